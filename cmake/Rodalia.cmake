@@ -1,0 +1,23 @@
+# One static library per folder, made of every source file in it but an entry point (main.cpp).
+function(rodalia_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARGN)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+# One test binary per folder of tests/, made of every source file in it.
+function(rodalia_tests folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${folder}_tests ${sources})
+  target_link_libraries(${folder}_tests PRIVATE test_common ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${folder}_tests PRIVATE RODALIA_INSTALL_DIR="${RODALIA_INSTALL_DIR}")
+  add_dependencies(${folder}_tests install_folder)
+  gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
+endfunction()
