@@ -6,8 +6,8 @@
 class CFichero;
 class CFlujo;
 
-// The opaque handle of an open zip archive (minizip's unzFile).
-using ArchivoZip = void*;
+// An open zip archive of the cache, by id (0: none); ids are never reused, so a stale one finds nothing.
+using ArchivoZip = int;
 
 // Real folder and the logical prefix mapped to it, both ending in one separator.
 struct RaizBusqueda {
@@ -37,6 +37,8 @@ public:
     // The archive cache: an archive stays open until cerrarTodo whatever its count of users.
     static ArchivoZip abrirArchivo(const char* ruta);
     static void liberarArchivo(ArchivoZip archivo);
+    // minizip's handle of a cached archive, null when the id is not (or no longer) in the cache.
+    static void* archivoMinizip(ArchivoZip archivo);
 
     // carpeta: the real folder of the root whose prefix matches the shortest leading part of ruta (the last
     // registered among equals); resto: the rest of ruta. Both empty when no root matches.

@@ -1,0 +1,130 @@
+#include "core/fichero_zip.h"
+
+#include "platform/ficheros.h"
+
+#include <unzip.h>
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace {
+
+std::string conBarras(std::string s)
+{
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+
+// Leaves the archive's current entry on the member; false when no entry matches.
+bool buscarMiembro(unzFile zip, const std::string& miembro)
+{
+    if (!zip || miembro.empty())
+        return false;
+    const std::string buscado = conBarras(miembro);
+    for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
+        char nombre[1024];
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(zip, &info, nombre, sizeof nombre, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return false;
+        if (plataforma::igualesSinMayusculas(conBarras(nombre), buscado))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool existeMiembroZip(ArchivoZip archivo, const std::string& miembro)
+{
+    return buscarMiembro(static_cast<unzFile>(CSistemaFicheros::archivoMinizip(archivo)), miembro);
+}
+
+bool leerMiembroZip(ArchivoZip archivo, const std::string& miembro, std::vector<unsigned char>& datos)
+{
+    datos.clear();
+    unzFile zip = static_cast<unzFile>(CSistemaFicheros::archivoMinizip(archivo));
+    if (!buscarMiembro(zip, miembro))
+        return false;
+    unz_file_info info;
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > kMaxMiembroZip)
+        return false;
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        return false;
+    datos.resize(info.uncompressed_size);
+    unsigned long total = 0;
+    bool bien = true;
+    while (total < datos.size()) {
+        const int r = unzReadCurrentFile(zip, datos.data() + total, static_cast<unsigned>(datos.size() - total));
+        if (r <= 0) {
+            bien = false;
+            break;
+        }
+        total += static_cast<unsigned long>(r);
+    }
+    unsigned char sobra;
+    if (bien && unzReadCurrentFile(zip, &sobra, 1) != 0)
+        bien = false; // more data than the directory declares
+    // Closing after a whole read is where minizip reports a CRC mismatch.
+    if (unzCloseCurrentFile(zip) != UNZ_OK)
+        bien = false;
+    if (bien && crc32(0L, datos.data(), static_cast<uInt>(datos.size())) != info.crc)
+        bien = false;
+    if (!bien)
+        datos.clear();
+    return bien;
+}
+
+CFicheroZip::~CFicheroZip()
+{
+    cerrar();
+}
+
+bool CFicheroZip::abrir(const char* archivo, const char* miembro)
+{
+    cerrar();
+    if (!archivo || !miembro)
+        return false;
+    archivo_ = CSistemaFicheros::abrirArchivo(archivo);
+    if (!archivo_)
+        return false;
+    if (!leerMiembroZip(archivo_, miembro, datos_)) {
+        cerrar();
+        return false;
+    }
+    posicion_ = 0;
+    return true;
+}
+
+void CFicheroZip::cerrar()
+{
+    datos_.clear();
+    datos_.shrink_to_fit();
+    posicion_ = 0;
+    if (archivo_) {
+        CSistemaFicheros::liberarArchivo(archivo_);
+        archivo_ = 0;
+    }
+}
+
+unsigned CFicheroZip::leer(void* buffer, unsigned n)
+{
+    if (!buffer || posicion_ >= tamano())
+        return 0;
+    const long cuenta = std::min<long>(n, tamano() - posicion_);
+    std::copy_n(datos_.data() + posicion_, cuenta, static_cast<unsigned char*>(buffer));
+    posicion_ += cuenta;
+    return static_cast<unsigned>(cuenta);
+}
+
+bool CFicheroZip::posicionar(int origen, long desplazamiento)
+{
+    switch (origen) {
+    case 0: posicion_ = desplazamiento; break;
+    case 1: posicion_ += desplazamiento; break;
+    case 2: posicion_ = tamano() + desplazamiento; break;
+    default: break;
+    }
+    posicion_ = std::clamp(posicion_, 0L, tamano());
+    return true;
+}
