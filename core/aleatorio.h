@@ -1,0 +1,60 @@
+#pragma once
+// Random numbers: the minimal-standard Lehmer generator (multiplier 48271, modulus 2^31 - 1) and standard normal
+// draws by the polar method.
+#include <cstdint>
+
+// The seed every generator "seeded from the clock" takes; tests and headless runs fix it through the platform
+// clock (plataforma::fijarSemillaReloj, or the environment variable RODALIA_SEED).
+std::int32_t semillaDelReloj();
+
+// The state of one generator, always in 1 .. 2^31 - 2.
+class CSemillaAleatoria {
+public:
+    static constexpr std::int32_t kModulo = 2147483647;
+    static constexpr std::int32_t kMultiplicador = 48271;
+    // 1 / (2^31 - 1).
+    static constexpr double kInverso = 4.656612875245797e-10;
+
+    // Seeded from the clock.
+    CSemillaAleatoria();
+    explicit CSemillaAleatoria(std::int32_t semilla);
+
+    // A value below 1 becomes 1; the modulus itself (a fixed point of the step) becomes 1 too.
+    void setSemilla(std::int32_t semilla);
+    std::int32_t getSemilla() const { return semilla_; }
+
+    // One step (Schrage's method, no overflow in 32 bits); returns the new state. From 1 the first step gives 48271.
+    std::int32_t siguiente();
+    // One step; the new state times 1 / (2^31 - 1), in (0, 1).
+    double uniforme();
+
+private:
+    std::int32_t semilla_ = 1;
+};
+
+// Standard normal values (mean 0, variance 1); each accepted pair of the polar method gives two calls.
+class CAleatorio {
+public:
+    // Seeded from the clock.
+    CAleatorio();
+    explicit CAleatorio(std::int32_t semilla);
+
+    // A value below 1 becomes 1. A pending second value stays pending.
+    void setSemilla(std::int32_t semilla);
+    std::int32_t getSemilla() const { return semilla_.getSemilla(); }
+    bool hayPendiente() const { return pendiente_; }
+
+    double normal();
+
+private:
+    CSemillaAleatoria semilla_;
+    double valor1_ = 0.0;
+    double valor2_ = 0.0;
+    double sumaCuadrados_ = 0.0;
+    bool pendiente_ = false;
+};
+
+// The process-wide instance of the stage-result simulator: seed 6081975 until set.
+CAleatorio& getAleatorioSimulador();
+// The process-wide instance of the career records, seeded from the clock when first used.
+CAleatorio& getAleatorioRegistros();
