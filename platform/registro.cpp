@@ -1,0 +1,122 @@
+#include "platform/registro.h"
+
+#include "platform/ficheros.h"
+#include "platform/perfil.h"
+
+#include <cstdlib>
+
+namespace plataforma {
+
+namespace {
+
+constexpr const char* kCarpetaConfiguracion = "rodalia/";
+constexpr const char* kFicheroRegistro = "registry.ini";
+
+// '\' as '/', no empty components, no separator at either end: "A\\B//C/" -> "A/B/C".
+std::string normalizar(std::string_view ruta)
+{
+    std::string r;
+    for (char c : ruta) {
+        if (c == '\\')
+            c = '/';
+        if (c == '/' && (r.empty() || r.back() == '/'))
+            continue;
+        r += c;
+    }
+    if (!r.empty() && r.back() == '/')
+        r.pop_back();
+    return r;
+}
+
+bool esSeparador(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// The file's spelling of the section of that key, if the file has one.
+std::optional<std::string> seccionDe(const std::string& fichero, const ClaveRegistro& clave)
+{
+    const std::string buscada = normalizar(clave.ruta);
+    for (const std::string& s : seccionesPerfil(fichero))
+        if (igualesSinMayusculas(normalizar(s), buscada))
+            return s;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string rutaFicheroRegistro()
+{
+    const char* elegido = std::getenv(kVariableRegistro);
+    if (elegido && *elegido)
+        return elegido;
+    std::string carpeta;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+        carpeta = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        carpeta = std::string(home) + "/.config";
+    else
+        return {};
+    if (carpeta.back() != '/')
+        carpeta += '/';
+    return carpeta + kCarpetaConfiguracion + kFicheroRegistro;
+}
+
+ClaveRegistro claveRaiz(RaizRegistro raiz)
+{
+    switch (raiz) {
+    case RaizRegistro::ClasesRaiz: return {"HKEY_CLASSES_ROOT"};
+    case RaizRegistro::UsuarioActual: return {"HKEY_CURRENT_USER"};
+    case RaizRegistro::MaquinaLocal: return {"HKEY_LOCAL_MACHINE"};
+    case RaizRegistro::Usuarios: return {"HKEY_USERS"};
+    }
+    return {};
+}
+
+bool abrirSubclave(const ClaveRegistro& padre, std::string_view nombre, ClaveRegistro& clave)
+{
+    if (nombre.empty() || padre.ruta.empty())
+        return false;
+    for (char c : nombre)
+        if (esSeparador(c))
+            return false;
+    const std::string ruta = padre.ruta + "/" + std::string(nombre);
+    const std::string fichero = rutaFicheroRegistro();
+    if (fichero.empty())
+        return false;
+    for (const std::string& s : seccionesPerfil(fichero)) {
+        const std::string seccion = normalizar(s);
+        if (seccion.size() < ruta.size() || !igualesSinMayusculas(std::string_view(seccion).substr(0, ruta.size()), ruta))
+            continue;
+        if (seccion.size() == ruta.size() || seccion[ruta.size()] == '/') {
+            clave.ruta = ruta;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> leerValorRegistro(const ClaveRegistro& clave, std::string_view nombre)
+{
+    const std::string fichero = rutaFicheroRegistro();
+    if (fichero.empty() || nombre.empty())
+        return std::nullopt;
+    const std::optional<std::string> seccion = seccionDe(fichero, clave);
+    if (!seccion)
+        return std::nullopt;
+    return leerPerfil(fichero, *seccion, nombre);
+}
+
+bool escribirValorRegistro(const ClaveRegistro& clave, std::string_view nombre, std::string_view valor)
+{
+    const std::string fichero = rutaFicheroRegistro();
+    if (fichero.empty() || clave.ruta.empty())
+        return false;
+    // The configuration folder may not exist yet: make every folder on the way.
+    for (size_t barra = fichero.find('/', 1); barra != std::string::npos; barra = fichero.find('/', barra + 1))
+        crearCarpeta(fichero.substr(0, barra));
+    const std::optional<std::string> seccion = seccionDe(fichero, clave);
+    return escribirPerfil(fichero, seccion ? *seccion : normalizar(clave.ruta), nombre, valor);
+}
+
+} // namespace plataforma
