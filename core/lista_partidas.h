@@ -1,0 +1,37 @@
+#pragma once
+// The saved careers on disk: files of one extension in one folder, asked of the file system on every call and
+// listed in name order.
+#include <string>
+
+class CListaPartidas {
+public:
+    // carpeta ends in a separator ("<install>/savegame/"); extension has no point ("tch").
+    CListaPartidas(const char* carpeta, const char* extension);
+
+    int contarFicheros() const;
+    // Name n (from 0) into destino of tamano bytes: with the folder in front when conCarpeta, and cut at its first
+    // '.' unless conExtension ("Error" for a name without '.'). False, and nothing written, when there is no
+    // entry n or the text does not fit.
+    bool getNombreFichero(int n, char* destino, int tamano, bool conCarpeta, bool conExtension) const;
+    // folder + nombre + "." + extension into destino. A name the player typed must not leave the folder: an empty
+    // name, one starting with '.' or holding '/', '\' or ':' is refused. False, with destino empty, when refused or
+    // when the path does not fit.
+    bool componerRuta(const char* nombre, char* destino, int tamano) const;
+
+    const std::string& getCarpeta() const { return carpeta_; }
+    const std::string& getExtension() const { return extension_; }
+    // "*." + extension, matched without regard to case.
+    const std::string& getPatron() const { return patron_; }
+
+private:
+    std::string carpeta_;
+    std::string extension_;
+    std::string patron_;
+};
+
+// The one list of the game: false when it exists already. The folder is created when missing, so that the first
+// save has somewhere to go.
+bool crearListaPartidas(const char* carpeta, const char* extension);
+// Null before crearListaPartidas and after liberarListaPartidas.
+CListaPartidas* getListaPartidas();
+void liberarListaPartidas();
