@@ -1,12 +1,11 @@
 #include "core/registro.h"
 
 #include "carpeta_temporal.h"
+#include "entorno_temporal.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 
 namespace {
@@ -28,30 +27,19 @@ class PilaRegistro : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* actual = std::getenv(plataforma::kVariableRegistro);
-        anterior_ = actual ? std::optional<std::string>(actual) : std::nullopt;
         tmp.escribir("registry.ini", "[HKEY_LOCAL_MACHINE/Software/Brasvent/PCRodalia]\n"
                                      "szDirInstall=/juego/\n"
                                      "[HKEY_LOCAL_MACHINE/" + ruta(16) + "]\n"
                                      "v=16\n"
                                      "[HKEY_LOCAL_MACHINE/" + ruta(17) + "]\n"
                                      "v=17\n");
-        setenv(plataforma::kVariableRegistro, (tmp / "registry.ini").c_str(), 1);
+        entorno.poner(plataforma::kVariableRegistro, tmp / "registry.ini");
         iniciarRegistro();
     }
-    void TearDown() override
-    {
-        terminarRegistro();
-        if (anterior_)
-            setenv(plataforma::kVariableRegistro, anterior_->c_str(), 1);
-        else
-            unsetenv(plataforma::kVariableRegistro);
-    }
+    void TearDown() override { terminarRegistro(); }
 
     CarpetaTemporal tmp;
-
-private:
-    std::optional<std::string> anterior_;
+    EntornoTemporal entorno;
 };
 
 TEST_F(PilaRegistro, AbrirClave)
@@ -128,7 +116,7 @@ TEST_F(PilaRegistro, SoloConElServicioListo)
 
 TEST_F(PilaRegistro, SinFicheroDeRegistroFalla)
 {
-    setenv(plataforma::kVariableRegistro, (tmp / "no.ini").c_str(), 1);
+    entorno.poner(plataforma::kVariableRegistro, tmp / "no.ini");
     EXPECT_FALSE(abrirClave(kHKLM, "Software/Brasvent/PCRodalia"));
 }
 

@@ -1,10 +1,10 @@
 #include "platform/registro.h"
 
 #include "carpeta_temporal.h"
+#include "entorno_temporal.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -12,47 +12,29 @@ namespace {
 
 using namespace plataforma;
 
-// Points the registry at a file of the test's folder, and puts the environment back afterwards.
+// Points the registry at a file of the test's folder.
 class Registro : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const char* v : {kVariableRegistro, "XDG_CONFIG_HOME", "HOME"}) {
-            const char* actual = std::getenv(v);
-            guardadas_.push_back({v, actual ? std::optional<std::string>(actual) : std::nullopt});
-        }
-        setenv(kVariableRegistro, fichero().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        for (const auto& [nombre, valor] : guardadas_) {
-            if (valor)
-                setenv(nombre, valor->c_str(), 1);
-            else
-                unsetenv(nombre);
-        }
-    }
+    void SetUp() override { entorno.poner(kVariableRegistro, fichero()); }
     std::string fichero() const { return tmp / "registry.ini"; }
 
     CarpetaTemporal tmp;
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> guardadas_;
+    EntornoTemporal entorno;
 };
 
 TEST_F(Registro, FicheroPorVariableOCarpetaDeConfiguracion)
 {
     EXPECT_EQ(rutaFicheroRegistro(), fichero());
-    unsetenv(kVariableRegistro);
-    setenv("XDG_CONFIG_HOME", "/xdg", 1);
-    setenv("HOME", "/home/ana", 1);
+    entorno.quitar(kVariableRegistro);
+    entorno.poner("XDG_CONFIG_HOME", "/xdg");
+    entorno.poner("HOME", "/home/ana");
     EXPECT_EQ(rutaFicheroRegistro(), "/xdg/rodalia/registry.ini");
-    unsetenv("XDG_CONFIG_HOME");
+    entorno.quitar("XDG_CONFIG_HOME");
     EXPECT_EQ(rutaFicheroRegistro(), "/home/ana/.config/rodalia/registry.ini");
-    setenv("XDG_CONFIG_HOME", "relativa", 1); // not absolute: ignored
+    entorno.poner("XDG_CONFIG_HOME", "relativa"); // not absolute: ignored
     EXPECT_EQ(rutaFicheroRegistro(), "/home/ana/.config/rodalia/registry.ini");
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("HOME");
+    entorno.quitar("XDG_CONFIG_HOME");
+    entorno.quitar("HOME");
     EXPECT_EQ(rutaFicheroRegistro(), "");
 }
 
@@ -85,7 +67,7 @@ TEST_F(Registro, SinFicheroNoHayClaves)
 TEST_F(Registro, EscribirCreaCarpetasYConservaLoDemas)
 {
     const std::string anidado = tmp / "config/rodalia/registry.ini";
-    setenv(kVariableRegistro, anidado.c_str(), 1);
+    entorno.poner(kVariableRegistro, anidado);
     const ClaveRegistro clave{"HKEY_LOCAL_MACHINE/Software/Brasvent/PCRodalia"};
     ASSERT_TRUE(escribirValorRegistro(clave, "szDirInstall", "/uno/"));
     ASSERT_TRUE(escribirValorRegistro(ClaveRegistro{"HKEY_CURRENT_USER/Otra"}, "v", "1"));
