@@ -68,19 +68,25 @@ Linea analizar(std::string crudo)
     return l;
 }
 
-// The file's lines; empty when it cannot be read (a missing file reads as an empty one).
-std::vector<Linea> leerLineas(std::string_view ruta)
+// The file's lines: none for a missing file, nullopt when it is there but cannot be read (a write must not
+// replace what it could not read).
+std::optional<std::vector<Linea>> leerLineas(std::string_view ruta)
 {
     std::vector<Linea> lineas;
+    if (tipoEntrada(ruta) == TipoEntrada::Ninguna)
+        return lineas;
     std::FILE* f = abrirFicheroC(ruta, "rb");
     if (!f)
-        return lineas;
+        return std::nullopt;
     std::string texto;
     char bloque[4096];
     size_t n;
     while ((n = std::fread(bloque, 1, sizeof bloque, f)) > 0)
         texto.append(bloque, n);
+    const bool error = std::ferror(f) != 0;
     std::fclose(f);
+    if (error)
+        return std::nullopt;
     size_t inicio = 0;
     while (inicio < texto.size()) {
         size_t fin = texto.find('\n', inicio);
@@ -146,7 +152,7 @@ std::optional<std::string> leerPerfil(std::string_view ruta, std::string_view se
 {
     seccion = recortar(seccion);
     clave = recortar(clave);
-    const std::vector<Linea> lineas = leerLineas(ruta);
+    const std::vector<Linea> lineas = leerLineas(ruta).value_or(std::vector<Linea>{});
     const size_t s = buscarSeccion(lineas, seccion);
     if (s == lineas.size())
         return std::nullopt;
@@ -167,8 +173,7 @@ std::string leerPerfil(std::string_view ruta, std::string_view seccion, std::str
 std::vector<std::string> seccionesPerfil(std::string_view ruta)
 {
     std::vector<std::string> nombres;
-    const std::vector<Linea> lineas = leerLineas(ruta);
-    for (const Linea& l : lineas) {
+    for (const Linea& l : leerLineas(ruta).value_or(std::vector<Linea>{})) {
         if (l.tipo != TipoLinea::Seccion)
             continue;
         bool repetida = false;
@@ -188,7 +193,10 @@ bool escribirPerfil(std::string_view ruta, std::string_view seccion, std::string
         clave.front() == ';' || valor.find_first_of("\r\n") != std::string_view::npos)
         return false;
 
-    std::vector<Linea> lineas = leerLineas(ruta);
+    std::optional<std::vector<Linea>> leidas = leerLineas(ruta);
+    if (!leidas)
+        return false;
+    std::vector<Linea>& lineas = *leidas;
     // New lines take the file's own line break.
     std::string salto = "\n";
     if (!lineas.empty() && lineas.front().crudo.ends_with("\r\n"))

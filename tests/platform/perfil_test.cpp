@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -176,6 +177,21 @@ TEST(Perfil, CarpetaAusenteFallaSinDejarNada)
     CarpetaTemporal tmp;
     EXPECT_FALSE(escribirPerfil(tmp / "no/setup.ini", "s", "k", "v"));
     EXPECT_TRUE(std::filesystem::is_empty(tmp.ruta()));
+}
+
+TEST(Perfil, NoReemplazaLoQueNoPudoLeer)
+{
+    CarpetaTemporal tmp;
+    tmp.crearCarpeta(kIni);
+    EXPECT_FALSE(escribirPerfil(tmp / kIni, "s", "k", "v"));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp / kIni));
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads a file without read permission";
+    tmp.escribir("bloqueado.ini", "[s]\nk=1\n");
+    ASSERT_EQ(::chmod((tmp / "bloqueado.ini").c_str(), 0200), 0);
+    EXPECT_FALSE(escribirPerfil(tmp / "bloqueado.ini", "s", "j", "2"));
+    ASSERT_EQ(::chmod((tmp / "bloqueado.ini").c_str(), 0600), 0);
+    EXPECT_EQ(tmp.leer("bloqueado.ini"), "[s]\nk=1\n");
 }
 
 TEST(Perfil, ConservaLosPermisos)
