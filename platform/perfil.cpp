@@ -115,6 +115,16 @@ size_t finSeccion(const std::vector<Linea>& lineas, size_t inicio)
     return i;
 }
 
+// Index of the first key of that name in the section that starts at inicio, or the section's end.
+size_t buscarClave(const std::vector<Linea>& lineas, size_t inicio, std::string_view clave)
+{
+    const size_t fin = finSeccion(lineas, inicio);
+    for (size_t i = inicio + 1; i < fin; ++i)
+        if (lineas[i].tipo == TipoLinea::Clave && igualesSinMayusculas(lineas[i].nombre, clave))
+            return i;
+    return fin;
+}
+
 bool nombreValido(std::string_view nombre, std::string_view prohibidos)
 {
     return !nombre.empty() && nombre.find_first_of(prohibidos) == std::string_view::npos;
@@ -156,11 +166,10 @@ std::optional<std::string> leerPerfil(std::string_view ruta, std::string_view se
     const size_t s = buscarSeccion(lineas, seccion);
     if (s == lineas.size())
         return std::nullopt;
-    const size_t fin = finSeccion(lineas, s);
-    for (size_t i = s + 1; i < fin; ++i)
-        if (lineas[i].tipo == TipoLinea::Clave && igualesSinMayusculas(lineas[i].nombre, clave))
-            return lineas[i].valor;
-    return std::nullopt;
+    const size_t i = buscarClave(lineas, s, clave);
+    if (i == finSeccion(lineas, s))
+        return std::nullopt;
+    return lineas[i].valor;
 }
 
 std::string leerPerfil(std::string_view ruta, std::string_view seccion, std::string_view clave,
@@ -221,9 +230,7 @@ bool escribirPerfil(std::string_view ruta, std::string_view seccion, std::string
         lineas.push_back(nueva(par));
     } else {
         const size_t fin = finSeccion(lineas, s);
-        size_t i = s + 1;
-        while (i < fin && !(lineas[i].tipo == TipoLinea::Clave && igualesSinMayusculas(lineas[i].nombre, clave)))
-            ++i;
+        const size_t i = buscarClave(lineas, s, clave);
         if (i < fin) {
             Linea& l = lineas[i];
             const bool conSalto = l.crudo.ends_with('\n');
