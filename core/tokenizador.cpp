@@ -276,8 +276,14 @@ CTokenizadorFichero::CTokenizadorFichero(const char* ruta)
     }
     contenido_ = new char[static_cast<size_t>(tamano) + 1];
     const size_t leidos = std::fread(contenido_, 1, static_cast<size_t>(tamano), f);
-    contenido_[leidos] = '\0';
     std::fclose(f);
+    // Text mode as the files were written for: CR LF reads as LF, so positions count one byte per line end.
+    size_t n = 0;
+    for (size_t i = 0; i < leidos; ++i) {
+        if (!(contenido_[i] == '\r' && i + 1 < leidos && contenido_[i + 1] == '\n'))
+            contenido_[n++] = contenido_[i];
+    }
+    contenido_[n] = '\0';
     setTexto(contenido_);
     cargado_ = true;
 }

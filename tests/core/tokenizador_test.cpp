@@ -258,7 +258,9 @@ TEST(TokenizadorFichero, LeeElFicheroEntero)
     EXPECT_EQ(t.leerIdentificador(), "clave");
     EXPECT_TRUE(t.aceptar("="));
     EXPECT_EQ(t.leerEntero(), 1);
+    EXPECT_EQ(t.getPosicion(), 9);
     EXPECT_EQ(t.leerIdentificador(), "otra");
+    EXPECT_EQ(t.getPosicion(), 14); // CR LF reads as one LF
     t.quitarComentarios("os"); // the text is the tokenizer's own copy
     EXPECT_TRUE(t.aceptar("="));
     t.saltarBlancos();
