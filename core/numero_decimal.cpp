@@ -140,12 +140,17 @@ void CNumeroDecimal::alinearFraccion(int n) {
     fraccion_ = n;
 }
 
-CNumeroDecimal& CNumeroDecimal::operator+=(const CNumeroDecimal& otro) {
+CNumeroDecimal CNumeroDecimal::alinearCon(const CNumeroDecimal& otro) {
     CNumeroDecimal b = otro;
     b.alinearFraccion(fraccion_);
     alinearFraccion(b.fraccion_);
     if (digitos_.size() < b.digitos_.size()) digitos_.resize(b.digitos_.size(), 0);
     cero_ = true;
+    return b;
+}
+
+CNumeroDecimal& CNumeroDecimal::operator+=(const CNumeroDecimal& otro) {
+    const CNumeroDecimal b = alinearCon(otro);
     int acarreo = 0;
     for (std::size_t i = 0; i < digitos_.size(); ++i) {
         int suma = digitos_[i] + acarreo + (i < b.digitos_.size() ? b.digitos_[i] : 0);
@@ -162,11 +167,7 @@ CNumeroDecimal& CNumeroDecimal::operator+=(const CNumeroDecimal& otro) {
 }
 
 CNumeroDecimal& CNumeroDecimal::operator-=(const CNumeroDecimal& otro) {
-    CNumeroDecimal b = otro;
-    b.alinearFraccion(fraccion_);
-    alinearFraccion(b.fraccion_);
-    if (digitos_.size() < b.digitos_.size()) digitos_.resize(b.digitos_.size(), 0);
-    cero_ = true;
+    const CNumeroDecimal b = alinearCon(otro);
     int prestamo = 0;
     for (std::size_t i = 0; i < digitos_.size(); ++i) {
         int resta = digitos_[i] - prestamo - (i < b.digitos_.size() ? b.digitos_[i] : 0);

@@ -52,6 +52,8 @@ public:
 private:
     // Zero digits at the least significant end, raising the fraction count to n.
     void alinearFraccion(int n);
+    // Both to the larger fraction count, this at least as long as the other, the zero flag set; the other's copy.
+    CNumeroDecimal alinearCon(const CNumeroDecimal& otro);
     void ponerCero();
 
     std::vector<std::uint8_t> digitos_;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cerca_3d.h"
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -12,19 +14,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 CCuaternion sobreEje(const CVector3D& eje, float angulo) {
     const float s = std::sin(angulo / 2);
     return {eje.x * s, eje.y * s, eje.z * s, std::cos(angulo / 2)};
-}
-
-void esperarCerca(const CMatriz& a, const CMatriz& b, float tolerancia = 1e-5f) {
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.m[i][j], b.m[i][j], tolerancia) << "m" << i << j;
-    }
-}
-
-void esperarCerca(const CCuaternion& a, const CCuaternion& b, float tolerancia = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tolerancia);
-    EXPECT_NEAR(a.y, b.y, tolerancia);
-    EXPECT_NEAR(a.z, b.z, tolerancia);
-    EXPECT_NEAR(a.w, b.w, tolerancia);
 }
 
 TEST(CCuaternion, DefaultIsTheIdentity) {

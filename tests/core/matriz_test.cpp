@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cerca_3d.h"
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -42,18 +44,6 @@ CMatriz producto(const CMatriz& a, const CMatriz& b) {
         }
     }
     return r;
-}
-
-void esperarCerca(const CMatriz& a, const CMatriz& b, float tolerancia = 1e-5f) {
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.m[i][j], b.m[i][j], tolerancia) << "m" << i << j;
-    }
-}
-
-void esperarCerca(const CVector3D& a, const CVector3D& b, float tolerancia = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tolerancia);
-    EXPECT_NEAR(a.y, b.y, tolerancia);
-    EXPECT_NEAR(a.z, b.z, tolerancia);
 }
 
 struct Angulos {

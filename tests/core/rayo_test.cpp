@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <optional>
 #include <random>
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "cerca_3d.h"
 
-void esperarCerca(const CVector3D& a, const CVector3D& b, float tolerancia = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tolerancia);
-    EXPECT_NEAR(a.y, b.y, tolerancia);
-    EXPECT_NEAR(a.z, b.z, tolerancia);
-}
+namespace {
 
 CRayo rayo(const CVector3D& origen, const CVector3D& direccion) {
     CRayo r;

@@ -4,15 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "cerca_3d.h"
+
 #include "core/matriz.h"
 
 namespace {
-
-void esperarCerca(const CVector3D& a, const CVector3D& b, float tolerancia = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tolerancia);
-    EXPECT_NEAR(a.y, b.y, tolerancia);
-    EXPECT_NEAR(a.z, b.z, tolerancia);
-}
 
 TEST(CVector3D, ConstructionAndArithmetic) {
     const CVector3D cero;

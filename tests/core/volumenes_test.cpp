@@ -5,13 +5,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "cerca_3d.h"
 
-void esperarCerca(const CVector3D& a, const CVector3D& b, float tolerancia = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tolerancia);
-    EXPECT_NEAR(a.y, b.y, tolerancia);
-    EXPECT_NEAR(a.z, b.z, tolerancia);
-}
+namespace {
 
 TEST(CEsfera, ClassifiedAgainstAPlane) {
     const CPlano plano({0, 10, 0}, EJE_Y);
