@@ -9,6 +9,7 @@ class CFecha {
 public:
     // 1 January 1900.
     CFecha() = default;
+    // From 1 January 1900 through setAnio, setMes and setDia, in that order: what they refuse stays as it was.
     CFecha(int dia, int mes, int anio);
 
     int getAnio() const { return anio_; }
