@@ -179,32 +179,29 @@ bool CNodoPropiedades::getTexto(const char* clave, char* buffer, int tamano) con
     return true;
 }
 
-int CNodoPropiedades::getEntero(const char* clave) const
+template <typename T, typename Lector>
+T CNodoPropiedades::leerNumero(const char* clave, Lector lector) const
 {
     const char* valor = getTexto(clave);
     if (!valor)
-        return 0;
+        return T{};
     CTokenizador tok(valor);
-    const int n = tok.leerEntero();
+    const auto x = (tok.*lector)();
     if (tok.hayError()) {
         *error_ = ERROR_PROPIEDADES_TIPO;
-        return 0;
+        return T{};
     }
-    return n;
+    return static_cast<T>(x);
+}
+
+int CNodoPropiedades::getEntero(const char* clave) const
+{
+    return leerNumero<int>(clave, &CTokenizador::leerEntero);
 }
 
 float CNodoPropiedades::getReal(const char* clave) const
 {
-    const char* valor = getTexto(clave);
-    if (!valor)
-        return 0.0f;
-    CTokenizador tok(valor);
-    const double x = tok.leerReal();
-    if (tok.hayError()) {
-        *error_ = ERROR_PROPIEDADES_TIPO;
-        return 0.0f;
-    }
-    return static_cast<float>(x);
+    return leerNumero<float>(clave, &CTokenizador::leerReal);
 }
 
 bool CNodoPropiedades::getBool(const char* clave) const

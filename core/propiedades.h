@@ -68,6 +68,9 @@ private:
     friend class CAnalizadorPropiedades;
     friend class CFicheroPropiedades;
     const std::string* buscar(const char* clave) const;
+    // A fresh tokenizer over the value; a failed read is error 5.
+    template <typename T, typename Lector>
+    T leerNumero(const char* clave, Lector lector) const;
 
     CNodoPropiedades* padre_;
     int indice_;

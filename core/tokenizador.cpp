@@ -139,25 +139,28 @@ std::string CTokenizador::leerNombre()
     return leerMientras(esCaracterIdentificador, esCaracterIdentificador);
 }
 
-// A '-' counts only when a digit follows at once: "- 1" is no number. Returns -1 or 1.
-int CTokenizador::leerSigno()
+// A '-' counts only when a digit follows at once: "- 1" is no number. False when no digit starts the number.
+bool CTokenizador::empezarNumero(int& signo)
 {
+    signo = 1;
+    if (!empezarLectura())
+        return false;
     if (caracter(posicion_) == '-' && posicion_ + 1 < longitud_ && esDigito(caracter(posicion_ + 1))) {
         ++posicion_;
-        return -1;
+        signo = -1;
     }
-    return 1;
+    if (fin() || !esDigito(caracter(posicion_))) {
+        error_ = true;
+        return false;
+    }
+    return true;
 }
 
 int CTokenizador::leerEntero()
 {
-    if (!empezarLectura())
+    int signo;
+    if (!empezarNumero(signo))
         return 0;
-    const int signo = leerSigno();
-    if (fin() || !esDigito(caracter(posicion_))) {
-        error_ = true;
-        return 0;
-    }
     // Saturates where the runtime's conversion would overflow.
     long long valor = 0;
     while (posicion_ < longitud_ && esDigito(caracter(posicion_))) {
@@ -171,13 +174,9 @@ int CTokenizador::leerEntero()
 
 double CTokenizador::leerReal()
 {
-    if (!empezarLectura())
+    int signo;
+    if (!empezarNumero(signo))
         return 0.0;
-    const int signo = leerSigno();
-    if (fin() || !esDigito(caracter(posicion_))) {
-        error_ = true;
-        return 0.0;
-    }
     const int inicio = posicion_;
     bool punto = false;
     while (posicion_ < longitud_) {

@@ -63,7 +63,7 @@ private:
     bool empezarLectura();
     void fijarTexto(const char* texto, char* escribible, bool saltarBlancos);
     std::string leerMientras(bool (*admitido)(unsigned char), bool (*inicial)(unsigned char));
-    int leerSigno();
+    bool empezarNumero(int& signo);
 
     const char* texto_ = nullptr;
     char* escribible_ = nullptr;
