@@ -95,7 +95,7 @@ void CTokenizador::quitarComentarios(const char* marca)
     }
 }
 
-bool CTokenizador::empezarLectura()
+bool CTokenizador::empezarLectura(bool conBlancos)
 {
     if (error_)
         return false;
@@ -105,7 +105,7 @@ bool CTokenizador::empezarLectura()
         error_ = true;
         return false;
     }
-    if (saltarBlancos_)
+    if (conBlancos && saltarBlancos_)
         saltarBlancos();
     inicioToken_ = posicion_;
     return true;
@@ -200,13 +200,8 @@ double CTokenizador::leerReal()
 
 std::string CTokenizador::leerLinea()
 {
-    if (error_)
+    if (!empezarLectura(false))
         return {};
-    inicioToken_ = posicion_;
-    if (fin()) {
-        error_ = true;
-        return {};
-    }
     while (posicion_ < longitud_ && !esFinLinea(caracter(posicion_)))
         ++posicion_;
     std::string linea(texto_ + inicioToken_, posicion_ - inicioToken_);
@@ -217,13 +212,8 @@ std::string CTokenizador::leerLinea()
 
 std::string CTokenizador::leerHasta(char delimitador)
 {
-    if (error_)
+    if (!empezarLectura(false))
         return {};
-    inicioToken_ = posicion_;
-    if (fin()) {
-        error_ = true;
-        return {};
-    }
     while (posicion_ < longitud_ && texto_[posicion_] != delimitador)
         ++posicion_;
     return std::string(texto_ + inicioToken_, posicion_ - inicioToken_);

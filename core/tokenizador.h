@@ -59,8 +59,8 @@ public:
 
 private:
     unsigned char caracter(int i) const { return static_cast<unsigned char>(texto_[i]); }
-    // Steps 1-4 of every typed read; false when the read must end with the error set.
-    bool empezarLectura();
+    // The start of every read: false when it must end at once (error set, or set now at the end of the text).
+    bool empezarLectura(bool conBlancos = true);
     void fijarTexto(const char* texto, char* escribible, bool saltarBlancos);
     std::string leerMientras(bool (*admitido)(unsigned char), bool (*inicial)(unsigned char));
     bool empezarNumero(int& signo);
