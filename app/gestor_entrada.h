@@ -1,0 +1,88 @@
+#pragma once
+// The frame scheduler: input listeners and frame tasks, each in registration order, run once a frame. Objects
+// register and unregister themselves from their constructors and destructors while other objects are being
+// run, so every change waits in a queue applied at the start of the pass that owns the list. An unregistered
+// object leaves its slot empty at once, so no pass of the frame under way calls it again.
+#include <memory>
+#include <vector>
+
+class CClienteEntrada;
+class CEscuchaEntrada;
+class CServicioGui;
+class CServicioMusica;
+class CTareaInterfaz;
+
+class CGestorEntrada {
+public:
+    CGestorEntrada();
+    CGestorEntrada(const CGestorEntrada&) = delete;
+    CGestorEntrada& operator=(const CGestorEntrada&) = delete;
+    virtual ~CGestorEntrada();
+
+    // Queued listener changes, then every listener whose activo is 1, then the GUI system's update.
+    void pasadaEntrada();
+    // Queued task changes, then the first drawing pass of every active task.
+    void pasadaTareas();
+    // The second drawing pass of every active task, the GUI, the software cursor and the music.
+    void pasadaTareasDespues();
+
+    // The GUI system's result; 0 without a GUI system.
+    int cargarDefinicionInterfaz(const char* ruta);
+    void setDibujarCursor(bool dibujar);
+    bool getDibujarCursor() const { return dibujarCursor_; }
+    void crearMusica();
+    void destruirMusica();
+
+    void agregarTarea(CTareaInterfaz* tarea);
+    void quitarTarea(CTareaInterfaz* tarea);
+    void agregarEscucha(CEscuchaEntrada* escucha);
+    void quitarEscucha(CEscuchaEntrada* escucha);
+    // Ends the pass under way when the object is in the list (it is being destroyed).
+    void pararPasadaTareas(CTareaInterfaz* tarea);
+    void pararPasadaEscuchas(CEscuchaEntrada* escucha);
+
+    CClienteEntrada* getCliente() const { return cliente_; }
+    CServicioGui* getGestorControles() const { return gestorControles_.get(); }
+    CServicioMusica* getMusica() const { return musica_.get(); }
+    // The lists as the next pass will walk them, empty slots left out (for inspection).
+    std::vector<CTareaInterfaz*> getTareas() const;
+    std::vector<CEscuchaEntrada*> getEscuchas() const;
+
+private:
+    enum Operacion : int { QUITAR_TAREA = 0, AGREGAR_TAREA = 1, QUITAR_ESCUCHA = 2, AGREGAR_ESCUCHA = 3 };
+
+    template <class T>
+    struct Cambio {
+        int operacion;
+        T* objeto;
+        bool hecho;  // a removal whose slot was already emptied
+    };
+
+    template <class T>
+    static void aplicarCambios(std::vector<Cambio<T>>& cambios, std::vector<T*>& lista, int agregar, int quitar);
+    template <class T>
+    static void quitarAhora(std::vector<Cambio<T>>& cambios, std::vector<T*>& lista, T* objeto, int quitar);
+
+    std::vector<Cambio<CTareaInterfaz>> tareasPendientes_;
+    std::vector<Cambio<CEscuchaEntrada>> escuchasPendientes_;
+    bool hayTareasPendientes_ = false;
+    bool hayEscuchasPendientes_ = false;
+    bool pararTareas_ = false;
+    bool pararEscuchas_ = false;
+    std::unique_ptr<CServicioGui> gestorControles_;
+    CClienteEntrada* cliente_ = nullptr;
+    bool dibujarCursor_ = false;
+    std::vector<CTareaInterfaz*> tareas_;
+    std::vector<CEscuchaEntrada*> escuchas_;
+    std::unique_ptr<CServicioMusica> musica_;
+};
+
+// Builds the one scheduler unless it exists; returns whether it is ready (false when it could not be built).
+// Objects built while it is being built are not registered.
+bool crearGestorEntrada();
+void destruirGestorEntrada();
+// Null when there is none.
+CGestorEntrada* getGestorEntrada();
+bool gestorEntradaListo();
+// The scheduler's input client, null when the input device was not ready.
+CClienteEntrada* getClienteGestorEntrada();

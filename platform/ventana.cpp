@@ -1,0 +1,284 @@
+#include "platform/ventana.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/eventos.h"
+
+namespace plataforma {
+
+struct Ventana {
+    SDL_Window* sdl = nullptr;
+    Uint32 id = 0;
+    ProcedimientoVentana procedimiento = nullptr;
+    EstadoTraduccion traduccion;
+};
+
+namespace {
+
+constexpr const char* kErrorSinProcedimiento = "la ventana necesita un procedimiento";
+
+std::vector<Ventana*> g_ventanas;
+std::deque<Mensaje> g_cola;
+bool g_salidaPedida = false;
+int g_codigoSalida = 0;
+int g_contadorCursor = 0;
+std::string g_error;
+
+Ventana* buscarPorId(Uint32 id)
+{
+    for (Ventana* v : g_ventanas)
+        if (v->id == id)
+            return v;
+    return nullptr;
+}
+
+// The window an event belongs to; events of no window (quit) go to the first one.
+Ventana* destinoEvento(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_WINDOWEVENT: return buscarPorId(e.window.windowID);
+    case SDL_KEYDOWN: case SDL_KEYUP: return buscarPorId(e.key.windowID);
+    case SDL_TEXTINPUT: return buscarPorId(e.text.windowID);
+    case SDL_MOUSEMOTION: return buscarPorId(e.motion.windowID);
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: return buscarPorId(e.button.windowID);
+    case SDL_MOUSEWHEEL: return buscarPorId(e.wheel.windowID);
+    default: return g_ventanas.empty() ? nullptr : g_ventanas.front();
+    }
+}
+
+// Moves every pending SDL event into the queue as messages.
+void bombearEventos()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return;
+    SDL_Event e;
+    std::vector<Mensaje> mensajes;
+    while (SDL_PollEvent(&e)) {
+        Ventana* v = destinoEvento(e);
+        if (v == nullptr)
+            continue;
+        mensajes.clear();
+        traducirEvento(e, v->traduccion, mensajes);
+        for (Mensaje& m : mensajes) {
+            m.ventana = v;
+            g_cola.push_back(m);
+        }
+    }
+}
+
+bool tomarDeCola(Mensaje& mensaje)
+{
+    if (!g_cola.empty()) {
+        mensaje = g_cola.front();
+        g_cola.pop_front();
+        return true;
+    }
+    if (g_salidaPedida) {
+        g_salidaPedida = false;
+        mensaje = Mensaje{nullptr, WM_QUIT, ParamW(g_codigoSalida), 0};
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ventanaSiempreActiva()
+{
+    const char* valor = std::getenv(kVariableSiempreActiva);
+    return valor != nullptr && valor[0] != '\0' && std::strcmp(valor, "0") != 0;
+}
+
+Ventana* crearVentana(const char* titulo, int ancho, int alto, ProcedimientoVentana procedimiento)
+{
+    if (procedimiento == nullptr) {
+        g_error = kErrorSinProcedimiento;
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        g_error = SDL_GetError();
+        return nullptr;
+    }
+    const std::string tituloUtf8 = windows1252AUtf8(titulo != nullptr ? titulo : "");
+    const Uint32 banderas = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    // The render device draws with OpenGL; a video driver without it (the tests' dummy driver) still gets a window.
+    SDL_Window* sdl = SDL_CreateWindow(tituloUtf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ancho,
+                                       alto, banderas | SDL_WINDOW_OPENGL);
+    if (sdl == nullptr)
+        sdl = SDL_CreateWindow(tituloUtf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ancho, alto,
+                               banderas);
+    if (sdl == nullptr) {
+        g_error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    auto* v = new Ventana;
+    v->sdl = sdl;
+    v->id = SDL_GetWindowID(sdl);
+    v->procedimiento = procedimiento;
+    SDL_GetWindowSize(sdl, &v->traduccion.anchoVentana, &v->traduccion.altoVentana);
+    v->traduccion.siempreActiva = ventanaSiempreActiva();
+    g_ventanas.push_back(v);
+    SDL_StartTextInput();
+    return v;
+}
+
+const char* errorVentana()
+{
+    return g_error.c_str();
+}
+
+bool ventanaExiste(const Ventana* ventana)
+{
+    return ventana != nullptr && std::find(g_ventanas.begin(), g_ventanas.end(), ventana) != g_ventanas.end();
+}
+
+void destruirVentana(Ventana* ventana)
+{
+    if (!ventanaExiste(ventana))
+        return;
+    ventana->procedimiento(ventana, WM_DESTROY, 0, 0);
+    // The procedure may have destroyed it again from inside.
+    if (!ventanaExiste(ventana))
+        return;
+    g_ventanas.erase(std::find(g_ventanas.begin(), g_ventanas.end(), ventana));
+    std::erase_if(g_cola, [ventana](const Mensaje& m) { return m.ventana == ventana; });
+    SDL_DestroyWindow(ventana->sdl);
+    delete ventana;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void mostrarVentana(Ventana* ventana, bool mostrar)
+{
+    if (!ventanaExiste(ventana))
+        return;
+    if (!mostrar) {
+        SDL_HideWindow(ventana->sdl);
+        return;
+    }
+    SDL_ShowWindow(ventana->sdl);
+    if (ventana->traduccion.siempreActiva)
+        publicarMensaje(ventana, WM_ACTIVATE, WA_ACTIVE, 0);
+}
+
+void actualizarVentana(Ventana* ventana)
+{
+    enviarMensaje(ventana, WM_PAINT, 0, 0);
+}
+
+void enfocarVentana(Ventana* ventana)
+{
+    if (ventanaExiste(ventana))
+        SDL_RaiseWindow(ventana->sdl);
+}
+
+void setTituloVentana(Ventana* ventana, const char* titulo)
+{
+    if (ventanaExiste(ventana))
+        SDL_SetWindowTitle(ventana->sdl, windows1252AUtf8(titulo != nullptr ? titulo : "").c_str());
+}
+
+Rectangulo rectanguloCliente(const Ventana* ventana)
+{
+    Rectangulo r;
+    if (ventanaExiste(ventana))
+        SDL_GetWindowSize(ventana->sdl, &r.derecha, &r.abajo);
+    return r;
+}
+
+Rectangulo rectanguloClientePantalla(const Ventana* ventana)
+{
+    Rectangulo r = rectanguloCliente(ventana);
+    if (ventanaExiste(ventana)) {
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(ventana->sdl, &x, &y);
+        r = Rectangulo{x, y, x + r.derecha, y + r.abajo};
+    }
+    return r;
+}
+
+SDL_Window* ventanaSdl(Ventana* ventana)
+{
+    return ventanaExiste(ventana) ? ventana->sdl : nullptr;
+}
+
+int mostrarCursor(bool mostrar)
+{
+    g_contadorCursor += mostrar ? 1 : -1;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        SDL_ShowCursor(g_contadorCursor >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return g_contadorCursor;
+}
+
+bool sacarMensaje(Mensaje& mensaje)
+{
+    bombearEventos();
+    return tomarDeCola(mensaje);
+}
+
+bool esperarMensaje(Mensaje& mensaje)
+{
+    for (;;) {
+        bombearEventos();
+        if (tomarDeCola(mensaje))
+            return mensaje.mensaje != WM_QUIT;
+        if (g_ventanas.empty() || SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+            mensaje = Mensaje{nullptr, WM_QUIT, 0, 0};
+            return false;
+        }
+        SDL_WaitEvent(nullptr);
+    }
+}
+
+void traducirMensaje(const Mensaje&)
+{
+}
+
+ResultadoMensaje despacharMensaje(const Mensaje& mensaje)
+{
+    return enviarMensaje(mensaje.ventana, mensaje.mensaje, mensaje.wParam, mensaje.lParam);
+}
+
+ResultadoMensaje enviarMensaje(Ventana* ventana, unsigned mensaje, ParamW wParam, ParamL lParam)
+{
+    if (!ventanaExiste(ventana))
+        return 0;
+    return ventana->procedimiento(ventana, mensaje, wParam, lParam);
+}
+
+void publicarMensaje(Ventana* ventana, unsigned mensaje, ParamW wParam, ParamL lParam)
+{
+    g_cola.push_back(Mensaje{ventana, mensaje, wParam, lParam});
+}
+
+void publicarSalida(int codigo)
+{
+    g_salidaPedida = true;
+    g_codigoSalida = codigo;
+}
+
+ResultadoMensaje procesarPorDefecto(Ventana* ventana, unsigned mensaje, ParamW wParam, ParamL)
+{
+    if (mensaje == WM_CLOSE)
+        destruirVentana(ventana);
+    else if (mensaje == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE)
+        enviarMensaje(ventana, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+void vaciarMensajes()
+{
+    g_cola.clear();
+    g_salidaPedida = false;
+    g_codigoSalida = 0;
+}
+
+} // namespace plataforma
