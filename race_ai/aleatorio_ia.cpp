@@ -1,0 +1,6 @@
+#include "race_ai/aleatorio_ia.h"
+
+CSemillaAleatoria& aleatorioIA() {
+    static CSemillaAleatoria estado(1);
+    return estado;
+}

@@ -1,0 +1,47 @@
+#include "race_ai/instantanea_ciclista.h"
+
+#include "race_ai/ciclista.h"
+#include "race_ai/estado_carrera.h"
+#include "race_ai/grupo.h"
+#include "race_ai/init_file.h"
+
+namespace {
+TUmbralesEstado& umbrales() {
+    static TUmbralesEstado u;
+    return u;
+}
+}  // namespace
+
+const TUmbralesEstado& umbralesEstado() { return umbrales(); }
+
+void leerUmbralesEstado(const CInitFile& f) {
+    TUmbralesEstado& u = umbrales();
+    u.velocidadNormal = f.getFloat("st_velocidad_normal");
+    u.pocaPendiente = f.getFloat("st_poca_pendiente");
+    u.muchaPendiente = f.getFloat("st_mucha_pendiente");
+    u.cansado = f.getFloat("st_cansado");
+    u.muchoEsfuerzo = f.getFloat("st_mucho_esfuerzo");
+    u.inclinacion = f.getFloat("st_inclinacion");
+    u.maxInclinacion = f.getFloat("st_max_inclinacion");
+}
+
+CInstantaneaCiclista::CInstantaneaCiclista(const CCiclista& c)
+    : esfuerzo(c.esfuerzo),
+      energia(c.energia / 1000.0f),
+      cansancio(c.energia != 0.0f ? c.cansancio * 100.0f / c.energia : 0.0f),
+      numero(c.numero) {
+    if (c.grupo) velocidadGrupo = c.grupo->velocidad;
+    const CEstadoCarrera* estado = CEstadoCarrera::getInstanciaActual();
+    if (!estado || !estado->getTabla().valido(c.registro.segmento)) return;
+    const TTramo& t = estado->getTabla().tramo(c.registro.segmento);
+    pendiente = t.pendiente;
+    // Lean into the bend: the rate squared over the distance to the bend's centre.
+    if (!c.grupo || c.grupo->velocidadTicks <= 0) return;
+    const float r = static_cast<float>(c.grupo->velocidadPuntos) / static_cast<float>(c.grupo->velocidadTicks);
+    const float largo = static_cast<float>(t.numPuntos);
+    const float columna = static_cast<float>(c.carril);
+    if (t.giro > 0.0f)
+        lateral = r * r / ((13.0f - columna) + largo / t.giro);
+    else if (t.giro < 0.0f)
+        lateral = -r * r / (largo / -t.giro + columna);
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Lists the rider actions share during a race.
+
+struct CListasAcciones {};

@@ -1,0 +1,119 @@
+#include "fixtures_ia.h"
+
+#include "carpeta_temporal.h"
+
+CRecorridoPrueba::CRecorridoPrueba(std::vector<int> puntos, std::vector<std::pair<int, int>> ms) {
+    for (int p : puntos) segmentos.push_back({0.0f, p, 0.0f});
+    for (auto [tipo, punto] : ms) metas.push_back({tipo, 0, 0, 0, punto});
+}
+
+CContextoPrueba::CContextoPrueba(std::vector<TEquipoPrueba> e, int t, int j)
+    : equipos(std::move(e)), tipoEtapa(t), jugador(j) {}
+
+int CContextoPrueba::getIdEquipoAlineacion(int i) const {
+    return i >= 0 && i < numAlineaciones() ? equipos[static_cast<size_t>(i)].id : -1;
+}
+
+std::string CContextoPrueba::getNombreEquipo(int idEquipo) const {
+    for (const auto& e : equipos)
+        if (e.id == idEquipo) return e.nombre;
+    return {};
+}
+
+int CContextoPrueba::numCorredoresEquipo(int idEquipo) const {
+    for (const auto& e : equipos)
+        if (e.id == idEquipo) return static_cast<int>(e.ciclistas.size());
+    return 0;
+}
+
+int CContextoPrueba::getIdCorredorEquipo(int idEquipo, int i) const {
+    for (const auto& e : equipos)
+        if (e.id == idEquipo && i >= 0 && i < static_cast<int>(e.ciclistas.size()))
+            return e.ciclistas[static_cast<size_t>(i)].id;
+    return -1;
+}
+
+int CContextoPrueba::numCiclistas() const {
+    int n = 0;
+    for (const auto& e : equipos) n += static_cast<int>(e.ciclistas.size());
+    return n;
+}
+
+int CContextoPrueba::getIdCiclista(int i) const {
+    for (const auto& e : equipos) {
+        if (i < static_cast<int>(e.ciclistas.size())) return i >= 0 ? e.ciclistas[static_cast<size_t>(i)].id : -1;
+        i -= static_cast<int>(e.ciclistas.size());
+    }
+    return -1;
+}
+
+const TCiclistaPrueba* CContextoPrueba::buscar(int id) const {
+    for (const auto& e : equipos)
+        for (const auto& c : e.ciclistas)
+            if (c.id == id) return &c;
+    return nullptr;
+}
+
+std::string CContextoPrueba::getNombreCiclista(int id) const {
+    const auto* c = buscar(id);
+    return c ? c->nombre : std::string();
+}
+
+int CContextoPrueba::getIdEquipoCiclista(int id) const {
+    for (const auto& e : equipos)
+        for (const auto& c : e.ciclistas)
+            if (c.id == id) return e.id;
+    return -1;
+}
+
+int CContextoPrueba::getRolCiclista(int id) const {
+    const auto* c = buscar(id);
+    return c ? c->rol : 0;
+}
+
+int CContextoPrueba::getIndiceId(int id) const {
+    for (int i = 0; i < numCiclistas(); ++i)
+        if (getIdCiclista(i) == id) return i;
+    return -1;
+}
+
+CContextoPrueba contextoDosEquipos(int porEquipo, int tipoEtapa) {
+    std::vector<TEquipoPrueba> equipos = {{10, "Azul", {}}, {20, "Rojo", {}}};
+    for (int i = 0; i < porEquipo; ++i) {
+        equipos[0].ciclistas.push_back({100 + i, "Azul " + std::to_string(i), i % 6});
+        equipos[1].ciclistas.push_back({200 + i, "Rojo " + std::to_string(i), (i + 3) % 6});
+    }
+    return CContextoPrueba(std::move(equipos), tipoEtapa, 10);
+}
+
+std::map<std::string, std::string> ajustesPrueba(const std::map<std::string, std::string>& cambios) {
+    std::map<std::string, std::string> a = {
+        {"log_enabled", "0"},          {"order_all", "0"},
+        {"buffer_ia_size", "4"},       {"mensajes_todos", "0"},
+        {"mensajes_file", "scripts/mensajes.txt"},
+        {"grupos_file", "scripts/grupos.txt"},
+        {"use_grupos_file", "0"},      {"tr_frecuencia_minima", "50"},
+        {"tr_incremento_aproximacion", "0.25"},
+        {"tr_maximo_modulo", "0.5"},   {"st_velocidad_normal", "35.0"},
+        {"st_poca_pendiente", "6.0"},  {"st_mucha_pendiente", "10.0"},
+        {"st_cansado", "50.0"},        {"st_mucho_esfuerzo", "1.5"},
+        {"st_inclinacion", "0.75"},    {"st_max_inclinacion", "6.0"},
+        {"ve_vel_ini_normal", "36.0"}, {"ve_pos_salida_normal", "10"},
+        {"fc_n_raciones_inicial", "2"}, {"gm_alarma_fusion", "40"},
+        {"gm_referencia_separacion", "80"},
+    };
+    for (const auto& [k, v] : cambios) {
+        if (v.empty())
+            a.erase(k);
+        else
+            a[k] = v;
+    }
+    return a;
+}
+
+void escribirAjustes(const CarpetaTemporal& carpeta, const std::map<std::string, std::string>& ajustes,
+                     const std::string& nombre) {
+    std::string texto;
+    for (const auto& [k, v] : ajustes) texto += k + " = " + v + "\n";
+    carpeta.escribir(nombre, texto);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// Courses, race contexts and tuning files built in code for the race AI tests.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "race_ai/interfaz_contexto_carrera.h"
+#include "race_ai/interfaz_recorrido.h"
+
+class CarpetaTemporal;
+
+class CRecorridoPrueba : public CInterfazRecorrido {
+public:
+    // Segments of these point counts (no turn, no gradient) and checkpoints (kind, absolute point).
+    CRecorridoPrueba(std::vector<int> puntos, std::vector<std::pair<int, int>> metas);
+    int getNumSegmentos() const override { return static_cast<int>(segmentos.size()); }
+    TSegmentoRecorrido getSegmento(int i) const override { return segmentos[static_cast<size_t>(i)]; }
+    float getOrientacionInicial() const override { return orientacion; }
+    const std::vector<TMetaRecorrido>& getMetas() const override { return metas; }
+
+    std::vector<TSegmentoRecorrido> segmentos;
+    std::vector<TMetaRecorrido> metas;
+    float orientacion = 0.0f;
+};
+
+struct TCiclistaPrueba {
+    int id;
+    std::string nombre;
+    int rol;  // context role code
+};
+
+struct TEquipoPrueba {
+    int id;
+    std::string nombre;
+    std::vector<TCiclistaPrueba> ciclistas;
+};
+
+class CContextoPrueba : public CInterfazContextoCarrera {
+public:
+    explicit CContextoPrueba(std::vector<TEquipoPrueba> equipos, int tipoEtapa = 0, int jugador = -1);
+
+    int getTipoCarrera() const override { return 0; }
+    int numEtapas() const override { return 1; }
+    int getEtapaActual() const override { return 0; }
+    int getTipoEtapa() const override { return tipoEtapa; }
+    std::string getOrigen() const override { return {}; }
+    std::string getDestino() const override { return {}; }
+    int numTramos() const override { return 0; }
+    std::string getNombreTramo(int) const override { return {}; }
+    int getTipoTramo(int) const override { return 0; }
+    int* getNulo(int, int, int* salida) const override {
+        *salida = 0;
+        return salida;
+    }
+    bool getKilometrosTramo(int, int*, int*) const override { return false; }
+    int getLongitudEtapa() const override { return 0; }
+    std::string getNombreTramoEnMetro(int) const override { return {}; }
+    bool getAlturasTramo(int, int*, int*) const override { return true; }
+    int numAvituallamientos() const override { return 0; }
+    int getAvituallamiento(int) const override { return 0; }
+    int numCronos() const override { return 0; }
+    int getCrono(int) const override { return 0; }
+    std::string getSimulador() const override { return {}; }
+
+    int numAlineaciones() const override { return static_cast<int>(equipos.size()); }
+    int getIdEquipoAlineacion(int i) const override;
+    std::string getNombreEquipo(int idEquipo) const override;
+    int numCorredoresEquipo(int idEquipo) const override;
+    int getIdCorredorEquipo(int idEquipo, int i) const override;
+    int getIdEquipoJugador() const override { return jugador; }
+
+    int numCiclistas() const override;
+    int getIdCiclista(int i) const override;
+    std::string getNombreCiclista(int id) const override;
+    int getIdEquipoCiclista(int id) const override;
+    int getRolCiclista(int id) const override;
+    int getSubidaCiclista(int id) const override { return valor(id, 60); }
+    int getLlanoCiclista(int id) const override { return valor(id, 70); }
+    int getDescensoCiclista(int id) const override { return valor(id, 65); }
+    int getCronoCiclista(int id) const override { return valor(id, 55); }
+    int getSprintCiclista(int id) const override { return valor(id, 50); }
+    int getFormaCiclista(int id) const override { return valor(id, 50); }
+    int getEnergiaCiclista(int id) const override { return valor(id, 99); }
+    int getCombatividadCiclista(int id) const override { return valor(id, 40); }
+    int getExperienciaCiclista(int id) const override { return valor(id, 30); }
+    int getMoralCiclista(int id) const override { return valor(id, 99); }
+    int getRegularidadCiclista(int id) const override { return valor(id, 20); }
+    int getIndiceId(int id) const override;
+    int getIdIndice(int i) const override { return getIdCiclista(i); }
+
+    int getTiempoGeneral(int) const override { return -1; }
+    int getPuestoGeneral(int) const override { return -1; }
+    int getIdPuestoGeneral(int) const override { return -1; }
+    int getTiempoPuestoGeneral(int) const override { return -1; }
+    int getPuntosMontana(int) const override { return -1; }
+    int getPuestoMontana(int) const override { return -1; }
+    int getPuntosPuestoMontana(int) const override { return -1; }
+    int getIdPuestoMontana(int) const override { return -1; }
+    int getPuntosRegularidad(int) const override { return -1; }
+    int getPuestoRegularidad(int) const override { return -1; }
+    int getPuntosPuestoRegularidad(int) const override { return -1; }
+    int getIdPuestoRegularidad(int) const override { return -1; }
+    int getPuntosSprints(int) const override { return -1; }
+    int getPuestoSprints(int) const override { return -1; }
+    int getPuntosPuestoSprints(int) const override { return -1; }
+    int getIdPuestoSprints(int) const override { return -1; }
+    int getTiempoEquipo(int) const override { return -1; }
+    int getPuestoEquipo(int) const override { return -1; }
+    int getIdPuestoEquipo(int) const override { return -1; }
+    int getTiempoPuestoEquipo(int) const override { return -1; }
+
+    std::vector<TEquipoPrueba> equipos;
+    int tipoEtapa;
+    int jugador;
+
+private:
+    const TCiclistaPrueba* buscar(int id) const;
+    int valor(int id, int v) const { return buscar(id) ? v : 0; }
+};
+
+// Two teams of n riders each (ids 100.., 200..); team 10 is the player's.
+CContextoPrueba contextoDosEquipos(int porEquipo, int tipoEtapa = 0);
+
+// The default tuning values the tests start from, with changes; written as "key = value" lines.
+std::map<std::string, std::string> ajustesPrueba(const std::map<std::string, std::string>& cambios = {});
+void escribirAjustes(const CarpetaTemporal& carpeta, const std::map<std::string, std::string>& ajustes,
+                     const std::string& nombre = "scripts/ia+.ini");
