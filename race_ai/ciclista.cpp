@@ -1,6 +1,5 @@
 #include "race_ai/ciclista.h"
 
-#include <cstdio>
 
 #include "core/informe_error.h"
 #include "race_ai/equipo.h"
@@ -29,11 +28,11 @@ CCiclista::CCiclista(std::string n, int i, int p, const TPerfilFisico& pf)
 }
 
 std::string CCiclista::toString() const {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "CCL: %d NAME: %s EQP: %s GRP: %d\nPOS(%d,%d) GPOS(%d,%d,%d)\n", numero,
-                  nombre.c_str(), equipo ? equipo->nombre.c_str() : "", grupo ? grupo->numero : -1, carril, fila,
-                  gpos.segmento, gpos.carril, gpos.desplazamiento);
-    return buf;
+    using std::to_string;
+    return "CCL: " + to_string(numero) + " NAME: " + nombre + " EQP: " + (equipo ? equipo->nombre : std::string()) +
+           " GRP: " + to_string(grupo ? grupo->numero : -1) + "\nPOS(" + to_string(carril) + "," + to_string(fila) +
+           ") GPOS(" + to_string(gpos.segmento) + "," + to_string(gpos.carril) + "," +
+           to_string(gpos.desplazamiento) + ")\n";
 }
 
 void CCiclista::salir() {

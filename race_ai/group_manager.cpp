@@ -102,9 +102,12 @@ int CGroupManager::distancia(const TPosicionTramo& a, const TPosicionTramo& b) c
 }
 
 void CGroupManager::ordenar() {
-    std::stable_sort(descriptores_.begin(), descriptores_.end(), [this](const auto& a, const auto& b) {
-        return tabla_.puntoAbsoluto(a.grupo->cabeza) < tabla_.puntoAbsoluto(b.grupo->cabeza);
-    });
+    // Insertion sort: the list is nearly in order every step, and a step must not allocate.
+    for (size_t i = 1; i < descriptores_.size(); ++i) {
+        const int cabeza = tabla_.puntoAbsoluto(descriptores_[i].grupo->cabeza);
+        for (size_t j = i; j > 0 && tabla_.puntoAbsoluto(descriptores_[j - 1].grupo->cabeza) > cabeza; --j)
+            std::swap(descriptores_[j - 1], descriptores_[j]);
+    }
     numerar();
 }
 

@@ -33,7 +33,11 @@ constexpr const char* ERROR_CLAVE_DIVISOR = "INIT-FILE ERROR: VALOR NO VALIDO (D
 
 // Keys the AI divides by, takes a modulo of or sizes with: a missing or zero value would crash later, so the
 // engine refuses to start instead.
-constexpr const char* kClavesPositivas[] = {CLAVE_BUFFER_SIZE, "tr_frecuencia_minima"};
+constexpr const char* kClavesPositivas[] = {
+    CLAVE_BUFFER_SIZE,         "tr_frecuencia_minima",  "pl_corte_factor_tamanio", "cc_prob_cero_meneo",
+    "cc_tamanio_max_meneo",    "fc_fudge_factor",       "fc_n_raciones_inicial",   "fc_tiempo_recuperacion",
+    "sp_tiempo_minimo_lanzador",
+};
 
 std::optional<int>& semillaInicio() {
     static std::optional<int> s;

@@ -54,3 +54,15 @@ TEST(EventoIA, TextosDeLog) {
     EXPECT_STREQ(nombreFusion(FUS_CONECTAR), "CONECTAR");
     EXPECT_STREQ(nombreFusion(FUS_DOBLAR), "DOBLAR");
 }
+
+TEST(Ciclista, TextoDeDepuracion) {
+    CGrupo g;
+    g.numero = 2;
+    CCiclista c("Nombre Largo", 7, 0, TPerfilFisico{});
+    c.numero = 4;
+    g.agregar(&c, 6, 3);
+    c.gpos = {6, 11, 1};
+    EXPECT_EQ(c.toString(), "CCL: 4 NAME: Nombre Largo EQP:  GRP: 2\nPOS(6,3) GPOS(1,6,11)\n");
+    c.salir();
+    EXPECT_EQ(c.grupo, nullptr);
+}

@@ -101,6 +101,9 @@ std::map<std::string, std::string> ajustesPrueba(const std::map<std::string, std
         {"ve_vel_ini_normal", "36.0"}, {"ve_pos_salida_normal", "10"},
         {"fc_n_raciones_inicial", "2"}, {"gm_alarma_fusion", "40"},
         {"gm_referencia_separacion", "80"},
+        {"pl_corte_factor_tamanio", "20"}, {"cc_prob_cero_meneo", "100"},
+        {"cc_tamanio_max_meneo", "3"}, {"fc_fudge_factor", "5"},
+        {"fc_tiempo_recuperacion", "300"}, {"sp_tiempo_minimo_lanzador", "50"},
     };
     for (const auto& [k, v] : cambios) {
         if (v.empty())

@@ -119,7 +119,8 @@ TEST_F(MotorIATest, UnInicioFallidoNoDejaEstado) {
 
 TEST_F(MotorIATest, ClavesDivisorasSeComprueban) {
     for (const auto& [clave, valor] : std::vector<std::pair<std::string, std::string>>{
-             {"tr_frecuencia_minima", "0"}, {"buffer_ia_size", ""}, {"buffer_ia_size", "-3"}}) {
+             {"tr_frecuencia_minima", "0"}, {"buffer_ia_size", ""}, {"buffer_ia_size", "-3"},
+             {"cc_prob_cero_meneo", "0.5"}, {"fc_fudge_factor", "0"}}) {
         CRegistroErrores registro;
         EXPECT_FALSE(iniciar({{clave, valor}})) << clave;
         ASSERT_FALSE(registro.textos().empty());
@@ -129,6 +130,15 @@ TEST_F(MotorIATest, ClavesDivisorasSeComprueban) {
     }
     CRegistroErrores registro;
     EXPECT_FALSE(motor.iniciar(recorrido, contexto, "no_existe.ini", carpeta.ruta()));
+}
+
+TEST_F(MotorIATest, ArrancaConElFicheroPorDefecto) {
+    CRegistroErrores registro;
+    ASSERT_TRUE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", RODALIA_INSTALL_DIR));
+    motor.comenzarCarrera();
+    motor.update(1000);
+    EXPECT_TRUE(motor.getFichero()->cargado());
+    EXPECT_TRUE(registro.textos().empty()) << registro.textos().front();
 }
 
 TEST_F(MotorIATest, OrdenesDelJugador) {
