@@ -16,14 +16,6 @@ CGestorEntrada* g_gestor = nullptr;
 bool g_gestorListo = false;
 CClienteEntrada* g_cliente = nullptr;
 
-template <class T>
-std::vector<T*> sinHuecos(const std::vector<T*>& lista)
-{
-    std::vector<T*> copia;
-    std::copy_if(lista.begin(), lista.end(), std::back_inserter(copia), [](T* o) { return o != nullptr; });
-    return copia;
-}
-
 } // namespace
 
 CGestorEntrada::CGestorEntrada()
@@ -57,24 +49,14 @@ CGestorEntrada::~CGestorEntrada()
 }
 
 template <class T>
-void CGestorEntrada::aplicarCambios(std::vector<Cambio<T>>& cambios, std::vector<T*>& lista, int agregar,
-                                    int quitar)
+void CGestorEntrada::ListaPasada<T>::agregar(T* objeto)
 {
-    std::erase(lista, nullptr);
-    for (const Cambio<T>& c : cambios) {
-        if (c.operacion == agregar) {
-            lista.push_back(c.objeto);
-        } else if (c.operacion == quitar && !c.hecho) {
-            auto it = std::find(lista.begin(), lista.end(), c.objeto);
-            if (it != lista.end())
-                lista.erase(it);
-        }
-    }
-    cambios.clear();
+    pendientes.push_back(Cambio{opAgregar, objeto, false});
+    hayPendientes = true;
 }
 
 template <class T>
-void CGestorEntrada::quitarAhora(std::vector<Cambio<T>>& cambios, std::vector<T*>& lista, T* objeto, int quitar)
+void CGestorEntrada::ListaPasada<T>::quitar(T* objeto)
 {
     // The slot is emptied now, so that neither this pass nor a later one of the frame reaches the object; the
     // list itself only shrinks when the queue is applied.
@@ -82,56 +64,75 @@ void CGestorEntrada::quitarAhora(std::vector<Cambio<T>>& cambios, std::vector<T*
     const bool enLista = objeto != nullptr && it != lista.end();
     if (enLista)
         *it = nullptr;
-    cambios.push_back(Cambio<T>{quitar, objeto, enLista});
+    pendientes.push_back(Cambio{opQuitar, objeto, enLista});
+    hayPendientes = true;
+}
+
+template <class T>
+void CGestorEntrada::ListaPasada<T>::pararSiEsta(T* objeto)
+{
+    if (objeto != nullptr && std::find(lista.begin(), lista.end(), objeto) != lista.end())
+        parar = true;
+}
+
+template <class T>
+void CGestorEntrada::ListaPasada<T>::aplicarPendientes()
+{
+    if (!hayPendientes)
+        return;
+    std::erase(lista, nullptr);
+    for (const Cambio& c : pendientes) {
+        if (c.operacion == opAgregar) {
+            lista.push_back(c.objeto);
+        } else if (c.operacion == opQuitar && !c.hecho) {
+            auto it = std::find(lista.begin(), lista.end(), c.objeto);
+            if (it != lista.end())
+                lista.erase(it);
+        }
+    }
+    pendientes.clear();
+    hayPendientes = false;
+}
+
+template <class T>
+template <class F>
+void CGestorEntrada::ListaPasada<T>::recorrer(F llamar)
+{
+    parar = false;
+    // By index: the objects called may empty slots, never add or remove them.
+    for (std::size_t i = 0; i < lista.size() && !parar; ++i)
+        if (lista[i] != nullptr)
+            llamar(lista[i]);
+}
+
+template <class T>
+std::vector<T*> CGestorEntrada::ListaPasada<T>::sinHuecos() const
+{
+    std::vector<T*> copia;
+    std::copy_if(lista.begin(), lista.end(), std::back_inserter(copia), [](T* o) { return o != nullptr; });
+    return copia;
 }
 
 void CGestorEntrada::pasadaEntrada()
 {
-    if (hayEscuchasPendientes_) {
-        aplicarCambios(escuchasPendientes_, escuchas_, AGREGAR_ESCUCHA, QUITAR_ESCUCHA);
-        hayEscuchasPendientes_ = false;
-    }
-    pararEscuchas_ = false;
-    for (std::size_t i = 0; i < escuchas_.size(); ++i) {
-        CEscuchaEntrada* escucha = escuchas_[i];
-        if (escucha == nullptr || escucha->activo != 1)
-            continue;
-        escucha->procesarEntrada(cliente_);
-        if (pararEscuchas_)
-            break;
-    }
+    escuchas_.aplicarPendientes();
+    escuchas_.recorrer([this](CEscuchaEntrada* escucha) {
+        if (escucha->activo == 1)
+            escucha->procesarEntrada(cliente_);
+    });
     if (gestorControles_)
         gestorControles_->actualizar();
 }
 
 void CGestorEntrada::pasadaTareas()
 {
-    if (hayTareasPendientes_) {
-        aplicarCambios(tareasPendientes_, tareas_, AGREGAR_TAREA, QUITAR_TAREA);
-        hayTareasPendientes_ = false;
-    }
-    pararTareas_ = false;
-    for (std::size_t i = 0; i < tareas_.size(); ++i) {
-        CTareaInterfaz* tarea = tareas_[i];
-        if (tarea == nullptr)
-            continue;
-        tarea->dibujarSiActiva();
-        if (pararTareas_)
-            break;
-    }
+    tareas_.aplicarPendientes();
+    tareas_.recorrer([](CTareaInterfaz* tarea) { tarea->dibujarSiActiva(); });
 }
 
 void CGestorEntrada::pasadaTareasDespues()
 {
-    pararTareas_ = false;
-    for (std::size_t i = 0; i < tareas_.size(); ++i) {
-        CTareaInterfaz* tarea = tareas_[i];
-        if (tarea == nullptr)
-            continue;
-        tarea->dibujarDespuesSiActiva();
-        if (pararTareas_)
-            break;
-    }
+    tareas_.recorrer([](CTareaInterfaz* tarea) { tarea->dibujarDespuesSiActiva(); });
     if (gestorControles_)
         gestorControles_->dibujar();
     CServicioEntrada* entrada = serviciosFrame().entrada;
@@ -165,48 +166,42 @@ void CGestorEntrada::destruirMusica()
 
 void CGestorEntrada::agregarTarea(CTareaInterfaz* tarea)
 {
-    tareasPendientes_.push_back(Cambio<CTareaInterfaz>{AGREGAR_TAREA, tarea, false});
-    hayTareasPendientes_ = true;
+    tareas_.agregar(tarea);
 }
 
 void CGestorEntrada::quitarTarea(CTareaInterfaz* tarea)
 {
-    quitarAhora(tareasPendientes_, tareas_, tarea, QUITAR_TAREA);
-    hayTareasPendientes_ = true;
+    tareas_.quitar(tarea);
 }
 
 void CGestorEntrada::agregarEscucha(CEscuchaEntrada* escucha)
 {
-    escuchasPendientes_.push_back(Cambio<CEscuchaEntrada>{AGREGAR_ESCUCHA, escucha, false});
-    hayEscuchasPendientes_ = true;
+    escuchas_.agregar(escucha);
 }
 
 void CGestorEntrada::quitarEscucha(CEscuchaEntrada* escucha)
 {
-    quitarAhora(escuchasPendientes_, escuchas_, escucha, QUITAR_ESCUCHA);
-    hayEscuchasPendientes_ = true;
+    escuchas_.quitar(escucha);
 }
 
 void CGestorEntrada::pararPasadaTareas(CTareaInterfaz* tarea)
 {
-    if (tarea != nullptr && std::find(tareas_.begin(), tareas_.end(), tarea) != tareas_.end())
-        pararTareas_ = true;
+    tareas_.pararSiEsta(tarea);
 }
 
 void CGestorEntrada::pararPasadaEscuchas(CEscuchaEntrada* escucha)
 {
-    if (escucha != nullptr && std::find(escuchas_.begin(), escuchas_.end(), escucha) != escuchas_.end())
-        pararEscuchas_ = true;
+    escuchas_.pararSiEsta(escucha);
 }
 
 std::vector<CTareaInterfaz*> CGestorEntrada::getTareas() const
 {
-    return sinHuecos(tareas_);
+    return tareas_.sinHuecos();
 }
 
 std::vector<CEscuchaEntrada*> CGestorEntrada::getEscuchas() const
 {
-    return sinHuecos(escuchas_);
+    return escuchas_.sinHuecos();
 }
 
 bool crearGestorEntrada()

@@ -51,29 +51,38 @@ public:
 private:
     enum Operacion : int { QUITAR_TAREA = 0, AGREGAR_TAREA = 1, QUITAR_ESCUCHA = 2, AGREGAR_ESCUCHA = 3 };
 
+    // One list with its queue of (operation, object) changes, its pending flag and its stop flag.
     template <class T>
-    struct Cambio {
-        int operacion;
-        T* objeto;
-        bool hecho;  // a removal whose slot was already emptied
+    struct ListaPasada {
+        struct Cambio {
+            int operacion;
+            T* objeto;
+            bool hecho;  // a removal whose slot was already emptied
+        };
+        ListaPasada(int agregar, int quitar) : opAgregar(agregar), opQuitar(quitar) {}
+
+        int opAgregar;
+        int opQuitar;
+        std::vector<T*> lista;
+        std::vector<Cambio> pendientes;
+        bool hayPendientes = false;
+        bool parar = false;
+
+        void agregar(T* objeto);
+        void quitar(T* objeto);
+        void pararSiEsta(T* objeto);
+        void aplicarPendientes();
+        // Calls llamar on every object in order until the stop flag is set; empty slots are skipped.
+        template <class F>
+        void recorrer(F llamar);
+        std::vector<T*> sinHuecos() const;
     };
 
-    template <class T>
-    static void aplicarCambios(std::vector<Cambio<T>>& cambios, std::vector<T*>& lista, int agregar, int quitar);
-    template <class T>
-    static void quitarAhora(std::vector<Cambio<T>>& cambios, std::vector<T*>& lista, T* objeto, int quitar);
-
-    std::vector<Cambio<CTareaInterfaz>> tareasPendientes_;
-    std::vector<Cambio<CEscuchaEntrada>> escuchasPendientes_;
-    bool hayTareasPendientes_ = false;
-    bool hayEscuchasPendientes_ = false;
-    bool pararTareas_ = false;
-    bool pararEscuchas_ = false;
+    ListaPasada<CTareaInterfaz> tareas_{AGREGAR_TAREA, QUITAR_TAREA};
+    ListaPasada<CEscuchaEntrada> escuchas_{AGREGAR_ESCUCHA, QUITAR_ESCUCHA};
     std::unique_ptr<CServicioGui> gestorControles_;
     CClienteEntrada* cliente_ = nullptr;
     bool dibujarCursor_ = false;
-    std::vector<CTareaInterfaz*> tareas_;
-    std::vector<CEscuchaEntrada*> escuchas_;
     std::unique_ptr<CServicioMusica> musica_;
 };
 
