@@ -50,12 +50,19 @@ std::optional<int>& semillaTrayectorias() {
 
 void anadir(std::string& texto, const char* formato, ...) __attribute__((format(printf, 2, 3)));
 void anadir(std::string& texto, const char* formato, ...) {
-    char linea[512];
     va_list args;
     va_start(args, formato);
-    const int n = std::vsnprintf(linea, sizeof linea, formato, args);
+    va_list copia;
+    va_copy(copia, args);
+    const int n = std::vsnprintf(nullptr, 0, formato, copia);
+    va_end(copia);
+    if (n > 0) {
+        const size_t antes = texto.size();
+        texto.resize(antes + static_cast<size_t>(n) + 1);
+        std::vsnprintf(texto.data() + antes, static_cast<size_t>(n) + 1, formato, args);
+        texto.resize(antes + static_cast<size_t>(n));
+    }
     va_end(args);
-    if (n > 0) texto.append(linea, std::min<size_t>(static_cast<size_t>(n), sizeof linea - 1));
 }
 }  // namespace
 

@@ -232,6 +232,24 @@ TEST_F(MotorIATest, BloquesDeTraza) {
               "ID(1) ESF(0.000000) ENG(99.000000) CAN(0.000000)\n<~STD_FIS_INFO>");
 }
 
+TEST_F(MotorIATest, ObjetivoDeLaCamara) {
+    ASSERT_TRUE(arrancar());
+    const TFrameIA& inicial = motor.getBuffer()->getEstadoActual();
+    EXPECT_EQ(inicial.posicionCamara, (TPosicionCiclista{0, 0, 0}));
+    CCiclista* c = estado().getCiclista(2);
+    estado().getCamaras().setObjetivo(c);
+    motor.update(100);
+    const TFrameIA& f = motor.getBuffer()->getEstadoActual();
+    EXPECT_EQ(f.posicionCamara, c->gpos);
+    EXPECT_EQ(f.registroCamara, c->posicion());
+    EXPECT_FALSE(estado().getCamaras().cambiado);
+    // The display follows the new target at once, not the one the frame held before.
+    const TPosicionDisplay& camara = motor.getTrayectorias()->getCamara();
+    EXPECT_EQ(camara.segmento, c->gpos.segmento);
+    EXPECT_EQ(camara.carril, c->gpos.carril);
+    EXPECT_EQ(camara.desplazamiento, c->gpos.desplazamiento);
+}
+
 TEST_F(MotorIATest, CiclistasEnTramos) {
     ASSERT_TRUE(arrancar());
     EXPECT_TRUE(motor.ciclistasEnTramos({}).empty());
