@@ -234,7 +234,9 @@ bool esperarMensaje(Mensaje& mensaje)
             mensaje = Mensaje{nullptr, WM_QUIT, 0, 0};
             return false;
         }
-        SDL_WaitEvent(nullptr);
+        // An error here would come back at once: a short sleep keeps it from spinning.
+        if (SDL_WaitEvent(nullptr) == 0)
+            SDL_Delay(10);
     }
 }
 

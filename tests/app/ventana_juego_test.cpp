@@ -179,6 +179,22 @@ TEST_F(ProcedimientoTest, SystemCommands)
     EXPECT_EQ(m.mensaje, WM_QUIT);
 }
 
+TEST_F(ProcedimientoTest, MoveReadsTheClientRectangleOfTheWindowInScreenCoordinates)
+{
+    conServicios();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Ventana* v = crearVentana("Rodalia", 800, 600, procesarMensajeVentana);
+    ASSERT_NE(v, nullptr) << errorVentana();
+    estadoShell().juegoIniciado = true;
+    procesarMensajeVentana(v, WM_MOVE, 0, 0);
+    const Rectangulo r = rectanguloClientePantalla(v);
+    EXPECT_EQ(r.derecha - r.izquierda, 800);
+    EXPECT_EQ(r.abajo - r.arriba, 600);
+    EXPECT_THAT(tomar(), ElementsAre("rectangulo " + std::to_string(r.izquierda) + " " + std::to_string(r.arriba) +
+                                     " " + std::to_string(r.derecha) + " " + std::to_string(r.abajo)));
+    destruirVentana(v);
+}
+
 class TickTest : public ShellPrueba {
 protected:
     void SetUp() override
