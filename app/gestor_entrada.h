@@ -44,7 +44,7 @@ public:
     CClienteEntrada* getCliente() const { return cliente_; }
     CServicioGui* getGestorControles() const { return gestorControles_.get(); }
     CServicioMusica* getMusica() const { return musica_.get(); }
-    // The lists as the next pass will walk them, empty slots left out (for inspection).
+    // The objects in each list now, before queued changes, empty slots left out (for inspection).
     std::vector<CTareaInterfaz*> getTareas() const;
     std::vector<CEscuchaEntrada*> getEscuchas() const;
 
