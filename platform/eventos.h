@@ -39,9 +39,5 @@ int teclaVirtual(int codigoTecla, int codigoPosicion);
 // A pixel position of the window in logical coordinates: 400 on a 1600-pixel-wide window is 200.
 int escalarPosicion(int pixel, int tamanoVentana, int tamanoLogico);
 
-// UTF-8 into Windows-1252; a character the code page lacks becomes sustituto, or is dropped when it is 0.
-std::string utf8AWindows1252(std::string_view texto, char sustituto = '?');
-// Windows-1252 into UTF-8; the five bytes the code page leaves undefined keep their C1 code points.
-std::string windows1252AUtf8(std::string_view texto);
 
 } // namespace plataforma

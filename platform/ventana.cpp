@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codificacion.h"
 #include "platform/eventos.h"
 
 namespace plataforma {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codificacion.h"
 #include "platform/eventos.h"
 
 namespace {
