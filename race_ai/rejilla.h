@@ -1,0 +1,110 @@
+#pragma once
+// The slot grid a group lays its riders out on: 13 columns across the road, 600 rows along it (one row per road
+// point). Only the rows CABEZA..COLA are in use; a rider's row is counted from CABEZA (its row 0 is the head row).
+// A cell holds the rider standing on it (ocupante) and, separately, the rider moving into it (reserva).
+// After every operation 0 <= CABEZA <= COLA <= 599.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "race_ai/posiciones.h"
+
+class CCiclista;
+
+// Directions of a one-cell step; row - 1 is toward the head of the group.
+enum DireccionRejilla {
+    ADELANTE = 0,
+    ADELANTE_DERECHA = 1,
+    DERECHA = 2,
+    ATRAS_DERECHA = 3,
+    ATRAS = 4,
+    ATRAS_IZQUIERDA = 5,
+    IZQUIERDA = 6,
+    ADELANTE_IZQUIERDA = 7,
+};
+constexpr int NUM_DIRECCIONES = 8;
+
+struct TCeldaRejilla {
+    CCiclista* ocupante = nullptr;
+    CCiclista* reserva = nullptr;
+};
+
+// A (column, row) cell; the row is relative to CABEZA.
+struct TCasilla {
+    int carril = 0;
+    int fila = 0;
+    bool operator==(const TCasilla&) const = default;
+};
+
+class REJILLA {
+public:
+    static constexpr int COLUMNAS = NUM_CARRILES;
+    static constexpr int FILAS = 600;
+
+    // All cells empty; CABEZA 50, COLA 549.
+    explicit REJILLA(std::vector<CCiclista*>& miembros);
+    // All cells empty; the block of `largo` rows centred in the 600 rows.
+    REJILLA(std::vector<CCiclista*>& miembros, int largo);
+    REJILLA(const REJILLA&) = delete;
+    REJILLA& operator=(const REJILLA&) = delete;
+
+    static TCasilla vecina(int carril, int fila, int direccion);
+    static TCasilla vecina(TCasilla casilla, int direccion) { return vecina(casilla.carril, casilla.fila, direccion); }
+
+    // The rider's rectangle at (carril, fila) lies in the grid and no other rider stands on it or reserved it.
+    bool estaLibre(int carril, int fila, const CCiclista* c) const;
+    bool estaLibreHacia(const CCiclista* c, int direccion) const;
+    // Each writes only when the whole target rectangle is free.
+    bool colocar(CCiclista* c, int carril, int fila);
+    bool reservar(CCiclista* c, int direccion);
+    // Empties the cells the rider stands on, then occupies the neighbouring rectangle and updates its column and
+    // row; when that rectangle is not free the rider stays where it was.
+    bool mover(CCiclista* c, int direccion);
+    // Clears the rider as occupant of its rectangle at its current column and row.
+    void vaciar(const CCiclista* c);
+    // Clears every reference to the rider in the used rows (a rider leaving the race).
+    void quitar(const CCiclista* c);
+    // A split point: a row in 0..LARGO-2 with all 13 columns empty in both references.
+    bool filaVacia(int fila) const;
+
+    // Rows added in front; returns the points the head position moves forward, -1 when there is no room.
+    int crecerCabeza(int n);
+    // Rows added behind; returns the negated compaction result (0 when none), -1 when there is no room.
+    int crecerCola(int n);
+    // Leaves one empty row before the first rider and one after the last; returns how many rows the riders moved
+    // forward (-1: a row was added in front).
+    int compactar();
+    // Keeps `margen` rows around the riders; returns the head's shift.
+    int recortar(int margen);
+    // Moves rows 0..fila into `nueva` (whose members are already those riders); this grid keeps the rest.
+    void partir(REJILLA& nueva, int fila);
+    // Puts the used rows of the grid of the group ahead immediately in front of CABEZA.
+    void absorber(const REJILLA& otra);
+
+    // "REJILLA: LARGO %d CABEZA %d COLA %d"
+    std::string toString() const;
+
+    int getCabeza() const { return cabeza_; }
+    int getCola() const { return cola_; }
+    int getLargo() const { return cola_ - cabeza_ + 1; }
+    // The cell at a row relative to CABEZA; nullptr outside the used rows.
+    const TCeldaRejilla* celda(int carril, int fila) const;
+    CCiclista* ocupante(int carril, int fila) const;
+    CCiclista* reserva(int carril, int fila) const;
+    const std::vector<CCiclista*>& miembros() const { return miembros_; }
+
+private:
+    TCeldaRejilla& abs(int carril, int filaAbsoluta) { return celdas_[static_cast<size_t>(carril * FILAS + filaAbsoluta)]; }
+    const TCeldaRejilla& abs(int carril, int filaAbsoluta) const {
+        return celdas_[static_cast<size_t>(carril * FILAS + filaAbsoluta)];
+    }
+    void vaciarFilas(int desde, int hasta);                   // absolute rows, inclusive, both references
+    void desplazarBloque(int desplazamiento);                 // moves CABEZA..COLA by that many rows
+    bool extremosMiembros(int& primera, int& finUltima) const;  // false without members
+    void sumarFilas(int n);
+
+    std::array<TCeldaRejilla, COLUMNAS * FILAS> celdas_{};
+    int cabeza_ = 50;
+    int cola_ = 549;
+    std::vector<CCiclista*>& miembros_;
+};
