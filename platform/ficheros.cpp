@@ -113,7 +113,7 @@ std::string rutaReal(std::string_view ruta)
     std::string resultado;
     size_t i = 0;
     if (!limpia.empty() && limpia[0] == '/') {
-        resultado = "/";
+        resultado.push_back('/');
         i = 1;
     }
     bool resolviendo = true;
