@@ -1,9 +1,13 @@
 #include "race_ai/instantanea_ciclista.h"
 
+#include <algorithm>
+
 #include "race_ai/ciclista.h"
 #include "race_ai/estado_carrera.h"
 #include "race_ai/grupo.h"
 #include "race_ai/init_file.h"
+#include "race_ai/motor_ia.h"
+#include "race_ai/trayectorias.h"
 
 namespace {
 TUmbralesEstado& umbrales() {
@@ -30,18 +34,38 @@ CInstantaneaCiclista::CInstantaneaCiclista(const CCiclista& c)
       energia(c.energia / 1000.0f),
       cansancio(c.energia != 0.0f ? c.cansancio * 100.0f / c.energia : 0.0f),
       numero(c.numero) {
-    if (c.grupo) velocidadGrupo = c.grupo->velocidad;
+    if (c.grupo) velocidadGrupo = c.grupo->velocidad();
     const CEstadoCarrera* estado = CEstadoCarrera::getInstanciaActual();
     if (!estado || !estado->getTabla().valido(c.registro.segmento)) return;
     const TTramo& t = estado->getTabla().tramo(c.registro.segmento);
     pendiente = t.pendiente;
     // Lean into the bend: the rate squared over the distance to the bend's centre.
-    if (!c.grupo || c.grupo->velocidadTicks <= 0) return;
-    const float r = static_cast<float>(c.grupo->velocidadPuntos) / static_cast<float>(c.grupo->velocidadTicks);
+    if (!c.grupo) return;
+    const float r = c.grupo->ritmoFila();
     const float largo = static_cast<float>(t.numPuntos);
     const float columna = static_cast<float>(c.carril);
     if (t.giro > 0.0f)
         lateral = r * r / ((13.0f - columna) + largo / t.giro);
     else if (t.giro < 0.0f)
         lateral = -r * r / (largo / -t.giro + columna);
+}
+
+float CInstantaneaCiclista::getInclinacion() const {
+    if (lateral == 0.0f) return 0.0f;
+    CEstadoCarrera* estado = CEstadoCarrera::getInstanciaActual();
+    CTrayectorias* t = estado && estado->getMotor() ? estado->getMotor()->getTrayectorias() : nullptr;
+    return t ? getInclinacion(*t, estado->getTabla()) : 0.0f;
+}
+
+float CInstantaneaCiclista::getInclinacion(CTrayectorias& trayectorias, const CTablaRecorrido& tabla) const {
+    if (lateral == 0.0f || numero < 0 || numero >= trayectorias.numPosiciones()) return 0.0f;
+    const TPosicionDisplay& p = trayectorias.getPosicion(numero);
+    if (!tabla.valido(p.segmento)) return 0.0f;
+    const float largo = static_cast<float>(tabla.tramo(p.segmento).numPuntos);
+    const float h = largo * 0.5f;
+    if (h <= 0.0f) return 0.0f;
+    const TUmbralesEstado& u = umbrales();
+    const float o = static_cast<float>(p.desplazamiento) + p.fraccionDesplazamiento;
+    const float inclinacion = (o <= h ? o : largo - o) * u.inclinacion * lateral / h;
+    return std::clamp(inclinacion, -u.maxInclinacion, u.maxInclinacion);
 }

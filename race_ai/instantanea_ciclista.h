@@ -4,10 +4,17 @@
 
 class CCiclista;
 class CInitFile;
+class CTablaRecorrido;
+class CTrayectorias;
 
 struct CInstantaneaCiclista {
     CInstantaneaCiclista() = default;
     explicit CInstantaneaCiclista(const CCiclista& c);
+
+    // The rider's lean for display: 0 at the start of a bend segment, "st_inclinacion" x lateral at its middle,
+    // 0 again at its end; within -/+ "st_max_inclinacion". Reads the running race's display trajectories.
+    float getInclinacion() const;
+    float getInclinacion(CTrayectorias& trayectorias, const CTablaRecorrido& tabla) const;
 
     float esfuerzo = 0.0f;
     float energia = 0.0f;         // thousandths of the energy value

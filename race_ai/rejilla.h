@@ -54,13 +54,15 @@ public:
     // The rider's rectangle at (carril, fila) lies in the grid and no other rider stands on it or reserved it.
     bool estaLibre(int carril, int fila, const CCiclista* c) const;
     bool estaLibreHacia(const CCiclista* c, int direccion) const;
-    // Each writes only when the whole target rectangle is free.
+    // Each writes only when the whole target rectangle is free. colocar also sets the rider's column and row and
+    // leaves the cells it held in this grid.
     bool colocar(CCiclista* c, int carril, int fila);
     bool reservar(CCiclista* c, int direccion);
     // Empties the cells the rider stands on, then occupies the neighbouring rectangle and updates its column and
     // row; when that rectangle is not free the rider stays where it was.
     bool mover(CCiclista* c, int direccion);
-    // Clears the rider as occupant of its rectangle at its current column and row.
+    // Clears the rider as occupant of its rectangle at its current column and row (cells another rider
+    // occupies are left alone).
     void vaciar(const CCiclista* c);
     // Clears every reference to the rider in the used rows (a rider leaving the race).
     void quitar(const CCiclista* c);
@@ -76,10 +78,12 @@ public:
     int compactar();
     // Keeps `margen` rows around the riders; returns the head's shift.
     int recortar(int margen);
-    // Moves rows 0..fila into `nueva` (whose members are already those riders); this grid keeps the rest.
-    void partir(REJILLA& nueva, int fila);
-    // Puts the used rows of the grid of the group ahead immediately in front of CABEZA.
-    void absorber(const REJILLA& otra);
+    // Moves rows 0..fila into `nueva`, whose members are already the riders that go (those in rows 0..fila);
+    // this grid keeps the rest. Refused (false) unless 0 <= fila <= LARGO - 2.
+    bool partir(REJILLA& nueva, int fila);
+    // Puts the used rows of the grid of the group ahead immediately in front of CABEZA; the members this grid
+    // holds move back by the other grid's LARGO. Refused (false) when both blocks do not fit in the 600 rows.
+    bool absorber(const REJILLA& otra);
 
     // "REJILLA: LARGO %d CABEZA %d COLA %d"
     std::string toString() const;
@@ -92,6 +96,9 @@ public:
     CCiclista* ocupante(int carril, int fila) const;
     CCiclista* reserva(int carril, int fila) const;
     const std::vector<CCiclista*>& miembros() const { return miembros_; }
+    // Rows added in front of the riders so far (net of compactions and trims): a change of it is how far the
+    // group's head position must move for its riders to stay where they are on the road.
+    int getDesplazamiento() const { return desplazamiento_; }
 
 private:
     TCeldaRejilla& abs(int carril, int filaAbsoluta) { return celdas_[static_cast<size_t>(carril * FILAS + filaAbsoluta)]; }
@@ -99,12 +106,17 @@ private:
         return celdas_[static_cast<size_t>(carril * FILAS + filaAbsoluta)];
     }
     void vaciarFilas(int desde, int hasta);                   // absolute rows, inclusive, both references
+    void copiarFilas(int desde, int hasta, int destino);     // absolute rows, every column, as memmove
     void desplazarBloque(int desplazamiento);                 // moves CABEZA..COLA by that many rows
     bool extremosMiembros(int& primera, int& finUltima) const;  // false without members
     void sumarFilas(int n);
+    void centrar(int largo);
+    // Clears references to riders other than the members in the used rows.
+    void depurar();
 
     std::array<TCeldaRejilla, COLUMNAS * FILAS> celdas_{};
     int cabeza_ = 50;
     int cola_ = 549;
+    int desplazamiento_ = 0;
     std::vector<CCiclista*>& miembros_;
 };

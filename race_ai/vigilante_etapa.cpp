@@ -64,7 +64,7 @@ void CVigilanteEtapa::comenzar() {
     int carril = 0, fila = 0;
     for (int i = 0; i < n; ++i) {
         CCiclista* c = estado_.getCiclista(i);
-        gm.colocar(g, c, carril, fila, estado_.getTick());
+        g->agregarCiclista(c, carril, fila, estado_.getTick());
         c->pasoSalida = estado_.getTick();
         estado_.getCompManager().asignar(c, CP_PELOTON);
         carril += 2;
@@ -79,7 +79,7 @@ void CVigilanteEtapa::update() {
     const CTablaRecorrido& tabla = estado_.getTabla();
     std::vector<CGrupo*> acabados;
     for (TGrupoSeguido& s : seguidos_) {
-        const int cabeza = tabla.puntoAbsoluto(s.grupo->cabeza);
+        const int cabeza = tabla.puntoAbsoluto(s.grupo->POS);
         while (s.siguienteMeta < numMetas() && cabeza >= metas_[static_cast<size_t>(s.siguienteMeta)].punto) {
             auto& pasos = pasos_[static_cast<size_t>(s.siguienteMeta)];
             const bool primero = pasos.empty();
@@ -104,7 +104,10 @@ bool CVigilanteEtapa::retirarCiclista(CCiclista* c, int motivo) {
         return false;
     }
     CGrupo* g = c->grupo;
-    if (g) g->quitar(c);
+    if (g) {
+        g->rejilla.quitar(c);
+        g->quitarCiclista(c);
+    }
     c->salir();
     if (motivo != RETIRADA_LLEGADA && c->equipo) c->equipo->quitar(c);
     if (g && g->miembros.empty()) {
@@ -141,12 +144,12 @@ void CVigilanteEtapa::procesarEvento(const PEventoIA& evento) {
 void CVigilanteEtapa::seguir(CGrupo* g) {
     if (!g) return;
     const CTablaRecorrido& tabla = estado_.getTabla();
-    const int cabeza = tabla.puntoAbsoluto(g->cabeza);
+    const int cabeza = tabla.puntoAbsoluto(g->POS);
     int siguiente = 0;
     while (siguiente < numMetas() && metas_[static_cast<size_t>(siguiente)].punto < cabeza) ++siguiente;
     // Kept along the road, rearmost first.
     auto it = std::find_if(seguidos_.begin(), seguidos_.end(),
-                           [&](const TGrupoSeguido& s) { return tabla.puntoAbsoluto(s.grupo->cabeza) >= cabeza; });
+                           [&](const TGrupoSeguido& s) { return tabla.puntoAbsoluto(s.grupo->POS) >= cabeza; });
     seguidos_.insert(it, {g, siguiente});
 }
 
@@ -185,6 +188,7 @@ bool inicializarCarrera(const CInitFile* fichero, const std::string& directorio,
         default: reportarError(ERROR_TIPO_ETAPA); return false;
     }
     const bool contrarreloj = tipo == SALIDA_CONTRARRELOJ;
+    estado.getGroupManager().setContrarreloj(contrarreloj);
     auto vigilante = std::make_unique<CVigilanteEtapa>(estado, recorrido.getMetas(), tipo, terreno);
     if (usarGrupos) vigilante->setTipo(SALIDA_NINGUNA);
     estado.setVigilante(std::move(vigilante));

@@ -60,7 +60,7 @@ TEST(Ciclista, TextoDeDepuracion) {
     g.numero = 2;
     CCiclista c("Nombre Largo", 7, 0, TPerfilFisico{});
     c.numero = 4;
-    g.agregar(&c, 6, 3);
+    g.agregarCiclista(&c, 6, 3, 0);
     c.gpos = {6, 11, 1};
     EXPECT_EQ(c.toString(), "CCL: 4 NAME: Nombre Largo EQP:  GRP: 2\nPOS(6,3) GPOS(1,6,11)\n");
     c.salir();
