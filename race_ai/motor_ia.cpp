@@ -235,7 +235,7 @@ const std::vector<std::pair<int, int>>& CMotorIA::ciclistasEnTramos(const std::v
     for (const DescriptorGrupo& d : estado_->getGroupManager().descriptores()) {
         const CGrupo& g = *d.grupo;
         for (int tramo : tramos) {
-            if (tramo < g.cola.segmento || tramo > g.cabeza.segmento) continue;
+            if (tramo < g.cola.segmento || tramo > g.POS.segmento) continue;
             for (const CCiclista* c : g.miembros)
                 if (c->gpos.segmento == tramo) enTramos_.emplace_back(c->numero, c->clase);
         }
@@ -290,10 +290,9 @@ void CMotorIA::logsPaso() {
         for (const DescriptorGrupo& d : descriptores) {
             const CGrupo& g = *d.grupo;
             anadir(t, "ID%d GP(%d/%d)(%d) CP(%d/%d)(%d) DS(%d/%d,%d)(%d) L(%d) SPD(%d/%d)\n", g.numero,
-                   g.cabeza.segmento, g.cabeza.desplazamiento, tabla.puntoAbsoluto(g.cabeza), g.cola.segmento,
-                   g.cola.desplazamiento, tabla.puntoAbsoluto(g.cola), g.referencia.segmento,
-                   g.referencia.desplazamiento, g.referenciaExtra, tabla.puntoAbsoluto(g.referencia),
-                   g.filasOcupadas(), g.velocidadPuntos, g.velocidadTicks);
+                   g.POS.segmento, g.POS.desplazamiento, tabla.puntoAbsoluto(g.POS), g.cola.segmento,
+                   g.cola.desplazamiento, tabla.puntoAbsoluto(g.cola), g.DST.segmento, g.DST.desplazamiento, g.TKS,
+                   tabla.puntoAbsoluto(g.DST), g.filasOcupadas(), g.nav.actual->puntos, g.nav.actual->ticks);
         }
         t += "<~GRP_INFO>";
         reportarError(t);
