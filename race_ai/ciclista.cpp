@@ -1,41 +1,87 @@
 #include "race_ai/ciclista.h"
 
+#include <cstdio>
 
-#include "core/informe_error.h"
 #include "race_ai/equipo.h"
+#include "race_ai/estado_carrera.h"
 #include "race_ai/grupo.h"
+#include "race_ai/init_file.h"
+#include "race_ai/tabla_recorrido.h"
 
 namespace {
-constexpr const char* ERROR_SETROL = "TIPO DE ROL ABSURDO EN SETROL DE CEREBRO";
-// Profile slots as the race set-up fills them (p0 climbing .. p10 value B).
-constexpr int PERFIL_ENERGIA = 2;
-constexpr int PERFIL_FORMA = 9;
+constexpr const char* CLAVE_TIEMPO_DORMIR = "cl_tiempo_dormir";
 }  // namespace
 
-void CEREBRO::setRol(int codigo) {
-    if (codigo < 0 || codigo >= NUM_ROLES_CICLISTA) {
-        reportarError(ERROR_SETROL);
-        rol_ = R_NULO;
-        return;
-    }
-    rol_ = static_cast<RolCiclista>(codigo);
+CCiclista::CCiclista(std::string n, int i, int p, const TPerfilFisico& pf, const CInitFile* fichero,
+                     bool contrarreloj)
+    : nombre(std::move(n)),
+      id(i),
+      puesto(p),
+      perfil(pf),
+      ejecutor(this, pf, fichero, contrarreloj),
+      cerebro(this),
+      esfuerzo(ejecutor.estadoFisico.esfuerzo),
+      energia(ejecutor.estadoFisico.energia),
+      cansancio(ejecutor.estadoFisico.cansancio),
+      forma(ejecutor.estadoFisico.forma),
+      formaGastada(ejecutor.estadoFisico.formaGastada),
+      raciones(ejecutor.estadoFisico.raciones) {
+    if (!fichero)
+        if (const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual()) fichero = e->getFichero();
+    if (fichero) tiempoDormir = fichero->getInt(CLAVE_TIEMPO_DORMIR);
 }
 
-CCiclista::CCiclista(std::string n, int i, int p, const TPerfilFisico& pf)
-    : nombre(std::move(n)), id(i), puesto(p), perfil(pf) {
-    energia = static_cast<float>(pf[PERFIL_ENERGIA]) * 1000.0f;
-    forma = pf[PERFIL_FORMA];
-}
+CCiclista::~CCiclista() = default;
 
 std::string CCiclista::toString() const {
-    using std::to_string;
-    return "CCL: " + to_string(numero) + " NAME: " + nombre + " EQP: " + (equipo ? equipo->nombre : std::string()) +
-           " GRP: " + to_string(grupo ? grupo->numero : -1) + "\nPOS(" + to_string(carril) + "," + to_string(fila) +
-           ") GPOS(" + to_string(gpos.segmento) + "," + to_string(gpos.carril) + "," +
-           to_string(gpos.desplazamiento) + ")\n";
+    std::string t;
+    const std::string eqp = equipo ? equipo->nombre : std::string();
+    const int n = std::snprintf(nullptr, 0, "CCL: %d NAME: %s EQP: %s GRP: %d\nPOS(%d,%d) GPOS(%d,%d,%d)\n", numero,
+                                nombre.c_str(), eqp.c_str(), grupo ? grupo->numero : -1, carril, fila, gpos.segmento,
+                                gpos.carril, gpos.desplazamiento);
+    t.resize(static_cast<size_t>(n) + 1);
+    std::snprintf(t.data(), t.size(), "CCL: %d NAME: %s EQP: %s GRP: %d\nPOS(%d,%d) GPOS(%d,%d,%d)\n", numero,
+                  nombre.c_str(), eqp.c_str(), grupo ? grupo->numero : -1, carril, fila, gpos.segmento, gpos.carril,
+                  gpos.desplazamiento);
+    t.resize(static_cast<size_t>(n));
+    ejecutor.toString(t);
+    return t;
+}
+
+void CCiclista::tick() {
+    if (dormir < 1) {
+        if (ejecutor.ocupado) ejecutor.tickOcupado();
+        if (!ejecutor.ocupado) {
+            const OrdenFisica* o = cerebro.tick();
+            if (o && !ejecutor.ejecutar(*o)) dormir = tiempoDormir;
+        }
+    } else {
+        --dormir;
+    }
+    if (--ejecutor.cuentaEstadoFisico < 1) {
+        ejecutor.estadoFisico.actualizar();
+        ejecutor.cuentaEstadoFisico = ejecutor.ajustes().frecuenciaEstFis;
+    }
+}
+
+const TRegistroPosicion& CCiclista::posicion() const {
+    if (!grupo) return registro;
+    TCasilla celda{carril, fila};
+    float progreso = 0.0f;
+    if (ejecutor.ocupado) {
+        celda = REJILLA::vecina(carril, fila, ejecutor.direccion);
+        if (ejecutor.duracion > 0)
+            progreso = static_cast<float>(ejecutor.duracion - ejecutor.ticks) / static_cast<float>(ejecutor.duracion);
+    }
+    const TPosicionTramo p = grupo->getTabla().mover(grupo->POS, -celda.fila);
+    registro = {p.segmento, celda.carril, p.desplazamiento, progreso, ejecutor.ocupado ? ejecutor.duracion : 1};
+    return registro;
 }
 
 void CCiclista::salir() {
+    ejecutor.liberar();
+    ejecutor.ticks = 0;
     cerebro.reiniciar();
     grupo = nullptr;
+    dormir = 0;
 }

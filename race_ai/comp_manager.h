@@ -10,6 +10,8 @@ class CCompManager {
 public:
     explicit CCompManager(CEstadoCarrera* estado) : estado_(estado) {}
     void asignar(CCiclista* c, int tipo) { tipos_[c] = tipo; }
+    // Takes the rider out of its group behaviour (a rider leaving the race).
+    void quitar(const CCiclista* c) { tipos_.erase(c); }
     int getTipo(const CCiclista* c) const {
         auto it = tipos_.find(c);
         return it == tipos_.end() ? 0 : it->second;

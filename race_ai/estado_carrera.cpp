@@ -59,7 +59,7 @@ CEstadoCarrera::~CEstadoCarrera() {
 void CEstadoCarrera::update() {
     groupManager_.update(tick_);
     if (vigilante_) vigilante_->update();
-    if (camaras_.getObjetivo()) camaras_.actualizar();
+    camaras_.update();
     ++tick_;
     for (auto& e : equipos_) e->tick();
 }

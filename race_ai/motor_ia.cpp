@@ -38,6 +38,13 @@ constexpr const char* kClavesPositivas[] = {
     "cc_tamanio_max_meneo",    "fc_fudge_factor",       "fc_n_raciones_inicial",   "fc_tiempo_recuperacion",
     "sp_tiempo_minimo_lanzador",
 };
+// The same for keys read as real numbers (a value such as 0.25 is fine).
+constexpr const char* kClavesPositivasReales[] = {
+    "fc_energia_minima",    "fc_cansancio_cansado", "fc_forma_div_bonus", "fc_extenuado_div_bonus",
+    "fc_ataque_div_bonus",  "fc_vigilar_div_bonus", "fc_corte_div_bonus", "fc_esf_llano_c4",
+    "fc_esf_subida_c4",     "fc_energia_divisor",   "nv_mult_curvatura",  "nv_mult_longitud",
+    "ng_max_pendiente",     "ng_mult_curvatura",    "ng_mult_longitud",
+};
 
 std::optional<int>& semillaInicio() {
     static std::optional<int> s;
@@ -115,6 +122,13 @@ bool CMotorIA::crearPartes(const CInterfazRecorrido& recorrido, const CInterfazC
     if (fichero_->getInt(CLAVE_ORDER_ALL) == 1) soloEquipoJugador_ = false;
     for (const char* clave : kClavesPositivas) {
         if (fichero_->getInt(clave) <= 0) {
+            reportarErrorFormato(ERROR_CLAVE_DIVISOR, clave);
+            inicializado_ = false;
+            return false;
+        }
+    }
+    for (const char* clave : kClavesPositivasReales) {
+        if (!(fichero_->getFloat(clave) > 0.0f)) {
             reportarErrorFormato(ERROR_CLAVE_DIVISOR, clave);
             inicializado_ = false;
             return false;
@@ -216,10 +230,10 @@ void CMotorIA::escribirFrame() {
         frame.instantaneas[i] = CInstantaneaCiclista(c);
     }
     CAdministradorCamaras& camaras = estado_->getCamaras();
-    const CCiclista* objetivo = camaras.getObjetivo();
+    const CObjetivoCamara* objetivo = camaras.getObjetivo();
     if (objetivo) {
-        frame.posicionCamara = objetivo->gpos;
-        frame.registroCamara = objetivo->posicion();
+        frame.posicionCamara = objetivo->getPosicion();
+        frame.registroCamara = objetivo->getRegistro();
     }
     buffer_->avanzar();
     // After the frame is current, so that the display snaps to the new target, not to the old one.
@@ -255,12 +269,22 @@ bool CMotorIA::ordenAdmitida(int numeroCiclista, int orden, bool contrarrelojCue
 
 void CMotorIA::darOrden(int numeroCiclista, int orden) {
     if (!ordenAdmitida(numeroCiclista, orden, true)) return;
-    estado_->getCiclista(numeroCiclista)->cerebro.recibirOrden({orden, numeroCiclista, 0, 0, 0, 0});
+    CCiclista* c = estado_->getCiclista(numeroCiclista);
+    CORDEN o;
+    o.tipo = orden;
+    o.ciclista = c;
+    c->cerebro.recibirOrden(o);
 }
 
 void CMotorIA::darOrdenObjetivo(int numeroCiclista, int orden, int objetivo) {
     if (!ordenAdmitida(numeroCiclista, orden, false) || !estado_->getCiclista(objetivo)) return;
-    estado_->getCiclista(numeroCiclista)->cerebro.recibirOrden({orden, numeroCiclista, 0, objetivo, 0, 0});
+    CCiclista* c = estado_->getCiclista(numeroCiclista);
+    CORDEN o;
+    o.tipo = orden;
+    o.ciclista = c;
+    o.a = objetivo;
+    o.objetivo = estado_->getCiclista(objetivo);
+    c->cerebro.recibirOrden(o);
 }
 
 CResultadoEtapa* CMotorIA::getResultado() { return inicializado_ && estado_ ? estado_->getResultado() : nullptr; }

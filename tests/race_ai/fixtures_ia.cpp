@@ -1,5 +1,7 @@
 #include "fixtures_ia.h"
 
+#include <fstream>
+
 #include "carpeta_temporal.h"
 
 CRecorridoPrueba::CRecorridoPrueba(std::vector<int> puntos, std::vector<std::pair<int, int>> ms) {
@@ -86,6 +88,23 @@ CContextoPrueba contextoDosEquipos(int porEquipo, int tipoEtapa) {
     return CContextoPrueba(std::move(equipos), tipoEtapa, 10);
 }
 
+std::map<std::string, std::string> ajustesPorDefecto() {
+    std::map<std::string, std::string> a;
+    std::ifstream f(RODALIA_INSTALL_DIR "/scripts/ia+.ini");
+    auto recortar = [](std::string t) {
+        const size_t i = t.find_first_not_of(" \t\r"), j = t.find_last_not_of(" \t\r");
+        return i == std::string::npos ? std::string() : t.substr(i, j - i + 1);
+    };
+    for (std::string linea; std::getline(f, linea);) {
+        linea = linea.substr(0, linea.find("//"));
+        const size_t igual = linea.find('=');
+        if (igual == std::string::npos) continue;
+        std::string clave = recortar(linea.substr(0, igual)), valor = recortar(linea.substr(igual + 1));
+        if (!clave.empty() && !valor.empty()) a.emplace(std::move(clave), std::move(valor));
+    }
+    return a;
+}
+
 std::map<std::string, std::string> ajustesPrueba(const std::map<std::string, std::string>& cambios) {
     std::map<std::string, std::string> a = {
         {"log_enabled", "0"},          {"order_all", "0"},
@@ -105,6 +124,8 @@ std::map<std::string, std::string> ajustesPrueba(const std::map<std::string, std
         {"cc_tamanio_max_meneo", "3"}, {"fc_fudge_factor", "5"},
         {"fc_tiempo_recuperacion", "300"}, {"sp_tiempo_minimo_lanzador", "50"},
     };
+    // Every other key takes its value from the default tuning file, so that new keys need no copy here.
+    for (const auto& [k, v] : ajustesPorDefecto()) a.emplace(k, v);
     for (const auto& [k, v] : cambios) {
         if (v.empty())
             a.erase(k);

@@ -121,6 +121,8 @@ private:
 // Two teams of n riders each (ids 100.., 200..); team 10 is the player's.
 CContextoPrueba contextoDosEquipos(int porEquipo, int tipoEtapa = 0);
 
+// The keys and values of the default tuning file in the install folder.
+std::map<std::string, std::string> ajustesPorDefecto();
 // The default tuning values the tests start from, with changes; written as "key = value" lines.
 std::map<std::string, std::string> ajustesPrueba(const std::map<std::string, std::string>& cambios = {});
 void escribirAjustes(const CarpetaTemporal& carpeta, const std::map<std::string, std::string>& ajustes,

@@ -143,37 +143,40 @@ TEST_F(MotorIATest, ArrancaConElFicheroPorDefecto) {
 
 TEST_F(MotorIATest, OrdenesDelJugador) {
     ASSERT_TRUE(arrancar());
-    auto ordenes = [&](int n) { return estado().getCiclista(n)->cerebro.ordenes().size(); };
+    auto orden = [&](int n) -> const CORDEN& { return estado().getCiclista(n)->cerebro.getOrden(); };
     motor.darOrden(0, ATACAR);  // rider 0 rides for the player
-    ASSERT_EQ(ordenes(0), 1u);
-    const TOrdenCerebro o = estado().getCiclista(0)->cerebro.ordenes()[0];
-    EXPECT_EQ(o.tipo, ATACAR);
-    EXPECT_EQ(o.ciclista, 0);
+    EXPECT_EQ(orden(0).tipo, ATACAR);
+    EXPECT_EQ(orden(0).ciclista, estado().getCiclista(0));
     motor.darOrden(3, ATACAR);  // another team
-    EXPECT_EQ(ordenes(3), 0u);
+    EXPECT_EQ(orden(3).tipo, NINGUNA);
     motor.darOrden(-1, ATACAR);
     motor.darOrden(6, ATACAR);
     motor.darOrdenObjetivo(1, AYUDAR, 2);
-    ASSERT_EQ(ordenes(1), 1u);
-    EXPECT_EQ(estado().getCiclista(1)->cerebro.ordenes()[0].a, 2);
-    motor.darOrdenObjetivo(1, AYUDAR, 6);
+    EXPECT_EQ(orden(1).tipo, AYUDAR);
+    EXPECT_EQ(orden(1).a, 2);
+    EXPECT_EQ(orden(1).objetivo, estado().getCiclista(2));
+    motor.darOrdenObjetivo(1, VIGILAR, 6);
     motor.darOrdenObjetivo(1, VIGILAR, -1);
-    EXPECT_EQ(ordenes(1), 1u);
+    EXPECT_EQ(orden(1).tipo, AYUDAR);
     motor.liberar();
 
     ASSERT_TRUE(arrancar({{"order_all", "1"}}));
     motor.darOrden(3, ATACAR);
-    EXPECT_EQ(ordenes(3), 1u);
+    EXPECT_EQ(orden(3).tipo, ATACAR);
     motor.liberar();
 
     contexto.tipoEtapa = 2;
     ASSERT_TRUE(arrancar());
     motor.darOrden(0, ATACAR);
-    EXPECT_EQ(ordenes(0), 0u);
-    motor.darOrden(0, MODIFICAR_RITMO);
-    EXPECT_EQ(ordenes(0), 1u);
+    EXPECT_EQ(orden(0).tipo, NINGUNA);
+    const int raciones = estado().getCiclista(0)->raciones;
+    estado().getCiclista(0)->recogerRacion();
+    motor.darOrden(0, COMER);  // refused in a time trial
+    EXPECT_EQ(estado().getCiclista(0)->raciones, raciones + 1);
+    motor.darOrden(0, MODIFICAR_RITMO);  // carried out at once; the current order stays
+    EXPECT_EQ(orden(0).tipo, NINGUNA);
     motor.darOrdenObjetivo(0, VIGILAR, 1);
-    EXPECT_EQ(ordenes(0), 2u);
+    EXPECT_EQ(orden(0).tipo, VIGILAR);
 }
 
 TEST_F(MotorIATest, ComentarioPeriodico) {

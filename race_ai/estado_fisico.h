@@ -1,0 +1,135 @@
+#pragma once
+// One rider's body during a race: effort, energy, fatigue, the effort ceiling fatigue imposes, rations, and the
+// terrain ratings adjusted for form and for a bad day. Updated by the rider tick every fc_frecuencia_est_fis ticks.
+#include <array>
+
+class CCiclista;
+class CInitFile;
+class CMensajeria;
+
+// The twelve physical-profile values the race set-up reads from the race context.
+using TPerfilFisico = std::array<int, 12>;
+
+// Tuning of the body. Values below are those of the default tuning file, used when no file is at hand.
+struct TAjustesFisicos {
+    float energiaPorTick = 0.5f;       // fc_energia_x_tick
+    float energiaPoca = 20000.0f;
+    float energiaMinima = 5000.0f;     // > 0: energy never reaches 0
+    float cansancioCansado = 0.5f;     // > 0
+    float cansancioExtenuacion = 0.85f;
+    float deltaEsfuerzo = 5.0f;
+    float esfuerzoExtenuacion = 90.0f;
+    float esfuerzoAlto = 75.0f;
+    float umbralAnaerobico = 85.0f;
+    float gMax = 25.0f;                // already times 1000
+    float gNormal = 2.0f;              // already times 1000
+    int maximoGastoForma = 10;
+    int kmMetaLlegarSiempre = 10;
+    float formaDivBonus = 10.0f;
+    float maxEsfObjExtenuado = 60.0f;
+    float minEsfObjExtenuado = 40.0f;
+    float extenuadoDivBonus = 10.0f;
+    float ataqueProbBase = 2.0f;
+    float ataqueDivBonus = 20.0f;
+    float vigilarDifBase = 20.0f;
+    float vigilarDivBonus = 2.0f;
+    float corteDivBonus = 2.0f;
+    int nRacionesMax = 5;
+    int nRacionesInicial = 3;
+    int tiempoAbsorcion = 600;
+    int tiempoRecuperacion = 300;
+    float energiaRecuperada = 5000.0f; // already times 1000
+    std::array<float, 3> pEsfuerzo{60.0f, 75.0f, 90.0f};
+    // Formula constants: form-bonus base c0; required effort c1-c4 (flat, then climbs of 4 % or more); energy scale
+    // c5, c6; possible speed c7, c8 (flat), c9, c10 (climbs); climb factor slope A, offset B, base D; fall-off K, F.
+    float c0 = 50.0f;
+    std::array<float, 4> esfLlano{-14.2857f, 1600.0f, 40.0f, 1.0f};
+    std::array<float, 4> esfSubida{-25.0f, 1225.0f, 35.0f, 1.0f};
+    float c5 = 400000.0f;
+    float c6 = 0.75f;
+    float c7 = -0.07f, c8 = 5.6f, c9 = -0.04f, c10 = 2.8f;
+    float factorA = 0.004f, factorB = 0.8f, factorD = 1.2f;
+    float factorK = 1.15f, factorF = 1.0f;
+
+    void leer(const CInitFile& f);
+    bool operator==(const TAjustesFisicos&) const = default;
+};
+
+// What an update needs from the race around the rider.
+struct TEntornoFisico {
+    int tick = 0;
+    int pendiente = 0;              // truncated gradient at the rider's road point
+    float velocidadGrupo = 0.0f;    // km/h
+    float abrigo = 1.0f;            // the individual behaviour's effort factor
+    int kmRestantes = 0;            // to the finish, from the group's road point
+    CMensajeria* mensajeria = nullptr;
+};
+
+class CEstadoFisico {
+public:
+    static constexpr float ESFUERZO_NORMAL = 68.0f;
+    static constexpr float ESFUERZO_TOPE = 99.0f;
+
+    // Reads the tuning (the current race's file when none is given; the defaults without a race), then converts the
+    // profile. The bad-day check draws from the AI random state.
+    CEstadoFisico(CCiclista* c, const TPerfilFisico& perfil, const CInitFile* fichero = nullptr,
+                  bool contrarreloj = false);
+
+    void actualizar();                          // from the current race
+    void actualizar(const TEntornoFisico& e);
+    // Starts absorbing a ration; returns the rations left (0 and nothing happens without one).
+    int comer();
+    void recogerRacion();
+    // Never above the ceiling nor below 0.
+    void setEsfuerzoObjetivo(float e);
+
+    float velocidadPosible() const { return velocidadPosible(pendienteActual()); }
+    float velocidadPosible(int pendiente) const;
+    bool intentaAtacar();
+    bool vigila();
+    int fuerzaAtaque();
+    int fuerzaCorte();
+
+    // Terrain factor F at a gradient.
+    float factorTerreno(int pendiente) const;
+    // Effort the current speed asks for, before the update moves toward it.
+    float esfuerzoRequerido(const TEntornoFisico& e) const;
+    int pendienteActual() const;
+    TEntornoFisico entorno() const;
+    const TAjustesFisicos& ajustes() const { return aj_; }
+
+    CCiclista* ciclista;
+    int ultimoTick = 0;
+    bool activo = true;
+    int estadoCansancio = 0;  // 0 fresh, 1 suffering, 2 extenuated
+    int estadoEnergia = 0;    // 0 normal, 1 low, 2 minimal
+    bool malDia = false;
+    bool abandonoDecidido = false;
+    float esfuerzo = ESFUERZO_NORMAL;
+    float esfuerzoObjetivo = ESFUERZO_NORMAL;
+    float esfuerzoMaximo = ESFUERZO_TOPE;
+    float energia = 0.0f;
+    float cansancio = 0.0f;
+    // Ratings 0-100 and their factor pairs (a, b): climb, flat, descent, r3, sprint, form.
+    int r0 = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0, forma = 0;
+    std::array<float, 6> fa{};
+    std::array<float, 6> fb{};
+    int r6 = 0, r7 = 0, r3b = 0, fiabilidad = 0, r8 = 0, global = 0;
+    int raciones = 0;
+    int tiempoAbsorcion = 0;
+    float energiaPorTick = 0.0f;
+    int tiempoRecuperacion = 0;
+    int ultimoKm = -1;
+    int formaGastada = 0;
+
+private:
+    void calcularFactores(bool contrarreloj);
+    void comprobarAgotado(const TEntornoFisico& e);
+    int valorTerreno(int pendiente) const;
+    int tiradaMod(int modulo);
+
+    TAjustesFisicos aj_;
+};
+
+// Truncation toward 0 that saturates instead of overflowing (NaN gives 0).
+int truncarSaturado(double v);
