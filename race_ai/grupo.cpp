@@ -221,9 +221,15 @@ bool CGrupo::puedeFusionar(const CGrupo& a, const CGrupo& b) {
 bool CGrupo::fusionar(CGrupo& b, int tick) {
     if (!puedeFusionar(*this, b)) return false;
     const CTablaRecorrido& t = getTabla();
-    // The rows between the two blocks; a group that has run into the one ahead closes up behind it.
-    const int hueco = std::max(0, t.puntoAbsoluto(b.POS) - t.puntoAbsoluto(POS) - b.getLargo());
-    if (getLargo() + hueco + b.getLargo() >= REJILLA::FILAS) return false;
+    // The rows between the two blocks. When the blocks overlap on the road, the empty rows in front of this
+    // group's riders give way first; riders are pushed back only when those are not enough.
+    int hueco = t.puntoAbsoluto(b.POS) - t.puntoAbsoluto(POS) - b.getLargo();
+    int primera = getLargo();
+    for (const CCiclista* c : miembros) primera = std::min(primera, c->fila);
+    const int cedidas = std::clamp(-hueco, 0, primera);
+    if (getLargo() - cedidas + std::max(hueco, 0) + b.getLargo() >= REJILLA::FILAS) return false;
+    if (cedidas > 0) rejilla.recortar(primera - cedidas);
+    hueco = std::max(hueco, 0);
     POS = b.POS;
     DST = b.DST;
     rumbo = b.rumbo;
