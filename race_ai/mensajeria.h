@@ -1,35 +1,90 @@
 #pragma once
-// Commentary messages of the race. On this spine it keeps the posted message types and the switches per type.
+// The race commentary: a short list of texts about what happens in the race, written from the phrase file when any
+// part of the AI posts a typed message, when the event bus tells of splits, merges, attacks and checkpoints, and
+// by a periodic commentary of its own. The race HUD reads the list, its new-message and alert flags.
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-enum TipoMensaje : int {
-    MSG_NONE = 0,
-    COUNTER_CLOCK_PRESTART = 24,
-    COUNTER_CLOCK_START = 25,
-    RETIREMENT = 31,
-    STATE_CONTROL_GROUP_GET_TO = 59,
-    STATE_CONTROL_GROUP_LEFT = 60,
+#include "race_ai/bus_eventos_ia.h"
+#include "race_ai/fichero_mensajes.h"
+
+class CCiclista;
+class CEstadoCarrera;
+class CGrupo;
+class EQUIPO;
+
+// One argument of a post. Riders, groups and teams convert by themselves; the other kinds are named.
+struct TArgMensaje {
+    TArgMensaje() = default;
+    TArgMensaje(const CCiclista* c);  // NOLINT: implicit on purpose
+    TArgMensaje(const CGrupo* g);     // NOLINT
+    TArgMensaje(const EQUIPO* e);     // NOLINT
+    static TArgMensaje ciclista(int numero) { return {VM_CICLISTA, numero}; }
+    static TArgMensaje meta(int indice) { return {VM_META, indice}; }
+    static TArgMensaje motivo(int indice) { return {VM_MOTIVO, indice}; }
+    static TArgMensaje tiempo(int decimas) { return {VM_TIEMPO, decimas}; }
+
+    int tipo = VM_NULO;
+    int valor = -1;
+
+private:
+    TArgMensaje(int t, int v) : tipo(t), valor(v) {}
 };
-constexpr int NUM_TIPOS_MENSAJE = 65;
 
-class CMensajeria {
+// Variable i (0..4, argument a..e) of a message type: its name and value kind; false when the type has none there.
+bool variableDeMensaje(int tipo, int i, const char*& nombre, int& tipoValor);
+
+class CMensajeria : public CEscuchaEventosIA {
 public:
-    CMensajeria(std::string directorio, std::string fichero, int equipoJugador, bool todos)
-        : directorio(std::move(directorio)), fichero(std::move(fichero)), equipoJugador(equipoJugador), todos(todos) {
-        habilitado_.fill(true);
-    }
+    static constexpr int MAX_MENSAJES = 10;
+    static constexpr int NUM_GENERADORES = 12;
+    static constexpr int ESPERA_GENERADOR = 3000;  // ticks before a generator may speak again
 
-    void deshabilitar(int tipo) {
-        if (tipo >= 0 && tipo < NUM_TIPOS_MENSAJE) habilitado_[static_cast<size_t>(tipo)] = false;
-    }
-    bool habilitado(int tipo) const { return tipo >= 0 && tipo < NUM_TIPOS_MENSAJE && habilitado_[static_cast<size_t>(tipo)]; }
-    void publicar(int tipo, int ciclista) {
-        if (habilitado(tipo)) publicados.push_back({tipo, ciclista});
-    }
-    void comentarioPeriodico() { ++comentariosPeriodicos; }
+    // Parses directorio/fichero (a failed parse is reported and what was read is kept) and listens to the bus.
+    CMensajeria(std::string directorio, std::string fichero, int equipoJugador, bool todos);
+    ~CMensajeria() override;
+    CMensajeria(const CMensajeria&) = delete;
+    CMensajeria& operator=(const CMensajeria&) = delete;
 
+    // Posts a message of type t with its arguments in the order of the type's variables. True when a message
+    // was kept.
+    bool publicar(TipoMensaje t, TArgMensaje a = {}, TArgMensaje b = {}, TArgMensaje c = {}, TArgMensaje d = {},
+                  TArgMensaje e = {});
+    // A message about one rider, given by number, as its first argument; a type whose next variable is a group
+    // gets the rider's own group there (the order, state and reaction messages).
+    void publicar(int tipo, int ciclista);
+    void publicar(TipoMensaje t, int ciclista) { publicar(static_cast<int>(t), ciclista); }
+
+    void desactivarTipo(int tipo);
+    void deshabilitar(int tipo) { desactivarTipo(tipo); }
+    bool habilitado(int tipo) const;
+    void activarAviso(int tipo);
+    void desactivarAviso(int tipo);
+    bool aviso(int tipo) const;
+    // Test-and-clear.
+    bool hayNuevos();
+    bool hayAviso();
+
+    int numMensajes() const { return static_cast<int>(mensajes_.size()); }
+    // Counted back from the newest (0); nullptr out of range.
+    const CMensaje* getMensaje(int i) const;
+
+    // Called by the engine every ten minutes of race time.
+    void comentarioPeriodico();
+
+    void procesarEvento(const PEventoIA& evento) override;
+
+    // The race the messages are about; the current one when none is set.
+    void setEstado(CEstadoCarrera* estado);
+    const CFicheroMensajes& getFichero() const { return *fichero_; }
+    CFicheroMensajes& getFichero() { return *fichero_; }
+    // Next tick at which periodic generator i may speak.
+    int getSiguienteGenerador(int i) const { return siguienteGenerador_[static_cast<size_t>(i)]; }
+
+    // Every post that passed the enabled check, with its first rider (number) or -1.
     struct TPublicado {
         int tipo;
         int ciclista;
@@ -37,10 +92,34 @@ public:
     std::string directorio;
     std::string fichero;
     int equipoJugador;
-    bool todos;
+    bool todos;  // comment on every rider, not only the player's team
     std::vector<TPublicado> publicados;
     int comentariosPeriodicos = 0;
 
 private:
+    CEstadoCarrera* estado() const;
+    int siguienteAleatorio();
+    bool generar(int generador, CEstadoCarrera& e);
+    bool diferencias(int generador, CEstadoCarrera& e);
+    bool terreno(int signo, CEstadoCarrera& e);
+    bool equipoTirando(CEstadoCarrera& e);
+    bool velocidad(bool alta, CEstadoCarrera& e);
+    bool grupoMasGrande(CEstadoCarrera& e);
+    bool escapadaLlegando(CEstadoCarrera& e);
+    void eventoSeparacion(const CEventoSeparacion& ev);
+    void eventoFusion(const CEventoFusion& ev);
+    void eventoComportamiento(const CEventoComportamiento& ev);
+    void eventoLlegada(const CEventoLlegada& ev);
+
+    std::unique_ptr<CFicheroMensajes> fichero_;
+    bool hayNuevos_ = false;
+    std::vector<CMensaje> mensajes_;  // oldest first
+    std::uint32_t aleatorio_ = 6081975;
     std::array<bool, NUM_TIPOS_MENSAJE> habilitado_{};
+    std::array<bool, NUM_TIPOS_MENSAJE> aviso_{};
+    bool hayAviso_ = false;
+    TVariablesMensaje pendiente_;
+    // Per race, not per process: a later race starts with every generator free.
+    std::array<int, NUM_GENERADORES> siguienteGenerador_{};
+    CEstadoCarrera* estado_ = nullptr;
 };
