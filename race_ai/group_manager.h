@@ -77,6 +77,9 @@ public:
     CGrupo* getGrupo(int i) const;
     // The descriptor of a group, or null.
     const DescriptorGrupo* getDescriptor(const CGrupo* g) const;
+    DescriptorGrupo* getDescriptor(const CGrupo* g) {
+        return const_cast<DescriptorGrupo*>(static_cast<const CGroupManager*>(this)->getDescriptor(g));
+    }
     int getAlarmaFusion() const { return alarmaFusion_; }
 
 private:
