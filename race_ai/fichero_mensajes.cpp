@@ -153,10 +153,6 @@ constexpr const char* ERROR_SIN_LIDER = "EQUIPO SIN LIDER: MENSAJES FUNCI\xD3N L
 
 constexpr double KM_POR_PUNTO = 0.0005;
 
-std::uint32_t minstd(std::uint32_t& estado) {
-    estado = static_cast<std::uint32_t>((static_cast<std::uint64_t>(estado) * 48271u) % 2147483647u);
-    return estado;
-}
 
 bool esBlanco(char c) { return CTokenizador::esBlanco(static_cast<unsigned char>(c)); }
 
@@ -430,7 +426,7 @@ int CFicheroMensajes::numFrases(int tipo) const {
     return tipo >= 0 && tipo < NUM_TIPOS_MENSAJE ? static_cast<int>(frases_[static_cast<size_t>(tipo)].size()) : 0;
 }
 
-int CFicheroMensajes::siguienteAleatorio() { return static_cast<int>(minstd(aleatorio_)); }
+int CFicheroMensajes::siguienteAleatorio() { return aleatorio_.siguiente(); }
 
 CEstadoCarrera* CFicheroMensajes::estado() const {
     return estado_ ? estado_ : CEstadoCarrera::getInstanciaActual();
@@ -558,18 +554,22 @@ bool CFicheroMensajes::textoMeta(int indice, std::string& salida) const {
     return true;
 }
 
+const std::string& CFicheroMensajes::palabraTamano(int miembros) const {
+    for (const auto& [minimo, palabra] : tamanos_)
+        if (minimo >= miembros) return palabra;
+    return tamanos_.back().second;
+}
+
 bool CFicheroMensajes::textoGrupo(int numero, std::string& salida) {
     CEstadoCarrera* e = estado();
     const CGroupManager* gm = e ? &e->getGroupManager() : nullptr;
     const CGrupo* g = gm ? gm->getGrupo(numero) : nullptr;
     if (!g || tamanos_.empty()) return false;
     const int miembros = g->numMiembros();
-    auto tamano = std::find_if(tamanos_.begin(), tamanos_.end(), [&](const auto& p) { return p.first >= miembros; });
-    if (tamano == tamanos_.end()) tamano = std::prev(tamanos_.end());
     std::string lugar;
     if (!textoLugar(gm->numGrupos() - g->numero, lugar)) return false;
     TVariablesMensaje v;
-    v.agregar(VAR_GRUPO_SIZE, valorTexto(tamano->second));
+    v.agregar(VAR_GRUPO_SIZE, valorTexto(palabraTamano(miembros)));
     v.agregar(VAR_GRUPO_PLACE, valorTexto(std::move(lugar)));
     v.agregar(VAR_GRUPO_RIDERS, valor(VM_NUMERO, miembros));
     if (miembros == 1) v.agregar(VAR_GRUPO_CYCLIST, valor(VM_CICLISTA, g->miembros.front()->numero));
@@ -703,9 +703,7 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
             if (a[0].tipo != VM_GRUPO) return tipoErroneo();
             const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
             if (!g || tamanos_.empty()) return false;
-            auto t = std::find_if(tamanos_.begin(), tamanos_.end(),
-                                  [&](const auto& p) { return p.first >= g->numMiembros(); });
-            r = valorTexto(t == tamanos_.end() ? tamanos_.back().second : t->second);
+            r = valorTexto(palabraTamano(g->numMiembros()));
             return true;
         }
         case FN_KM2FINISH:

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/aleatorio.h"
+
 class CEstadoCarrera;
 class CCiclista;
 class CGrupo;
@@ -236,6 +238,8 @@ private:
     bool construirFrase(const TFrase& frase, const TVariablesMensaje& variables, std::string& salida);
     bool evaluar(const TElementoFrase& funcion, const TVariablesMensaje& variables, TValorMensaje& resultado);
     bool textoGrupo(int numero, std::string& salida);
+    // The first size word whose number is at least the count, or the last one; the list must not be empty.
+    const std::string& palabraTamano(int miembros) const;
     bool textoMeta(int indice, std::string& salida) const;
     CEstadoCarrera* estado() const;
     int siguienteAleatorio();
@@ -249,7 +253,7 @@ private:
     std::vector<std::string> metas_;
     int error_ = FM_NINGUNO;
     int posicion_ = 0;
-    std::uint32_t aleatorio_ = 1;
+    CSemillaAleatoria aleatorio_{1};
     CEstadoCarrera* estado_ = nullptr;
 };
 

@@ -132,10 +132,6 @@ enum Generador {
     G_NINGUNO,
 };
 
-std::uint32_t minstd(std::uint32_t& estado) {
-    estado = static_cast<std::uint32_t>((static_cast<std::uint64_t>(estado) * 48271u) % 2147483647u);
-    return estado;
-}
 
 float ritmo(const CGrupo& g) { return g.nav.ritmoComparacion(); }
 
@@ -183,7 +179,7 @@ void CMensajeria::setEstado(CEstadoCarrera* e) {
 
 CEstadoCarrera* CMensajeria::estado() const { return estado_ ? estado_ : CEstadoCarrera::getInstanciaActual(); }
 
-int CMensajeria::siguienteAleatorio() { return static_cast<int>(minstd(aleatorio_)); }
+int CMensajeria::siguienteAleatorio() { return aleatorio_.siguiente(); }
 
 void CMensajeria::desactivarTipo(int tipo) {
     if (tipo >= 0 && tipo < NUM_TIPOS_MENSAJE) habilitado_[static_cast<size_t>(tipo)] = false;

@@ -114,7 +114,7 @@ private:
     std::unique_ptr<CFicheroMensajes> fichero_;
     bool hayNuevos_ = false;
     std::vector<CMensaje> mensajes_;  // oldest first
-    std::uint32_t aleatorio_ = 6081975;
+    CSemillaAleatoria aleatorio_{6081975};
     std::array<bool, NUM_TIPOS_MENSAJE> habilitado_{};
     std::array<bool, NUM_TIPOS_MENSAJE> aviso_{};
     bool hayAviso_ = false;

@@ -342,3 +342,60 @@ TEST_F(MensajeriaTest, CarreraEnteraConComentarioLegible) {
     for (const auto& [tiempo, texto] : textos) todo += std::to_string(tiempo / 1000) + " s: " + texto + "\n";
     RecordProperty("comentario", todo);
 }
+
+TEST_F(MensajeriaTest, PasosPorMetasSegunSuTipoYLaEtapa) {
+    recorrido = CRecorridoPrueba({2000, 2000, 2000, 2000}, {{SALIDA, 100},
+                                                            {KILOMETROS_5, 200},
+                                                            {AVITUALLAMIENTO, 250},
+                                                            {SPRINT_ESPECIAL, 300},
+                                                            {PUERTO_DE_SEGUNDA, 350},
+                                                            {PUNTO_DE_CRONOMETRAJE, 400},
+                                                            {LLEGADA, 7900}});
+    const int N = -1;  // nothing posted
+    struct Caso {
+        int meta;
+        int primero;  // the type when first (or a new best time), and otherwise
+        int despues;
+        int primeroCrono;
+        int despuesCrono;
+    } casos[] = {
+        {1, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS},
+        {2, FOOD_CHECKPOINT, FOOD_CHECKPOINT, FOOD_CHECKPOINT, FOOD_CHECKPOINT},
+        {3, POINTS_CHECKPOINT_FIRST, POINTS_CHECKPOINT_AFTER, POINTS_CHECKPOINT_FIRST, POINTS_CHECKPOINT_AFTER},
+        {4, MOUNTAIN_CHECKPOINT_FIRST, MOUNTAIN_CHECKPOINT_AFTER, MOUNTAIN_CHECKPOINT_FIRST, MOUNTAIN_CHECKPOINT_AFTER},
+        {5, N, N, COUNTER_CLOCK_CHECKPOINT_BEST_TIME, COUNTER_CLOCK_CHECKPOINT},
+        {6, GROUP_ARRIVING_FINISH_FIRST, GROUP_ARRIVING_FINISH_AFTER, COUNTER_CLOCK_END_BEST_TIME, COUNTER_CLOCK_END},
+    };
+    for (int etapa : {0, 2}) {
+        contexto.tipoEtapa = etapa;
+        arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
+        for (int i = 0; i < 400 && estado().getVigilante()->getPasos(5).empty(); ++i) motor.update(100);
+        ASSERT_FALSE(estado().getVigilante()->getPasos(5).empty());
+        CMensajeria& m = mensajeria();
+        CGrupo* g = estado().getGroupManager().getGrupo(0);
+        for (const Caso& c : casos) {
+            for (bool marca : {true, false}) {
+                const size_t antes = m.publicados.size();
+                busEventosIA().publicar(std::make_shared<CEventoLlegada>(g, c.meta, marca));
+                const int esperado = etapa == 2 ? (marca ? c.primeroCrono : c.despuesCrono)
+                                                : (marca ? c.primero : c.despues);
+                if (esperado == N) {
+                    EXPECT_EQ(m.publicados.size(), antes) << etapa << " " << c.meta;
+                    continue;
+                }
+                ASSERT_EQ(m.publicados.size(), antes + 1) << etapa << " " << c.meta;
+                EXPECT_EQ(m.publicados.back().tipo, esperado) << etapa << " " << c.meta << " " << marca;
+                ASSERT_EQ(m.getMensaje(0)->tipo, esperado);
+                esperarLegible(m.getMensaje(0)->texto);
+            }
+        }
+        // No periodic commentary in a time trial.
+        const int mensajes = m.numMensajes();
+        m.comentarioPeriodico();
+        if (etapa == 2) {
+            EXPECT_EQ(m.numMensajes(), mensajes);
+            for (int i = 0; i < CMensajeria::NUM_GENERADORES; ++i) EXPECT_EQ(m.getSiguienteGenerador(i), 0);
+        }
+        motor.liberar();
+    }
+}
