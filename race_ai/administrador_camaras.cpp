@@ -73,9 +73,11 @@ CCamaraGrupo::CCamaraGrupo(CGrupo* g, bool c, int desp)
       grupo(g),
       cabeza(c) {}
 
-int CCamaraGrupo::distancia() const { return punto(actual) - punto(cabeza ? grupo->POS : grupo->cola); }
+int CCamaraGrupo::distancia() const {
+    return grupo ? punto(actual) - punto(cabeza ? grupo->POS : grupo->cola) : 0;
+}
 
-float CCamaraGrupo::velocidadDeseada() const { return grupo->velocidad(); }
+float CCamaraGrupo::velocidadDeseada() const { return grupo ? grupo->velocidad() : 0.0f; }
 
 namespace {
 TPosicionTramo posicionCiclista(const CCiclista& c) { return {c.gpos.segmento, c.gpos.desplazamiento}; }
@@ -88,11 +90,15 @@ CCamaraCiclista::CCamaraCiclista(CCiclista* c, int desp)
     if (tabla_) actual = siguiente = tabla_->mover(actual, desp);
 }
 
-int CCamaraCiclista::distancia() const { return punto(actual) - punto(posicionCiclista(*ciclista)); }
+int CCamaraCiclista::distancia() const { return ciclista ? punto(actual) - punto(posicionCiclista(*ciclista)) : 0; }
 
-float CCamaraCiclista::velocidadDeseada() const { return ciclista->grupo ? ciclista->grupo->velocidad() : 0.0f; }
+float CCamaraCiclista::velocidadDeseada() const {
+    return ciclista && ciclista->grupo ? ciclista->grupo->velocidad() : 0.0f;
+}
 
-int CCamaraCiclista::carril() const { return std::clamp(ciclista->gpos.carril, 0, NUM_CARRILES - 1); }
+int CCamaraCiclista::carril() const {
+    return ciclista ? std::clamp(ciclista->gpos.carril, 0, NUM_CARRILES - 1) : CObjetivoCamara::carril();
+}
 
 CAdministradorCamaras::CAdministradorCamaras() {
     busEventosIA().suscribirTipo(this, FUS_GRUPOS);
@@ -102,22 +108,27 @@ CAdministradorCamaras::CAdministradorCamaras() {
 
 CAdministradorCamaras::~CAdministradorCamaras() { busEventosIA().desuscribir(this); }
 
-void CAdministradorCamaras::cambiar(std::unique_ptr<CObjetivoCamara> o, int modo) {
-    objetivo_ = std::move(o);
+void CAdministradorCamaras::cambiar(CObjetivoCamara* o, int modo) {
+    objetivo_ = o;
     modo_ = modo;
     cambiado = true;
 }
 
 void CAdministradorCamaras::setObjetivo(CCiclista* c, int desplazamiento) {
-    if (c) cambiar(std::make_unique<CCamaraCiclista>(c, desplazamiento), MODO_CICLISTA);
+    if (!c) return;
+    ciclista_ = CCamaraCiclista(c, desplazamiento);
+    cambiar(&ciclista_, MODO_CICLISTA);
 }
 
 void CAdministradorCamaras::seguirGrupo(CGrupo* g, bool cabeza, int desplazamiento) {
-    if (g) cambiar(std::make_unique<CCamaraGrupo>(g, cabeza, desplazamiento), MODO_GRUPO);
+    if (!g) return;
+    grupo_ = CCamaraGrupo(g, cabeza, desplazamiento);
+    cambiar(&grupo_, MODO_GRUPO);
 }
 
 void CAdministradorCamaras::setLibre(const CTablaRecorrido* tabla, TPosicionTramo posicion) {
-    cambiar(std::make_unique<CObjetivoLibre>(tabla, posicion), MODO_LIBRE);
+    libre_ = CObjetivoLibre(tabla, posicion);
+    cambiar(&libre_, MODO_LIBRE);
 }
 
 void CAdministradorCamaras::update() {
@@ -126,22 +137,18 @@ void CAdministradorCamaras::update() {
 
 void CAdministradorCamaras::dejarLibre() {
     if (!objetivo_) return;
-    const TPosicionTramo donde = objetivo_->actual;
-    const CTablaRecorrido* tabla = tablaActual();
-    if (modo_ == MODO_GRUPO) tabla = &static_cast<CCamaraGrupo*>(objetivo_.get())->grupo->getTabla();
-    setLibre(tabla, donde);
+    const CTablaRecorrido* tabla = modo_ == MODO_GRUPO && grupo_.grupo ? &grupo_.grupo->getTabla() : tablaActual();
+    setLibre(tabla, objetivo_->actual);
 }
 
 void CAdministradorCamaras::procesarEvento(const PEventoIA& evento) {
     if (!evento) return;
-    const CCamaraGrupo* grupo = modo_ == MODO_GRUPO ? static_cast<const CCamaraGrupo*>(objetivo_.get()) : nullptr;
-    const CCamaraCiclista* ciclista =
-        modo_ == MODO_CICLISTA ? static_cast<const CCamaraCiclista*>(objetivo_.get()) : nullptr;
+    const CCamaraGrupo* grupo = modo_ == MODO_GRUPO ? &grupo_ : nullptr;
+    const CCamaraCiclista* ciclista = modo_ == MODO_CICLISTA ? &ciclista_ : nullptr;
     switch (evento->tipo) {
     case FUS_GRUPOS: {
         const auto* e = static_cast<const CEventoFusion*>(evento.get());
-        if (grupo && grupo->grupo == e->absorbido && e->queda)
-            cambiar(std::make_unique<CCamaraGrupo>(e->queda, true, 0), MODO_GRUPO);
+        if (grupo && grupo->grupo == e->absorbido && e->queda) seguirGrupo(e->queda, true, 0);
         break;
     }
     case ELIMINACION_GRUPO: {

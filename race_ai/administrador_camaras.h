@@ -2,8 +2,6 @@
 // The point on the road the race cameras look at. It follows a group's head or tail, or a rider, and moves along
 // the road on the speed ladder like the groups do, so it glides even when what it watches changes; when a merge,
 // a removal or the finish makes the watched object go away, a new target takes over where the old one stood.
-#include <memory>
-
 #include "race_ai/bus_eventos_ia.h"
 #include "race_ai/posiciones.h"
 #include "race_ai/tabla_velocidades.h"
@@ -14,7 +12,8 @@ class CTablaRecorrido;
 
 class CObjetivoCamara {
 public:
-    CObjetivoCamara(const CTablaRecorrido* tabla, TPosicionTramo posicion, int filaVelocidad, int desplazamiento);
+    CObjetivoCamara(const CTablaRecorrido* tabla = nullptr, TPosicionTramo posicion = {}, int filaVelocidad = 0,
+                    int desplazamiento = 0);
     virtual ~CObjetivoCamara() = default;
     // Road points from the followed position to the target.
     virtual int distancia() const = 0;
@@ -45,30 +44,32 @@ protected:
 // A standing point; never asks for speed.
 class CObjetivoLibre : public CObjetivoCamara {
 public:
-    CObjetivoLibre(const CTablaRecorrido* tabla, TPosicionTramo posicion);
+    CObjetivoLibre(const CTablaRecorrido* tabla = nullptr, TPosicionTramo posicion = {});
     int distancia() const override { return 0; }
     float velocidadDeseada() const override { return 0.0f; }
 };
 
 class CCamaraGrupo : public CObjetivoCamara {
 public:
+    CCamaraGrupo() = default;
     // At the group's head (or tail) moved by the offset, at the group's speed row.
     CCamaraGrupo(CGrupo* grupo, bool cabeza, int desplazamiento);
     int distancia() const override;
     float velocidadDeseada() const override;
 
-    CGrupo* grupo;
-    bool cabeza;
+    CGrupo* grupo = nullptr;
+    bool cabeza = true;
 };
 
 class CCamaraCiclista : public CObjetivoCamara {
 public:
+    CCamaraCiclista() = default;
     CCamaraCiclista(CCiclista* ciclista, int desplazamiento);
     int distancia() const override;
     float velocidadDeseada() const override;
     int carril() const override;
 
-    CCiclista* ciclista;
+    CCiclista* ciclista = nullptr;
 };
 
 class CAdministradorCamaras : public CEscuchaEventosIA {
@@ -90,15 +91,19 @@ public:
     void update();
     void procesarEvento(const PEventoIA& evento) override;
 
-    CObjetivoCamara* getObjetivo() const { return objetivo_.get(); }
+    CObjetivoCamara* getObjetivo() const { return objetivo_; }
     int getModo() const { return modo_; }
 
     bool cambiado = true;  // a new target was made; the engine clears it once the display has followed
 
 private:
-    void cambiar(std::unique_ptr<CObjetivoCamara> o, int modo);
+    void cambiar(CObjetivoCamara* o, int modo);
     void dejarLibre();
 
-    std::unique_ptr<CObjetivoCamara> objetivo_;
+    // One target of each kind, remade in place: a change of target inside a race step allocates nothing.
+    CObjetivoLibre libre_;
+    CCamaraGrupo grupo_;
+    CCamaraCiclista ciclista_;
+    CObjetivoCamara* objetivo_ = nullptr;
     int modo_ = SIN_MODO;
 };

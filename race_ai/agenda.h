@@ -21,6 +21,9 @@ class CAgenda {
 public:
     static constexpr int CLASE_MOVIMIENTO = 1;
 
+    // Room for a few requests up front, so that a race step rarely has to grow the heap.
+    CAgenda() { heap_.reserve(RESERVA); }
+
     // Sifts up past every parent of lower prioridad: of equal ones the first inserted stays on top.
     void insertar(const TPeticionAgenda& p);
     // The top request as a MOVER_LISTA order, or null. A lapsed top request is dropped and costs this tick's proposal.
@@ -31,6 +34,7 @@ public:
     const TPeticionAgenda* cima() const { return heap_.empty() ? nullptr : &heap_.front(); }
 
 private:
+    static constexpr size_t RESERVA = 8;
     void quitarCima();
 
     std::vector<TPeticionAgenda> heap_;

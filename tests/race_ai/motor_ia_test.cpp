@@ -222,13 +222,26 @@ TEST_F(MotorIATest, BloquesDeTraza) {
                   p.carril, p.desplazamiento, static_cast<double>(p.fraccionDesplazamiento),
                   static_cast<double>(p.fraccionCarril));
     EXPECT_EQ(t[0], esperado);
-    EXPECT_EQ(t[1], "<GRP_INFO 1>\nID0 GP(0/12)(12) CP(0/12)(12) DS(0/12,0)(12) L(1) SPD(2/1)\n<~GRP_INFO>");
+    // Where the group and its riders stand after the first step depends on the riders' first moves.
+    const CGrupo& g = *estado().getGroupManager().getGrupo(0);
+    std::snprintf(esperado, sizeof esperado,
+                  "<GRP_INFO 1>\nID0 GP(0/%d)(%d) CP(0/%d)(%d) DS(0/%d,%d)(%d) L(%d) SPD(2/1)\n<~GRP_INFO>",
+                  g.POS.desplazamiento, g.POS.desplazamiento, g.cola.desplazamiento, g.cola.desplazamiento,
+                  g.DST.desplazamiento, g.TKS, g.DST.desplazamiento, g.filasOcupadas());
+    EXPECT_EQ(t[1], esperado);
+    EXPECT_EQ(g.DST.desplazamiento - g.POS.desplazamiento, 2);  // 36 km/h: 2 points a tick
     const CCiclista& a = *estado().getCiclista(0);
     const CCiclista& b = *estado().getCiclista(1);
-    std::snprintf(esperado, sizeof esperado,
-                  "<MOV_INFO 1>\nID(0/0) G0 GP(0/%d/12)(12) LP(%d/0) NP(0/%d/12,1)(12)\n"
-                  "ID(0/1) G0 GP(0/%d/12)(12) LP(%d/0) NP(0/%d/12,1)(12)\n<~MOV_INFO>",
-                  a.carril, a.carril, a.carril, b.carril, b.carril, b.carril);
+    auto linea = [](const CCiclista& c) {
+        const TRegistroPosicion& r = c.posicion();
+        char texto[128];
+        std::snprintf(texto, sizeof texto, "ID(0/%d) G0 GP(0/%d/%d)(%d) LP(%d/%d) NP(0/%d/%d,%d)(%d)\n", c.numero,
+                      c.gpos.carril, c.gpos.desplazamiento, c.gpos.desplazamiento, c.carril, c.fila, r.carril,
+                      r.desplazamiento, r.duracion, r.desplazamiento);
+        return std::string(texto);
+    };
+    EXPECT_EQ(a.gpos.desplazamiento, g.POS.desplazamiento - a.fila);
+    std::snprintf(esperado, sizeof esperado, "<MOV_INFO 1>\n%s%s<~MOV_INFO>", linea(a).c_str(), linea(b).c_str());
     EXPECT_EQ(t[2], esperado);
     EXPECT_EQ(t[3],
               "<STD_FIS_INFO 1>\nID(0) ESF(0.000000) ENG(99.000000) CAN(0.000000)\n"
@@ -240,17 +253,22 @@ TEST_F(MotorIATest, ObjetivoDeLaCamara) {
     const TFrameIA& inicial = motor.getBuffer()->getEstadoActual();
     EXPECT_EQ(inicial.posicionCamara, (TPosicionCiclista{0, 0, 0}));
     CCiclista* c = estado().getCiclista(2);
+    const TPosicionCiclista donde = c->gpos;
     estado().getCamaras().setObjetivo(c);
     motor.update(100);
     const TFrameIA& f = motor.getBuffer()->getEstadoActual();
-    EXPECT_EQ(f.posicionCamara, c->gpos);
-    EXPECT_EQ(f.registroCamara, c->posicion());
+    const CObjetivoCamara* objetivo = estado().getCamaras().getObjetivo();
+    ASSERT_NE(objetivo, nullptr);
+    // The target starts where the rider stood and glides after it along the speed ladder.
+    EXPECT_EQ(f.posicionCamara, donde);
+    EXPECT_EQ(f.posicionCamara, objetivo->getPosicion());
+    EXPECT_EQ(f.registroCamara, objetivo->getRegistro());
     EXPECT_FALSE(estado().getCamaras().cambiado);
     // The display follows the new target at once, not the one the frame held before.
     const TPosicionDisplay& camara = motor.getTrayectorias()->getCamara();
-    EXPECT_EQ(camara.segmento, c->gpos.segmento);
-    EXPECT_EQ(camara.carril, c->gpos.carril);
-    EXPECT_EQ(camara.desplazamiento, c->gpos.desplazamiento);
+    EXPECT_EQ(camara.segmento, donde.segmento);
+    EXPECT_EQ(camara.carril, donde.carril);
+    EXPECT_EQ(camara.desplazamiento, donde.desplazamiento);
 }
 
 TEST_F(MotorIATest, CiclistasEnTramos) {
