@@ -3,7 +3,6 @@
 // part of the AI posts a typed message, when the event bus tells of splits, merges, attacks and checkpoints, and
 // by a periodic commentary of its own. The race HUD reads the list, its new-message and alert flags.
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
