@@ -184,6 +184,15 @@ TEST_F(FicheroMensajesTest, PalabrasQueFaltanNoSeLeenFueraDeLaLista) {
     EXPECT_TRUE(f.texto(v(VM_NULO, 0), s));
     EXPECT_TRUE(f.texto(v(VM_NUMERO, 42), s));
     EXPECT_EQ(s, "NULL42");
+    // A phrase that needs a missing word gives way to one that does not.
+    CFicheroMensajes g = leer(kGround + "@GROUP_BREAK\nsplit by %REASON%;\nthe group splits;\n");
+    TVariablesMensaje vars;
+    vars.agregar("REASON", v(VM_MOTIVO, 5));
+    for (int i = 0; i < 4; ++i) {
+        CMensaje m;
+        ASSERT_TRUE(g.construirMensaje(GROUP_BREAK, 0, vars, m));
+        EXPECT_EQ(m.texto, "The group splits");
+    }
     CRegistroErrores errores;
     EXPECT_FALSE(f.texto(v(99, 0), s));
     EXPECT_TRUE(errores.contiene("TIPO DE GROUND ABSURDO"));
