@@ -243,9 +243,10 @@ TEST_F(MotorIATest, BloquesDeTraza) {
     EXPECT_EQ(a.gpos.desplazamiento, g.POS.desplazamiento - a.fila);
     std::snprintf(esperado, sizeof esperado, "<MOV_INFO 1>\n%s%s<~MOV_INFO>", linea(a).c_str(), linea(b).c_str());
     EXPECT_EQ(t[2], esperado);
+    // The effort starts at the normal 68 and falls by at most 5 toward what the bunch asks.
     EXPECT_EQ(t[3],
-              "<STD_FIS_INFO 1>\nID(0) ESF(0.000000) ENG(99.000000) CAN(0.000000)\n"
-              "ID(1) ESF(0.000000) ENG(99.000000) CAN(0.000000)\n<~STD_FIS_INFO>");
+              "<STD_FIS_INFO 1>\nID(0) ESF(63.000000) ENG(99.000000) CAN(0.000000)\n"
+              "ID(1) ESF(63.000000) ENG(99.000000) CAN(0.000000)\n<~STD_FIS_INFO>");
 }
 
 TEST_F(MotorIATest, ObjetivoDeLaCamara) {
@@ -301,18 +302,19 @@ TEST_F(MotorIATest, ResultadoDeUnaEtapaTerminada) {
     EXPECT_EQ(r->numLlegadas(0), 0);
     EXPECT_EQ(r->numLlegadas(2), 0);
     ASSERT_EQ(r->numLlegadas(3), 6);
-    // The bunch's head reaches 380 on the 185th step (10 + 2 x 185).
+    // The bunch rides 2 points a step (36 km/h) but 15 points in 7 steps near the segment joins, where the
+    // flat road's 40 km/h blends in: it reaches 380 on the 170th step.
     for (int p = 0; p < 6; ++p) {
         const CLlegadaMeta l = r->getLlegada(p, 3);
         EXPECT_EQ(l.puesto, p);
-        EXPECT_EQ(l.tiempo, 18400);
+        EXPECT_EQ(l.tiempo, 17000);
         EXPECT_EQ(l.idEquipo, l.idCiclista / 100 * 10);
     }
-    EXPECT_EQ(r->getLlegada(0, 1).tiempo, 6900);  // the 70th step
+    EXPECT_EQ(r->getLlegada(0, 1).tiempo, 6500);  // the 65th step
     for (const auto& e : contexto.equipos)
         for (const auto& c : e.ciclistas) {
             EXPECT_TRUE(r->haTerminado(c.id));
-            EXPECT_EQ(r->getEnergia(c.id), 99);
+            EXPECT_EQ(r->getEnergia(c.id), 98);  // a short stage at the bunch's pace costs under 1000 of 99000
             EXPECT_EQ(r->getForma(c.id), 51);
             EXPECT_EQ(r->getRol(c.id), c.rol == 7 ? 1 : c.rol);
         }
@@ -357,6 +359,7 @@ TEST_F(MotorIATest, MismaSemillaMismaCarrera) {
                 huella.push_back(static_cast<float>(p.desplazamiento) + p.fraccionDesplazamiento);
                 const TFrameIA& frame = motor.getBuffer()->getEstadoActual();
                 huella.push_back(static_cast<float>(frame.posiciones[static_cast<size_t>(n)].carril));
+                huella.push_back(frame.instantaneas[static_cast<size_t>(n)].esfuerzo);  // bad days are drawn
             }
             motor.update(37 + static_cast<unsigned>(f % 5) * 20);
         }
