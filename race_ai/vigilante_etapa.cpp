@@ -64,6 +64,8 @@ void CVigilanteEtapa::comenzar() {
     int carril = 0, fila = 0;
     for (int i = 0; i < n; ++i) {
         CCiclista* c = estado_.getCiclista(i);
+        // A small field gets too few rows from the bunch's length (5 riders: none): the grid grows to fit.
+        if (fila + c->largo > g->getLargo()) g->crecerCola(fila + c->largo - g->getLargo());
         g->agregarCiclista(c, carril, fila, estado_.getTick());
         c->pasoSalida = estado_.getTick();
         estado_.getCompManager().asignar(c, CP_PELOTON);

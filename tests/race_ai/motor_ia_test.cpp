@@ -342,7 +342,7 @@ TEST_F(MotorIATest, ResultadoDeUnaEtapaTerminada) {
     std::string esperado = "<LLEGADA: " + std::to_string(estado().getTick()) + ">\nMETA: 1 POSICION: 150\n";
     for (int n = 0; n < 6; ++n) {
         const CCiclista& c = *estado().getCiclista(n);
-        esperado += "CCL: " + std::to_string(c.id) + " " + c.nombre + " SALIDA: 0 TOTAL: 69\n";
+        esperado += "CCL: " + std::to_string(c.id) + " " + c.nombre + " SALIDA: 0 TOTAL: 65\n";
     }
     EXPECT_EQ(os.str(), esperado + "<~LLEGADA>");
 }
