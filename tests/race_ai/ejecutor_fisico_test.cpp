@@ -17,6 +17,19 @@ namespace {
 constexpr TPerfilFisico kPerfil = {60, 55, 99, 40, 70, 50, 40, 0, 65, 50, 30, 0};
 constexpr int FILAS = 40;
 
+// Proposes a MOVER every tick: `impar` on odd calls, `par` on even ones.
+struct CompMover : IComp {
+    CompMover(CCiclista* c, GComp* g, int prioridad, int impar, int par)
+        : IComp(c, g), prioridad(prioridad), impar(impar), par(par) {}
+    const OrdenFisica* actualizar() override {
+        ++llamadas;
+        orden = {TipoMovimiento::MOVER, prioridad, llamadas % 2 ? impar : par, 0, 0};
+        return &orden;
+    }
+    int prioridad, impar, par;
+    int llamadas = 0;
+};
+
 class EjecutorTest : public ::testing::Test {
 protected:
     EjecutorTest() : fichero(ajustesPrueba()) {
@@ -213,15 +226,7 @@ TEST_F(EjecutorTest, LiberarYTexto) {
 TEST_F(EjecutorTest, ElCiclistaNoDecideMientrasSeMueve) {
     CCiclista* c = ciclista(6, 10);
     GComp peloton(1, CP_PELOTON, grupo.get());
-    struct Derecha : IComp {
-        using IComp::IComp;
-        const OrdenFisica* actualizar() override {
-            ++llamadas;
-            orden = {TipoMovimiento::MOVER, 9, llamadas % 2 ? DERECHA : ADELANTE, 0, 0};
-            return &orden;
-        }
-        int llamadas = 0;
-    } comp(c, &peloton);
+    CompMover comp(c, &peloton, 9, DERECHA, ADELANTE);
     c->cerebro.setComportamiento(&comp);
     c->cerebro.inhibirNav = true;
     c->tick();
@@ -241,15 +246,7 @@ TEST_F(EjecutorTest, ElCiclistaNoDecideMientrasSeMueve) {
 TEST_F(EjecutorTest, UnaPropuestaRehusadaDuermeAlCerebro) {
     CCiclista* c = ciclista(0, 10);
     GComp peloton(1, CP_PELOTON, grupo.get());
-    struct Fuera : IComp {
-        using IComp::IComp;
-        const OrdenFisica* actualizar() override {
-            ++llamadas;
-            orden = {TipoMovimiento::MOVER, 5, IZQUIERDA, 0, 0};  // off the road: refused
-            return &orden;
-        }
-        int llamadas = 0;
-    } comp(c, &peloton);
+    CompMover comp(c, &peloton, 5, IZQUIERDA, IZQUIERDA);  // off the road: refused
     c->cerebro.setComportamiento(&comp);
     c->cerebro.inhibirNav = true;
     const int dormir = fichero.getInt("cl_tiempo_dormir");
