@@ -36,8 +36,8 @@ CInstantaneaCiclista::CInstantaneaCiclista(const CCiclista& c)
       numero(c.numero) {
     if (c.grupo) velocidadGrupo = c.grupo->velocidad();
     const CEstadoCarrera* estado = CEstadoCarrera::getInstanciaActual();
-    if (!estado || !estado->getTabla().valido(c.registro.segmento)) return;
-    const TTramo& t = estado->getTabla().tramo(c.registro.segmento);
+    if (!estado || !estado->getTabla().valido(c.gpos.segmento)) return;
+    const TTramo& t = estado->getTabla().tramo(c.gpos.segmento);
     pendiente = t.pendiente;
     // Lean into the bend: the rate squared over the distance to the bend's centre.
     if (!c.grupo) return;
