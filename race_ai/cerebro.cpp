@@ -1,6 +1,5 @@
 #include "race_ai/cerebro.h"
 
-#include <cstdio>
 
 #include "core/informe_error.h"
 #include "race_ai/accion.h"
@@ -9,6 +8,7 @@
 #include "race_ai/comp_manager.h"
 #include "race_ai/comportamiento.h"
 #include "race_ai/estado_carrera.h"
+#include "race_ai/texto_ia.h"
 
 namespace {
 constexpr const char* ERROR_SETROL = "TIPO DE ROL ABSURDO EN SETROL DE CEREBRO";
@@ -134,10 +134,8 @@ void CEREBRO::reiniciar() {
 }
 
 void CEREBRO::toString(std::string& texto) const {
-    char linea[96];
-    std::snprintf(linea, sizeof linea, "ROL: %s FLAGS: COMP(%d) NAV(%d) PET(%d)\n", nombreRol(getRol()),
-                  inhibirComp ? 1 : 0, inhibirNav ? 1 : 0, inhibirPet ? 1 : 0);
-    texto += linea;
+    anadirFormato(texto, "ROL: %s FLAGS: COMP(%d) NAV(%d) PET(%d)\n", nombreRol(getRol()), inhibirComp ? 1 : 0,
+                  inhibirNav ? 1 : 0, inhibirPet ? 1 : 0);
     orden_.toString(texto);
     if (accion_) accion_->toString(texto);
 }

@@ -1,12 +1,11 @@
 #include "race_ai/ciclista.h"
 
-#include <cstdio>
-
 #include "race_ai/equipo.h"
 #include "race_ai/estado_carrera.h"
 #include "race_ai/grupo.h"
 #include "race_ai/init_file.h"
 #include "race_ai/tabla_recorrido.h"
+#include "race_ai/texto_ia.h"
 
 namespace {
 constexpr const char* CLAVE_TIEMPO_DORMIR = "cl_tiempo_dormir";
@@ -35,15 +34,9 @@ CCiclista::~CCiclista() = default;
 
 std::string CCiclista::toString() const {
     std::string t;
-    const std::string eqp = equipo ? equipo->nombre : std::string();
-    const int n = std::snprintf(nullptr, 0, "CCL: %d NAME: %s EQP: %s GRP: %d\nPOS(%d,%d) GPOS(%d,%d,%d)\n", numero,
-                                nombre.c_str(), eqp.c_str(), grupo ? grupo->numero : -1, carril, fila, gpos.segmento,
-                                gpos.carril, gpos.desplazamiento);
-    t.resize(static_cast<size_t>(n) + 1);
-    std::snprintf(t.data(), t.size(), "CCL: %d NAME: %s EQP: %s GRP: %d\nPOS(%d,%d) GPOS(%d,%d,%d)\n", numero,
-                  nombre.c_str(), eqp.c_str(), grupo ? grupo->numero : -1, carril, fila, gpos.segmento, gpos.carril,
-                  gpos.desplazamiento);
-    t.resize(static_cast<size_t>(n));
+    anadirFormato(t, "CCL: %d NAME: %s EQP: %s GRP: %d\nPOS(%d,%d) GPOS(%d,%d,%d)\n", numero, nombre.c_str(),
+                  equipo ? equipo->nombre.c_str() : "", grupo ? grupo->numero : -1, carril, fila, gpos.segmento,
+                  gpos.carril, gpos.desplazamiento);
     ejecutor.toString(t);
     return t;
 }

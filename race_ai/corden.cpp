@@ -1,9 +1,9 @@
 #include "race_ai/corden.h"
 
-#include <cstdio>
 
 #include "core/informe_error.h"
 #include "race_ai/ciclista.h"
+#include "race_ai/texto_ia.h"
 
 namespace {
 constexpr const char* ERROR_TIPO = "TIPO DE ORDEN ABSURDA EN CORDEN TOSTRING";
@@ -51,14 +51,11 @@ void CORDEN::toString(std::string& texto) const {
         reportarError(ERROR_TIPO);
         return;
     }
-    char linea[96];
     if (tipo == AYUDAR) {
-        std::snprintf(linea, sizeof linea, "ORDEN AYUDAR: A %d ESTADO %d\n", objetivo ? objetivo->numero : a, b);
-        texto += linea;
+        anadirFormato(texto, "ORDEN AYUDAR: A %d ESTADO %d\n", objetivo ? objetivo->numero : a, b);
     } else if (tipo == ATACAR) {
         const char* fase = !accion ? "DECIDIENDO" : b == 0 ? "ATAQUE" : "AVANZANDO";
-        std::snprintf(linea, sizeof linea, "ORDEN ATACAR: %s, FINALIZADA %d\n", fase, cumplida ? 1 : 0);
-        texto += linea;
+        anadirFormato(texto, "ORDEN ATACAR: %s, FINALIZADA %d\n", fase, cumplida ? 1 : 0);
     } else {
         texto += kTextos[tipo];
     }

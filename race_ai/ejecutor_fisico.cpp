@@ -1,7 +1,6 @@
 #include "race_ai/ejecutor_fisico.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "race_ai/aleatorio_ia.h"
@@ -9,6 +8,7 @@
 #include "race_ai/estado_carrera.h"
 #include "race_ai/grupo.h"
 #include "race_ai/init_file.h"
+#include "race_ai/texto_ia.h"
 
 namespace {
 constexpr const char* CLAVE_MULT_PRIORIDAD = "fc_multiplicador_prioridad";
@@ -202,8 +202,6 @@ void CEjecutorFisico::liberar() {
 }
 
 void CEjecutorFisico::toString(std::string& texto) const {
-    char linea[128];
-    std::snprintf(linea, sizeof linea, "FIS: BUSY(%d) ORDER(%s,%d) TKS(%d) DIR(%s)\n", ocupado ? 1 : 0,
+    anadirFormato(texto, "FIS: BUSY(%d) ORDER(%s,%d) TKS(%d) DIR(%s)\n", ocupado ? 1 : 0,
                   nombreMovimiento(static_cast<int>(orden.tipo)), orden.prioridad, ticks, nombreDireccion(direccion));
-    texto += linea;
 }

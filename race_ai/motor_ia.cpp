@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdarg>
-#include <cstdio>
 
 #include "core/informe_error.h"
 #include "race_ai/aleatorio_ia.h"
@@ -17,6 +15,7 @@
 #include "race_ai/mensajeria.h"
 #include "race_ai/orden.h"
 #include "race_ai/ruta_datos.h"
+#include "race_ai/texto_ia.h"
 #include "race_ai/trayectorias.h"
 #include "race_ai/vigilante_etapa.h"
 
@@ -55,22 +54,6 @@ std::optional<int>& semillaTrayectorias() {
     return s;
 }
 
-void anadir(std::string& texto, const char* formato, ...) __attribute__((format(printf, 2, 3)));
-void anadir(std::string& texto, const char* formato, ...) {
-    va_list args;
-    va_start(args, formato);
-    va_list copia;
-    va_copy(copia, args);
-    const int n = std::vsnprintf(nullptr, 0, formato, copia);
-    va_end(copia);
-    if (n > 0) {
-        const size_t antes = texto.size();
-        texto.resize(antes + static_cast<size_t>(n) + 1);
-        std::vsnprintf(texto.data() + antes, static_cast<size_t>(n) + 1, formato, args);
-        texto.resize(antes + static_cast<size_t>(n));
-    }
-    va_end(args);
-}
 }  // namespace
 
 CMotorIA& motorIA() {
@@ -291,12 +274,12 @@ CResultadoEtapa* CMotorIA::getResultado() { return inicializado_ && estado_ ? es
 
 void CMotorIA::logIpos(int totalAnterior) {
     std::string t;
-    anadir(t, "<IPOS_INFO %d>\nREAL_TIME: %d\n", estado_->getTick() - 1, totalAnterior);
+    anadirFormato(t, "<IPOS_INFO %d>\nREAL_TIME: %d\n", estado_->getTick() - 1, totalAnterior);
     const CTablaRecorrido& tabla = estado_->getTabla();
     for (int n = 0; n < trayectorias_->numPosiciones(); ++n) {
         const TPosicionDisplay& p = trayectorias_->getRegistro(n);
         if (!p.pedido) continue;
-        anadir(t, "ID(%d/%d) POS(%d/%d|%f/%f)\n", 0, n, p.carril, tabla.puntoAbsoluto(p.segmento, p.desplazamiento),
+        anadirFormato(t, "ID(%d/%d) POS(%d/%d|%f/%f)\n", 0, n, p.carril, tabla.puntoAbsoluto(p.segmento, p.desplazamiento),
                p.fraccionDesplazamiento, p.fraccionCarril);
     }
     t += "<~IPOS_INFO>";
@@ -310,10 +293,10 @@ void CMotorIA::logsPaso() {
     const auto& descriptores = estado_->getGroupManager().descriptores();
     if (logGrp_) {
         std::string t;
-        anadir(t, "<GRP_INFO %d>\n", tick);
+        anadirFormato(t, "<GRP_INFO %d>\n", tick);
         for (const DescriptorGrupo& d : descriptores) {
             const CGrupo& g = *d.grupo;
-            anadir(t, "ID%d GP(%d/%d)(%d) CP(%d/%d)(%d) DS(%d/%d,%d)(%d) L(%d) SPD(%d/%d)\n", g.numero,
+            anadirFormato(t, "ID%d GP(%d/%d)(%d) CP(%d/%d)(%d) DS(%d/%d,%d)(%d) L(%d) SPD(%d/%d)\n", g.numero,
                    g.POS.segmento, g.POS.desplazamiento, tabla.puntoAbsoluto(g.POS), g.cola.segmento,
                    g.cola.desplazamiento, tabla.puntoAbsoluto(g.cola), g.DST.segmento, g.DST.desplazamiento, g.TKS,
                    tabla.puntoAbsoluto(g.DST), g.filasOcupadas(), g.nav.actual->puntos, g.nav.actual->ticks);
@@ -325,10 +308,10 @@ void CMotorIA::logsPaso() {
         for (const DescriptorGrupo& d : descriptores) {
             const CGrupo& g = *d.grupo;
             std::string t;
-            anadir(t, "<MOV_INFO %d>\n", tick);
+            anadirFormato(t, "<MOV_INFO %d>\n", tick);
             for (const CCiclista* c : g.miembros) {
                 const TRegistroPosicion& r = c->posicion();
-                anadir(t, "ID(%d/%d) G%d GP(%d/%d/%d)(%d) LP(%d/%d) NP(%d/%d/%d,%d)(%d)\n", c->clase, c->numero,
+                anadirFormato(t, "ID(%d/%d) G%d GP(%d/%d/%d)(%d) LP(%d/%d) NP(%d/%d/%d,%d)(%d)\n", c->clase, c->numero,
                        g.numero, c->gpos.segmento, c->gpos.carril, c->gpos.desplazamiento,
                        tabla.puntoAbsoluto(c->gpos.segmento, c->gpos.desplazamiento), c->carril, c->fila,
                        r.segmento, r.carril, r.desplazamiento, r.duracion,
@@ -340,11 +323,11 @@ void CMotorIA::logsPaso() {
     }
     if (logFis_) {
         std::string t;
-        anadir(t, "<STD_FIS_INFO %d>\n", tick);
+        anadirFormato(t, "<STD_FIS_INFO %d>\n", tick);
         for (const DescriptorGrupo& d : descriptores)
             for (const CCiclista* c : d.grupo->miembros) {
                 const CInstantaneaCiclista s(*c);
-                anadir(t, "ID(%d) ESF(%f) ENG(%f) CAN(%f)\n", c->numero, static_cast<double>(s.esfuerzo),
+                anadirFormato(t, "ID(%d) ESF(%f) ENG(%f) CAN(%f)\n", c->numero, static_cast<double>(s.esfuerzo),
                        static_cast<double>(s.energia), static_cast<double>(s.cansancio));
             }
         t += "<~STD_FIS_INFO>";

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/informe_error.h"
 #include "race_ai/ciclista.h"
@@ -10,6 +9,7 @@
 #include "race_ai/grupo.h"
 #include "race_ai/init_file.h"
 #include "race_ai/tabla_recorrido.h"
+#include "race_ai/texto_ia.h"
 
 namespace {
 constexpr const char* CLAVE_LONG_ANTES = "nv_long_antes";
@@ -172,9 +172,7 @@ const OrdenFisica* CNavegador::tick() {
 void CNavegador::toString(std::string& texto) const {
     const char* nombre = estado_ >= NULO && estado_ <= DESPUES ? kNombresEstado[estado_] : "INVALID!";
     const TTramo* curva = estado_ != NULO ? tramo(referencia_ + 1) : nullptr;
-    char linea[128];
-    std::snprintf(linea, sizeof linea, "M_NAV: STD %s REFINDEX %d CVT %02.02f PND %02.02f PRD %d\n", nombre,
-                  referencia_, curva ? static_cast<double>(curva->giro) : 0.0,
-                  curva ? static_cast<double>(curva->pendiente) : 0.0, prioridad_);
-    texto += linea;
+    anadirFormato(texto, "M_NAV: STD %s REFINDEX %d CVT %02.02f PND %02.02f PRD %d\n", nombre, referencia_,
+                  curva ? static_cast<double>(curva->giro) : 0.0, curva ? static_cast<double>(curva->pendiente) : 0.0,
+                  prioridad_);
 }
