@@ -94,6 +94,12 @@ void CGroupManager::insertar(DescriptorGrupo d) {
     numerar();
 }
 
+void CGroupManager::liberar(DescriptorGrupo& d) {
+    reiniciar(d);
+    d.grupo->bloqueado = 0;
+    fijarModo(*d.grupo, NORMAL);
+}
+
 void CGroupManager::reiniciar(DescriptorGrupo& d) {
     d.siguienteRevision = d.siguienteParejas = 0;
     d.referencia = d.grupo->cola;
@@ -129,9 +135,7 @@ void CGroupManager::eliminarGrupo(CGrupo* g) {
     if (i > 0) {
         DescriptorGrupo& detras = descriptores_[static_cast<size_t>(i - 1)];
         if (detras.estado != EstadoDescriptor::NORM && detras.activo) {
-            reiniciar(detras);
-            detras.grupo->bloqueado = 0;
-            fijarModo(*detras.grupo, NORMAL);
+            liberar(detras);
         } else {
             // Its next pair check falls due at once.
             detras.hueco = -1;
@@ -239,10 +243,7 @@ void CGroupManager::revisarParejas(int i) {
             d.siguienteParejas = tick_ + 1;
             if (d.activo) {
                 if (ultimo) {
-                    // Its front part is gone.
-                    reiniciar(d);
-                    d.grupo->bloqueado = 0;
-                    fijarModo(*d.grupo, NORMAL);
+                    liberar(d);  // its front part is gone
                     return;
                 }
                 const int dist = distancia(d.grupo->POS, descriptores_[static_cast<size_t>(i + 1)].grupo->cola);
@@ -284,10 +285,7 @@ void CGroupManager::pasoFusion(int i) {
     a.siguienteParejas = tick_ + 1;
     if (!a.activo) return;
     if (i + 1 >= numGrupos()) {
-        // The group it chased is gone.
-        reiniciar(a);
-        a.grupo->bloqueado = 0;
-        fijarModo(*a.grupo, NORMAL);
+        liberar(a);  // the group it chased is gone
         return;
     }
     CGrupo& ga = *a.grupo;
@@ -304,10 +302,7 @@ void CGroupManager::pasoFusion(int i) {
         if (!fusionarGrupos(&ga, &gb, a.tipoFusion)) return;
         // The merged group's descriptor may have moved when the absorbed one was removed.
         const int j = indice(&ga);
-        DescriptorGrupo& r = descriptores_[static_cast<size_t>(j)];
-        ga.bloqueado = 0;
-        fijarModo(ga, NORMAL);
-        reiniciar(r);
+        liberar(descriptores_[static_cast<size_t>(j)]);
         if (j + 1 < numGrupos() && cerca(j) == 1) comenzarFusion(j, j + 1, tipoFusion(j, j + 1));
         return;
     }
@@ -360,17 +355,12 @@ void CGroupManager::comenzarSeparacion(int ir, int iF, int tipo) {
     gr.compactar();
     gr.crecerCola(FILAS_SEPARACION);
     gr.bloqueado = 1;
-    f.estado = EstadoDescriptor::SEPA;
-    f.activo = 0;
-    f.tipoSeparacion = tipo;
     gf.compactar();
     gf.crecerCabeza(FILAS_SEPARACION);
     gf.bloqueado = 1;
-    f.siguienteRevision = f.siguienteParejas = 0;
-    f.hueco = f.huecoAnterior = -1;
-    f.referencia = gf.cola;
-    f.tickReferencia = tick_;
-    f.enContacto = 0;
+    reiniciar(f);
+    f.estado = EstadoDescriptor::SEPA;
+    f.tipoSeparacion = tipo;
     fijarModo(gr, RITMO_FIJADO);
     fijarModo(gf, RITMO_FIJADO);
     const float rtm = gr.nav.RTM;

@@ -86,7 +86,10 @@ private:
     int indice(const CGrupo* g) const;
     void insertar(DescriptorGrupo d);
     void numerar();
+    // Fresh measurements, state NORM.
     void reiniciar(DescriptorGrupo& d);
+    // The same, and the group unlocked in normal navigation.
+    void liberar(DescriptorGrupo& d);
     void refrescarHueco(int i);
     // Whether the group of descriptor i is close enough to the one ahead to begin a fusion; -1 when its gap is
     // unmeasured and it is not faster (it waits for the next measurement).

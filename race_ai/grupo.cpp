@@ -118,18 +118,14 @@ bool CGrupo::alargarCola(CCiclista* c) {
     return hecho;
 }
 
-bool CGrupo::crecerCabeza(int n) {
-    if (bloqueado) return false;
-    const int antes = rejilla.getDesplazamiento();
-    const bool hecho = rejilla.crecerCabeza(n) != -1;
-    seguirRejilla(antes);
-    return hecho;
-}
+bool CGrupo::crecerCabeza(int n) { return crecer(&REJILLA::crecerCabeza, n); }
 
-bool CGrupo::crecerCola(int n) {
+bool CGrupo::crecerCola(int n) { return crecer(&REJILLA::crecerCola, n); }
+
+bool CGrupo::crecer(int (REJILLA::*crecimiento)(int), int n) {
     if (bloqueado) return false;
     const int antes = rejilla.getDesplazamiento();
-    const bool hecho = rejilla.crecerCola(n) != -1;
+    const bool hecho = (rejilla.*crecimiento)(n) != -1;
     seguirRejilla(antes);
     return hecho;
 }

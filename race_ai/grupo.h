@@ -95,4 +95,5 @@ private:
     float orientacion(const TPosicionTramo& p) const;
     // Moves POS and DST by the rows the grid added in front since `antes` (its getDesplazamiento()).
     void seguirRejilla(int antes);
+    bool crecer(int (REJILLA::*crecimiento)(int), int n);
 };

@@ -192,13 +192,19 @@ int REJILLA::compactar() {
     return primera - 1;
 }
 
-int REJILLA::crecerCabeza(int n) {
-    if (n <= 0) return n == 0 ? 0 : -1;
-    int compactacion = 0;
+bool REJILLA::hacerSitio(int n, int& compactacion) {
+    compactacion = 0;
+    if (n < 0) return false;
     if (getLargo() >= FILAS - n) {
         compactacion = compactar();
-        if (getLargo() >= FILAS - n) return -1;
+        if (getLargo() >= FILAS - n) return false;
     }
+    return true;
+}
+
+int REJILLA::crecerCabeza(int n) {
+    int compactacion = 0;
+    if (!hacerSitio(n, compactacion)) return -1;
     // Half of the free rows behind at a time: with more than n rows free this always ends.
     while (cabeza_ < n) desplazarBloque(std::max(1, (FILAS - 1 - cola_) / 2));
     vaciarFilas(cabeza_ - n, cabeza_ - 1);
@@ -208,12 +214,8 @@ int REJILLA::crecerCabeza(int n) {
 }
 
 int REJILLA::crecerCola(int n) {
-    if (n <= 0) return n == 0 ? 0 : -1;
     int compactacion = 0;
-    if (getLargo() >= FILAS - n) {
-        compactacion = compactar();
-        if (getLargo() >= FILAS - n) return -1;
-    }
+    if (!hacerSitio(n, compactacion)) return -1;
     while (cola_ + n >= FILAS) desplazarBloque(-std::max(1, cabeza_ / 2));
     vaciarFilas(cola_ + 1, cola_ + n);
     cola_ += n;

@@ -110,6 +110,8 @@ private:
     void desplazarBloque(int desplazamiento);                 // moves CABEZA..COLA by that many rows
     bool extremosMiembros(int& primera, int& finUltima) const;  // false without members
     void sumarFilas(int n);
+    // Room for n more rows, compacting first when needed; the compaction's result in `compactacion`.
+    bool hacerSitio(int n, int& compactacion);
     void centrar(int largo);
     // Clears references to riders other than the members in the used rows.
     void depurar();
