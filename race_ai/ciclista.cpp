@@ -1,5 +1,7 @@
 #include "race_ai/ciclista.h"
 
+#include <algorithm>
+
 #include "race_ai/equipo.h"
 #include "race_ai/estado_carrera.h"
 #include "race_ai/grupo.h"
@@ -59,15 +61,18 @@ void CCiclista::tick() {
 
 const TRegistroPosicion& CCiclista::posicion() const {
     if (!grupo) return registro;
-    TCasilla celda{carril, fila};
-    float progreso = 0.0f;
-    if (ejecutor.ocupado) {
-        celda = REJILLA::vecina(carril, fila, ejecutor.direccion);
-        if (ejecutor.duracion > 0)
-            progreso = static_cast<float>(ejecutor.duracion - ejecutor.ticks) / static_cast<float>(ejecutor.duracion);
+    if (!ejecutor.ocupado) {
+        const TPosicionTramo p = grupo->getTabla().mover(grupo->POS, -fila);
+        registro = {p.segmento, carril, p.desplazamiento, 0.0f, 1};
+        return registro;
     }
-    const TPosicionTramo p = grupo->getTabla().mover(grupo->POS, -celda.fila);
-    registro = {p.segmento, celda.carril, p.desplazamiento, progreso, ejecutor.ocupado ? ejecutor.duracion : 1};
+    // Where the move ends: the target cell, behind the place the group's head will have reached by then, so that
+    // the display glides there in the move's remaining ticks.
+    const TCasilla destino = REJILLA::vecina(carril, fila, ejecutor.direccion);
+    TPosicionTramo cabeza;
+    const float fraccion = grupo->posicionDentroDe(ejecutor.ticks, cabeza);
+    const TPosicionTramo p = grupo->getTabla().mover(cabeza, -destino.fila);
+    registro = {p.segmento, destino.carril, p.desplazamiento, fraccion, std::max(1, ejecutor.ticks)};
     return registro;
 }
 

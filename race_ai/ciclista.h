@@ -26,8 +26,8 @@ public:
 
     // One AI step: the move in progress or the brain's choice, then the physical countdown.
     void tick();
-    // The place the display and the logs read: the cell the move leads to, from where the group stands; unchanged
-    // while the rider has no group.
+    // The place the display and the logs read: its cell behind the group's head, or during a move the cell the move
+    // leads to where it will be when the move ends; unchanged while the rider has no group.
     const TRegistroPosicion& posicion() const;
     // Leaves its group and the race.
     void salir();

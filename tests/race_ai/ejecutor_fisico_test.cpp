@@ -237,10 +237,16 @@ TEST_F(EjecutorTest, ElCiclistaNoDecideMientrasSeMueve) {
     c->tick();  // the move ends and the brain is asked in the same tick
     EXPECT_EQ(comp.llamadas, 2);
     EXPECT_EQ(c->carril, 7);
-    // During the move the display reads the cell it leads to.
+    // During the move the display reads the cell it leads to, where the group will be when it ends.
     ASSERT_TRUE(c->ejecutor.ocupado);
+    const int quedan = c->ejecutor.ticks;
     EXPECT_EQ(c->posicion().carril, 7);
-    EXPECT_EQ(c->posicion().desplazamiento, 500 - 9);
+    EXPECT_EQ(c->posicion().duracion, quedan);
+    TPosicionTramo cabeza;
+    const float fraccion = grupo->posicionDentroDe(quedan, cabeza);
+    EXPECT_EQ(c->posicion().desplazamiento, cabeza.desplazamiento - 9);
+    EXPECT_EQ(c->posicion().fraccion, fraccion);
+    EXPECT_GT(cabeza.desplazamiento, 500);
 }
 
 TEST_F(EjecutorTest, UnaPropuestaRehusadaDuermeAlCerebro) {
