@@ -171,7 +171,13 @@ void CGroupManager::update(int t) {
         }
         if (d.siguienteParejas <= t) revisarParejas(i);
     }
-    for (int i = 0; i < numGrupos(); ++i) descriptores_[static_cast<size_t>(i)].grupo->update(t);
+    // A rider's step may split its group: each group is found again after its own step.
+    for (int i = 0; i < numGrupos(); ++i) {
+        CGrupo* g = getGrupo(i);
+        g->update(t);
+        const int j = indice(g);
+        i = j >= 0 ? j : i - 1;
+    }
     while (!pendientes_.empty()) {
         CGrupo* g = pendientes_.back();
         pendientes_.pop_back();
