@@ -75,7 +75,7 @@ constexpr float ESFUERZO_MAXIMO_BAJADA = 72.0f;
 constexpr float ABRIGO_PELOTON = 1.1f;
 constexpr float ABRIGO_ESCAPADOS = 1.2f;
 constexpr float KM_POR_PUNTO = 0.0005f;
-constexpr float MINIMO_DIVISOR = 1e-3f;      // tuning differences used as divisors never reach 0
+constexpr float MINIMO_DIVISOR = 1e-3f;      // divisors from tuning values or energy never reach 0
 
 int clamp100(int v) { return std::clamp(v, 0, 100); }
 float divisor(float d) { return std::max(d, MINIMO_DIVISOR); }
@@ -249,7 +249,7 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e) {
         esfuerzo = std::max(requerido, esfuerzo - aj_.deltaEsfuerzo);
 
     // 3. Energy.
-    energia -= tf * aj_.energiaPorTick * esfuerzo * 0.01f * (cansancio / energia + 1.0f);
+    energia -= tf * aj_.energiaPorTick * esfuerzo * 0.01f * (cansancio / divisor(energia) + 1.0f);
 
     // 4. Energy state; the floor keeps energy positive, so the ratios below never divide by 0.
     if (estadoEnergia == 2) {
@@ -280,7 +280,7 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e) {
     cansancio = std::clamp(cansancio, 0.0f, energia);
 
     // 6. Ceiling and fatigue state.
-    const float ratio = cansancio / energia;
+    const float ratio = cansancio / divisor(energia);
     const float K = divisor(aj_.cansancioCansado);
     if (ratio > K) {
         const float f = static_cast<float>(forma) * 0.01f;
@@ -381,7 +381,7 @@ bool CEstadoFisico::intentaAtacar() {
 }
 
 bool CEstadoFisico::vigila() {
-    const float izquierda = cansancio / energia * 100.0f + aj_.vigilarDifBase;
+    const float izquierda = cansancio / divisor(energia) * 100.0f + aj_.vigilarDifBase;
     return izquierda < static_cast<float>(r6) / divisor(aj_.vigilarDivBonus) + static_cast<float>(tiradaMod(r7));
 }
 

@@ -275,3 +275,23 @@ TEST(TruncarSaturado, Extremos) {
     EXPECT_EQ(truncarSaturado(-2.7), -2);
     EXPECT_EQ(truncarSaturado(std::nan("")), 0);
 }
+
+TEST(EstadoFisico, SinClavesNoHayDivisionesPorCero) {
+    CRegistroErrores registro;
+    const CInitFile vacio(std::map<std::string, std::string>{});
+    CEstadoFisico f(nullptr, TPerfilFisico{}, &vacio);
+    EXPECT_TRUE(registro.contiene("fc_energia_minima"));
+    TEntornoFisico e;
+    for (int i = 1; i <= 50; ++i) {
+        e.tick = 10 * i;
+        e.velocidadGrupo = 45.0f;
+        f.actualizar(e);
+        ASSERT_TRUE(std::isfinite(f.energia)) << i;
+        ASSERT_TRUE(std::isfinite(f.cansancio)) << i;
+        ASSERT_TRUE(std::isfinite(f.esfuerzo)) << i;
+    }
+    EXPECT_TRUE(std::isfinite(f.velocidadPosible(0)));
+    f.comer();
+    f.vigila();
+    f.fuerzaCorte();
+}
