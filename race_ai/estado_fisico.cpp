@@ -58,13 +58,6 @@ constexpr const char* CLAVE_FACTOR_D = "fc_factor_subida_tope";
 constexpr const char* CLAVE_FACTOR_K = "fc_factor_caida_base";
 constexpr const char* CLAVE_FACTOR_F = "fc_factor_caida_mult";
 
-// Commentary messages on a change of the rider's condition.
-constexpr int MENSAJE_CANSADO_SUFRIENDO = 55;
-constexpr int MENSAJE_CANSADO_EXTENUADO = 56;
-constexpr int MENSAJE_ENERGIA_POCA = 57;
-constexpr int MENSAJE_ENERGIA_MINIMA = 58;
-constexpr int MENSAJE_BAJANDO_ESFUERZO = 64;
-
 // Profile slots.
 enum { P_SUBIDA = 0, P_R3 = 1, P_ENERGIA = 2, P_R3B = 3, P_LLANO = 4, P_SPRINT = 5, P_R6 = 6, P_FIABILIDAD = 7,
        P_DESCENSO = 8, P_FORMA = 9, P_R7 = 10, P_R8 = 11 };
@@ -258,11 +251,11 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e) {
     } else if (energia <= aj_.energiaMinima) {
         energia = aj_.energiaMinima;
         estadoEnergia = 2;
-        publicar(MENSAJE_ENERGIA_MINIMA);
+        publicar(STATE_ENERGY_MINIMAL);
     } else if (energia <= aj_.energiaPoca) {
         if (estadoEnergia == 0) {
             estadoEnergia = 1;
-            publicar(MENSAJE_ENERGIA_POCA);
+            publicar(STATE_ENERGY_LOW);
         }
     } else {
         estadoEnergia = 0;
@@ -290,16 +283,16 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e) {
         esfuerzoMaximo = static_cast<float>(std::clamp(techo, 0, static_cast<int>(ESFUERZO_TOPE)));
         if (esfuerzoObjetivo > esfuerzoMaximo) {
             esfuerzoObjetivo = esfuerzoMaximo;
-            if (static_cast<int>(esfuerzoMaximo) % 10 == 0) publicar(MENSAJE_BAJANDO_ESFUERZO);
+            if (static_cast<int>(esfuerzoMaximo) % 10 == 0) publicar(REACTION_EXTENUATION_LOWERING_TARGET_EFFORT);
         }
     } else {
         esfuerzoMaximo = ESFUERZO_TOPE;
     }
     if (aj_.cansancioExtenuacion * energia <= cansancio) {
-        if (estadoCansancio != 2) publicar(MENSAJE_CANSADO_EXTENUADO);
+        if (estadoCansancio != 2) publicar(STATE_TIRED_EXTENUATED);
         estadoCansancio = 2;
     } else if (aj_.cansancioCansado * energia <= cansancio) {
-        if (estadoCansancio == 0) publicar(MENSAJE_CANSADO_SUFRIENDO);
+        if (estadoCansancio == 0) publicar(STATE_TIRED_SUFFERING);
         estadoCansancio = 1;
     } else {
         estadoCansancio = 0;

@@ -105,16 +105,16 @@ TEST_F(EstadoFisicoTest, UnAtaqueAFondoVaciaEnMinutos) {
     EXPECT_LT(f.esfuerzoMaximo, 80.0f);
     EXPECT_GT(bajadas, 3);
     EXPECT_GT(esperados64, 0);
-    EXPECT_EQ(publicados(64), esperados64);  // only on multiples of 10
-    EXPECT_EQ(publicados(55), 1);            // on entering each state, not on every update
-    EXPECT_EQ(publicados(56), 1);
+    EXPECT_EQ(publicados(REACTION_EXTENUATION_LOWERING_TARGET_EFFORT), esperados64);  // only on multiples of 10
+    EXPECT_EQ(publicados(STATE_TIRED_SUFFERING), 1);            // on entering each state, not on every update
+    EXPECT_EQ(publicados(STATE_TIRED_EXTENUATED), 1);
     EXPECT_LE(f.cansancio, f.energia);
 
     // Back in the bunch the rider recovers and the ceiling comes back.
     rodar(f, 30 * TICKS_POR_MINUTO, 40.0f);
     EXPECT_EQ(f.estadoCansancio, 0);
     EXPECT_EQ(f.esfuerzoMaximo, 99.0f);
-    EXPECT_EQ(publicados(56), 1);
+    EXPECT_EQ(publicados(STATE_TIRED_EXTENUATED), 1);
 }
 
 TEST_F(EstadoFisicoTest, ElEsfuerzoCambiaPocoACadaActualizacion) {
@@ -157,7 +157,7 @@ TEST_F(EstadoFisicoTest, AgotadoCompruebaUnaVezPorKilometro) {
     f.energia = f.ajustes().energiaMinima + 1.0f;
     rodar(f, TICKS_ACTUALIZACION, 40.0f, 0, 30);
     ASSERT_EQ(f.estadoEnergia, 2);
-    EXPECT_EQ(publicados(58), 1);
+    EXPECT_EQ(publicados(STATE_ENERGY_MINIMAL), 1);
     EXPECT_EQ(f.energia, f.ajustes().energiaMinima);
     const int forma = f.forma;
 
@@ -167,7 +167,7 @@ TEST_F(EstadoFisicoTest, AgotadoCompruebaUnaVezPorKilometro) {
         if (f.abandonoDecidido) break;
     }
     EXPECT_EQ(f.energia, f.ajustes().energiaMinima);
-    EXPECT_EQ(publicados(58), 1);
+    EXPECT_EQ(publicados(STATE_ENERGY_MINIMAL), 1);
     EXPECT_EQ(f.forma, forma - f.formaGastada);
     EXPECT_LE(f.formaGastada, f.ajustes().maximoGastoForma);
     // With ratings A + B of 70 the draw rarely beats 20 km: the rider gives up before the last 10 km.
