@@ -254,3 +254,37 @@ TEST(Agenda, MontonPorPrioridad) {
     EXPECT_EQ(a.proponer(0), nullptr);
     EXPECT_EQ(a.size(), 1);
 }
+
+TEST_F(CerebroTest, PasoDeOrdenYRol) {
+    cerebro().setRol(R_LIBRE);
+    CRol& rol = *cerebro().getRolObjeto();
+    rol.cuenta = 8;
+    cerebro().inhibirNav = true;
+    cerebro().tick();
+    EXPECT_EQ(rol.cuenta, 9);
+    cerebro().tick();
+    EXPECT_EQ(rol.cuenta, 0);  // the rules were looked at
+    rol.retenido = true;
+    cerebro().tick();
+    EXPECT_EQ(rol.cuenta, 0);
+    // Busy reactions skip the order step.
+    rol.retenido = false;
+    cerebro().getReacciones().activa = true;
+    cerebro().tick();
+    EXPECT_EQ(rol.cuenta, 0);
+    cerebro().getReacciones().activa = false;
+
+    // An order carried out is dropped on the next tick, with its action.
+    int terminadas = 0, destruidas = 0;
+    CORDEN hecha;
+    hecha.tipo = VIGILAR;
+    hecha.cumplida = true;
+    cerebro().recibirOrden(hecha);
+    cerebro().setAccion(std::make_unique<AccionEspia>(&ciclista, &terminadas, &destruidas));
+    cerebro().tick();
+    EXPECT_EQ(cerebro().getOrden().tipo, NINGUNA);
+    EXPECT_FALSE(cerebro().getOrden().cumplida);
+    EXPECT_EQ(cerebro().getAccion(), nullptr);
+    EXPECT_EQ(terminadas, 1);
+    EXPECT_EQ(destruidas, 1);
+}
