@@ -10,6 +10,7 @@
 class CCiclista;
 class CInitFile;
 
+// The values of the default tuning file, used when no file is at hand.
 struct TAjustesEjecutor {
     float multiplicadorPrioridad = 1.0f;
     float multiplicadorVelocidad = 0.1f;
@@ -20,6 +21,7 @@ struct TAjustesEjecutor {
     int tiempoAntiMeneos = 3;
     int frecuenciaEstFis = 10;
     void leer(const CInitFile& f);
+    bool operator==(const TAjustesEjecutor&) const = default;
 };
 
 class CEjecutorFisico {

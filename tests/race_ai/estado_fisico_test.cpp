@@ -53,9 +53,16 @@ protected:
 }  // namespace
 
 TEST_F(EstadoFisicoTest, LosValoresPorDefectoSonLosDelFichero) {
-    TAjustesFisicos leidos;
-    leidos.leer(fichero);
-    EXPECT_EQ(leidos, TAjustesFisicos{});
+    TAjustesFisicos fisicos;
+    fisicos.leer(fichero);
+    EXPECT_EQ(fisicos, TAjustesFisicos{});
+    TAjustesEjecutor ejecutor;
+    ejecutor.leer(fichero);
+    EXPECT_EQ(ejecutor, TAjustesEjecutor{});
+    TAjustesNavegador navegador;
+    navegador.leer(fichero);
+    EXPECT_EQ(navegador, TAjustesNavegador{});
+    EXPECT_EQ(ciclista()->tiempoDormir, fichero.getInt("cl_tiempo_dormir"));
 }
 
 TEST_F(EstadoFisicoTest, UnaEtapaLlanaEnElPelotonSeTermina) {
