@@ -7,7 +7,7 @@ class CCiclista;
 
 class CAccion {
 public:
-    explicit CAccion(CCiclista* c) : ciclista(c) {}
+    explicit CAccion(CCiclista* c) : ciclista(c), id(siguienteId()) {}
     virtual ~CAccion() = default;
     virtual void tick() {}
     // Ends the action and puts the rider back into a normal group behaviour.
@@ -15,6 +15,14 @@ public:
     virtual void toString(std::string& /*texto*/) const {}
 
     CCiclista* ciclista;
+    // Orders name the action they started by this id, never by address: the brain may destroy it at any time.
+    const int id;
     bool finalizada = false;
     bool exito = false;
+
+private:
+    static int siguienteId() {
+        static int ultimo = 0;
+        return ++ultimo;
+    }
 };

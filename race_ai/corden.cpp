@@ -21,7 +21,7 @@ void CORDEN::reiniciar() {
     cumplida = false;
     a = b = c = 0;
     objetivo = nullptr;
-    accion = nullptr;
+    accion = 0;
 }
 
 void CORDEN::ejecutar() {
@@ -54,7 +54,7 @@ void CORDEN::toString(std::string& texto) const {
     if (tipo == AYUDAR) {
         anadirFormato(texto, "ORDEN AYUDAR: A %d ESTADO %d\n", objetivo ? objetivo->numero : a, b);
     } else if (tipo == ATACAR) {
-        const char* fase = !accion ? "DECIDIENDO" : b == 0 ? "ATAQUE" : "AVANZANDO";
+        const char* fase = accion == 0 ? "DECIDIENDO" : b == 0 ? "ATAQUE" : "AVANZANDO";
         anadirFormato(texto, "ORDEN ATACAR: %s, FINALIZADA %d\n", fase, cumplida ? 1 : 0);
     } else {
         texto += kTextos[tipo];

@@ -5,7 +5,6 @@
 
 #include "race_ai/orden.h"
 
-class CAccion;
 class CCiclista;
 
 struct CORDEN {
@@ -16,7 +15,7 @@ struct CORDEN {
     int b = 0;
     int c = 0;
     CCiclista* objetivo = nullptr;   // target rider
-    const CAccion* accion = nullptr; // the action this order started (not owned)
+    int accion = 0;                  // id of the action this order started, 0 for none
 
     // The rider is not compared.
     bool operator==(const CORDEN& o) const {

@@ -288,3 +288,56 @@ TEST_F(CerebroTest, PasoDeOrdenYRol) {
     EXPECT_EQ(terminadas, 1);
     EXPECT_EQ(destruidas, 1);
 }
+
+TEST(Orden, TextosDeDepuracion) {
+    struct Caso {
+        int tipo, a, b, accion;
+        bool cumplida;
+        const char* texto;
+    } casos[] = {{NINGUNA, 0, 0, 0, false, "ORDEN: NINGUNA\n"},
+                 {AYUDAR, 4, 2, 0, false, "ORDEN AYUDAR: A 4 ESTADO 2\n"},
+                 {ATACAR, 0, 0, 0, false, "ORDEN ATACAR: DECIDIENDO, FINALIZADA 0\n"},
+                 {ATACAR, 0, 0, 7, true, "ORDEN ATACAR: ATAQUE, FINALIZADA 1\n"},
+                 {ATACAR, 0, 1, 7, false, "ORDEN ATACAR: AVANZANDO, FINALIZADA 0\n"},
+                 {MODIFICAR_RITMO, 0, 0, 0, false, "ORDEN MODIFICAR RITMO\n"},
+                 {RETROCEDER, 0, 0, 0, false, "RETROCEDER\n"},
+                 {ABANDONAR, 0, 0, 0, false, "ABANDONAR\n"}};
+    for (const Caso& c : casos) {
+        CORDEN o;
+        o.tipo = c.tipo;
+        o.a = c.a;
+        o.b = c.b;
+        o.accion = c.accion;
+        o.cumplida = c.cumplida;
+        std::string t;
+        o.toString(t);
+        EXPECT_EQ(t, c.texto);
+    }
+    CRegistroErrores registro;
+    CORDEN o;
+    o.tipo = 15;
+    std::string t;
+    o.toString(t);
+    EXPECT_EQ(t, "");
+    EXPECT_TRUE(registro.contiene("TIPO DE ORDEN ABSURDA EN CORDEN TOSTRING"));
+    o.ejecutar();  // no rider: nothing happens
+}
+
+TEST_F(CerebroTest, ModificarRitmo) {
+    CEstadoFisico& f = ciclista.getEstadoFisico();
+    auto ritmo = [&](int a, int b) {
+        CORDEN o;
+        o.tipo = MODIFICAR_RITMO;
+        o.a = a;
+        o.b = b;
+        cerebro().recibirOrden(o);
+        return f.esfuerzoObjetivo;
+    };
+    EXPECT_EQ(ritmo(35, 0), 68.0f);  // below 40: unchanged
+    EXPECT_EQ(ritmo(80, 0), 80.0f);
+    EXPECT_EQ(ritmo(5, 1), 85.0f);
+    EXPECT_EQ(ritmo(10, -1), 75.0f);
+    f.esfuerzoMaximo = 55.0f;
+    EXPECT_EQ(ritmo(60, 0), 75.0f);  // above the ceiling: unchanged
+    EXPECT_EQ(ritmo(30, 2), 55.0f);  // raised only up to the ceiling
+}
