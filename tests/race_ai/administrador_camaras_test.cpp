@@ -7,8 +7,11 @@
 #include "core/informe_error.h"
 #include "fixtures_ia.h"
 #include "race_ai/bus_eventos_ia.h"
+#include "race_ai/estado_carrera.h"
 #include "race_ai/grupo.h"
+#include "race_ai/motor_ia.h"
 #include "race_ai/tabla_recorrido.h"
+#include "race_ai/tipos_carrera.h"
 
 namespace {
 // A target whose distance and wished speed the test sets.
@@ -142,4 +145,27 @@ TEST_F(CamarasTest, CambiaDeObjetivoConLosEventos) {
     CRegistroErrores registro;
     a.procesarEvento(std::make_shared<CEventoGrupo>(CREACION_GRUPOS, delante.get()));
     EXPECT_TRUE(registro.contiene("ADMINISTRADOR DE CAMARAS HA RECIBIDO UN EVENTO NO REGISTRADO"));
+}
+
+TEST(CamarasCarrera, LaLlegadaDejaUnPuntoFijo) {
+    CRecorridoPrueba recorrido({100, 100, 100, 100},
+                               {{SALIDA, 20}, {SPRINT_ESPECIAL, 150}, {AVITUALLAMIENTO, 200}, {LLEGADA, 380}});
+    CContextoPrueba contexto = contextoDosEquipos(3);
+    CMotorIA motor;
+    CMotorIA::fijarSemillas(1, 2);
+    ASSERT_TRUE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", RODALIA_INSTALL_DIR));
+    motor.comenzarCarrera();
+    CAdministradorCamaras& camaras = motor.getEstado()->getCamaras();
+    camaras.seguirGrupo(motor.getEstado()->getGroupManager().getGrupo(0), true, 20);
+    int pasos = 0;
+    // A checkpoint before the finish changes nothing.
+    while (camaras.getModo() == CAdministradorCamaras::MODO_GRUPO && pasos++ < 1000) motor.update(100);
+    EXPECT_TRUE(motor.getEstado()->haTerminado());
+    EXPECT_EQ(camaras.getModo(), CAdministradorCamaras::MODO_LIBRE);
+    const TPosicionTramo donde = camaras.getObjetivo()->actual;
+    EXPECT_GE(motor.getEstado()->getTabla().puntoAbsoluto(donde), 380 - 10);
+    motor.update(1000);
+    EXPECT_EQ(camaras.getObjetivo()->actual, donde);
+    motor.liberar();
+    CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
 }
