@@ -57,7 +57,7 @@ private:
         struct Cambio {
             int operacion;
             T* objeto;
-            bool hecho;  // a removal whose slot was already emptied
+            bool hecho; // a removal whose slot was already emptied
         };
         ListaPasada(int agregar, int quitar) : opAgregar(agregar), opQuitar(quitar) {}
 

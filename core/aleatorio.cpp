@@ -4,34 +4,55 @@
 
 #include "platform/reloj.h"
 
-std::int32_t semillaDelReloj() { return static_cast<std::int32_t>(plataforma::semillaReloj()); }
+std::int32_t semillaDelReloj()
+{
+    return static_cast<std::int32_t>(plataforma::semillaReloj());
+}
 
-CSemillaAleatoria::CSemillaAleatoria() { setSemilla(semillaDelReloj()); }
+CSemillaAleatoria::CSemillaAleatoria()
+{
+    setSemilla(semillaDelReloj());
+}
 
-CSemillaAleatoria::CSemillaAleatoria(std::int32_t semilla) { setSemilla(semilla); }
+CSemillaAleatoria::CSemillaAleatoria(std::int32_t semilla)
+{
+    setSemilla(semilla);
+}
 
-void CSemillaAleatoria::setSemilla(std::int32_t semilla) {
+void CSemillaAleatoria::setSemilla(std::int32_t semilla)
+{
     semilla_ = (semilla < 1 || semilla >= kModulo) ? 1 : semilla;
 }
 
-std::int32_t CSemillaAleatoria::siguiente() {
+std::int32_t CSemillaAleatoria::siguiente()
+{
     constexpr std::int32_t q = 44488; // kModulo / kMultiplicador
     constexpr std::int32_t r = 3399;  // kModulo % kMultiplicador
     std::int32_t s = kMultiplicador * (semilla_ % q) - r * (semilla_ / q);
-    if (s <= 0) s += kModulo;
+    if (s <= 0)
+        s += kModulo;
     semilla_ = s;
     return s;
 }
 
-double CSemillaAleatoria::uniforme() { return siguiente() * kInverso; }
+double CSemillaAleatoria::uniforme()
+{
+    return siguiente() * kInverso;
+}
 
 CAleatorio::CAleatorio() = default;
 
-CAleatorio::CAleatorio(std::int32_t semilla) : semilla_(semilla) {}
+CAleatorio::CAleatorio(std::int32_t semilla) : semilla_(semilla)
+{
+}
 
-void CAleatorio::setSemilla(std::int32_t semilla) { semilla_.setSemilla(semilla); }
+void CAleatorio::setSemilla(std::int32_t semilla)
+{
+    semilla_.setSemilla(semilla);
+}
 
-double CAleatorio::normal() {
+double CAleatorio::normal()
+{
     if (pendiente_) {
         pendiente_ = false;
         return valor2_ * std::sqrt(-2.0 * std::log(sumaCuadrados_) / sumaCuadrados_);
@@ -47,12 +68,14 @@ double CAleatorio::normal() {
     return valor1_ * std::sqrt(-2.0 * std::log(sumaCuadrados_) / sumaCuadrados_);
 }
 
-CAleatorio& getAleatorioSimulador() {
+CAleatorio& getAleatorioSimulador()
+{
     static CAleatorio instancia(6081975);
     return instancia;
 }
 
-CAleatorio& getAleatorioRegistros() {
+CAleatorio& getAleatorioRegistros()
+{
     static CAleatorio instancia;
     return instancia;
 }

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-CMatriz& CCuaternion::toMatriz(CMatriz& out) const {
+CMatriz& CCuaternion::toMatriz(CMatriz& out) const
+{
     out.identidad();
     out.m[0][0] = x * x - y * y - z * z + w * w;
     out.m[0][1] = 2.0f * (x * y + w * z);
@@ -16,7 +17,8 @@ CMatriz& CCuaternion::toMatriz(CMatriz& out) const {
     return out;
 }
 
-CCuaternion& CCuaternion::slerp(const CCuaternion& b, float t, CCuaternion& out) const {
+CCuaternion& CCuaternion::slerp(const CCuaternion& b, float t, CCuaternion& out) const
+{
     CCuaternion destino = b;
     float c = x * b.x + y * b.y + z * b.z + w * b.w;
     if (c < 0.0f) {
@@ -32,7 +34,7 @@ CCuaternion& CCuaternion::slerp(const CCuaternion& b, float t, CCuaternion& out)
         peso2 = std::sin(t * angulo) / seno;
     }
     const CCuaternion a = *this;
-    out = CCuaternion(peso1 * a.x + peso2 * destino.x, peso1 * a.y + peso2 * destino.y,
-                      peso1 * a.z + peso2 * destino.z, peso1 * a.w + peso2 * destino.w);
+    out = CCuaternion(peso1 * a.x + peso2 * destino.x, peso1 * a.y + peso2 * destino.y, peso1 * a.z + peso2 * destino.z,
+        peso1 * a.w + peso2 * destino.w);
     return out;
 }

@@ -120,10 +120,17 @@ unsigned CFicheroZip::leer(void* buffer, unsigned n)
 bool CFicheroZip::posicionar(int origen, long desplazamiento)
 {
     switch (origen) {
-    case 0: posicion_ = desplazamiento; break;
-    case 1: posicion_ += desplazamiento; break;
-    case 2: posicion_ = tamano() + desplazamiento; break;
-    default: break;
+    case 0:
+        posicion_ = desplazamiento;
+        break;
+    case 1:
+        posicion_ += desplazamiento;
+        break;
+    case 2:
+        posicion_ = tamano() + desplazamiento;
+        break;
+    default:
+        break;
     }
     posicion_ = std::clamp(posicion_, 0L, tamano());
     return true;

@@ -34,11 +34,10 @@ private:
 
 // The arithmetic types the wire format knows; long and unsigned long travel as 4 bytes.
 template <class T>
-concept ValorFlujo = std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
-                     std::is_same_v<T, unsigned char> || std::is_same_v<T, short> ||
-                     std::is_same_v<T, unsigned short> || std::is_same_v<T, int> ||
-                     std::is_same_v<T, unsigned int> || std::is_same_v<T, long> ||
-                     std::is_same_v<T, unsigned long> || std::is_same_v<T, float>;
+concept ValorFlujo = std::is_same_v<T, char> || std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char> ||
+    std::is_same_v<T, short> || std::is_same_v<T, unsigned short> || std::is_same_v<T, int> ||
+    std::is_same_v<T, unsigned int> || std::is_same_v<T, long> || std::is_same_v<T, unsigned long> ||
+    std::is_same_v<T, float>;
 
 template <ValorFlujo T>
 constexpr std::size_t anchoFlujo = sizeof(T) > 4 ? 4 : sizeof(T);
@@ -92,8 +91,7 @@ public:
     template <ValorFlujo T>
     bool leer(T& v);
     template <ValorFlujo T>
-        requires(anchoFlujo<T> >= 2)
-    bool leer(T& a, T& b, T& c)
+    requires(anchoFlujo<T> >= 2) bool leer(T& a, T& b, T& c)
     {
         const bool x = leer(a), y = leer(b), z = leer(c);
         return x && y && z;
@@ -106,8 +104,7 @@ public:
     template <ValorFlujo T>
     void escribir(T v);
     template <ValorFlujo T>
-        requires(anchoFlujo<T> >= 2)
-    void escribir(T a, T b, T c)
+    requires(anchoFlujo<T> >= 2) void escribir(T a, T b, T c)
     {
         escribir(a);
         escribir(b);

@@ -11,7 +11,8 @@ public:
     // asignar("<Param1>", titulo, "<Param2>", texto, nullptr): the list becomes copies of the texts before the first
     // null, in order (an empty list when the first is null). Always true.
     template <typename... Textos>
-    bool asignar(const Textos&... textos) {
+    bool asignar(const Textos&... textos)
+    {
         static_assert((std::is_convertible_v<const Textos&, const char*> && ...), "asignar takes texts");
         const char* lista[] = {static_cast<const char*>(textos)..., nullptr};
         return asignarLista(lista);

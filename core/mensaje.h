@@ -13,8 +13,8 @@ void mensajeVentanaFormato(plataforma::Ventana* propietario, const char* formato
     __attribute__((format(printf, 2, 3)));
 
 template <typename... A>
-    requires(sizeof...(A) > 0 && (std::is_scalar_v<A> && ...))
-void mensajeVentana(plataforma::Ventana* propietario, const char* formato, A... args)
+requires(sizeof...(A) > 0 && (std::is_scalar_v<A> && ...)) void mensajeVentana(
+    plataforma::Ventana* propietario, const char* formato, A... args)
 {
     mensajeVentanaFormato(propietario, formato, args...);
 }
@@ -25,8 +25,7 @@ inline void mensaje(const char* texto)
 }
 
 template <typename... A>
-    requires(sizeof...(A) > 0 && (std::is_scalar_v<A> && ...))
-void mensaje(const char* formato, A... args)
+requires(sizeof...(A) > 0 && (std::is_scalar_v<A> && ...)) void mensaje(const char* formato, A... args)
 {
     mensajeVentanaFormato(nullptr, formato, args...);
 }

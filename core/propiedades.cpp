@@ -110,10 +110,9 @@ private:
     CTokenizador tok_;
 };
 
-CNodoPropiedades::CNodoPropiedades(CNodoPropiedades* padre, int indice, std::string nombre, std::string tipo,
-                                   int* error, const char* texto)
-    : padre_(padre), indice_(indice), nombre_(std::move(nombre)), tipo_(std::move(tipo)), error_(error),
-      texto_(texto)
+CNodoPropiedades::CNodoPropiedades(
+    CNodoPropiedades* padre, int indice, std::string nombre, std::string tipo, int* error, const char* texto)
+    : padre_(padre), indice_(indice), nombre_(std::move(nombre)), tipo_(std::move(tipo)), error_(error), texto_(texto)
 {
 }
 

@@ -25,8 +25,8 @@ class CNodoPropiedades {
 public:
     using IteradorHijos = std::vector<CNodoPropiedades*>::const_iterator;
 
-    CNodoPropiedades(CNodoPropiedades* padre, int indice, std::string nombre, std::string tipo, int* error,
-                     const char* texto);
+    CNodoPropiedades(
+        CNodoPropiedades* padre, int indice, std::string nombre, std::string tipo, int* error, const char* texto);
     CNodoPropiedades(const CNodoPropiedades&) = delete;
     CNodoPropiedades& operator=(const CNodoPropiedades&) = delete;
 

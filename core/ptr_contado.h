@@ -11,8 +11,10 @@ public:
     explicit CPtrContado(T* objeto) : objeto_(objeto), cuenta_(new int(1)) {}
     CPtrContado(const CPtrContado& otro) : objeto_(otro.objeto_), cuenta_(otro.cuenta_) { ++*cuenta_; }
     // Holders of the same count: nothing happens. Otherwise the old object is released and the new one shared.
-    CPtrContado& operator=(const CPtrContado& otro) {
-        if (cuenta_ == otro.cuenta_) return *this;
+    CPtrContado& operator=(const CPtrContado& otro)
+    {
+        if (cuenta_ == otro.cuenta_)
+            return *this;
         liberar();
         objeto_ = otro.objeto_;
         cuenta_ = otro.cuenta_;
@@ -29,7 +31,8 @@ public:
     int getCuenta() const { return *cuenta_; }
 
 private:
-    void liberar() {
+    void liberar()
+    {
         if (--*cuenta_ == 0) {
             delete objeto_;
             delete cuenta_;

@@ -238,7 +238,9 @@ CNodoScript::CNodoScript(NodoScript* nodo) : nodo_(nodo)
         ++nodo_->arbol->referencias;
 }
 
-CNodoScript::CNodoScript(const CNodoScript& otro) : CNodoScript(otro.nodo_) {}
+CNodoScript::CNodoScript(const CNodoScript& otro) : CNodoScript(otro.nodo_)
+{
+}
 
 CNodoScript::CNodoScript(CNodoScript&& otro) noexcept : nodo_(otro.nodo_)
 {

@@ -77,15 +77,14 @@ bool mismoPrefijo(std::string_view a, std::string_view b)
 
 // Where a logical path leads: a plain file (or none) at `completa`, or a member of an archive.
 struct Destino {
-    bool raiz = false;        // a root matched
-    std::string completa;     // root folder + rest, or the unchanged path when no root matched
-    std::string archivo;      // the .zip standing for a folder on the way, when one was found
+    bool raiz = false;    // a root matched
+    std::string completa; // root folder + rest, or the unchanged path when no root matched
+    std::string archivo;  // the .zip standing for a folder on the way, when one was found
     std::string miembro;
 };
 
 // Walks the folders below the root: the first "<folder>.zip" that exists stands for that folder.
-bool buscarArchivo(const std::string& carpeta, const std::string& resto, std::string& archivo,
-                   std::string& miembro)
+bool buscarArchivo(const std::string& carpeta, const std::string& resto, std::string& archivo, std::string& miembro)
 {
     std::string dir = carpeta;
     std::string pendiente = resto;

@@ -109,11 +109,11 @@ bool CTablaTextos::cargar(const char* ruta)
     plataforma::cerrarFichero(handle);
 
     // The first definition of a code wins: a stable sort keeps it ahead of the later ones.
-    std::stable_sort(entradas->begin(), entradas->end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(
+        entradas->begin(), entradas->end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     entradas->erase(std::unique(entradas->begin(), entradas->end(),
-                                [](const auto& a, const auto& b) { return a.first == b.first; }),
-                    entradas->end());
+                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+        entradas->end());
     tabla = std::move(entradas);
     return true;
 }
@@ -126,8 +126,8 @@ const char* CTablaTextos::getTexto(unsigned codigo)
         marcador[5] = '\0';
         return marcador;
     }
-    const auto it = std::lower_bound(tabla->begin(), tabla->end(), codigo,
-                                     [](const auto& entrada, unsigned c) { return entrada.first > c; });
+    const auto it = std::lower_bound(
+        tabla->begin(), tabla->end(), codigo, [](const auto& entrada, unsigned c) { return entrada.first > c; });
     if (it != tabla->end() && it->first == codigo)
         return it->second.c_str();
     return marcador;

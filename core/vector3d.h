@@ -12,7 +12,8 @@ public:
     constexpr CVector3D() = default;
     constexpr CVector3D(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
-    void set(float x_, float y_, float z_) {
+    void set(float x_, float y_, float z_)
+    {
         x = x_;
         y = y_;
         z = z_;
@@ -25,19 +26,22 @@ public:
     // In place by the 3x3 part of m: x' = m00 x + m10 y + m20 z, and likewise for y and z.
     CVector3D& rotar(const CMatriz& m);
 
-    CVector3D& operator+=(const CVector3D& v) {
+    CVector3D& operator+=(const CVector3D& v)
+    {
         x += v.x;
         y += v.y;
         z += v.z;
         return *this;
     }
-    CVector3D& operator-=(const CVector3D& v) {
+    CVector3D& operator-=(const CVector3D& v)
+    {
         x -= v.x;
         y -= v.y;
         z -= v.z;
         return *this;
     }
-    CVector3D& operator*=(float f) {
+    CVector3D& operator*=(float f)
+    {
         x *= f;
         y *= f;
         z *= f;
@@ -48,15 +52,31 @@ public:
     constexpr bool operator==(const CVector3D& v) const { return x == v.x && y == v.y && z == v.z; }
 };
 
-constexpr CVector3D operator+(const CVector3D& a, const CVector3D& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-constexpr CVector3D operator-(const CVector3D& a, const CVector3D& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-constexpr CVector3D operator*(const CVector3D& v, float f) { return {v.x * f, v.y * f, v.z * f}; }
-constexpr CVector3D operator*(float f, const CVector3D& v) { return v * f; }
+constexpr CVector3D operator+(const CVector3D& a, const CVector3D& b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+constexpr CVector3D operator-(const CVector3D& a, const CVector3D& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+constexpr CVector3D operator*(const CVector3D& v, float f)
+{
+    return {v.x * f, v.y * f, v.z * f};
+}
+constexpr CVector3D operator*(float f, const CVector3D& v)
+{
+    return v * f;
+}
 
 // Dot product.
-constexpr float productoEscalar(const CVector3D& a, const CVector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr float productoEscalar(const CVector3D& a, const CVector3D& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 // Cross product: (a.y b.z - a.z b.y, a.z b.x - a.x b.z, a.x b.y - a.y b.x).
-constexpr CVector3D cruz(const CVector3D& a, const CVector3D& b) {
+constexpr CVector3D cruz(const CVector3D& a, const CVector3D& b)
+{
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 

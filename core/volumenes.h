@@ -30,7 +30,7 @@ public:
     CCaja();
     // The corners as given, in the order given.
     CCaja(const CVector3D& e0, const CVector3D& e1, const CVector3D& e2, const CVector3D& e3, const CVector3D& e4,
-          const CVector3D& e5, const CVector3D& e6, const CVector3D& e7);
+        const CVector3D& e5, const CVector3D& e6, const CVector3D& e7);
     // 24 floats, corner by corner.
     explicit CCaja(const float (&coordenadas)[24]);
 
@@ -53,8 +53,7 @@ public:
     float extension[3] = {0.0f, 0.0f, 0.0f};
 
     constexpr CCajaOrientada() = default;
-    CCajaOrientada(const CVector3D& centro_, float ex, float ey, float ez)
-        : centro(centro_), extension{ex, ey, ez} {}
+    CCajaOrientada(const CVector3D& centro_, float ex, float ey, float ez) : centro(centro_), extension{ex, ey, ez} {}
 
     // out: centre = the translation row of m, axes turned by the 3x3 part of m, half extents copied. Returns out.
     CCajaOrientada& transformar(const CMatriz& m, CCajaOrientada& out) const;

@@ -17,15 +17,15 @@ constexpr int kAltoLogico = 600;
 
 // What the translation keeps between events of one window.
 struct EstadoTraduccion {
-    int anchoVentana = kAnchoLogico;  // client size in pixels, kept up to date from size events
+    int anchoVentana = kAnchoLogico; // client size in pixels, kept up to date from size events
     int altoVentana = kAltoLogico;
-    ParamW botones = 0;               // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held
-    bool mayusculas = false;          // Shift held
+    ParamW botones = 0;      // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held
+    bool mayusculas = false; // Shift held
     bool control = false;
     bool alt = false;
-    int ultimoX = 0;                  // last logical mouse position (for the wheel)
+    int ultimoX = 0; // last logical mouse position (for the wheel)
     int ultimoY = 0;
-    bool siempreActiva = false;       // losing the focus does not deactivate the window
+    bool siempreActiva = false; // losing the focus does not deactivate the window
 };
 
 // Appends to salida the messages of one event (none for the events the game has no use for); their window is
@@ -38,6 +38,5 @@ int teclaVirtual(int codigoTecla, int codigoPosicion);
 
 // A pixel position of the window in logical coordinates: 400 on a 1600-pixel-wide window is 200.
 int escalarPosicion(int pixel, int tamanoVentana, int tamanoLogico);
-
 
 } // namespace plataforma

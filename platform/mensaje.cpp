@@ -14,7 +14,6 @@ namespace plataforma {
 
 namespace {
 
-
 bool variableDefinida(const char* nombre)
 {
     const char* v = std::getenv(nombre);
@@ -23,7 +22,8 @@ bool variableDefinida(const char* nombre)
 
 bool controladorSinPantalla(const char* controlador)
 {
-    return controlador && (igualesSinMayusculas(controlador, "dummy") || igualesSinMayusculas(controlador, "offscreen"));
+    return controlador &&
+           (igualesSinMayusculas(controlador, "dummy") || igualesSinMayusculas(controlador, "offscreen"));
 }
 
 } // namespace

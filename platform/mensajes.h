@@ -23,9 +23,9 @@ struct Mensaje {
 // Message numbers.
 constexpr unsigned WM_NULL = 0x0000;
 constexpr unsigned WM_DESTROY = 0x0002;
-constexpr unsigned WM_MOVE = 0x0003;       // lParam: client-area corner in screen coordinates (x low, y high)
-constexpr unsigned WM_SIZE = 0x0005;       // lParam: client width (low) and height (high)
-constexpr unsigned WM_ACTIVATE = 0x0006;   // wParam: WA_* in the low word, minimised flag in the high word
+constexpr unsigned WM_MOVE = 0x0003;     // lParam: client-area corner in screen coordinates (x low, y high)
+constexpr unsigned WM_SIZE = 0x0005;     // lParam: client width (low) and height (high)
+constexpr unsigned WM_ACTIVATE = 0x0006; // wParam: WA_* in the low word, minimised flag in the high word
 constexpr unsigned WM_PAINT = 0x000F;
 constexpr unsigned WM_CLOSE = 0x0010;
 constexpr unsigned WM_QUIT = 0x0012;       // wParam: the exit code
@@ -35,7 +35,7 @@ constexpr unsigned WM_CHAR = 0x0102;       // wParam: one Windows-1252 character
 constexpr unsigned WM_SYSKEYDOWN = 0x0104; // keys pressed with Alt held, Alt itself and F10
 constexpr unsigned WM_SYSKEYUP = 0x0105;
 constexpr unsigned WM_SYSCOMMAND = 0x0112;
-constexpr unsigned WM_MOUSEMOVE = 0x0200;  // wParam: MK_* flags; lParam: client position (x low, y high)
+constexpr unsigned WM_MOUSEMOVE = 0x0200; // wParam: MK_* flags; lParam: client position (x low, y high)
 constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 constexpr unsigned WM_LBUTTONUP = 0x0202;
 constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
@@ -45,7 +45,7 @@ constexpr unsigned WM_RBUTTONDBLCLK = 0x0206;
 constexpr unsigned WM_MBUTTONDOWN = 0x0207;
 constexpr unsigned WM_MBUTTONUP = 0x0208;
 constexpr unsigned WM_MBUTTONDBLCLK = 0x0209;
-constexpr unsigned WM_MOUSEWHEEL = 0x020A;  // wParam: MK_* flags low, signed delta (120 a notch) high
+constexpr unsigned WM_MOUSEWHEEL = 0x020A; // wParam: MK_* flags low, signed delta (120 a notch) high
 constexpr unsigned WM_APP = 0x8000;
 
 // WM_ACTIVATE states (low word of wParam).
@@ -66,11 +66,11 @@ constexpr ParamW MK_CONTROL = 0x0008;
 constexpr ParamW MK_MBUTTON = 0x0010;
 
 // Key-message lParam bits.
-constexpr ParamL KF_REPETICION = 1;                  // repeat count of one
-constexpr ParamL KF_EXTENDIDA = ParamL(1) << 24;     // right-hand Ctrl and Alt, navigation block, keypad Enter and /
-constexpr ParamL KF_ALT_ABAJO = ParamL(1) << 29;     // Alt is held (system keys)
-constexpr ParamL KF_ANTES_ABAJO = ParamL(1) << 30;   // the key was already down
-constexpr ParamL KF_SOLTADA = ParamL(1) << 31;       // the key is being released
+constexpr ParamL KF_REPETICION = 1;                // repeat count of one
+constexpr ParamL KF_EXTENDIDA = ParamL(1) << 24;   // right-hand Ctrl and Alt, navigation block, keypad Enter and /
+constexpr ParamL KF_ALT_ABAJO = ParamL(1) << 29;   // Alt is held (system keys)
+constexpr ParamL KF_ANTES_ABAJO = ParamL(1) << 30; // the key was already down
+constexpr ParamL KF_SOLTADA = ParamL(1) << 31;     // the key is being released
 
 // Virtual-key codes. Letters and digits are their upper-case ASCII codes ('A' 0x41, '0' 0x30).
 constexpr int VK_BACK = 0x08;
@@ -97,38 +97,50 @@ constexpr int VK_DELETE = 0x2E;
 constexpr int VK_LWIN = 0x5B;
 constexpr int VK_RWIN = 0x5C;
 constexpr int VK_APPS = 0x5D;
-constexpr int VK_NUMPAD0 = 0x60;  // to VK_NUMPAD9 0x69
+constexpr int VK_NUMPAD0 = 0x60; // to VK_NUMPAD9 0x69
 constexpr int VK_MULTIPLY = 0x6A;
 constexpr int VK_ADD = 0x6B;
 constexpr int VK_SUBTRACT = 0x6D;
 constexpr int VK_DECIMAL = 0x6E;
 constexpr int VK_DIVIDE = 0x6F;
-constexpr int VK_F1 = 0x70;  // to VK_F12 0x7B
+constexpr int VK_F1 = 0x70; // to VK_F12 0x7B
 constexpr int VK_F8 = 0x77;
 constexpr int VK_F10 = 0x79;
 constexpr int VK_NUMLOCK = 0x90;
 constexpr int VK_SCROLL = 0x91;
-constexpr int VK_OEM_1 = 0xBA;       // ;
-constexpr int VK_OEM_PLUS = 0xBB;    // =
+constexpr int VK_OEM_1 = 0xBA;    // ;
+constexpr int VK_OEM_PLUS = 0xBB; // =
 constexpr int VK_OEM_COMMA = 0xBC;
 constexpr int VK_OEM_MINUS = 0xBD;
 constexpr int VK_OEM_PERIOD = 0xBE;
-constexpr int VK_OEM_2 = 0xBF;       // /
-constexpr int VK_OEM_3 = 0xC0;       // `
-constexpr int VK_OEM_4 = 0xDB;       // [
-constexpr int VK_OEM_5 = 0xDC;       // backslash
-constexpr int VK_OEM_6 = 0xDD;       // ]
-constexpr int VK_OEM_7 = 0xDE;       // '
-constexpr int VK_OEM_102 = 0xE2;     // the extra key beside the left Shift
+constexpr int VK_OEM_2 = 0xBF;   // /
+constexpr int VK_OEM_3 = 0xC0;   // `
+constexpr int VK_OEM_4 = 0xDB;   // [
+constexpr int VK_OEM_5 = 0xDC;   // backslash
+constexpr int VK_OEM_6 = 0xDD;   // ]
+constexpr int VK_OEM_7 = 0xDE;   // '
+constexpr int VK_OEM_102 = 0xE2; // the extra key beside the left Shift
 
 // Two 16-bit words in one parameter, and back. Positions are signed words: (-1, 2) packs as 0x0002FFFF.
 constexpr ParamL empaquetarPalabras(int baja, int alta)
 {
     return ParamL((std::uint32_t(std::uint16_t(alta)) << 16) | std::uint16_t(baja));
 }
-constexpr unsigned palabraBaja(std::uintptr_t p) { return unsigned(p & 0xFFFF); }
-constexpr unsigned palabraAlta(std::uintptr_t p) { return unsigned((p >> 16) & 0xFFFF); }
-constexpr int xDeParam(ParamL p) { return std::int16_t(std::uint16_t(p & 0xFFFF)); }
-constexpr int yDeParam(ParamL p) { return std::int16_t(std::uint16_t((p >> 16) & 0xFFFF)); }
+constexpr unsigned palabraBaja(std::uintptr_t p)
+{
+    return unsigned(p & 0xFFFF);
+}
+constexpr unsigned palabraAlta(std::uintptr_t p)
+{
+    return unsigned((p >> 16) & 0xFFFF);
+}
+constexpr int xDeParam(ParamL p)
+{
+    return std::int16_t(std::uint16_t(p & 0xFFFF));
+}
+constexpr int yDeParam(ParamL p)
+{
+    return std::int16_t(std::uint16_t((p >> 16) & 0xFFFF));
+}
 
 } // namespace plataforma

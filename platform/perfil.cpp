@@ -172,8 +172,8 @@ std::optional<std::string> leerPerfil(std::string_view ruta, std::string_view se
     return lineas[i].valor;
 }
 
-std::string leerPerfil(std::string_view ruta, std::string_view seccion, std::string_view clave,
-                       std::string_view porDefecto)
+std::string leerPerfil(
+    std::string_view ruta, std::string_view seccion, std::string_view clave, std::string_view porDefecto)
 {
     std::optional<std::string> valor = leerPerfil(ruta, seccion, clave);
     return valor ? std::move(*valor) : std::string(porDefecto);

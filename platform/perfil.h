@@ -17,8 +17,8 @@ namespace plataforma {
 std::optional<std::string> leerPerfil(std::string_view ruta, std::string_view seccion, std::string_view clave);
 
 // leerPerfil, or porDefecto when the key is missing.
-std::string leerPerfil(std::string_view ruta, std::string_view seccion, std::string_view clave,
-                       std::string_view porDefecto);
+std::string leerPerfil(
+    std::string_view ruta, std::string_view seccion, std::string_view clave, std::string_view porDefecto);
 
 // Section names in file order (the first spelling of each).
 std::vector<std::string> seccionesPerfil(std::string_view ruta);

@@ -65,10 +65,14 @@ std::string rutaFicheroRegistro()
 ClaveRegistro claveRaiz(RaizRegistro raiz)
 {
     switch (raiz) {
-    case RaizRegistro::ClasesRaiz: return {"HKEY_CLASSES_ROOT"};
-    case RaizRegistro::UsuarioActual: return {"HKEY_CURRENT_USER"};
-    case RaizRegistro::MaquinaLocal: return {"HKEY_LOCAL_MACHINE"};
-    case RaizRegistro::Usuarios: return {"HKEY_USERS"};
+    case RaizRegistro::ClasesRaiz:
+        return {"HKEY_CLASSES_ROOT"};
+    case RaizRegistro::UsuarioActual:
+        return {"HKEY_CURRENT_USER"};
+    case RaizRegistro::MaquinaLocal:
+        return {"HKEY_LOCAL_MACHINE"};
+    case RaizRegistro::Usuarios:
+        return {"HKEY_USERS"};
     }
     return {};
 }
@@ -86,7 +90,8 @@ bool abrirSubclave(const ClaveRegistro& padre, std::string_view nombre, ClaveReg
         return false;
     for (const std::string& s : seccionesPerfil(fichero)) {
         const std::string seccion = normalizar(s);
-        if (seccion.size() < ruta.size() || !igualesSinMayusculas(std::string_view(seccion).substr(0, ruta.size()), ruta))
+        if (seccion.size() < ruta.size() ||
+            !igualesSinMayusculas(std::string_view(seccion).substr(0, ruta.size()), ruta))
             continue;
         if (seccion.size() == ruta.size() || seccion[ruta.size()] == '/') {
             clave.ruta = ruta;

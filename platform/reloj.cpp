@@ -12,29 +12,40 @@ bool manual = false;
 std::uint32_t tiempoManual = 0;
 std::optional<std::uint32_t> semillaFijada;
 
-std::uint32_t tiempoReal() {
+std::uint32_t tiempoReal()
+{
     const auto ahora = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(ahora).count());
 }
 
 // The seed of the environment, when the variable holds a whole decimal number that fits 32 bits.
-std::optional<std::uint32_t> semillaEntorno() {
+std::optional<std::uint32_t> semillaEntorno()
+{
     const char* texto = std::getenv(kVariableSemilla);
-    if (texto == nullptr || *texto == '\0') return std::nullopt;
+    if (texto == nullptr || *texto == '\0')
+        return std::nullopt;
     char* fin = nullptr;
     errno = 0;
     const long long valor = std::strtoll(texto, &fin, 10);
-    if (errno != 0 || *fin != '\0' || valor < INT32_MIN || valor > UINT32_MAX) return std::nullopt;
+    if (errno != 0 || *fin != '\0' || valor < INT32_MIN || valor > UINT32_MAX)
+        return std::nullopt;
     return static_cast<std::uint32_t>(valor);
 }
 
 } // namespace
 
-std::uint32_t tiempoMs() { return manual ? tiempoManual : tiempoReal(); }
+std::uint32_t tiempoMs()
+{
+    return manual ? tiempoManual : tiempoReal();
+}
 
-std::uint32_t ticksMs() { return tiempoMs(); }
+std::uint32_t ticksMs()
+{
+    return tiempoMs();
+}
 
-void dormirMs(std::uint32_t ms) {
+void dormirMs(std::uint32_t ms)
+{
     if (manual) {
         tiempoManual += ms;
         return;
@@ -42,25 +53,40 @@ void dormirMs(std::uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void fijarRelojManual(std::uint32_t ms) {
+void fijarRelojManual(std::uint32_t ms)
+{
     manual = true;
     tiempoManual = ms;
 }
 
-void avanzarReloj(std::uint32_t ms) {
-    if (manual) tiempoManual += ms;
+void avanzarReloj(std::uint32_t ms)
+{
+    if (manual)
+        tiempoManual += ms;
 }
 
-void usarRelojReal() { manual = false; }
+void usarRelojReal()
+{
+    manual = false;
+}
 
-bool relojManual() { return manual; }
+bool relojManual()
+{
+    return manual;
+}
 
-std::uint32_t semillaReloj() {
-    if (semillaFijada) return *semillaFijada;
-    if (const auto entorno = semillaEntorno()) return *entorno;
+std::uint32_t semillaReloj()
+{
+    if (semillaFijada)
+        return *semillaFijada;
+    if (const auto entorno = semillaEntorno())
+        return *entorno;
     return tiempoMs();
 }
 
-void fijarSemillaReloj(std::optional<std::uint32_t> semilla) { semillaFijada = semilla; }
+void fijarSemillaReloj(std::optional<std::uint32_t> semilla)
+{
+    semillaFijada = semilla;
+}
 
 } // namespace plataforma

@@ -44,13 +44,22 @@ Ventana* buscarPorId(Uint32 id)
 Ventana* destinoEvento(const SDL_Event& e)
 {
     switch (e.type) {
-    case SDL_WINDOWEVENT: return buscarPorId(e.window.windowID);
-    case SDL_KEYDOWN: case SDL_KEYUP: return buscarPorId(e.key.windowID);
-    case SDL_TEXTINPUT: return buscarPorId(e.text.windowID);
-    case SDL_MOUSEMOTION: return buscarPorId(e.motion.windowID);
-    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: return buscarPorId(e.button.windowID);
-    case SDL_MOUSEWHEEL: return buscarPorId(e.wheel.windowID);
-    default: return g_ventanas.empty() ? nullptr : g_ventanas.front();
+    case SDL_WINDOWEVENT:
+        return buscarPorId(e.window.windowID);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return buscarPorId(e.key.windowID);
+    case SDL_TEXTINPUT:
+        return buscarPorId(e.text.windowID);
+    case SDL_MOUSEMOTION:
+        return buscarPorId(e.motion.windowID);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return buscarPorId(e.button.windowID);
+    case SDL_MOUSEWHEEL:
+        return buscarPorId(e.wheel.windowID);
+    default:
+        return g_ventanas.empty() ? nullptr : g_ventanas.front();
     }
 }
 
@@ -111,10 +120,10 @@ Ventana* crearVentana(const char* titulo, int ancho, int alto, ProcedimientoVent
     const Uint32 banderas = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     // The render device draws with OpenGL; a video driver without it (the tests' dummy driver) still gets a window.
     SDL_Window* sdl = SDL_CreateWindow(tituloUtf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ancho,
-                                       alto, banderas | SDL_WINDOW_OPENGL);
+        alto, banderas | SDL_WINDOW_OPENGL);
     if (sdl == nullptr)
-        sdl = SDL_CreateWindow(tituloUtf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ancho, alto,
-                               banderas);
+        sdl = SDL_CreateWindow(
+            tituloUtf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ancho, alto, banderas);
     if (sdl == nullptr) {
         g_error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -21,7 +21,8 @@ public:
     bool exito = false;
 
 private:
-    static int siguienteId() {
+    static int siguienteId()
+    {
         static int ultimo = 0;
         return ++ultimo;
     }

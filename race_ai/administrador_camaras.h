@@ -13,7 +13,7 @@ class CTablaRecorrido;
 class CObjetivoCamara {
 public:
     CObjetivoCamara(const CTablaRecorrido* tabla = nullptr, TPosicionTramo posicion = {}, int filaVelocidad = 0,
-                    int desplazamiento = 0);
+        int desplazamiento = 0);
     virtual ~CObjetivoCamara() = default;
     // Road points from the followed position to the target.
     virtual int distancia() const = 0;
@@ -34,7 +34,7 @@ public:
     int espera = 0;
     bool ACC = false;
     bool BRK = false;
-    int desplazamiento;  // wished distance ahead of the followed position, in points
+    int desplazamiento; // wished distance ahead of the followed position, in points
 
 protected:
     const CTablaRecorrido* tabla_;
@@ -94,7 +94,7 @@ public:
     CObjetivoCamara* getObjetivo() const { return objetivo_; }
     int getModo() const { return modo_; }
 
-    bool cambiado = true;  // a new target was made; the engine clears it once the display has followed
+    bool cambiado = true; // a new target was made; the engine clears it once the display has followed
 
 private:
     void cambiar(CObjetivoCamara* o, int modo);

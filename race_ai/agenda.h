@@ -8,10 +8,10 @@
 class CCiclista;
 
 struct TPeticionAgenda {
-    CCiclista* solicitante = nullptr;  // kept, never read
+    CCiclista* solicitante = nullptr; // kept, never read
     int clase = 1;
     int prioridad = 0;
-    int caduca = 0;                    // race tick at which the request lapses
+    int caduca = 0; // race tick at which the request lapses
     int dir1 = 0;
     int dir2 = 0;
     int dir3 = 0;

@@ -1,6 +1,7 @@
 #include "race_ai/aleatorio_ia.h"
 
-CSemillaAleatoria& aleatorioIA() {
+CSemillaAleatoria& aleatorioIA()
+{
     static CSemillaAleatoria estado(1);
     return estado;
 }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-CBufferIA::CBufferIA(int numFrames, int numCiclistas) : numCiclistas_(std::max(0, numCiclistas)) {
+CBufferIA::CBufferIA(int numFrames, int numCiclistas) : numCiclistas_(std::max(0, numCiclistas))
+{
     TFrameIA plantilla;
     const size_t n = static_cast<size_t>(numCiclistas_);
     plantilla.posiciones.assign(n, TPosicionCiclista{0, 0, 0});
@@ -12,13 +13,15 @@ CBufferIA::CBufferIA(int numFrames, int numCiclistas) : numCiclistas_(std::max(0
     frames_.assign(static_cast<size_t>(std::max(1, numFrames)), plantilla);
 }
 
-TFrameIA& CBufferIA::siguienteEstado() {
+TFrameIA& CBufferIA::siguienteEstado()
+{
     ++pendientes_;
     escritura_ = (escritura_ + 1) % numFrames();
     return frames_[static_cast<size_t>(escritura_)];
 }
 
-void CBufferIA::avanzar() {
+void CBufferIA::avanzar()
+{
     --pendientes_;
     lectura_ = (lectura_ + 1) % numFrames();
 }

@@ -37,8 +37,8 @@ private:
     void compactar();
 
     std::map<Clave, std::vector<CEscuchaEventosIA*>> registro_;
-    int entregando_ = 0;         // depth of nested deliveries
-    bool hayHuecos_ = false;     // removed listeners left as null until the outermost delivery ends
+    int entregando_ = 0;     // depth of nested deliveries
+    bool hayHuecos_ = false; // removed listeners left as null until the outermost delivery ends
 };
 
 // The bus of the race AI, for the whole program.

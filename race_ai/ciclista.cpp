@@ -7,14 +7,13 @@
 #include "race_ai/grupo.h"
 #include "race_ai/init_file.h"
 #include "race_ai/tabla_recorrido.h"
-#include "race_ai/texto_ia.h"
+#include "core/formato.h"
 
 namespace {
 constexpr const char* CLAVE_TIEMPO_DORMIR = "cl_tiempo_dormir";
-}  // namespace
+} // namespace
 
-CCiclista::CCiclista(std::string n, int i, int p, const TPerfilFisico& pf, const CInitFile* fichero,
-                     bool contrarreloj)
+CCiclista::CCiclista(std::string n, int i, int p, const TPerfilFisico& pf, const CInitFile* fichero, bool contrarreloj)
     : nombre(std::move(n)),
       id(i),
       puesto(p),
@@ -26,29 +25,36 @@ CCiclista::CCiclista(std::string n, int i, int p, const TPerfilFisico& pf, const
       cansancio(ejecutor.estadoFisico.cansancio),
       forma(ejecutor.estadoFisico.forma),
       formaGastada(ejecutor.estadoFisico.formaGastada),
-      raciones(ejecutor.estadoFisico.raciones) {
+      raciones(ejecutor.estadoFisico.raciones)
+{
     if (!fichero)
-        if (const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual()) fichero = e->getFichero();
-    if (fichero) tiempoDormir = fichero->getInt(CLAVE_TIEMPO_DORMIR);
+        if (const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual())
+            fichero = e->getFichero();
+    if (fichero)
+        tiempoDormir = fichero->getInt(CLAVE_TIEMPO_DORMIR);
 }
 
 CCiclista::~CCiclista() = default;
 
-std::string CCiclista::toString() const {
+std::string CCiclista::toString() const
+{
     std::string t;
     anadirFormato(t, "CCL: %d NAME: %s EQP: %s GRP: %d\nPOS(%d,%d) GPOS(%d,%d,%d)\n", numero, nombre.c_str(),
-                  equipo ? equipo->nombre.c_str() : "", grupo ? grupo->numero : -1, carril, fila, gpos.segmento,
-                  gpos.carril, gpos.desplazamiento);
+        equipo ? equipo->nombre.c_str() : "", grupo ? grupo->numero : -1, carril, fila, gpos.segmento, gpos.carril,
+        gpos.desplazamiento);
     ejecutor.toString(t);
     return t;
 }
 
-void CCiclista::tick() {
+void CCiclista::tick()
+{
     if (dormir < 1) {
-        if (ejecutor.ocupado) ejecutor.tickOcupado();
+        if (ejecutor.ocupado)
+            ejecutor.tickOcupado();
         if (!ejecutor.ocupado) {
             const OrdenFisica* o = cerebro.tick();
-            if (o && !ejecutor.ejecutar(*o)) dormir = tiempoDormir;
+            if (o && !ejecutor.ejecutar(*o))
+                dormir = tiempoDormir;
         }
     } else {
         --dormir;
@@ -59,8 +65,10 @@ void CCiclista::tick() {
     }
 }
 
-const TRegistroPosicion& CCiclista::posicion() const {
-    if (!grupo) return registro;
+const TRegistroPosicion& CCiclista::posicion() const
+{
+    if (!grupo)
+        return registro;
     if (!ejecutor.ocupado) {
         const TPosicionTramo p = grupo->getTabla().mover(grupo->POS, -fila);
         registro = {p.segmento, carril, p.desplazamiento, 0.0f, 1};
@@ -76,7 +84,8 @@ const TRegistroPosicion& CCiclista::posicion() const {
     return registro;
 }
 
-void CCiclista::salir() {
+void CCiclista::salir()
+{
     ejecutor.liberar();
     ejecutor.ticks = 0;
     cerebro.reiniciar();

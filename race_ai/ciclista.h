@@ -16,7 +16,7 @@ class CCiclista {
 public:
     // The tuning comes from the given file, else from the current race's; the role is set afterwards.
     CCiclista(std::string nombre, int id, int puesto, const TPerfilFisico& perfil, const CInitFile* fichero = nullptr,
-              bool contrarreloj = false);
+        bool contrarreloj = false);
     virtual ~CCiclista();
     CCiclista(const CCiclista&) = delete;
     CCiclista& operator=(const CCiclista&) = delete;
@@ -43,21 +43,21 @@ public:
     int numero = -1;
     EQUIPO* equipo = nullptr;
     CGrupo* grupo = nullptr;
-    TPosicionCiclista gpos;        // column, offset, segment
-    int tickMovimiento = 0;        // tick of the latest placement, beside the group position
+    TPosicionCiclista gpos; // column, offset, segment
+    int tickMovimiento = 0; // tick of the latest placement, beside the group position
     mutable TRegistroPosicion registro;
     int carril = 0;
     int fila = 0;
-    int largo = 4;                 // rows the rider takes in the grid
-    int ancho = 1;                 // columns
-    int pasoSalida = 0;            // step at which the rider started
-    int clase = 0;                 // rider class word (0 for every rider the set-up creates)
+    int largo = 4;      // rows the rider takes in the grid
+    int ancho = 1;      // columns
+    int pasoSalida = 0; // step at which the rider started
+    int clase = 0;      // rider class word (0 for every rider the set-up creates)
     TPerfilFisico perfil;
 
     CEjecutorFisico ejecutor;
     CEREBRO cerebro;
-    int dormir = 0;                // ticks during which the brain is not asked
-    int tiempoDormir = 5;          // cl_tiempo_dormir
+    int dormir = 0;       // ticks during which the brain is not asked
+    int tiempoDormir = 5; // cl_tiempo_dormir
 
     // Views of the body's values, for the readers that take them from the rider.
     float& esfuerzo;

@@ -12,7 +12,8 @@ public:
     void asignar(CCiclista* c, int tipo) { tipos_[c] = tipo; }
     // Takes the rider out of its group behaviour (a rider leaving the race).
     void quitar(const CCiclista* c) { tipos_.erase(c); }
-    int getTipo(const CCiclista* c) const {
+    int getTipo(const CCiclista* c) const
+    {
         auto it = tipos_.find(c);
         return it == tipos_.end() ? 0 : it->second;
     }

@@ -36,7 +36,7 @@ public:
 
     CCiclista* ciclista;
     GComp* comportamiento;
-    int estado = 0;  // state of the kind's state machine
+    int estado = 0; // state of the kind's state machine
     OrdenFisica orden;
 };
 

@@ -1,22 +1,33 @@
 #include "race_ai/corden.h"
 
-
 #include "core/informe_error.h"
 #include "race_ai/ciclista.h"
-#include "race_ai/texto_ia.h"
+#include "core/formato.h"
 
 namespace {
 constexpr const char* ERROR_TIPO = "TIPO DE ORDEN ABSURDA EN CORDEN TOSTRING";
 constexpr const char* kTextos[] = {
-    "ORDEN: NINGUNA\n",      "ORDEN COLABORAR\n",    "ORDEN NO_COLABORAR\n", "ORDEN VIGILAR\n",
-    nullptr,                 nullptr,                "ORDEN COMER\n",        "ORDEN VIGILAR_CORTE\n",
-    "ORDEN SPRINTAR\n",      "ORDEN MODIFICAR RITMO\n", "ORDEN RETRASARSE\n", "ORDEN AVANZAR\n",
-    "RETROCEDER\n",          "TIRAR\n",              "ABANDONAR\n",
+    "ORDEN: NINGUNA\n",
+    "ORDEN COLABORAR\n",
+    "ORDEN NO_COLABORAR\n",
+    "ORDEN VIGILAR\n",
+    nullptr,
+    nullptr,
+    "ORDEN COMER\n",
+    "ORDEN VIGILAR_CORTE\n",
+    "ORDEN SPRINTAR\n",
+    "ORDEN MODIFICAR RITMO\n",
+    "ORDEN RETRASARSE\n",
+    "ORDEN AVANZAR\n",
+    "RETROCEDER\n",
+    "TIRAR\n",
+    "ABANDONAR\n",
 };
-constexpr float ESFUERZO_MINIMO_RITMO = 40.0f;  // lowest target effort an absolute rhythm order may set
-}  // namespace
+constexpr float ESFUERZO_MINIMO_RITMO = 40.0f; // lowest target effort an absolute rhythm order may set
+} // namespace
 
-void CORDEN::reiniciar() {
+void CORDEN::reiniciar()
+{
     tipo = NINGUNA;
     cumplida = false;
     a = b = c = 0;
@@ -24,8 +35,10 @@ void CORDEN::reiniciar() {
     accion = 0;
 }
 
-void CORDEN::ejecutar() {
-    if (!ciclista) return;
+void CORDEN::ejecutar()
+{
+    if (!ciclista)
+        return;
     CEstadoFisico& f = ciclista->getEstadoFisico();
     switch (tipo) {
     case COMER:
@@ -46,7 +59,8 @@ void CORDEN::ejecutar() {
     }
 }
 
-void CORDEN::toString(std::string& texto) const {
+void CORDEN::toString(std::string& texto) const
+{
     if (tipo < 0 || tipo > ABANDONAR) {
         reportarError(ERROR_TIPO);
         return;

@@ -9,16 +9,17 @@ class CCiclista;
 
 struct CORDEN {
     int tipo = NINGUNA;
-    CCiclista* ciclista = nullptr;  // the rider the order is for
+    CCiclista* ciclista = nullptr; // the rider the order is for
     bool cumplida = false;
-    int a = 0;                       // effort, distance or a target rider's number
+    int a = 0; // effort, distance or a target rider's number
     int b = 0;
     int c = 0;
-    CCiclista* objetivo = nullptr;   // target rider
-    int accion = 0;                  // id of the action this order started, 0 for none
+    CCiclista* objetivo = nullptr; // target rider
+    int accion = 0;                // id of the action this order started, 0 for none
 
     // The rider is not compared.
-    bool operator==(const CORDEN& o) const {
+    bool operator==(const CORDEN& o) const
+    {
         return tipo == o.tipo && cumplida == o.cumplida && a == o.a && b == o.b && c == o.c && objetivo == o.objetivo &&
                accion == o.accion;
     }

@@ -16,7 +16,7 @@ struct TAjustesEjecutor {
     float multiplicadorVelocidad = 0.1f;
     int tiempoBase = 8;
     int tiempoMinimo = 2;
-    int fudgeFactor = 5;   // > 0, checked when the file is read
+    int fudgeFactor = 5; // > 0, checked when the file is read
     int tiempoLiberacion = 3;
     int tiempoAntiMeneos = 3;
     int frecuenciaEstFis = 10;
@@ -27,8 +27,8 @@ struct TAjustesEjecutor {
 class CEjecutorFisico {
 public:
     // The tuning comes from the given file, else from the current race's, else the defaults.
-    CEjecutorFisico(CCiclista* c, const TPerfilFisico& perfil, const CInitFile* fichero = nullptr,
-                    bool contrarreloj = false);
+    CEjecutorFisico(
+        CCiclista* c, const TPerfilFisico& perfil, const CInitFile* fichero = nullptr, bool contrarreloj = false);
 
     // True when a move started (SEGUIR_A: also when already close enough).
     bool ejecutar(const OrdenFisica& orden);
@@ -55,7 +55,7 @@ public:
     OrdenFisica orden;
     int ultimaDireccion = 0;
     int antiMeneo = 0;
-    int duracion = 0;  // ticks the move in progress was given
+    int duracion = 0; // ticks the move in progress was given
 
 private:
     bool intentar(int d);

@@ -2,4 +2,7 @@
 
 #include <algorithm>
 
-void EQUIPO::quitar(CCiclista* c) { std::erase(ciclistas, c); }
+void EQUIPO::quitar(CCiclista* c)
+{
+    std::erase(ciclistas, c);
+}

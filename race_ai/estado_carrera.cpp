@@ -12,24 +12,32 @@ namespace {
 constexpr const char* CLAVE_MENSAJES_TODOS = "mensajes_todos";
 constexpr const char* CLAVE_MENSAJES_FILE = "mensajes_file";
 
-CEstadoCarrera*& actual() {
+CEstadoCarrera*& actual()
+{
     static CEstadoCarrera* estado = nullptr;
     return estado;
 }
-}  // namespace
+} // namespace
 
-CEstadoCarrera* CEstadoCarrera::getInstancia(CMotorIA* motor, const CInitFile* fichero,
-                                             const CInterfazContextoCarrera* contexto, const std::string& directorio) {
-    if (!actual()) actual() = new CEstadoCarrera(motor, fichero, contexto, directorio);
+CEstadoCarrera* CEstadoCarrera::getInstancia(
+    CMotorIA* motor, const CInitFile* fichero, const CInterfazContextoCarrera* contexto, const std::string& directorio)
+{
+    if (!actual())
+        actual() = new CEstadoCarrera(motor, fichero, contexto, directorio);
     return actual();
 }
 
-CEstadoCarrera* CEstadoCarrera::getInstanciaActual() { return actual(); }
+CEstadoCarrera* CEstadoCarrera::getInstanciaActual()
+{
+    return actual();
+}
 
-CEstadoCarrera::CEstadoCarrera(CMotorIA* motor, const CInitFile* fichero, const CInterfazContextoCarrera* contexto,
-                               const std::string& directorio)
-    : motor_(motor), fichero_(fichero), contexto_(contexto), groupManager_(fichero, tabla_), compManager_(this) {
-    if (!fichero_ || !fichero_->cargado()) return;
+CEstadoCarrera::CEstadoCarrera(
+    CMotorIA* motor, const CInitFile* fichero, const CInterfazContextoCarrera* contexto, const std::string& directorio)
+    : motor_(motor), fichero_(fichero), contexto_(contexto), groupManager_(fichero, tabla_), compManager_(this)
+{
+    if (!fichero_ || !fichero_->cargado())
+        return;
     listas_ = std::make_unique<CListasAcciones>();
     if (contexto_) {
         const int jugador = contexto_->getIdEquipoJugador();
@@ -44,33 +52,44 @@ CEstadoCarrera::CEstadoCarrera(CMotorIA* motor, const CInitFile* fichero, const 
     mensajeria_ = std::make_unique<CMensajeria>(directorio, std::move(nombre), equipoJugador_, todos);
 }
 
-CEstadoCarrera::~CEstadoCarrera() {
+CEstadoCarrera::~CEstadoCarrera()
+{
     listas_.reset();
     mensajeria_.reset();
     vigilante_.reset();
     resultado_.reset();
     busEventosIA().liberar();
-    if (actual() == this) actual() = nullptr;
+    if (actual() == this)
+        actual() = nullptr;
     groupManager_.vaciar();
     equipos_.clear();
     ciclistas_.liberar();
 }
 
-void CEstadoCarrera::update() {
+void CEstadoCarrera::update()
+{
     groupManager_.update(tick_);
-    if (vigilante_) vigilante_->update();
+    if (vigilante_)
+        vigilante_->update();
     camaras_.update();
     ++tick_;
-    for (auto& e : equipos_) e->tick();
+    for (auto& e : equipos_)
+        e->tick();
 }
 
-void CEstadoCarrera::comenzar() {
-    if (vigilante_) vigilante_->comenzar();
+void CEstadoCarrera::comenzar()
+{
+    if (vigilante_)
+        vigilante_->comenzar();
 }
 
-bool CEstadoCarrera::haTerminado() const { return vigilante_ && vigilante_->haTerminado(); }
+bool CEstadoCarrera::haTerminado() const
+{
+    return vigilante_ && vigilante_->haTerminado();
+}
 
-CResultadoEtapa* CEstadoCarrera::getResultado() {
+CResultadoEtapa* CEstadoCarrera::getResultado()
+{
     if (!resultado_) {
         resultado_ = std::make_unique<CResultadoEtapaIA>(*this);
         resultado_->rellenar();
@@ -78,15 +97,21 @@ CResultadoEtapa* CEstadoCarrera::getResultado() {
     return resultado_.get();
 }
 
-bool CEstadoCarrera::agregarEquipo(std::unique_ptr<EQUIPO> e) {
-    if (!e) return false;
+bool CEstadoCarrera::agregarEquipo(std::unique_ptr<EQUIPO> e)
+{
+    if (!e)
+        return false;
     e->indice = numEquipos();
     equipos_.push_back(std::move(e));
     return true;
 }
 
-EQUIPO* CEstadoCarrera::getEquipo(int i) const {
+EQUIPO* CEstadoCarrera::getEquipo(int i) const
+{
     return i >= 0 && i < numEquipos() ? equipos_[static_cast<size_t>(i)].get() : nullptr;
 }
 
-void CEstadoCarrera::setVigilante(std::unique_ptr<CVigilanteEtapa> v) { vigilante_ = std::move(v); }
+void CEstadoCarrera::setVigilante(std::unique_ptr<CVigilanteEtapa> v)
+{
+    vigilante_ = std::move(v);
+}

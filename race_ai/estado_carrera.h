@@ -26,7 +26,7 @@ class CEstadoCarrera {
 public:
     // The current race state, or a new one built with these arguments when there is none.
     static CEstadoCarrera* getInstancia(CMotorIA* motor, const CInitFile* fichero,
-                                        const CInterfazContextoCarrera* contexto, const std::string& directorio);
+        const CInterfazContextoCarrera* contexto, const std::string& directorio);
     static CEstadoCarrera* getInstanciaActual();
     ~CEstadoCarrera();
     CEstadoCarrera(const CEstadoCarrera&) = delete;
@@ -63,7 +63,7 @@ public:
 
 private:
     CEstadoCarrera(CMotorIA* motor, const CInitFile* fichero, const CInterfazContextoCarrera* contexto,
-                   const std::string& directorio);
+        const std::string& directorio);
 
     CMotorIA* motor_;
     const CInitFile* fichero_;

@@ -44,8 +44,8 @@ constexpr const char* CLAVE_ENERGIA_RECUPERADA = "fc_energia_recuperada";
 constexpr const char* kClavesEsfuerzo[] = {"p_esfuerzo_1", "p_esfuerzo_2", "p_esfuerzo_3"};
 constexpr const char* CLAVE_C0 = "fc_forma_base";
 constexpr const char* kClavesEsfLlano[] = {"fc_esf_llano_c1", "fc_esf_llano_c2", "fc_esf_llano_c3", "fc_esf_llano_c4"};
-constexpr const char* kClavesEsfSubida[] = {"fc_esf_subida_c1", "fc_esf_subida_c2", "fc_esf_subida_c3",
-                                            "fc_esf_subida_c4"};
+constexpr const char* kClavesEsfSubida[] = {
+    "fc_esf_subida_c1", "fc_esf_subida_c2", "fc_esf_subida_c3", "fc_esf_subida_c4"};
 constexpr const char* CLAVE_C5 = "fc_energia_divisor";
 constexpr const char* CLAVE_C6 = "fc_energia_base";
 constexpr const char* CLAVE_C7 = "fc_vel_llano_c7";
@@ -59,29 +59,52 @@ constexpr const char* CLAVE_FACTOR_K = "fc_factor_caida_base";
 constexpr const char* CLAVE_FACTOR_F = "fc_factor_caida_mult";
 
 // Profile slots.
-enum { P_SUBIDA = 0, P_R3 = 1, P_ENERGIA = 2, P_R3B = 3, P_LLANO = 4, P_SPRINT = 5, P_R6 = 6, P_FIABILIDAD = 7,
-       P_DESCENSO = 8, P_FORMA = 9, P_R7 = 10, P_R8 = 11 };
+enum {
+    P_SUBIDA = 0,
+    P_R3 = 1,
+    P_ENERGIA = 2,
+    P_R3B = 3,
+    P_LLANO = 4,
+    P_SPRINT = 5,
+    P_R6 = 6,
+    P_FIABILIDAD = 7,
+    P_DESCENSO = 8,
+    P_FORMA = 9,
+    P_R7 = 10,
+    P_R8 = 11
+};
 enum { F_SUBIDA = 0, F_LLANO, F_DESCENSO, F_R3, F_SPRINT, F_FORMA };
 
-constexpr int PENDIENTE_FUERTE = 4;          // climbs and descents beyond this use the pure climb/descent factor
+constexpr int PENDIENTE_FUERTE = 4; // climbs and descents beyond this use the pure climb/descent factor
 constexpr float ESFUERZO_MAXIMO_BAJADA = 72.0f;
 constexpr float ABRIGO_PELOTON = 1.1f;
 constexpr float ABRIGO_ESCAPADOS = 1.2f;
 constexpr float KM_POR_PUNTO = 0.0005f;
-constexpr float MINIMO_DIVISOR = 1e-3f;      // divisors from tuning values or energy never reach 0
+constexpr float MINIMO_DIVISOR = 1e-3f; // divisors from tuning values or energy never reach 0
 
-int clamp100(int v) { return std::clamp(v, 0, 100); }
-float divisor(float d) { return std::max(d, MINIMO_DIVISOR); }
-}  // namespace
+int clamp100(int v)
+{
+    return std::clamp(v, 0, 100);
+}
+float divisor(float d)
+{
+    return std::max(d, MINIMO_DIVISOR);
+}
+} // namespace
 
-int truncarSaturado(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+int truncarSaturado(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN))
+        return INT_MIN;
     return static_cast<int>(v);
 }
 
-void TAjustesFisicos::leer(const CInitFile& f) {
+void TAjustesFisicos::leer(const CInitFile& f)
+{
     energiaPorTick = f.getFloat(CLAVE_ENERGIA_X_TICK);
     energiaPoca = f.getFloat(CLAVE_ENERGIA_POCA);
     energiaMinima = f.getFloat(CLAVE_ENERGIA_MINIMA);
@@ -109,7 +132,8 @@ void TAjustesFisicos::leer(const CInitFile& f) {
     tiempoAbsorcion = f.getInt(CLAVE_TIEMPO_ABSORCION);
     tiempoRecuperacion = f.getInt(CLAVE_TIEMPO_RECUPERACION);
     energiaRecuperada = f.getFloat(CLAVE_ENERGIA_RECUPERADA) * 1000.0f;
-    for (size_t i = 0; i < pEsfuerzo.size(); ++i) pEsfuerzo[i] = f.getFloat(kClavesEsfuerzo[i]);
+    for (size_t i = 0; i < pEsfuerzo.size(); ++i)
+        pEsfuerzo[i] = f.getFloat(kClavesEsfuerzo[i]);
     c0 = f.getFloat(CLAVE_C0);
     for (size_t i = 0; i < 4; ++i) {
         esfLlano[i] = f.getFloat(kClavesEsfLlano[i]);
@@ -129,13 +153,15 @@ void TAjustesFisicos::leer(const CInitFile& f) {
 }
 
 CEstadoFisico::CEstadoFisico(CCiclista* c, const TPerfilFisico& p, const CInitFile* fichero, bool contrarreloj)
-    : ciclista(c) {
+    : ciclista(c)
+{
     const CEstadoCarrera* carrera = CEstadoCarrera::getInstanciaActual();
     if (!fichero && carrera) {
         fichero = carrera->getFichero();
         contrarreloj = carrera->getContexto() && carrera->getContexto()->getTipoEtapa() == 2;
     }
-    if (fichero) aj_.leer(*fichero);
+    if (fichero)
+        aj_.leer(*fichero);
 
     energia = std::max(static_cast<float>(p[P_ENERGIA]) * 1000.0f, aj_.energiaMinima);
     // Reliability is a percentage; the bad-day modulus below stays positive with it.
@@ -165,7 +191,8 @@ CEstadoFisico::CEstadoFisico(CCiclista* c, const TPerfilFisico& p, const CInitFi
     global = ((12 * r0 + 8 * r1 + 2 * r3 + r4 + r2 + r6 + r7 + fiabilidad) >> 5) + 12;
 }
 
-void CEstadoFisico::calcularFactores(bool contrarreloj) {
+void CEstadoFisico::calcularFactores(bool contrarreloj)
+{
     const int valores[6] = {r0, r1, r2, r3, r4, forma};
     for (size_t i = 0; i < 6; ++i) {
         const float r = static_cast<float>(valores[i]);
@@ -178,29 +205,39 @@ void CEstadoFisico::calcularFactores(bool contrarreloj) {
     }
 }
 
-float CEstadoFisico::factorTerreno(int g) const {
-    if (g > PENDIENTE_FUERTE) return fb[F_SUBIDA];
-    if (g > 0) return std::sqrt(fb[F_SUBIDA] * fb[F_LLANO]);
-    if (g == 0) return fb[F_LLANO];
-    if (g >= -PENDIENTE_FUERTE) return std::sqrt(fb[F_DESCENSO] * fb[F_LLANO]);
+float CEstadoFisico::factorTerreno(int g) const
+{
+    if (g > PENDIENTE_FUERTE)
+        return fb[F_SUBIDA];
+    if (g > 0)
+        return std::sqrt(fb[F_SUBIDA] * fb[F_LLANO]);
+    if (g == 0)
+        return fb[F_LLANO];
+    if (g >= -PENDIENTE_FUERTE)
+        return std::sqrt(fb[F_DESCENSO] * fb[F_LLANO]);
     return fb[F_DESCENSO];
 }
 
-int CEstadoFisico::pendienteActual() const {
+int CEstadoFisico::pendienteActual() const
+{
     const CEstadoCarrera* carrera = CEstadoCarrera::getInstanciaActual();
-    if (!carrera || !ciclista || !carrera->getTabla().valido(ciclista->gpos.segmento)) return 0;
+    if (!carrera || !ciclista || !carrera->getTabla().valido(ciclista->gpos.segmento))
+        return 0;
     return truncarSaturado(carrera->getTabla().tramo(ciclista->gpos.segmento).pendiente);
 }
 
-TEntornoFisico CEstadoFisico::entorno() const {
+TEntornoFisico CEstadoFisico::entorno() const
+{
     TEntornoFisico e;
     e.pendiente = pendienteActual();
     CEstadoCarrera* carrera = CEstadoCarrera::getInstanciaActual();
     e.tick = carrera ? carrera->getTick() : ultimoTick;
-    if (!ciclista) return e;
+    if (!ciclista)
+        return e;
     if (const IComp* comp = ciclista->cerebro.getComportamiento())
         e.abrigo = comp->getEsfuerzo(e.pendiente >= PENDIENTE_FUERTE);
-    if (!carrera) return e;
+    if (!carrera)
+        return e;
     e.mensajeria = carrera->getMensajeria();
     if (const CGrupo* g = ciclista->grupo) {
         e.velocidadGrupo = g->velocidad();
@@ -210,7 +247,8 @@ TEntornoFisico CEstadoFisico::entorno() const {
     return e;
 }
 
-float CEstadoFisico::esfuerzoRequerido(const TEntornoFisico& e) const {
+float CEstadoFisico::esfuerzoRequerido(const TEntornoFisico& e) const
+{
     const auto& c = e.pendiente < PENDIENTE_FUERTE ? aj_.esfLlano : aj_.esfSubida;
     const float v = e.abrigo * e.velocidadGrupo * factorTerreno(e.pendiente);
     // Past the formula's top speed the root would be of a negative number: that speed asks for everything.
@@ -220,18 +258,23 @@ float CEstadoFisico::esfuerzoRequerido(const TEntornoFisico& e) const {
     return std::min(r, 100.0f);
 }
 
-void CEstadoFisico::actualizar() {
-    if (activo) actualizar(entorno());
+void CEstadoFisico::actualizar()
+{
+    if (activo)
+        actualizar(entorno());
 }
 
-void CEstadoFisico::actualizar(const TEntornoFisico& e) {
-    if (!activo) return;
+void CEstadoFisico::actualizar(const TEntornoFisico& e)
+{
+    if (!activo)
+        return;
     const int t = std::max(0, e.tick - ultimoTick);
     const float tf = static_cast<float>(t);
     ultimoTick = e.tick;
     const int numero = ciclista ? ciclista->numero : -1;
     auto publicar = [&](int tipo) {
-        if (e.mensajeria) e.mensajeria->publicar(tipo, numero);
+        if (e.mensajeria)
+            e.mensajeria->publicar(tipo, numero);
     };
 
     // 1-2. Effort follows what the speed asks for, a bounded step at a time.
@@ -283,16 +326,19 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e) {
         esfuerzoMaximo = static_cast<float>(std::clamp(techo, 0, static_cast<int>(ESFUERZO_TOPE)));
         if (esfuerzoObjetivo > esfuerzoMaximo) {
             esfuerzoObjetivo = esfuerzoMaximo;
-            if (static_cast<int>(esfuerzoMaximo) % 10 == 0) publicar(REACTION_EXTENUATION_LOWERING_TARGET_EFFORT);
+            if (static_cast<int>(esfuerzoMaximo) % 10 == 0)
+                publicar(REACTION_EXTENUATION_LOWERING_TARGET_EFFORT);
         }
     } else {
         esfuerzoMaximo = ESFUERZO_TOPE;
     }
     if (aj_.cansancioExtenuacion * energia <= cansancio) {
-        if (estadoCansancio != 2) publicar(STATE_TIRED_EXTENUATED);
+        if (estadoCansancio != 2)
+            publicar(STATE_TIRED_EXTENUATED);
         estadoCansancio = 2;
     } else if (aj_.cansancioCansado * energia <= cansancio) {
-        if (estadoCansancio == 0) publicar(STATE_TIRED_SUFFERING);
+        if (estadoCansancio == 0)
+            publicar(STATE_TIRED_SUFFERING);
         estadoCansancio = 1;
     } else {
         estadoCansancio = 0;
@@ -309,15 +355,20 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e) {
     }
 }
 
-void CEstadoFisico::comprobarAgotado(const TEntornoFisico& e) {
-    if (abandonoDecidido) return;
+void CEstadoFisico::comprobarAgotado(const TEntornoFisico& e)
+{
+    if (abandonoDecidido)
+        return;
     const int km = e.kmRestantes;
-    if (ultimoKm < 0) ultimoKm = km + 1;
-    if (km == ultimoKm) return;
+    if (ultimoKm < 0)
+        ultimoKm = km + 1;
+    if (km == ultimoKm)
+        return;
     if (km > aj_.kmMetaLlegarSiempre) {
         const bool sigue = formaGastada < aj_.maximoGastoForma && tiradaMod(r6 + r7) > km;
         if (!sigue) {
-            if (ciclista) ciclista->cerebro.getReacciones().abandonar();
+            if (ciclista)
+                ciclista->cerebro.getReacciones().abandonar();
             abandonoDecidido = true;
             return;
         }
@@ -332,8 +383,10 @@ void CEstadoFisico::comprobarAgotado(const TEntornoFisico& e) {
     ultimoKm = km;
 }
 
-int CEstadoFisico::comer() {
-    if (raciones < 1) return 0;
+int CEstadoFisico::comer()
+{
+    if (raciones < 1)
+        return 0;
     tiempoAbsorcion = aj_.tiempoAbsorcion;
     // The recovery time is a positive tuning value, checked when the file is read.
     energiaPorTick = aj_.energiaRecuperada / static_cast<float>(std::max(1, aj_.tiempoRecuperacion));
@@ -341,13 +394,21 @@ int CEstadoFisico::comer() {
     return --raciones;
 }
 
-void CEstadoFisico::recogerRacion() { raciones = std::min(raciones + 1, aj_.nRacionesMax); }
+void CEstadoFisico::recogerRacion()
+{
+    raciones = std::min(raciones + 1, aj_.nRacionesMax);
+}
 
-void CEstadoFisico::setEsfuerzoObjetivo(float e) { esfuerzoObjetivo = std::clamp(e, 0.0f, esfuerzoMaximo); }
+void CEstadoFisico::setEsfuerzoObjetivo(float e)
+{
+    esfuerzoObjetivo = std::clamp(e, 0.0f, esfuerzoMaximo);
+}
 
-float CEstadoFisico::velocidadPosible(int g) const {
+float CEstadoFisico::velocidadPosible(int g) const
+{
     float x = esfuerzoObjetivo * (energia / aj_.c5 + aj_.c6);
-    if (g < -PENDIENTE_FUERTE) x = std::min(x, ESFUERZO_MAXIMO_BAJADA);
+    if (g < -PENDIENTE_FUERTE)
+        x = std::min(x, ESFUERZO_MAXIMO_BAJADA);
     x = std::max(x, 0.0f);
     const float v = g < PENDIENTE_FUERTE ? aj_.c7 * x + aj_.c8 * std::sqrt(x) : aj_.c9 * x + aj_.c10 * std::sqrt(x);
     float d = 1.0f;
@@ -360,27 +421,37 @@ float CEstadoFisico::velocidadPosible(int g) const {
     return v / divisor(d * factorTerreno(g));
 }
 
-int CEstadoFisico::valorTerreno(int g) const { return g > 0 ? r0 : g < 0 ? r2 : r1; }
+int CEstadoFisico::valorTerreno(int g) const
+{
+    return g > 0 ? r0 : g < 0 ? r2 : r1;
+}
 
-int CEstadoFisico::tiradaMod(int modulo) {
+int CEstadoFisico::tiradaMod(int modulo)
+{
     // A range of 0 gives 0 without a draw.
     return modulo > 0 ? aleatorioIA().siguiente() % modulo : 0;
 }
 
-bool CEstadoFisico::intentaAtacar() {
+bool CEstadoFisico::intentaAtacar()
+{
     const float p = (static_cast<float>(r6 + r7) / divisor(aj_.ataqueDivBonus) + aj_.ataqueProbBase) *
                     static_cast<float>(valorTerreno(pendienteActual())) * 0.01f;
     return static_cast<float>(aleatorioIA().siguiente() % 100) <= p;
 }
 
-bool CEstadoFisico::vigila() {
+bool CEstadoFisico::vigila()
+{
     const float izquierda = cansancio / divisor(energia) * 100.0f + aj_.vigilarDifBase;
     return izquierda < static_cast<float>(r6) / divisor(aj_.vigilarDivBonus) + static_cast<float>(tiradaMod(r7));
 }
 
-int CEstadoFisico::fuerzaAtaque() { return valorTerreno(pendienteActual()) + tiradaMod(r7); }
+int CEstadoFisico::fuerzaAtaque()
+{
+    return valorTerreno(pendienteActual()) + tiradaMod(r7);
+}
 
-int CEstadoFisico::fuerzaCorte() {
+int CEstadoFisico::fuerzaCorte()
+{
     return truncarSaturado(static_cast<float>(r6) / divisor(aj_.corteDivBonus) + static_cast<float>(tiradaMod(r7)) +
                            static_cast<float>(forma));
 }

@@ -12,17 +12,17 @@ using TPerfilFisico = std::array<int, 12>;
 
 // Tuning of the body. Values below are those of the default tuning file, used when no file is at hand.
 struct TAjustesFisicos {
-    float energiaPorTick = 0.5f;       // fc_energia_x_tick
+    float energiaPorTick = 0.5f; // fc_energia_x_tick
     float energiaPoca = 20000.0f;
-    float energiaMinima = 5000.0f;     // > 0: energy never reaches 0
-    float cansancioCansado = 0.5f;     // > 0
+    float energiaMinima = 5000.0f; // > 0: energy never reaches 0
+    float cansancioCansado = 0.5f; // > 0
     float cansancioExtenuacion = 0.85f;
     float deltaEsfuerzo = 5.0f;
     float esfuerzoExtenuacion = 90.0f;
     float esfuerzoAlto = 75.0f;
     float umbralAnaerobico = 85.0f;
-    float gMax = 25.0f;                // already times 1000
-    float gNormal = 2.0f;              // already times 1000
+    float gMax = 25.0f;   // already times 1000
+    float gNormal = 2.0f; // already times 1000
     int maximoGastoForma = 10;
     int kmMetaLlegarSiempre = 10;
     float formaDivBonus = 10.0f;
@@ -58,10 +58,10 @@ struct TAjustesFisicos {
 // What an update needs from the race around the rider.
 struct TEntornoFisico {
     int tick = 0;
-    int pendiente = 0;              // truncated gradient at the rider's road point
-    float velocidadGrupo = 0.0f;    // km/h
-    float abrigo = 1.0f;            // the individual behaviour's effort factor
-    int kmRestantes = 0;            // to the finish, from the group's road point
+    int pendiente = 0;           // truncated gradient at the rider's road point
+    float velocidadGrupo = 0.0f; // km/h
+    float abrigo = 1.0f;         // the individual behaviour's effort factor
+    int kmRestantes = 0;         // to the finish, from the group's road point
     CMensajeria* mensajeria = nullptr;
 };
 
@@ -72,10 +72,10 @@ public:
 
     // Reads the tuning (the current race's file when none is given; the defaults without a race), then converts the
     // profile. The bad-day check draws from the AI random state.
-    CEstadoFisico(CCiclista* c, const TPerfilFisico& perfil, const CInitFile* fichero = nullptr,
-                  bool contrarreloj = false);
+    CEstadoFisico(
+        CCiclista* c, const TPerfilFisico& perfil, const CInitFile* fichero = nullptr, bool contrarreloj = false);
 
-    void actualizar();                          // from the current race
+    void actualizar(); // from the current race
     void actualizar(const TEntornoFisico& e);
     // Starts absorbing a ration; returns the rations left (0 and nothing happens without one).
     int comer();
@@ -101,8 +101,8 @@ public:
     CCiclista* ciclista;
     int ultimoTick = 0;
     bool activo = true;
-    int estadoCansancio = 0;  // 0 fresh, 1 suffering, 2 extenuated
-    int estadoEnergia = 0;    // 0 normal, 1 low, 2 minimal
+    int estadoCansancio = 0; // 0 fresh, 1 suffering, 2 extenuated
+    int estadoEnergia = 0;   // 0 normal, 1 low, 2 minimal
     bool malDia = false;
     bool abandonoDecidido = false;
     float esfuerzo = ESFUERZO_NORMAL;

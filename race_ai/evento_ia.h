@@ -21,12 +21,12 @@ enum TipoEventoIA : int {
     FIN_GRUPO = 10,
     GRUPO_VACIO = 11,
 };
-constexpr int NUM_TIPOS_EVENTO_BUS = 13;  // keys 0..12 of suscribirTodos
+constexpr int NUM_TIPOS_EVENTO_BUS = 13; // keys 0..12 of suscribirTodos
 
 enum TipoSeparacion : int { SEP_CORTE = 0, SEP_ATAQUE, SEP_DESCOLGARSE, SEP_REBASAR, SEP_OTRO };
 enum TipoFusion : int { FUS_CONECTAR = 0, FUS_ALCANZAR, FUS_DOBLAR, FUS_OTRO };
 
-const char* nombreSeparacion(int tipo);  // "CORTE" ..; "?" out of range
+const char* nombreSeparacion(int tipo); // "CORTE" ..; "?" out of range
 const char* nombreFusion(int tipo);
 
 class CEventoIA {
@@ -35,8 +35,8 @@ public:
     virtual std::ostream& escribirLog(std::ostream& os) const = 0;
 
     int tipo;
-    int reloj;             // race tick when the record was built
-    int destinatario = 0;  // listener id heard first; 0: only the listeners of the whole kind
+    int reloj;            // race tick when the record was built
+    int destinatario = 0; // listener id heard first; 0: only the listeners of the whole kind
 
 protected:
     explicit CEventoIA(int t);

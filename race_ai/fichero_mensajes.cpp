@@ -104,8 +104,8 @@ constexpr const char* kNombresError[] = {
 };
 
 struct TFuncion {
-    const char* nombre;      // as the file writes it
-    const char* mayusculas;  // as the reports write it
+    const char* nombre;     // as the file writes it
+    const char* mayusculas; // as the reports write it
     int argumentos;
 };
 constexpr TFuncion kFunciones[NUM_FUNCIONES_MENSAJE] = {
@@ -153,11 +153,14 @@ constexpr const char* ERROR_SIN_LIDER = "EQUIPO SIN LIDER: MENSAJES FUNCI\xD3N L
 
 constexpr double KM_POR_PUNTO = 0.0005;
 
-
-bool esBlanco(char c) { return CTokenizador::esBlanco(static_cast<unsigned char>(c)); }
+bool esBlanco(char c)
+{
+    return CTokenizador::esBlanco(static_cast<unsigned char>(c));
+}
 
 // Runs of blanks (line ends of a phrase written over several lines) become one space; the ends are trimmed.
-std::string compactar(const std::string& s) {
+std::string compactar(const std::string& s)
+{
     std::string r;
     bool blanco = false;
     for (char c : s) {
@@ -165,7 +168,8 @@ std::string compactar(const std::string& s) {
             blanco = true;
             continue;
         }
-        if (blanco && !r.empty()) r += ' ';
+        if (blanco && !r.empty())
+            r += ' ';
         blanco = false;
         r += c;
     }
@@ -173,44 +177,57 @@ std::string compactar(const std::string& s) {
 }
 
 // True when the character comes next (after blanks); nothing is consumed.
-bool siguienteEs(CTokenizador& t, char c) {
-    if (t.hayError()) return false;
+bool siguienteEs(CTokenizador& t, char c)
+{
+    if (t.hayError())
+        return false;
     const bool si = t.aceptarCaracter(c);
-    if (si) t.retroceder();
+    if (si)
+        t.retroceder();
     return si;
 }
 
 // A text up to its ";", which is consumed.
-bool leerTexto(CTokenizador& t, std::string& salida) {
+bool leerTexto(CTokenizador& t, std::string& salida)
+{
     t.saltarBlancos();
-    if (t.hayError() || t.fin()) return false;
+    if (t.hayError() || t.fin())
+        return false;
     salida = compactar(t.leerHasta(';'));
     return !t.hayError() && t.aceptarCaracter(';');
 }
 
-bool esEntero(std::string_view s) {
+bool esEntero(std::string_view s)
+{
     size_t i = s.size() > 1 && s[0] == '-' ? 1 : 0;
-    if (i >= s.size()) return false;
+    if (i >= s.size())
+        return false;
     for (; i < s.size(); ++i)
-        if (s[i] < '0' || s[i] > '9') return false;
+        if (s[i] < '0' || s[i] > '9')
+            return false;
     return true;
 }
 
-int parsearFuncion(const std::string& texto, TElementoFrase& e) {
+int parsearFuncion(const std::string& texto, TElementoFrase& e)
+{
     const size_t abre = texto.find('(');
-    if (abre == std::string::npos) return FM_BAD_FUNCTION_ERROR;
+    if (abre == std::string::npos)
+        return FM_BAD_FUNCTION_ERROR;
     const std::string nombre = compactar(texto.substr(0, abre));
     e.tipo = EF_FUNCION;
     e.funcion = -1;
     for (int f = 0; f < NUM_FUNCIONES_MENSAJE; ++f)
-        if (nombre == kFunciones[f].nombre) e.funcion = f;
-    if (e.funcion < 0) return FM_BAD_FUNCTION_ERROR;
+        if (nombre == kFunciones[f].nombre)
+            e.funcion = f;
+    if (e.funcion < 0)
+        return FM_BAD_FUNCTION_ERROR;
     // texto ends with the ")".
     const std::string lista = texto.substr(abre + 1, texto.size() - abre - 2);
     size_t inicio = 0;
     while (!compactar(lista).empty()) {
         const size_t coma = lista.find(',', inicio);
-        const std::string arg = compactar(lista.substr(inicio, coma == std::string::npos ? std::string::npos : coma - inicio));
+        const std::string arg =
+            compactar(lista.substr(inicio, coma == std::string::npos ? std::string::npos : coma - inicio));
         TArgumentoFuncion a;
         if (arg.size() >= 3 && arg.front() == '%' && arg.back() == '%') {
             a.nombre = arg.substr(1, arg.size() - 2);
@@ -222,108 +239,138 @@ int parsearFuncion(const std::string& texto, TElementoFrase& e) {
             return FM_SENTENCE_ERROR;
         }
         e.argumentos.push_back(std::move(a));
-        if (coma == std::string::npos) break;
+        if (coma == std::string::npos)
+            break;
         inicio = coma + 1;
     }
-    if (static_cast<int>(e.argumentos.size()) != kFunciones[e.funcion].argumentos) return FM_BAD_FUNCTION_ERROR;
+    if (static_cast<int>(e.argumentos.size()) != kFunciones[e.funcion].argumentos)
+        return FM_BAD_FUNCTION_ERROR;
     return FM_NINGUNO;
 }
 
-void informarTipo(int funcion) { reportarErrorFormato(ERROR_TIPO_DINAMICO, kFunciones[funcion].mayusculas); }
+void informarTipo(int funcion)
+{
+    reportarErrorFormato(ERROR_TIPO_DINAMICO, kFunciones[funcion].mayusculas);
+}
 
-TValorMensaje valor(int tipo, int v) { return {tipo, v, {}}; }
-TValorMensaje valorTexto(std::string t) { return {VM_TEXTO, 0, std::move(t)}; }
-}  // namespace
+TValorMensaje valor(int tipo, int v)
+{
+    return {tipo, v, {}};
+}
+TValorMensaje valorTexto(std::string t)
+{
+    return {VM_TEXTO, 0, std::move(t)};
+}
+} // namespace
 
-const char* nombreTipoMensaje(int tipo) {
+const char* nombreTipoMensaje(int tipo)
+{
     return tipo >= 0 && tipo < NUM_TIPOS_MENSAJE ? kNombresTipo[tipo] : nullptr;
 }
 
-int tipoMensajeDeNombre(std::string_view nombre) {
+int tipoMensajeDeNombre(std::string_view nombre)
+{
     for (int t = 0; t < NUM_TIPOS_MENSAJE; ++t)
-        if (nombre == kNombresTipo[t]) return t;
+        if (nombre == kNombresTipo[t])
+            return t;
     return -1;
 }
 
-const char* nombreErrorMensajes(int codigo) {
+const char* nombreErrorMensajes(int codigo)
+{
     return codigo >= 0 && codigo <= FM_BAD_FUNCTION_ERROR ? kNombresError[codigo] : "?";
 }
 
-void TVariablesMensaje::vaciar() {
-    for (int i = 0; i < num_; ++i) variables_[static_cast<size_t>(i)] = {};
+void TVariablesMensaje::vaciar()
+{
+    for (int i = 0; i < num_; ++i)
+        variables_[static_cast<size_t>(i)] = {};
     num_ = 0;
     tipoSujeto = SUJETO_META;
     idSujeto = -1;
 }
 
-bool TVariablesMensaje::agregar(const char* nombre, TValorMensaje v) {
-    if (num_ >= MAX_VARIABLES || !nombre) return false;
+bool TVariablesMensaje::agregar(const char* nombre, TValorMensaje v)
+{
+    if (num_ >= MAX_VARIABLES || !nombre)
+        return false;
     variables_[static_cast<size_t>(num_++)] = {nombre, std::move(v)};
     return true;
 }
 
-const TValorMensaje* TVariablesMensaje::buscar(std::string_view nombre) const {
+const TValorMensaje* TVariablesMensaje::buscar(std::string_view nombre) const
+{
     for (int i = 0; i < num_; ++i)
-        if (nombre == variables_[static_cast<size_t>(i)].nombre) return &variables_[static_cast<size_t>(i)].valor;
+        if (nombre == variables_[static_cast<size_t>(i)].nombre)
+            return &variables_[static_cast<size_t>(i)].valor;
     return nullptr;
 }
 
-int parsearFrase(std::string_view texto, TFrase& frase) {
+int parsearFrase(std::string_view texto, TFrase& frase)
+{
     enum { INICIO, LITERAL, VARIABLE, FUNCION } estado = INICIO;
     std::string buffer;
     for (char c : texto) {
         switch (estado) {
-            case LITERAL:
-                if (c != '%' && c != '#') {
-                    buffer += c;
-                    break;
-                }
-                frase.push_back({EF_LITERAL, std::move(buffer), -1, {}});
-                buffer.clear();
-                [[fallthrough]];
-            case INICIO:
-                estado = c == '%' ? VARIABLE : c == '#' ? FUNCION : LITERAL;
-                if (estado == LITERAL) buffer = c;
-                break;
-            case VARIABLE:
-                if (c != '%') {
-                    buffer += c;
-                } else {
-                    // "%%" is a percent sign.
-                    if (buffer.empty())
-                        frase.push_back({EF_LITERAL, "%", -1, {}});
-                    else
-                        frase.push_back({EF_VARIABLE, std::move(buffer), -1, {}});
-                    buffer.clear();
-                    estado = INICIO;
-                }
-                break;
-            case FUNCION:
+        case LITERAL:
+            if (c != '%' && c != '#') {
                 buffer += c;
-                if (c == ')') {
-                    TElementoFrase e;
-                    if (const int error = parsearFuncion(buffer, e); error != FM_NINGUNO) return error;
-                    frase.push_back(std::move(e));
-                    buffer.clear();
-                    estado = INICIO;
-                }
                 break;
-            default: reportarError(ERROR_ESTADO_FRASE); return FM_SENTENCE_ERROR;
+            }
+            frase.push_back({EF_LITERAL, std::move(buffer), -1, {}});
+            buffer.clear();
+            [[fallthrough]];
+        case INICIO:
+            estado = c == '%' ? VARIABLE : c == '#' ? FUNCION : LITERAL;
+            if (estado == LITERAL)
+                buffer = c;
+            break;
+        case VARIABLE:
+            if (c != '%') {
+                buffer += c;
+            } else {
+                // "%%" is a percent sign.
+                if (buffer.empty())
+                    frase.push_back({EF_LITERAL, "%", -1, {}});
+                else
+                    frase.push_back({EF_VARIABLE, std::move(buffer), -1, {}});
+                buffer.clear();
+                estado = INICIO;
+            }
+            break;
+        case FUNCION:
+            buffer += c;
+            if (c == ')') {
+                TElementoFrase e;
+                if (const int error = parsearFuncion(buffer, e); error != FM_NINGUNO)
+                    return error;
+                frase.push_back(std::move(e));
+                buffer.clear();
+                estado = INICIO;
+            }
+            break;
+        default:
+            reportarError(ERROR_ESTADO_FRASE);
+            return FM_SENTENCE_ERROR;
         }
     }
-    if (estado == LITERAL) frase.push_back({EF_LITERAL, std::move(buffer), -1, {}});
+    if (estado == LITERAL)
+        frase.push_back({EF_LITERAL, std::move(buffer), -1, {}});
     return estado == VARIABLE || estado == FUNCION ? FM_SENTENCE_ERROR : FM_NINGUNO;
 }
 
-CFicheroMensajes::CFicheroMensajes(const std::string& ruta) {
+CFicheroMensajes::CFicheroMensajes(const std::string& ruta)
+{
     int posicion = 0;
     error_ = parsear(ruta, posicion);
     posicion_ = error_ == FM_NINGUNO ? 0 : posicion;
 }
 
-int CFicheroMensajes::parsear(const std::string& ruta, int& posicion) {
+int CFicheroMensajes::parsear(const std::string& ruta, int& posicion)
+{
     CTokenizadorFichero t(ruta.c_str());
-    if (!t.cargado()) return FM_FICHERO_ERRONEO;
+    if (!t.cargado())
+        return FM_FICHERO_ERRONEO;
     t.quitarComentarios(COMENTARIO);
     // Every failure below leaves the position where the tokenizer stopped.
     auto fallo = [&](int codigo) {
@@ -334,42 +381,55 @@ int CFicheroMensajes::parsear(const std::string& ruta, int& posicion) {
     auto leerTextos = [&](auto&& guardar) {
         for (;;) {
             t.saltarBlancos();
-            if (t.hayError() || t.fin()) return false;
-            if (siguienteEs(t, '@')) return true;
+            if (t.hayError() || t.fin())
+                return false;
+            if (siguienteEs(t, '@'))
+                return true;
             std::string s;
-            if (!leerTexto(t, s) || !guardar(s)) return false;
+            if (!leerTexto(t, s) || !guardar(s))
+                return false;
         }
     };
 
-    if (!t.aceptar(GROUND_TERMS)) return fallo(FM_GROUND_MESSAGES_ERROR);
+    if (!t.aceptar(GROUND_TERMS))
+        return fallo(FM_GROUND_MESSAGES_ERROR);
 
-    if (!t.aceptar(SECCION_GROUP)) return fallo(FM_GROUND_GROUPS_ERROR);
+    if (!t.aceptar(SECCION_GROUP))
+        return fallo(FM_GROUND_GROUPS_ERROR);
     int errorFrase = FM_NINGUNO;
     if (!leerTextos([&](const std::string& s) {
             TFrase f;
             errorFrase = parsearFrase(s, f);
-            if (errorFrase != FM_NINGUNO) return false;
+            if (errorFrase != FM_NINGUNO)
+                return false;
             grupos_.push_back(std::move(f));
             return true;
         }))
         return fallo(errorFrase != FM_NINGUNO ? errorFrase : FM_GROUND_GROUPS_ERROR);
 
-    if (!t.aceptar(SECCION_SIZE)) return fallo(FM_GROUND_SIZES_ERROR);
+    if (!t.aceptar(SECCION_SIZE))
+        return fallo(FM_GROUND_SIZES_ERROR);
     for (;;) {
         t.saltarBlancos();
-        if (t.hayError() || t.fin()) return fallo(FM_GROUND_SIZES_ERROR);
-        if (siguienteEs(t, '@')) break;
+        if (t.hayError() || t.fin())
+            return fallo(FM_GROUND_SIZES_ERROR);
+        if (siguienteEs(t, '@'))
+            break;
         int minimo = 0;
         std::string s;
-        if (!t.aceptarCaracter('%')) return fallo(FM_GROUND_SIZES_ERROR);
+        if (!t.aceptarCaracter('%'))
+            return fallo(FM_GROUND_SIZES_ERROR);
         minimo = t.leerEntero();
-        if (t.hayError() || !t.aceptarCaracter('%') || !leerTexto(t, s)) return fallo(FM_GROUND_SIZES_ERROR);
+        if (t.hayError() || !t.aceptarCaracter('%') || !leerTexto(t, s))
+            return fallo(FM_GROUND_SIZES_ERROR);
         tamanos_.emplace_back(minimo, std::move(s));
     }
     // The size and place words are indexed by counts: an empty list would leave nothing to fall back on.
-    if (tamanos_.empty()) return fallo(FM_GROUND_SIZES_ERROR);
+    if (tamanos_.empty())
+        return fallo(FM_GROUND_SIZES_ERROR);
 
-    if (!t.aceptar(SECCION_PLACE)) return fallo(FM_GROUND_PLACES_ERROR);
+    if (!t.aceptar(SECCION_PLACE))
+        return fallo(FM_GROUND_PLACES_ERROR);
     if (!leerTextos([&](const std::string& s) {
             lugares_.push_back(s);
             return true;
@@ -377,65 +437,85 @@ int CFicheroMensajes::parsear(const std::string& ruta, int& posicion) {
         lugares_.empty())
         return fallo(FM_GROUND_PLACES_ERROR);
 
-    if (!t.aceptar(SECCION_TIME)) return fallo(FM_GROUND_TIME_ERROR);
+    if (!t.aceptar(SECCION_TIME))
+        return fallo(FM_GROUND_TIME_ERROR);
     for (std::string& s : tiempos_)
-        if (!leerTexto(t, s)) return fallo(FM_GROUND_TIME_ERROR);
-    if (!siguienteEs(t, '@')) return fallo(FM_GROUND_TIME_ERROR);
+        if (!leerTexto(t, s))
+            return fallo(FM_GROUND_TIME_ERROR);
+    if (!siguienteEs(t, '@'))
+        return fallo(FM_GROUND_TIME_ERROR);
 
-    if (!t.aceptar(SECCION_REASON)) return fallo(FM_GROUND_REASONS_ERROR);
+    if (!t.aceptar(SECCION_REASON))
+        return fallo(FM_GROUND_REASONS_ERROR);
     if (!leerTextos([&](const std::string& s) {
             motivos_.push_back(s);
             return true;
         }))
         return fallo(FM_GROUND_REASONS_ERROR);
 
-    if (!t.aceptar(SECCION_CHECKPOINT)) return fallo(FM_GROUND_CHECKPOINTS_ERROR);
+    if (!t.aceptar(SECCION_CHECKPOINT))
+        return fallo(FM_GROUND_CHECKPOINTS_ERROR);
     for (;;) {
         t.saltarBlancos();
-        if (t.hayError() || t.fin()) break;  // "MESSAGES:" missing: reported below
+        if (t.hayError() || t.fin())
+            break; // "MESSAGES:" missing: reported below
         if (t.aceptar(MESSAGES)) {
             t.retroceder();
             break;
         }
         std::string s;
-        if (!leerTexto(t, s)) return fallo(FM_GROUND_CHECKPOINTS_ERROR);
+        if (!leerTexto(t, s))
+            return fallo(FM_GROUND_CHECKPOINTS_ERROR);
         metas_.push_back(std::move(s));
     }
 
-    if (!t.aceptar(MESSAGES)) return fallo(FM_MESSAGES_BEGIN_ERROR);
+    if (!t.aceptar(MESSAGES))
+        return fallo(FM_MESSAGES_BEGIN_ERROR);
     for (;;) {
         t.saltarBlancos();
-        if (t.hayError() || t.fin()) break;
-        if (!t.aceptarCaracter('@')) return fallo(FM_MESSAGE_ERROR);
+        if (t.hayError() || t.fin())
+            break;
+        if (!t.aceptarCaracter('@'))
+            return fallo(FM_MESSAGE_ERROR);
         const int tipo = tipoMensajeDeNombre(t.leerIdentificador());
-        if (t.hayError() || tipo < 0) return fallo(FM_UNKOWN_MESSAGE_TYPE);
+        if (t.hayError() || tipo < 0)
+            return fallo(FM_UNKOWN_MESSAGE_TYPE);
         for (;;) {
             t.saltarBlancos();
-            if (t.hayError() || t.fin() || siguienteEs(t, '@')) break;
+            if (t.hayError() || t.fin() || siguienteEs(t, '@'))
+                break;
             std::string s;
-            if (!leerTexto(t, s)) return fallo(FM_SENTENCE_ERROR);
+            if (!leerTexto(t, s))
+                return fallo(FM_SENTENCE_ERROR);
             TFrase f;
-            if (const int error = parsearFrase(s, f); error != FM_NINGUNO) return fallo(error);
+            if (const int error = parsearFrase(s, f); error != FM_NINGUNO)
+                return fallo(error);
             frases_[static_cast<size_t>(tipo)].push_back(std::move(f));
         }
     }
     return FM_NINGUNO;
 }
 
-int CFicheroMensajes::numFrases(int tipo) const {
+int CFicheroMensajes::numFrases(int tipo) const
+{
     return tipo >= 0 && tipo < NUM_TIPOS_MENSAJE ? static_cast<int>(frases_[static_cast<size_t>(tipo)].size()) : 0;
 }
 
-int CFicheroMensajes::siguienteAleatorio() { return aleatorio_.siguiente(); }
+int CFicheroMensajes::siguienteAleatorio()
+{
+    return aleatorio_.siguiente();
+}
 
-CEstadoCarrera* CFicheroMensajes::estado() const {
+CEstadoCarrera* CFicheroMensajes::estado() const
+{
     return estado_ ? estado_ : CEstadoCarrera::getInstanciaActual();
 }
 
-bool CFicheroMensajes::construirMensaje(int tipo, int tiempoMs, const TVariablesMensaje& variables,
-                                        CMensaje& salida) {
+bool CFicheroMensajes::construirMensaje(int tipo, int tiempoMs, const TVariablesMensaje& variables, CMensaje& salida)
+{
     const int n = numFrases(tipo);
-    if (n == 0) return false;
+    if (n == 0)
+        return false;
     const auto& frases = frases_[static_cast<size_t>(tipo)];
     const int inicio = siguienteAleatorio() % n;
     std::string texto;
@@ -444,7 +524,8 @@ bool CFicheroMensajes::construirMensaje(int tipo, int tiempoMs, const TVariables
         if (!construirFrase(frases[static_cast<size_t>((inicio + k) % n)], variables, texto) || texto.empty())
             continue;
         // Phrases may open with a group's words ("the bunch ..."); a message starts as a sentence does.
-        if (texto[0] >= 'a' && texto[0] <= 'z') texto[0] = static_cast<char>(texto[0] - 'a' + 'A');
+        if (texto[0] >= 'a' && texto[0] <= 'z')
+            texto[0] = static_cast<char>(texto[0] - 'a' + 'A');
         salida.tipo = tipo;
         salida.tiempo = tiempoMs;
         salida.variables = variables;
@@ -454,29 +535,38 @@ bool CFicheroMensajes::construirMensaje(int tipo, int tiempoMs, const TVariables
     return false;
 }
 
-bool CFicheroMensajes::construirFrase(const TFrase& frase, const TVariablesMensaje& variables, std::string& salida) {
+bool CFicheroMensajes::construirFrase(const TFrase& frase, const TVariablesMensaje& variables, std::string& salida)
+{
     for (const TElementoFrase& e : frase) {
         switch (e.tipo) {
-            case EF_LITERAL: salida += e.texto; break;
-            case EF_VARIABLE: {
-                // A variable the poster did not bind fails the phrase: no "%NAME%" reaches the player.
-                const TValorMensaje* v = variables.buscar(e.texto);
-                if (!v || !texto(*v, salida)) return false;
-                break;
-            }
-            case EF_FUNCION: {
-                TValorMensaje resultado;
-                if (!evaluar(e, variables, resultado) || !texto(resultado, salida)) return false;
-                break;
-            }
-            default: reportarError(ERROR_ELEMENTO); return false;
+        case EF_LITERAL:
+            salida += e.texto;
+            break;
+        case EF_VARIABLE: {
+            // A variable the poster did not bind fails the phrase: no "%NAME%" reaches the player.
+            const TValorMensaje* v = variables.buscar(e.texto);
+            if (!v || !texto(*v, salida))
+                return false;
+            break;
+        }
+        case EF_FUNCION: {
+            TValorMensaje resultado;
+            if (!evaluar(e, variables, resultado) || !texto(resultado, salida))
+                return false;
+            break;
+        }
+        default:
+            reportarError(ERROR_ELEMENTO);
+            return false;
         }
     }
     return true;
 }
 
-std::string CFicheroMensajes::textoTiempo(int decimas) const {
-    if (decimas < 0) return "-" + textoTiempo(-decimas);
+std::string CFicheroMensajes::textoTiempo(int decimas) const
+{
+    if (decimas < 0)
+        return "-" + textoTiempo(-decimas);
     const int s = decimas / 10, d = decimas % 10;
     const int seg = s % 60, min = (s / 60) % 60, h = s / 3600;
     // Singular and plural of seconds, then of minutes (then of hours, unused).
@@ -493,7 +583,8 @@ std::string CFicheroMensajes::textoTiempo(int decimas) const {
         else
             return std::to_string(min) + " " + (min == 1 ? minuto : minutos);
     } else if (seg != 0) {
-        if (d != 0) return std::to_string(seg) + "." + std::to_string(d) + " " + segundos;
+        if (d != 0)
+            return std::to_string(seg) + "." + std::to_string(d) + " " + segundos;
         return std::to_string(seg) + " " + (seg == 1 ? segundo : segundos);
     } else if (d != 0) {
         return "0." + std::to_string(d) + " " + segundos;
@@ -503,9 +594,11 @@ std::string CFicheroMensajes::textoTiempo(int decimas) const {
     return buffer;
 }
 
-bool CFicheroMensajes::textoLugar(int lugar, std::string& salida) const {
+bool CFicheroMensajes::textoLugar(int lugar, std::string& salida) const
+{
     const int n = static_cast<int>(lugares_.size());
-    if (n == 0 || lugar < 1) return false;
+    if (n == 0 || lugar < 1)
+        return false;
     if (lugar < n)
         salida += lugares_[static_cast<size_t>(lugar - 1)];
     else
@@ -513,66 +606,91 @@ bool CFicheroMensajes::textoLugar(int lugar, std::string& salida) const {
     return true;
 }
 
-bool CFicheroMensajes::texto(const TValorMensaje& v, std::string& salida) {
+bool CFicheroMensajes::texto(const TValorMensaje& v, std::string& salida)
+{
     CEstadoCarrera* e = estado();
     switch (v.tipo) {
-        case VM_NULO: salida += "NULL"; return true;
-        case VM_CICLISTA: {
-            const CCiclista* c = e ? e->getCiclista(v.valor) : nullptr;
-            if (!c) return false;
-            salida += c->nombre;
-            return true;
-        }
-        case VM_EQUIPO: {
-            const EQUIPO* q = e ? e->getEquipo(v.valor) : nullptr;
-            if (!q) return false;
-            salida += q->nombre;
-            return true;
-        }
-        case VM_GRUPO: return textoGrupo(v.valor, salida);
-        case VM_META: return textoMeta(v.valor, salida);
-        case VM_MOTIVO:
-            if (v.valor < 0 || v.valor >= static_cast<int>(motivos_.size())) return false;
-            salida += motivos_[static_cast<size_t>(v.valor)];
-            return true;
-        case VM_NUMERO: salida += std::to_string(v.valor); return true;
-        case VM_TIEMPO: salida += textoTiempo(v.valor); return true;
-        case VM_TEXTO: salida += v.texto; return true;
-        default: reportarError(ERROR_GROUND); return false;
+    case VM_NULO:
+        salida += "NULL";
+        return true;
+    case VM_CICLISTA: {
+        const CCiclista* c = e ? e->getCiclista(v.valor) : nullptr;
+        if (!c)
+            return false;
+        salida += c->nombre;
+        return true;
+    }
+    case VM_EQUIPO: {
+        const EQUIPO* q = e ? e->getEquipo(v.valor) : nullptr;
+        if (!q)
+            return false;
+        salida += q->nombre;
+        return true;
+    }
+    case VM_GRUPO:
+        return textoGrupo(v.valor, salida);
+    case VM_META:
+        return textoMeta(v.valor, salida);
+    case VM_MOTIVO:
+        if (v.valor < 0 || v.valor >= static_cast<int>(motivos_.size()))
+            return false;
+        salida += motivos_[static_cast<size_t>(v.valor)];
+        return true;
+    case VM_NUMERO:
+        salida += std::to_string(v.valor);
+        return true;
+    case VM_TIEMPO:
+        salida += textoTiempo(v.valor);
+        return true;
+    case VM_TEXTO:
+        salida += v.texto;
+        return true;
+    default:
+        reportarError(ERROR_GROUND);
+        return false;
     }
 }
 
-bool CFicheroMensajes::textoMeta(int indice, std::string& salida) const {
+bool CFicheroMensajes::textoMeta(int indice, std::string& salida) const
+{
     const CEstadoCarrera* e = estado();
     const CVigilanteEtapa* vigilante = e ? e->getVigilante() : nullptr;
-    if (!vigilante || indice < 0 || indice >= vigilante->numMetas()) return false;
+    if (!vigilante || indice < 0 || indice >= vigilante->numMetas())
+        return false;
     const TMetaVigilada& meta = vigilante->getMeta(indice);
     // Time checks are told apart by their own words: the first one is word 14, the second word 15, ...
     const int palabra = meta.tipo == PUNTO_DE_CRONOMETRAJE ? meta.tipo + std::max(0, meta.ordinal - 1) : meta.tipo;
-    if (palabra < 0 || palabra >= static_cast<int>(metas_.size())) return false;
+    if (palabra < 0 || palabra >= static_cast<int>(metas_.size()))
+        return false;
     salida += metas_[static_cast<size_t>(palabra)];
     return true;
 }
 
-const std::string& CFicheroMensajes::palabraTamano(int miembros) const {
+const std::string& CFicheroMensajes::palabraTamano(int miembros) const
+{
     for (const auto& [minimo, palabra] : tamanos_)
-        if (minimo >= miembros) return palabra;
+        if (minimo >= miembros)
+            return palabra;
     return tamanos_.back().second;
 }
 
-bool CFicheroMensajes::textoGrupo(int numero, std::string& salida) {
+bool CFicheroMensajes::textoGrupo(int numero, std::string& salida)
+{
     CEstadoCarrera* e = estado();
     const CGroupManager* gm = e ? &e->getGroupManager() : nullptr;
     const CGrupo* g = gm ? gm->getGrupo(numero) : nullptr;
-    if (!g || tamanos_.empty()) return false;
+    if (!g || tamanos_.empty())
+        return false;
     const int miembros = g->numMiembros();
     std::string lugar;
-    if (!textoLugar(gm->numGrupos() - g->numero, lugar)) return false;
+    if (!textoLugar(gm->numGrupos() - g->numero, lugar))
+        return false;
     TVariablesMensaje v;
     v.agregar(VAR_GRUPO_SIZE, valorTexto(palabraTamano(miembros)));
     v.agregar(VAR_GRUPO_PLACE, valorTexto(std::move(lugar)));
     v.agregar(VAR_GRUPO_RIDERS, valor(VM_NUMERO, miembros));
-    if (miembros == 1) v.agregar(VAR_GRUPO_CYCLIST, valor(VM_CICLISTA, g->miembros.front()->numero));
+    if (miembros == 1)
+        v.agregar(VAR_GRUPO_CYCLIST, valor(VM_CICLISTA, g->miembros.front()->numero));
     // The first phrase in file order that builds: a file lists its lone-rider phrases first.
     std::string texto;
     for (const TFrase& f : grupos_) {
@@ -587,25 +705,30 @@ bool CFicheroMensajes::textoGrupo(int numero, std::string& salida) {
 
 namespace {
 // Absolute road point of a rider, or of a group's head.
-bool puntoDe(CEstadoCarrera& e, const TValorMensaje& v, int& punto) {
+bool puntoDe(CEstadoCarrera& e, const TValorMensaje& v, int& punto)
+{
     const CTablaRecorrido& tabla = e.getTabla();
     if (v.tipo == VM_CICLISTA) {
         const CCiclista* c = e.getCiclista(v.valor);
-        if (!c) return false;
+        if (!c)
+            return false;
         punto = tabla.puntoAbsoluto(c->gpos.segmento, c->gpos.desplazamiento);
         return true;
     }
     if (v.tipo == VM_GRUPO) {
         const CGrupo* g = e.getGroupManager().getGrupo(v.valor);
-        if (!g) return false;
+        if (!g)
+            return false;
         punto = tabla.puntoAbsoluto(g->POS);
         return true;
     }
     return false;
 }
 
-const CGrupo* grupoDe(CEstadoCarrera& e, const TValorMensaje& v) {
-    if (v.tipo == VM_GRUPO) return e.getGroupManager().getGrupo(v.valor);
+const CGrupo* grupoDe(CEstadoCarrera& e, const TValorMensaje& v)
+{
+    if (v.tipo == VM_GRUPO)
+        return e.getGroupManager().getGrupo(v.valor);
     if (v.tipo == VM_CICLISTA) {
         const CCiclista* c = e.getCiclista(v.valor);
         return c ? c->grupo : nullptr;
@@ -614,37 +737,45 @@ const CGrupo* grupoDe(CEstadoCarrera& e, const TValorMensaje& v) {
 }
 
 // Name of the stage section of the race context that holds the road point; empty when none does.
-std::string seccionEn(const CEstadoCarrera& e, int punto) {
+std::string seccionEn(const CEstadoCarrera& e, int punto)
+{
     const CInterfazContextoCarrera* ctx = e.getContexto();
-    if (!ctx) return {};
+    if (!ctx)
+        return {};
     const double km = punto * KM_POR_PUNTO;
     for (int t = 0; t < ctx->numTramos(); ++t) {
         int inicio = 0, fin = 0;
-        if (ctx->getKilometrosTramo(t, &inicio, &fin) && km >= inicio && km < fin) return ctx->getNombreTramo(t);
+        if (ctx->getKilometrosTramo(t, &inicio, &fin) && km >= inicio && km < fin)
+            return ctx->getNombreTramo(t);
     }
     return {};
 }
 
-int puntoMeta(const CEstadoCarrera& e, int indice) {
+int puntoMeta(const CEstadoCarrera& e, int indice)
+{
     const CVigilanteEtapa* v = e.getVigilante();
     return v && indice >= 0 && indice < v->numMetas() ? v->getMeta(indice).punto : -1;
 }
 
-int puntoLlegada(const CEstadoCarrera& e) {
+int puntoLlegada(const CEstadoCarrera& e)
+{
     const CVigilanteEtapa* v = e.getVigilante();
     return v && v->numMetas() > 0 ? v->getMeta(v->numMetas() - 1).punto : e.getTabla().totalPuntos();
 }
 
-const std::vector<TPaso>* pasosDe(const CEstadoCarrera& e, int indice) {
+const std::vector<TPaso>* pasosDe(const CEstadoCarrera& e, int indice)
+{
     const CVigilanteEtapa* v = e.getVigilante();
     return v && indice >= 0 && indice < v->numMetas() ? &v->getPasos(indice) : nullptr;
 }
-}  // namespace
+} // namespace
 
-bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje& variables, TValorMensaje& r) {
+bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje& variables, TValorMensaje& r)
+{
     std::array<TValorMensaje, 2> a{};
     const size_t n = f.argumentos.size();
-    if (f.funcion < 0 || f.funcion >= NUM_FUNCIONES_MENSAJE || n > a.size()) return false;
+    if (f.funcion < 0 || f.funcion >= NUM_FUNCIONES_MENSAJE || n > a.size())
+        return false;
     for (size_t i = 0; i < n; ++i) {
         const TArgumentoFuncion& arg = f.argumentos[i];
         if (!arg.variable) {
@@ -652,7 +783,8 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
             continue;
         }
         const TValorMensaje* v = variables.buscar(arg.nombre);
-        if (!v) return false;
+        if (!v)
+            return false;
         a[i] = *v;
     }
     CEstadoCarrera* e = estado();
@@ -662,149 +794,178 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         return false;
     };
     switch (f.funcion) {
-        case FN_IMPORTANT: {
-            if (a[0].tipo != VM_GRUPO || a[1].tipo != VM_NUMERO) return tipoErroneo();
-            const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
-            if (!g || a[1].valor < 1 || a[1].valor > g->numMiembros()) return false;
-            std::vector<const CCiclista*> orden(g->miembros.begin(), g->miembros.end());
-            std::stable_sort(orden.begin(), orden.end(),
-                             [](const CCiclista* x, const CCiclista* y) { return x->puesto < y->puesto; });
-            r = valor(VM_CICLISTA, orden[static_cast<size_t>(a[1].valor - 1)]->numero);
-            return true;
-        }
-        case FN_DIFFERENCE: {
-            if (a[0].tipo == VM_TIEMPO && a[1].tipo == VM_TIEMPO) {
-                r = valor(VM_TIEMPO, std::abs(a[0].valor - a[1].valor));
-                return true;
-            }
-            const bool cuerpos = (a[0].tipo == VM_CICLISTA || a[0].tipo == VM_GRUPO) &&
-                                 (a[1].tipo == VM_CICLISTA || a[1].tipo == VM_GRUPO);
-            if (!cuerpos) return tipoErroneo();
-            const CGrupo* x = e ? grupoDe(*e, a[0]) : nullptr;
-            const CGrupo* y = e ? grupoDe(*e, a[1]) : nullptr;
-            if (!x || !y) return false;
-            r = valor(VM_TIEMPO, std::abs(e->getGroupManager().diferenciaTiempo(x, y)));
-            return true;
-        }
-        case FN_NUMBER: {
-            if (a[0].tipo == VM_CICLISTA) {
-                const CCiclista* c = e ? e->getCiclista(a[0].valor) : nullptr;
-                if (!c) return false;
-                r = valor(VM_NUMERO, c->id);
-                return true;
-            }
-            if (a[0].tipo != VM_GRUPO) return tipoErroneo();
-            const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
-            if (!g) return false;
-            r = valor(VM_NUMERO, e->getGroupManager().numGrupos() - g->numero);
-            return true;
-        }
-        case FN_SIZE: {
-            if (a[0].tipo != VM_GRUPO) return tipoErroneo();
-            const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
-            if (!g || tamanos_.empty()) return false;
-            r = valorTexto(palabraTamano(g->numMiembros()));
-            return true;
-        }
-        case FN_KM2FINISH:
-        case FN_KM2START: {
-            int punto = 0;
-            if (f.funcion == FN_KM2START && a[0].tipo == VM_META) {
-                punto = e ? puntoMeta(*e, a[0].valor) : -1;
-                if (punto < 0) return false;
-            } else if (a[0].tipo == VM_CICLISTA || a[0].tipo == VM_GRUPO) {
-                if (!e || !puntoDe(*e, a[0], punto)) return false;
-            } else {
-                return tipoErroneo();
-            }
-            const int puntos = f.funcion == FN_KM2FINISH ? std::max(0, puntoLlegada(*e) - punto) : punto;
-            r = valor(VM_NUMERO, static_cast<int>(puntos * KM_POR_PUNTO));
-            return true;
-        }
-        case FN_NAME: {
-            if (a[0].tipo != VM_META) return tipoErroneo();
-            const int punto = e ? puntoMeta(*e, a[0].valor) : -1;
-            std::string nombre = punto >= 0 ? seccionEn(*e, punto) : std::string();
-            if (nombre.empty()) return false;
-            r = valorTexto(std::move(nombre));
-            return true;
-        }
-        case FN_POINTS: return false;
-        case FN_PLACE:
-        case FN_PLACEOF:
-        case FN_TIME: {
-            const int otro = f.funcion == FN_PLACE ? VM_NUMERO : VM_CICLISTA;
-            if (a[0].tipo != VM_META || a[1].tipo != otro) return tipoErroneo();
-            const std::vector<TPaso>* pasos = e ? pasosDe(*e, a[0].valor) : nullptr;
-            if (!pasos) return false;
-            if (f.funcion == FN_PLACE) {
-                if (a[1].valor < 1 || a[1].valor > static_cast<int>(pasos->size())) return false;
-                r = valor(VM_CICLISTA, (*pasos)[static_cast<size_t>(a[1].valor - 1)].ciclista);
-                return true;
-            }
-            auto p = std::find_if(pasos->begin(), pasos->end(),
-                                  [&](const TPaso& x) { return x.ciclista == a[1].valor; });
-            if (p == pasos->end()) return false;
-            if (f.funcion == FN_TIME) {
-                r = valor(VM_TIEMPO, static_cast<int>(p->tiempo + 0.5f));
-                return true;
-            }
-            std::string lugar;
-            if (!textoLugar(static_cast<int>(p - pasos->begin()) + 1, lugar)) return false;
-            r = valorTexto(std::move(lugar));
-            return true;
-        }
-        case FN_CLASSIFICATION: {
-            if (a[0].tipo != VM_CICLISTA) return tipoErroneo();
-            const CCiclista* c = e ? e->getCiclista(a[0].valor) : nullptr;
-            const CInterfazContextoCarrera* ctx = e ? e->getContexto() : nullptr;
-            const int puesto = c && ctx ? ctx->getPuestoGeneral(c->id) : -1;
-            if (puesto < 1) return false;  // no overall classification yet
-            r = valor(VM_NUMERO, puesto);
-            return true;
-        }
-        case FN_PENDIENT: {
-            if (a[0].tipo != VM_GRUPO) return tipoErroneo();
-            const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
-            if (!g || !e->getTabla().valido(g->POS.segmento)) return false;
-            r = valor(VM_NUMERO, static_cast<int>(e->getTabla().tramo(g->POS.segmento).pendiente));
-            return true;
-        }
-        case FN_SPEED: {
-            if (a[0].tipo != VM_CICLISTA && a[0].tipo != VM_GRUPO) return tipoErroneo();
-            const CGrupo* g = e ? grupoDe(*e, a[0]) : nullptr;
-            if (!g) return false;
-            r = valor(VM_NUMERO, static_cast<int>(g->velocidad()));
-            return true;
-        }
-        case FN_TERRAINSECTION: {
-            if (a[0].tipo != VM_CICLISTA && a[0].tipo != VM_GRUPO) return tipoErroneo();
-            int punto = 0;
-            if (!e || !puntoDe(*e, a[0], punto)) return false;
-            std::string nombre = seccionEn(*e, punto);
-            if (nombre.empty()) return false;
-            r = valorTexto(std::move(nombre));
-            return true;
-        }
-        case FN_LIDER: {
-            const EQUIPO* q = nullptr;
-            if (a[0].tipo == VM_EQUIPO) {
-                q = e ? e->getEquipo(a[0].valor) : nullptr;
-            } else if (a[0].tipo == VM_CICLISTA) {
-                const CCiclista* c = e ? e->getCiclista(a[0].valor) : nullptr;
-                q = c ? c->equipo : nullptr;
-            } else {
-                return tipoErroneo();
-            }
-            if (!q) return false;
-            for (const CCiclista* c : q->ciclistas)
-                if (c->cerebro.getRol() == R_LIDER) {
-                    r = valor(VM_CICLISTA, c->numero);
-                    return true;
-                }
-            reportarError(ERROR_SIN_LIDER);
+    case FN_IMPORTANT: {
+        if (a[0].tipo != VM_GRUPO || a[1].tipo != VM_NUMERO)
+            return tipoErroneo();
+        const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
+        if (!g || a[1].valor < 1 || a[1].valor > g->numMiembros())
             return false;
+        std::vector<const CCiclista*> orden(g->miembros.begin(), g->miembros.end());
+        std::stable_sort(
+            orden.begin(), orden.end(), [](const CCiclista* x, const CCiclista* y) { return x->puesto < y->puesto; });
+        r = valor(VM_CICLISTA, orden[static_cast<size_t>(a[1].valor - 1)]->numero);
+        return true;
+    }
+    case FN_DIFFERENCE: {
+        if (a[0].tipo == VM_TIEMPO && a[1].tipo == VM_TIEMPO) {
+            r = valor(VM_TIEMPO, std::abs(a[0].valor - a[1].valor));
+            return true;
         }
-        default: return false;
+        const bool cuerpos =
+            (a[0].tipo == VM_CICLISTA || a[0].tipo == VM_GRUPO) && (a[1].tipo == VM_CICLISTA || a[1].tipo == VM_GRUPO);
+        if (!cuerpos)
+            return tipoErroneo();
+        const CGrupo* x = e ? grupoDe(*e, a[0]) : nullptr;
+        const CGrupo* y = e ? grupoDe(*e, a[1]) : nullptr;
+        if (!x || !y)
+            return false;
+        r = valor(VM_TIEMPO, std::abs(e->getGroupManager().diferenciaTiempo(x, y)));
+        return true;
+    }
+    case FN_NUMBER: {
+        if (a[0].tipo == VM_CICLISTA) {
+            const CCiclista* c = e ? e->getCiclista(a[0].valor) : nullptr;
+            if (!c)
+                return false;
+            r = valor(VM_NUMERO, c->id);
+            return true;
+        }
+        if (a[0].tipo != VM_GRUPO)
+            return tipoErroneo();
+        const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
+        if (!g)
+            return false;
+        r = valor(VM_NUMERO, e->getGroupManager().numGrupos() - g->numero);
+        return true;
+    }
+    case FN_SIZE: {
+        if (a[0].tipo != VM_GRUPO)
+            return tipoErroneo();
+        const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
+        if (!g || tamanos_.empty())
+            return false;
+        r = valorTexto(palabraTamano(g->numMiembros()));
+        return true;
+    }
+    case FN_KM2FINISH:
+    case FN_KM2START: {
+        int punto = 0;
+        if (f.funcion == FN_KM2START && a[0].tipo == VM_META) {
+            punto = e ? puntoMeta(*e, a[0].valor) : -1;
+            if (punto < 0)
+                return false;
+        } else if (a[0].tipo == VM_CICLISTA || a[0].tipo == VM_GRUPO) {
+            if (!e || !puntoDe(*e, a[0], punto))
+                return false;
+        } else {
+            return tipoErroneo();
+        }
+        const int puntos = f.funcion == FN_KM2FINISH ? std::max(0, puntoLlegada(*e) - punto) : punto;
+        r = valor(VM_NUMERO, static_cast<int>(puntos * KM_POR_PUNTO));
+        return true;
+    }
+    case FN_NAME: {
+        if (a[0].tipo != VM_META)
+            return tipoErroneo();
+        const int punto = e ? puntoMeta(*e, a[0].valor) : -1;
+        std::string nombre = punto >= 0 ? seccionEn(*e, punto) : std::string();
+        if (nombre.empty())
+            return false;
+        r = valorTexto(std::move(nombre));
+        return true;
+    }
+    case FN_POINTS:
+        return false;
+    case FN_PLACE:
+    case FN_PLACEOF:
+    case FN_TIME: {
+        const int otro = f.funcion == FN_PLACE ? VM_NUMERO : VM_CICLISTA;
+        if (a[0].tipo != VM_META || a[1].tipo != otro)
+            return tipoErroneo();
+        const std::vector<TPaso>* pasos = e ? pasosDe(*e, a[0].valor) : nullptr;
+        if (!pasos)
+            return false;
+        if (f.funcion == FN_PLACE) {
+            if (a[1].valor < 1 || a[1].valor > static_cast<int>(pasos->size()))
+                return false;
+            r = valor(VM_CICLISTA, (*pasos)[static_cast<size_t>(a[1].valor - 1)].ciclista);
+            return true;
+        }
+        auto p = std::find_if(pasos->begin(), pasos->end(), [&](const TPaso& x) { return x.ciclista == a[1].valor; });
+        if (p == pasos->end())
+            return false;
+        if (f.funcion == FN_TIME) {
+            r = valor(VM_TIEMPO, static_cast<int>(p->tiempo + 0.5f));
+            return true;
+        }
+        std::string lugar;
+        if (!textoLugar(static_cast<int>(p - pasos->begin()) + 1, lugar))
+            return false;
+        r = valorTexto(std::move(lugar));
+        return true;
+    }
+    case FN_CLASSIFICATION: {
+        if (a[0].tipo != VM_CICLISTA)
+            return tipoErroneo();
+        const CCiclista* c = e ? e->getCiclista(a[0].valor) : nullptr;
+        const CInterfazContextoCarrera* ctx = e ? e->getContexto() : nullptr;
+        const int puesto = c && ctx ? ctx->getPuestoGeneral(c->id) : -1;
+        if (puesto < 1)
+            return false; // no overall classification yet
+        r = valor(VM_NUMERO, puesto);
+        return true;
+    }
+    case FN_PENDIENT: {
+        if (a[0].tipo != VM_GRUPO)
+            return tipoErroneo();
+        const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
+        if (!g || !e->getTabla().valido(g->POS.segmento))
+            return false;
+        r = valor(VM_NUMERO, static_cast<int>(e->getTabla().tramo(g->POS.segmento).pendiente));
+        return true;
+    }
+    case FN_SPEED: {
+        if (a[0].tipo != VM_CICLISTA && a[0].tipo != VM_GRUPO)
+            return tipoErroneo();
+        const CGrupo* g = e ? grupoDe(*e, a[0]) : nullptr;
+        if (!g)
+            return false;
+        r = valor(VM_NUMERO, static_cast<int>(g->velocidad()));
+        return true;
+    }
+    case FN_TERRAINSECTION: {
+        if (a[0].tipo != VM_CICLISTA && a[0].tipo != VM_GRUPO)
+            return tipoErroneo();
+        int punto = 0;
+        if (!e || !puntoDe(*e, a[0], punto))
+            return false;
+        std::string nombre = seccionEn(*e, punto);
+        if (nombre.empty())
+            return false;
+        r = valorTexto(std::move(nombre));
+        return true;
+    }
+    case FN_LIDER: {
+        const EQUIPO* q = nullptr;
+        if (a[0].tipo == VM_EQUIPO) {
+            q = e ? e->getEquipo(a[0].valor) : nullptr;
+        } else if (a[0].tipo == VM_CICLISTA) {
+            const CCiclista* c = e ? e->getCiclista(a[0].valor) : nullptr;
+            q = c ? c->equipo : nullptr;
+        } else {
+            return tipoErroneo();
+        }
+        if (!q)
+            return false;
+        for (const CCiclista* c : q->ciclistas)
+            if (c->cerebro.getRol() == R_LIDER) {
+                r = valor(VM_CICLISTA, c->numero);
+                return true;
+            }
+        reportarError(ERROR_SIN_LIDER);
+        return false;
+    }
+    default:
+        return false;
     }
 }

@@ -93,20 +93,20 @@ int tipoMensajeDeNombre(std::string_view nombre);
 // Kinds of the values a phrase renders. VM_TEXTO is what the word functions give back.
 enum TipoValorMensaje : int {
     VM_NULO = 0,
-    VM_CICLISTA = 1,  // rider number
-    VM_GRUPO = 2,     // group number when bound
-    VM_META = 3,      // index in the stage watcher's checkpoints
-    VM_MOTIVO = 4,    // index of a "@REASON" word
+    VM_CICLISTA = 1, // rider number
+    VM_GRUPO = 2,    // group number when bound
+    VM_META = 3,     // index in the stage watcher's checkpoints
+    VM_MOTIVO = 4,   // index of a "@REASON" word
     VM_NUMERO = 5,
-    VM_TIEMPO = 6,    // tenths of a second
-    VM_EQUIPO = 7,    // index in the race's teams
+    VM_TIEMPO = 6, // tenths of a second
+    VM_EQUIPO = 7, // index in the race's teams
     VM_TEXTO = 8,
 };
 
 struct TValorMensaje {
     int tipo = VM_NULO;
     int valor = 0;
-    std::string texto;  // VM_TEXTO only
+    std::string texto; // VM_TEXTO only
 };
 
 // Subject kinds of a message: what the race HUD jumps the camera to.
@@ -127,7 +127,7 @@ public:
     int num() const { return num_; }
     const TVariable& get(int i) const { return variables_[static_cast<size_t>(i)]; }
 
-    int tipoSujeto = SUJETO_META;  // a checkpoint subject of -1 is "none"
+    int tipoSujeto = SUJETO_META; // a checkpoint subject of -1 is "none"
     int idSujeto = -1;
 
 private:
@@ -138,7 +138,7 @@ private:
 class CMensaje {
 public:
     int tipo = MSG_NONE;
-    int tiempo = 0;  // ms of race time
+    int tiempo = 0; // ms of race time
     TVariablesMensaje variables;
     std::string texto;
 
@@ -188,15 +188,15 @@ enum FuncionMensaje : int {
 
 struct TArgumentoFuncion {
     bool variable = true;
-    std::string nombre;  // variable name
-    int numero = 0;      // literal number
+    std::string nombre; // variable name
+    int numero = 0;     // literal number
 };
 
 enum TipoElementoFrase : int { EF_LITERAL = 0, EF_VARIABLE = 1, EF_FUNCION = 2 };
 
 struct TElementoFrase {
     int tipo = EF_LITERAL;
-    std::string texto;  // literal text or variable name
+    std::string texto; // literal text or variable name
     int funcion = -1;
     std::vector<TArgumentoFuncion> argumentos;
 };

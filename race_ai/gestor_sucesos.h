@@ -7,7 +7,9 @@ class CInitFile;
 class CGestorSucesos {
 public:
     CGestorSucesos(const CInitFile* fichero, std::string directorio, int valor)
-        : fichero_(fichero), directorio_(std::move(directorio)), valor_(valor) {}
+        : fichero_(fichero), directorio_(std::move(directorio)), valor_(valor)
+    {
+    }
     bool activo() const { return false; }
     void tick() {}
 

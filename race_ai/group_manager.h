@@ -15,31 +15,31 @@ class CInterfazComportamientosGrupo;
 class CTablaRecorrido;
 
 enum class EstadoDescriptor : int { NULO = 0, NORM = 1, SEPA = 2, FUSI = 3 };
-const char* nombreEstado(EstadoDescriptor e);  // "NULO", "NORM", "SEPA", "FUSI"
+const char* nombreEstado(EstadoDescriptor e); // "NULO", "NORM", "SEPA", "FUSI"
 
 struct DescriptorGrupo {
     std::unique_ptr<CGrupo> grupo;
-    int siguienteRevision = 0;  // "CHK R": next periodic grid check
-    int siguienteParejas = 0;   // "D": next pair check
-    TPosicionTramo referencia;  // this group's tail when the group behind last measured its gap
+    int siguienteRevision = 0; // "CHK R": next periodic grid check
+    int siguienteParejas = 0;  // "D": next pair check
+    TPosicionTramo referencia; // this group's tail when the group behind last measured its gap
     int tickReferencia = 0;
-    int hueco = -1;             // ticks this head took to reach the ahead group's tail; -1 not measured
+    int hueco = -1; // ticks this head took to reach the ahead group's tail; -1 not measured
     int huecoAnterior = -1;
     EstadoDescriptor estado = EstadoDescriptor::NORM;
-    unsigned char activo = 0;      // FUSI: the chasing (rear) group; SEPA: the rear group
-    unsigned char enContacto = 0;  // the chaser came within the fusion distance
-    int esperaSincro = -1;         // steps left before a forced merge; -1 none
+    unsigned char activo = 0;     // FUSI: the chasing (rear) group; SEPA: the rear group
+    unsigned char enContacto = 0; // the chaser came within the fusion distance
+    int esperaSincro = -1;        // steps left before a forced merge; -1 none
     int tipoFusion = 0;
     int tipoSeparacion = 0;
 };
 
 class CGroupManager {
 public:
-    static constexpr int PERIODO_REVISION = 50;   // ticks between grid checks of a group
-    static constexpr int MARGEN_RECORTE = 25;     // free rows kept around the riders when a grid is trimmed
-    static constexpr int MINIMO_LIBRES = 5;       // fewer free rows than this at an end: the grid grows there
-    static constexpr int HUECO_CORTO = 10;        // ticks: a shorter gap closes when the rear group is faster
-    static constexpr int FILAS_SEPARACION = 40;   // rows a split adds between the two parts
+    static constexpr int PERIODO_REVISION = 50; // ticks between grid checks of a group
+    static constexpr int MARGEN_RECORTE = 25;   // free rows kept around the riders when a grid is trimmed
+    static constexpr int MINIMO_LIBRES = 5;     // fewer free rows than this at an end: the grid grows there
+    static constexpr int HUECO_CORTO = 10;      // ticks: a shorter gap closes when the rear group is faster
+    static constexpr int FILAS_SEPARACION = 40; // rows a split adds between the two parts
 
     // Reads "gm_alarma_fusion", "gm_referencia_separacion" and the navigation tuning.
     CGroupManager(const CInitFile* fichero, const CTablaRecorrido& tabla);
@@ -77,7 +77,8 @@ public:
     CGrupo* getGrupo(int i) const;
     // The descriptor of a group, or null.
     const DescriptorGrupo* getDescriptor(const CGrupo* g) const;
-    DescriptorGrupo* getDescriptor(const CGrupo* g) {
+    DescriptorGrupo* getDescriptor(const CGrupo* g)
+    {
         return const_cast<DescriptorGrupo*>(static_cast<const CGroupManager*>(this)->getDescriptor(g));
     }
     int getAlarmaFusion() const { return alarmaFusion_; }

@@ -11,61 +11,83 @@ namespace {
 constexpr const char* FORMATO_GRUPO =
     "GROUP N: %d POS(%d/%d,%02.02f) HEADING:%02.02f DST:(%d/%d)\nTKS %d LOCKS %d %d\nVEL: %d p %d t SINC: %d "
     "CORRECCION: %02.02f\n";
-constexpr int FILAS_CRECIMIENTO = 10;  // rows a rider's request adds to an end of the grid
+constexpr int FILAS_CRECIMIENTO = 10; // rows a rider's request adds to an end of the grid
 // A synchronisation searches at most this many road points ahead.
 constexpr int MAX_PUNTOS_SINCRONIZACION = REJILLA::FILAS;
 
-const CTablaRecorrido& tablaVacia() {
+const CTablaRecorrido& tablaVacia()
+{
     static const CTablaRecorrido t;
     return t;
 }
-}  // namespace
+} // namespace
 
 CGrupo::CGrupo(int n, const CTablaRecorrido* t)
-    : numero(n), nav(this, t, 0.0f), arbitro(this), rejilla(miembros), tabla(t) {
+    : numero(n), nav(this, t, 0.0f), arbitro(this), rejilla(miembros), tabla(t)
+{
     calcularCola();
 }
 
 CGrupo::CGrupo(int n, int segmento, int punto, float kmh, int largo, const CTablaRecorrido* t)
-    : numero(n), nav(this, t, kmh), arbitro(this), rejilla(miembros, largo), POS{segmento, punto},
-      DST{segmento, punto}, tabla(t) {
+    : numero(n),
+      nav(this, t, kmh),
+      arbitro(this),
+      rejilla(miembros, largo),
+      POS{segmento, punto},
+      DST{segmento, punto},
+      tabla(t)
+{
     nav.RTM = kmh * 0.025f;
     rumbo = rumboDestino = orientacion(POS);
     calcularCola();
 }
 
-const CTablaRecorrido& CGrupo::getTabla() const { return tabla ? *tabla : tablaVacia(); }
+const CTablaRecorrido& CGrupo::getTabla() const
+{
+    return tabla ? *tabla : tablaVacia();
+}
 
-TPosicionTramo CGrupo::mover(TPosicionTramo p, int n) const {
+TPosicionTramo CGrupo::mover(TPosicionTramo p, int n) const
+{
     const CTablaRecorrido& t = getTabla();
     return t.valido(p.segmento) ? t.mover(p, n) : p;
 }
 
-float CGrupo::orientacion(const TPosicionTramo& p) const {
+float CGrupo::orientacion(const TPosicionTramo& p) const
+{
     const CTablaRecorrido& t = getTabla();
     return t.valido(p.segmento) ? t.orientacion(p) : 0.0f;
 }
 
-void CGrupo::calcularCola() { cola = mover(POS, rejilla.getCabeza() - rejilla.getCola()); }
+void CGrupo::calcularCola()
+{
+    cola = mover(POS, rejilla.getCabeza() - rejilla.getCola());
+}
 
-void CGrupo::situar(CCiclista* c, int tick) const {
+void CGrupo::situar(CCiclista* c, int tick) const
+{
     const TPosicionTramo p = mover(POS, -c->fila);
     c->gpos = {c->carril, p.desplazamiento, p.segmento};
     c->tickMovimiento = tick;
 }
 
-void CGrupo::situarMiembros(int tick) {
-    for (CCiclista* c : miembros) situar(c, tick);
+void CGrupo::situarMiembros(int tick)
+{
+    for (CCiclista* c : miembros)
+        situar(c, tick);
 }
 
-void CGrupo::update(int tick) {
+void CGrupo::update(int tick)
+{
     arbitro.update(comportamientos);
     // By index: a member's step may grow the grid but never changes the member list.
-    for (size_t i = 0; i < miembros.size(); ++i) miembros[i]->tick();
+    for (size_t i = 0; i < miembros.size(); ++i)
+        miembros[i]->tick();
     const bool llega = TKS == 1;
     --TKS;
     fraccion += ritmoFila() + correccion;
-    if (!llega && TKS > 0) return;
+    if (!llega && TKS > 0)
+        return;
     POS = DST;
     fraccion = 0.0f;
     rumbo = rumboDestino;
@@ -77,74 +99,98 @@ void CGrupo::update(int tick) {
     situarMiembros(tick);
 }
 
-bool CGrupo::agregarCiclista(CCiclista* c, int carril, int fila, int tick) {
-    if (!c || std::find(miembros.begin(), miembros.end(), c) != miembros.end()) return false;
-    if (!rejilla.colocar(c, carril, fila)) return false;
+bool CGrupo::agregarCiclista(CCiclista* c, int carril, int fila, int tick)
+{
+    if (!c || std::find(miembros.begin(), miembros.end(), c) != miembros.end())
+        return false;
+    if (!rejilla.colocar(c, carril, fila))
+        return false;
     c->grupo = this;
     miembros.push_back(c);
     situar(c, tick);
     return true;
 }
 
-bool CGrupo::quitarCiclista(CCiclista* c) {
-    if (!c || c->grupo != this) return false;
+bool CGrupo::quitarCiclista(CCiclista* c)
+{
+    if (!c || c->grupo != this)
+        return false;
     auto it = std::find(miembros.begin(), miembros.end(), c);
-    if (it == miembros.end()) return false;
+    if (it == miembros.end())
+        return false;
     miembros.erase(it);
     return true;
 }
 
-void CGrupo::seguirRejilla(int antes) {
+void CGrupo::seguirRejilla(int antes)
+{
     const int d = rejilla.getDesplazamiento() - antes;
-    if (d == 0) return;
+    if (d == 0)
+        return;
     POS = mover(POS, d);
     DST = mover(DST, d);
     calcularCola();
 }
 
-bool CGrupo::avanzarCabeza(CCiclista* c) {
-    if (bloqueado || !c || c->fila != 0) return false;
+bool CGrupo::avanzarCabeza(CCiclista* c)
+{
+    if (bloqueado || !c || c->fila != 0)
+        return false;
     const int antes = rejilla.getDesplazamiento();
     const bool hecho = rejilla.crecerCabeza(FILAS_CRECIMIENTO) != -1 || rejilla.getDesplazamiento() != antes;
     seguirRejilla(antes);
     return hecho;
 }
 
-bool CGrupo::alargarCola(CCiclista* c) {
-    if (bloqueado || !c || c->fila + std::max(1, c->largo) != rejilla.getLargo()) return false;
+bool CGrupo::alargarCola(CCiclista* c)
+{
+    if (bloqueado || !c || c->fila + std::max(1, c->largo) != rejilla.getLargo())
+        return false;
     const int antes = rejilla.getDesplazamiento();
     const bool hecho = rejilla.crecerCola(FILAS_CRECIMIENTO) != -1;
     seguirRejilla(antes);
     return hecho;
 }
 
-bool CGrupo::crecerCabeza(int n) { return crecer(&REJILLA::crecerCabeza, n); }
+bool CGrupo::crecerCabeza(int n)
+{
+    return crecer(&REJILLA::crecerCabeza, n);
+}
 
-bool CGrupo::crecerCola(int n) { return crecer(&REJILLA::crecerCola, n); }
+bool CGrupo::crecerCola(int n)
+{
+    return crecer(&REJILLA::crecerCola, n);
+}
 
-bool CGrupo::crecer(int (REJILLA::*crecimiento)(int), int n) {
-    if (bloqueado) return false;
+bool CGrupo::crecer(int (REJILLA::*crecimiento)(int), int n)
+{
+    if (bloqueado)
+        return false;
     const int antes = rejilla.getDesplazamiento();
     const bool hecho = (rejilla.*crecimiento)(n) != -1;
     seguirRejilla(antes);
     return hecho;
 }
 
-void CGrupo::compactar() {
+void CGrupo::compactar()
+{
     const int antes = rejilla.getDesplazamiento();
     rejilla.compactar();
     seguirRejilla(antes);
 }
 
-float CGrupo::posicionDentroDe(int ticks, TPosicionTramo& salida) const {
+float CGrupo::posicionDentroDe(int ticks, TPosicionTramo& salida) const
+{
     const float avance = ritmoFila() * static_cast<float>(ticks) + fraccion;
     const float entero = std::floor(avance);
     salida = mover(POS, static_cast<int>(entero));
     return avance - entero;
 }
 
-int CGrupo::filasOcupadas() const {
-    if (miembros.empty()) return 0;
+int CGrupo::filasOcupadas() const
+{
+    if (miembros.empty())
+        return 0;
     int minimo = miembros.front()->fila, maximo = minimo;
     for (const CCiclista* c : miembros) {
         minimo = std::min(minimo, c->fila);
@@ -153,8 +199,10 @@ int CGrupo::filasOcupadas() const {
     return maximo - minimo + 1;
 }
 
-void CGrupo::revisarRejilla(int margen, int minimo) {
-    if (miembros.empty()) return;
+void CGrupo::revisarRejilla(int margen, int minimo)
+{
+    if (miembros.empty())
+        return;
     const auto extremos = [this](int& primera, int& libresDetras) {
         primera = miembros.front()->fila;
         int fin = primera;
@@ -167,15 +215,20 @@ void CGrupo::revisarRejilla(int margen, int minimo) {
     int primera = 0, libres = 0;
     extremos(primera, libres);
     const int antes = rejilla.getDesplazamiento();
-    if (libres < minimo) rejilla.crecerCola(FILAS_CRECIMIENTO);
-    if (primera < minimo) rejilla.crecerCabeza(FILAS_CRECIMIENTO);
+    if (libres < minimo)
+        rejilla.crecerCola(FILAS_CRECIMIENTO);
+    if (primera < minimo)
+        rejilla.crecerCabeza(FILAS_CRECIMIENTO);
     extremos(primera, libres);
-    if (!(primera <= margen && libres <= margen)) rejilla.recortar(margen);
+    if (!(primera <= margen && libres <= margen))
+        rejilla.recortar(margen);
     seguirRejilla(antes);
 }
 
-bool CGrupo::separar(CGrupo& n, int fila, int tick) {
-    if (bloqueoCarrera || &n == this || !n.miembros.empty() || fila < 0 || fila > rejilla.getLargo() - 2) return false;
+bool CGrupo::separar(CGrupo& n, int fila, int tick)
+{
+    if (bloqueoCarrera || &n == this || !n.miembros.empty() || fila < 0 || fila > rejilla.getLargo() - 2)
+        return false;
     n.POS = POS;
     n.rumbo = rumbo;
     n.fraccion = fraccion;
@@ -208,23 +261,30 @@ bool CGrupo::separar(CGrupo& n, int fila, int tick) {
     return true;
 }
 
-bool CGrupo::puedeFusionar(const CGrupo& a, const CGrupo& b) {
-    if (a.bloqueoCarrera || b.bloqueoCarrera || &a == &b) return false;
+bool CGrupo::puedeFusionar(const CGrupo& a, const CGrupo& b)
+{
+    if (a.bloqueoCarrera || b.bloqueoCarrera || &a == &b)
+        return false;
     const CTablaRecorrido& t = a.getTabla();
     return t.puntoAbsoluto(b.DST) - t.puntoAbsoluto(a.DST) + a.getLargo() < REJILLA::FILAS;
 }
 
-bool CGrupo::fusionar(CGrupo& b, int tick) {
-    if (!puedeFusionar(*this, b)) return false;
+bool CGrupo::fusionar(CGrupo& b, int tick)
+{
+    if (!puedeFusionar(*this, b))
+        return false;
     const CTablaRecorrido& t = getTabla();
     // The rows between the two blocks. When the blocks overlap on the road, the empty rows in front of this
     // group's riders give way first; riders are pushed back only when those are not enough.
     int hueco = t.puntoAbsoluto(b.POS) - t.puntoAbsoluto(POS) - b.getLargo();
     int primera = getLargo();
-    for (const CCiclista* c : miembros) primera = std::min(primera, c->fila);
+    for (const CCiclista* c : miembros)
+        primera = std::min(primera, c->fila);
     const int cedidas = std::clamp(-hueco, 0, primera);
-    if (getLargo() - cedidas + std::max(hueco, 0) + b.getLargo() >= REJILLA::FILAS) return false;
-    if (cedidas > 0) rejilla.recortar(primera - cedidas);
+    if (getLargo() - cedidas + std::max(hueco, 0) + b.getLargo() >= REJILLA::FILAS)
+        return false;
+    if (cedidas > 0)
+        rejilla.recortar(primera - cedidas);
     hueco = std::max(hueco, 0);
     POS = b.POS;
     DST = b.DST;
@@ -247,19 +307,24 @@ bool CGrupo::fusionar(CGrupo& b, int tick) {
     return true;
 }
 
-bool CGrupo::sincronizado(const CGrupo& b) {
-    if (TKS != 1 || b.TKS != 1) return false;
+bool CGrupo::sincronizado(const CGrupo& b)
+{
+    if (TKS != 1 || b.TKS != 1)
+        return false;
     correccion = 0.0f;
     nav.actual = b.nav.actual;
     sincronizando = 0;
     return true;
 }
 
-int CGrupo::sincronizar(const CGrupo& b, int tick) {
-    if (sincronizando || TKS != 1) return -1;
+int CGrupo::sincronizar(const CGrupo& b, int tick)
+{
+    if (sincronizando || TKS != 1)
+        return -1;
     const float R = b.ritmoFila();
     // A group ahead that is standing still cannot be matched.
-    if (R <= 0.0f) return -1;
+    if (R <= 0.0f)
+        return -1;
     sincronizando = 1;
     const CTablaRecorrido& t = getTabla();
     const int G = std::min(t.puntoAbsoluto(b.cola) - t.puntoAbsoluto(DST), MAX_PUNTOS_SINCRONIZACION);
@@ -273,7 +338,8 @@ int CGrupo::sincronizar(const CGrupo& b, int tick) {
         const float fn = static_cast<float>(n);
         // The first divisor with n / d <= R, found without stepping from the smallest one.
         int k = std::max(kInicial, static_cast<int>((fn / R - static_cast<float>(T - 1)) / static_cast<float>(tB)) - 1);
-        while (fn / static_cast<float>(T - 1 + k * tB) > R) ++k;
+        while (fn / static_cast<float>(T - 1 + k * tB) > R)
+            ++k;
         const int d = T - 1 + k * tB;
         float ratio = fn / static_cast<float>(d);
         int divisor = d;
@@ -306,11 +372,11 @@ int CGrupo::sincronizar(const CGrupo& b, int tick) {
     return mejorTicks;
 }
 
-std::string CGrupo::toString() const {
+std::string CGrupo::toString() const
+{
     char texto[320];
     std::snprintf(texto, sizeof texto, FORMATO_GRUPO, numero, POS.segmento, POS.desplazamiento,
-                  static_cast<double>(fraccion), static_cast<double>(rumbo), DST.segmento, DST.desplazamiento, TKS,
-                  bloqueado, bloqueoCarrera, nav.actual->puntos, nav.actual->ticks, sincronizando,
-                  static_cast<double>(correccion));
+        static_cast<double>(fraccion), static_cast<double>(rumbo), DST.segmento, DST.desplazamiento, TKS, bloqueado,
+        bloqueoCarrera, nav.actual->puntos, nav.actual->ticks, sincronizando, static_cast<double>(correccion));
     return texto + rejilla.toString();
 }

@@ -62,7 +62,7 @@ public:
     // Rows from the first to the last occupied row, inclusive; 0 when empty.
     int filasOcupadas() const;
     int getLargo() const { return rejilla.getLargo(); }
-    float velocidad() const { return nav.actual->kmh; }  // km/h of the current speed row
+    float velocidad() const { return nav.actual->kmh; } // km/h of the current speed row
     float ritmoFila() const { return nav.actual->ritmo(); }
     const CTablaRecorrido& getTabla() const;
     // Each member's placement: its column, POS moved back by its row, the tick.
@@ -72,10 +72,10 @@ public:
 
     int numero;
     std::vector<CCiclista*> miembros;
-    unsigned char bloqueado = 0;       // a fusion or separation runs on it: no growth at the riders' request
-    unsigned char bloqueoCarrera = 0;  // the race step holds it: neither split nor merged
+    unsigned char bloqueado = 0;      // a fusion or separation runs on it: no growth at the riders' request
+    unsigned char bloqueoCarrera = 0; // the race step holds it: neither split nor merged
     unsigned char sincronizando = 0;
-    float correccion = 0.0f;           // points per tick added to the row's rate
+    float correccion = 0.0f; // points per tick added to the row's rate
     GRP_NAV nav;
     CArbitro arbitro;
     float rumbo = 0.0f;

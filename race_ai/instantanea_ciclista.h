@@ -17,9 +17,9 @@ struct CInstantaneaCiclista {
     float getInclinacion(CTrayectorias& trayectorias, const CTablaRecorrido& tabla) const;
 
     float esfuerzo = 0.0f;
-    float energia = 0.0f;         // thousandths of the energy value
-    float cansancio = 0.0f;       // percentage of the energy
-    float velocidadGrupo = 0.0f;  // km/h
+    float energia = 0.0f;        // thousandths of the energy value
+    float cansancio = 0.0f;      // percentage of the energy
+    float velocidadGrupo = 0.0f; // km/h
     float pendiente = 0.0f;
     float lateral = 0.0f;
     int numero = 0;

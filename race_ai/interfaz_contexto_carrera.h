@@ -10,7 +10,7 @@ public:
     virtual int getTipoCarrera() const = 0;
     virtual int numEtapas() const = 0;
     virtual int getEtapaActual() const = 0;
-    virtual int getTipoEtapa() const = 0;  // a TipoEtapa code; other values come from bad data
+    virtual int getTipoEtapa() const = 0; // a TipoEtapa code; other values come from bad data
     virtual std::string getOrigen() const = 0;
     virtual std::string getDestino() const = 0;
     virtual int numTramos() const = 0;
@@ -28,17 +28,17 @@ public:
     virtual std::string getSimulador() const = 0;
 
     virtual int numAlineaciones() const = 0;
-    virtual int getIdEquipoAlineacion(int i) const = 0;  // -1 out of range
+    virtual int getIdEquipoAlineacion(int i) const = 0; // -1 out of range
     virtual std::string getNombreEquipo(int idEquipo) const = 0;
     virtual int numCorredoresEquipo(int idEquipo) const = 0;
-    virtual int getIdCorredorEquipo(int idEquipo, int i) const = 0;  // -1 out of range
+    virtual int getIdCorredorEquipo(int idEquipo, int i) const = 0; // -1 out of range
     virtual int getIdEquipoJugador() const = 0;
 
     virtual int numCiclistas() const = 0;
     virtual int getIdCiclista(int i) const = 0;
     virtual std::string getNombreCiclista(int id) const = 0;
     virtual int getIdEquipoCiclista(int id) const = 0;
-    virtual int getRolCiclista(int id) const = 0;  // a RolContexto code
+    virtual int getRolCiclista(int id) const = 0; // a RolContexto code
     virtual int getSubidaCiclista(int id) const = 0;
     virtual int getLlanoCiclista(int id) const = 0;
     virtual int getDescensoCiclista(int id) const = 0;

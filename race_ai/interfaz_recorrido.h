@@ -4,17 +4,17 @@
 #include <vector>
 
 struct TSegmentoRecorrido {
-    float giro = 0.0f;       // turn angle over the segment, radians
-    int numPuntos = 0;       // road points (0.5 m each)
-    float pendiente = 0.0f;  // gradient
+    float giro = 0.0f;      // turn angle over the segment, radians
+    int numPuntos = 0;      // road points (0.5 m each)
+    float pendiente = 0.0f; // gradient
 };
 
 struct TMetaRecorrido {
-    int tipo = 0;           // TipoMeta
+    int tipo = 0; // TipoMeta
     int pieza = 0;
     int puntoPieza = 0;
     int reservado = 0;
-    int puntoAbsoluto = 0;  // road point counted from the first point of the first segment
+    int puntoAbsoluto = 0; // road point counted from the first point of the first segment
 };
 
 class CInterfazRecorrido {

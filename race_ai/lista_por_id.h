@@ -7,18 +7,23 @@ template <class T>
 class CListaPorId {
 public:
     // A null element is refused; otherwise it gets the next number and is kept.
-    bool insertar(std::unique_ptr<T> e) {
-        if (!e) return false;
+    bool insertar(std::unique_ptr<T> e)
+    {
+        if (!e)
+            return false;
         e->numero = static_cast<int>(elementos_.size());
         elementos_.push_back(std::move(e));
         return true;
     }
-    T* buscar(int id) const {
+    T* buscar(int id) const
+    {
         for (const auto& e : elementos_)
-            if (e->id == id) return e.get();
+            if (e->id == id)
+                return e.get();
         return nullptr;
     }
-    T* operator[](int numero) const {
+    T* operator[](int numero) const
+    {
         return numero >= 0 && numero < size() ? elementos_[static_cast<size_t>(numero)].get() : nullptr;
     }
     int size() const { return static_cast<int>(elementos_.size()); }

@@ -5,7 +5,7 @@ class CGrupo;
 
 struct CMarcoSprint {
     CGrupo* grupo = nullptr;
-    int indice = -1;  // checkpoint index in the stage watcher's list
+    int indice = -1; // checkpoint index in the stage watcher's list
     float velocidadMedia = 0.5f;
     int inicioFase = 0;
     int inicioSprint = 0;

@@ -18,9 +18,9 @@ class EQUIPO;
 // One argument of a post. Riders, groups and teams convert by themselves; the other kinds are named.
 struct TArgMensaje {
     TArgMensaje() = default;
-    TArgMensaje(const CCiclista* c);  // NOLINT: implicit on purpose
-    TArgMensaje(const CGrupo* g);     // NOLINT
-    TArgMensaje(const EQUIPO* e);     // NOLINT
+    TArgMensaje(const CCiclista* c); // NOLINT: implicit on purpose
+    TArgMensaje(const CGrupo* g);    // NOLINT
+    TArgMensaje(const EQUIPO* e);    // NOLINT
     static TArgMensaje ciclista(int numero) { return {VM_CICLISTA, numero}; }
     static TArgMensaje meta(int indice) { return {VM_META, indice}; }
     static TArgMensaje motivo(int indice) { return {VM_MOTIVO, indice}; }
@@ -40,7 +40,7 @@ class CMensajeria : public CEscuchaEventosIA {
 public:
     static constexpr int MAX_MENSAJES = 10;
     static constexpr int NUM_GENERADORES = 12;
-    static constexpr int ESPERA_GENERADOR = 3000;  // ticks before a generator may speak again
+    static constexpr int ESPERA_GENERADOR = 3000; // ticks before a generator may speak again
 
     // Parses directorio/fichero (a failed parse is reported and what was read is kept) and listens to the bus.
     CMensajeria(std::string directorio, std::string fichero, int equipoJugador, bool todos);
@@ -51,7 +51,7 @@ public:
     // Posts a message of type t with its arguments in the order of the type's variables. True when a message
     // was kept.
     bool publicar(TipoMensaje t, TArgMensaje a = {}, TArgMensaje b = {}, TArgMensaje c = {}, TArgMensaje d = {},
-                  TArgMensaje e = {});
+        TArgMensaje e = {});
     // A message about one rider, given by number, as its first argument; a type whose next variable is a group
     // gets the rider's own group there (the order, state and reaction messages).
     void publicar(int tipo, int ciclista);
@@ -91,7 +91,7 @@ public:
     std::string directorio;
     std::string fichero;
     int equipoJugador;
-    bool todos;  // comment on every rider, not only the player's team
+    bool todos; // comment on every rider, not only the player's team
     std::vector<TPublicado> publicados;
     int comentariosPeriodicos = 0;
 
@@ -112,7 +112,7 @@ private:
 
     std::unique_ptr<CFicheroMensajes> fichero_;
     bool hayNuevos_ = false;
-    std::vector<CMensaje> mensajes_;  // oldest first
+    std::vector<CMensaje> mensajes_; // oldest first
     CSemillaAleatoria aleatorio_{6081975};
     std::array<bool, NUM_TIPOS_MENSAJE> habilitado_{};
     std::array<bool, NUM_TIPOS_MENSAJE> aviso_{};

@@ -29,7 +29,7 @@ public:
 
     // False at once when already initialised. On any other failure everything built is freed again.
     bool iniciar(const CInterfazRecorrido& recorrido, const CInterfazContextoCarrera& contexto,
-                 const std::string& fichero, const std::string& directorio);
+        const std::string& fichero, const std::string& directorio);
     void comenzarCarrera();
     // Elapsed ms already multiplied by the time factor; runs one 100-ms step per whole 100 ms, keeping the rest.
     void update(unsigned ms);
@@ -59,7 +59,7 @@ public:
 
 private:
     bool crearPartes(const CInterfazRecorrido& recorrido, const CInterfazContextoCarrera& contexto,
-                     const std::string& fichero, const std::string& directorio);
+        const std::string& fichero, const std::string& directorio);
     void destruirPartes();
     void paso();
     void escribirFrame();

@@ -11,7 +11,7 @@ class CInitFile;
 class CTablaRecorrido;
 
 enum ModoNavegacion : int { NORMAL = 0, RITMO_FIJADO = 1, INHIBIRSE = 2 };
-const char* nombreModo(int modo);  // "NORMAL", "RITMO_FIJADO", "INHIBIRSE"; "?" otherwise
+const char* nombreModo(int modo); // "NORMAL", "RITMO_FIJADO", "INHIBIRSE"; "?" otherwise
 
 // Navigation tuning ("ng_" and "av_" keys), process-wide; the values held before the file is read.
 struct TAjustesNavegacion {
@@ -20,7 +20,7 @@ struct TAjustesNavegacion {
     float modPendiente = 10.0f;
     float multCurvatura = 0.2f;
     float multLongitud = 50.0f;
-    float velMinima = 5.0f;  // km/h
+    float velMinima = 5.0f; // km/h
     float maxVecesNormal = 2.0f;
     float suavizacionExtremos = 0.5f;
     float pasoRitmo = 0.1f;
@@ -46,7 +46,8 @@ public:
     // Mode change: requests cleared, multiplier 1, no wait.
     void setModo(ModoNavegacion m);
     void borrarPeticiones() { ACC = BRK = 0; }
-    void reiniciarEspera() {
+    void reiniciarEspera()
+    {
         multiplicador = 1;
         espera = 0;
     }
@@ -65,13 +66,13 @@ public:
     ModoNavegacion modo = NORMAL;
     float RTM = 1.0f;
     float RITMO_F = 1.0f;
-    TRefFila actual;  // "SPD"
+    TRefFila actual; // "SPD"
     unsigned char ACC = 0;
     unsigned char BRK = 0;
     int multiplicador = 1;
     int espera = 0;
-    TRefFila objetivo;  // "TGT"
-    TRefFila maximo;    // "MAX"
+    TRefFila objetivo; // "TGT"
+    TRefFila maximo;   // "MAX"
     float dificultad = 0.0f;
 };
 
@@ -83,7 +84,7 @@ public:
     void update(const CInterfazComportamientosGrupo* comportamientos);
 
     CGrupo* grupo;
-    float ultimaMedia = -1.0f;  // -1: none pending
+    float ultimaMedia = -1.0f; // -1: none pending
     int contador = 0;
     float ultimaAplicada = 1.0f;
 };

@@ -9,7 +9,7 @@
 #include "race_ai/grupo.h"
 #include "race_ai/init_file.h"
 #include "race_ai/tabla_recorrido.h"
-#include "race_ai/texto_ia.h"
+#include "core/formato.h"
 
 namespace {
 constexpr const char* CLAVE_LONG_ANTES = "nv_long_antes";
@@ -21,11 +21,12 @@ constexpr const char* ERROR_ESTADO = "DEFAULT ACCEDIDO EN UN NAVEGADOR!!!";
 constexpr const char* kNombresEstado[] = {"NULL", "SRAIGHT", "BEFORE", "CURVE1", "CURVE2", "AFTER"};
 constexpr int PRIORIDAD_MAXIMA = 9;
 constexpr int CARRIL_CENTRAL = NUM_CARRILES / 2;
-constexpr float MARGEN_VELOCIDAD = 10.0f;  // km/h added to the group's speed for the zone lengths
-constexpr int MAX_EVALUACIONES = 16;       // state changes evaluated within one tick
-}  // namespace
+constexpr float MARGEN_VELOCIDAD = 10.0f; // km/h added to the group's speed for the zone lengths
+constexpr int MAX_EVALUACIONES = 16;      // state changes evaluated within one tick
+} // namespace
 
-void TAjustesNavegador::leer(const CInitFile& f) {
+void TAjustesNavegador::leer(const CInitFile& f)
+{
     longAntes = f.getInt(CLAVE_LONG_ANTES);
     longDespues = f.getInt(CLAVE_LONG_DESPUES);
     prioridadBase = f.getInt(CLAVE_PRIORIDAD_BASE);
@@ -33,22 +34,29 @@ void TAjustesNavegador::leer(const CInitFile& f) {
     multLongitud = f.getFloat(CLAVE_MULT_LONGITUD);
 }
 
-CNavegador::CNavegador(CCiclista* c) : ciclista_(c) {
+CNavegador::CNavegador(CCiclista* c) : ciclista_(c)
+{
     if (const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual()) {
         tabla_ = &e->getTabla();
-        if (e->getFichero()) aj_.leer(*e->getFichero());
+        if (e->getFichero())
+            aj_.leer(*e->getFichero());
     }
 }
 
-const TTramo* CNavegador::tramo(int s) const { return tabla_ && tabla_->valido(s) ? &tabla_->tramo(s) : nullptr; }
+const TTramo* CNavegador::tramo(int s) const
+{
+    return tabla_ && tabla_->valido(s) ? &tabla_->tramo(s) : nullptr;
+}
 
 // A segment outside the course counts as a straight.
-bool CNavegador::recta(int s) const {
+bool CNavegador::recta(int s) const
+{
     const TTramo* t = tramo(s);
     return !t || t->giro == 0.0f;
 }
 
-void CNavegador::calcularZonas() {
+void CNavegador::calcularZonas()
+{
     const float v = ciclista_ && ciclista_->grupo ? ciclista_->grupo->velocidad() : 0.0f;
     const TTramo* ref = tramo(referencia_);
     const TTramo* curva = tramo(referencia_ + 1);
@@ -66,7 +74,8 @@ void CNavegador::calcularZonas() {
     prioridad_ = std::max(std::min(p, PRIORIDAD_MAXIMA), aj_.prioridadBase);
 }
 
-void CNavegador::entrar(int s, int p) {
+void CNavegador::entrar(int s, int p)
+{
     if (recta(s)) {
         estado_ = RECTA;
         siguiente_ = s;
@@ -77,13 +86,16 @@ void CNavegador::entrar(int s, int p) {
     estado_ = p >= corte_ ? CURVA2 : CURVA1;
 }
 
-const OrdenFisica* CNavegador::proponer(TipoMovimiento tipo, int a, int b, int c) {
+const OrdenFisica* CNavegador::proponer(TipoMovimiento tipo, int a, int b, int c)
+{
     propuesta_ = {tipo, prioridad_, a, b, c};
     return &propuesta_;
 }
 
-const OrdenFisica* CNavegador::tick() {
-    if (!ciclista_) return nullptr;
+const OrdenFisica* CNavegador::tick()
+{
+    if (!ciclista_)
+        return nullptr;
     const int s = ciclista_->gpos.segmento;
     const int p = ciclista_->gpos.desplazamiento;
     for (int n = 0; n < MAX_EVALUACIONES; ++n) {
@@ -95,7 +107,8 @@ const OrdenFisica* CNavegador::tick() {
             entrar(s, p);
             continue;
         case RECTA:
-            if (siguiente_ > s) return nullptr;
+            if (siguiente_ > s)
+                return nullptr;
             if (siguiente_ < s) {
                 estado_ = NULO;
                 continue;
@@ -117,7 +130,8 @@ const OrdenFisica* CNavegador::tick() {
                 estado_ = CURVA1;
                 continue;
             }
-            if (p <= inicioAntes_) return nullptr;
+            if (p <= inicioAntes_)
+                return nullptr;
             return proponer(TipoMovimiento::MOVER, izquierda ? IZQUIERDA : DERECHA);
         case CURVA1:
             if (s >= r + 2) {
@@ -154,7 +168,8 @@ const OrdenFisica* CNavegador::tick() {
             }
             if (s == r + 2 && p < finDespues_) {
                 const int carril = ciclista_->gpos.carril;
-                if (carril == CARRIL_CENTRAL) return nullptr;
+                if (carril == CARRIL_CENTRAL)
+                    return nullptr;
                 return proponer(TipoMovimiento::MOVER, carril < CARRIL_CENTRAL + 1 ? DERECHA : IZQUIERDA);
             }
             estado_ = RECTA;
@@ -169,10 +184,11 @@ const OrdenFisica* CNavegador::tick() {
     return nullptr;
 }
 
-void CNavegador::toString(std::string& texto) const {
+void CNavegador::toString(std::string& texto) const
+{
     const char* nombre = estado_ >= NULO && estado_ <= DESPUES ? kNombresEstado[estado_] : "INVALID!";
     const TTramo* curva = estado_ != NULO ? tramo(referencia_ + 1) : nullptr;
     anadirFormato(texto, "M_NAV: STD %s REFINDEX %d CVT %02.02f PND %02.02f PRD %d\n", nombre, referencia_,
-                  curva ? static_cast<double>(curva->giro) : 0.0, curva ? static_cast<double>(curva->pendiente) : 0.0,
-                  prioridad_);
+        curva ? static_cast<double>(curva->giro) : 0.0, curva ? static_cast<double>(curva->pendiente) : 0.0,
+        prioridad_);
 }

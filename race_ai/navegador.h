@@ -13,8 +13,8 @@ struct TTramo;
 
 // The values of the default tuning file, used when no file is at hand.
 struct TAjustesNavegador {
-    int longAntes = 4;           // points of lead per km/h (+10) before a curve
-    int longDespues = 2;         // points per km/h (+10) after it
+    int longAntes = 4;   // points of lead per km/h (+10) before a curve
+    int longDespues = 2; // points per km/h (+10) after it
     int prioridadBase = 2;
     float multCurvatura = 0.25f; // radians of turn per priority point
     float multLongitud = 100.0f; // curve points per priority point lost

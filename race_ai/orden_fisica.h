@@ -23,7 +23,7 @@ constexpr int NUM_TIPOS_MOVIMIENTO = 11;
 
 struct OrdenFisica {
     TipoMovimiento tipo = TipoMovimiento::NULA;
-    int prioridad = 0;  // weight in the brain's draw
+    int prioridad = 0; // weight in the brain's draw
     int a = 0;
     int b = 0;
     int c = 0;

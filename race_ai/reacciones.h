@@ -4,17 +4,25 @@
 
 class CCiclista;
 
-enum TipoReaccion : int { REACCION_NINGUNA = 0, REACCION_EXTENUACION, REACCION_ABANDONO, REACCION_CORTE, REACCION_SPRINT };
+enum TipoReaccion : int {
+    REACCION_NINGUNA = 0,
+    REACCION_EXTENUACION,
+    REACCION_ABANDONO,
+    REACCION_CORTE,
+    REACCION_SPRINT
+};
 
 class CReacciones {
 public:
     explicit CReacciones(CCiclista* c) : ciclista(c) {}
     void tick() {}
-    void reiniciar() {
+    void reiniciar()
+    {
         activa = false;
         tipo = REACCION_NINGUNA;
     }
-    void abandonar() {
+    void abandonar()
+    {
         tipo = REACCION_ABANDONO;
         activa = true;
     }

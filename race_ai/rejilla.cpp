@@ -12,15 +12,27 @@ constexpr const char* FORMATO_REJILLA = "REJILLA: LARGO %d CABEZA %d COLA %d";
 constexpr int kPasoCarril[NUM_DIRECCIONES] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kPasoFila[NUM_DIRECCIONES] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
-int largoDe(const CCiclista* c) { return std::max(1, c->largo); }
-int anchoDe(const CCiclista* c) { return std::max(1, c->ancho); }
-}  // namespace
+int largoDe(const CCiclista* c)
+{
+    return std::max(1, c->largo);
+}
+int anchoDe(const CCiclista* c)
+{
+    return std::max(1, c->ancho);
+}
+} // namespace
 
-REJILLA::REJILLA(std::vector<CCiclista*>& miembros) : miembros_(miembros) {}
+REJILLA::REJILLA(std::vector<CCiclista*>& miembros) : miembros_(miembros)
+{
+}
 
-REJILLA::REJILLA(std::vector<CCiclista*>& miembros, int largo) : miembros_(miembros) { centrar(largo); }
+REJILLA::REJILLA(std::vector<CCiclista*>& miembros, int largo) : miembros_(miembros)
+{
+    centrar(largo);
+}
 
-void REJILLA::centrar(int largo) {
+void REJILLA::centrar(int largo)
+{
     largo = std::clamp(largo, 1, FILAS);
     // An odd number of free rows leaves the extra one behind the block.
     cabeza_ = (FILAS - largo) / 2;
@@ -28,64 +40,84 @@ void REJILLA::centrar(int largo) {
     vaciarFilas(cabeza_, cola_);
 }
 
-TCasilla REJILLA::vecina(int carril, int fila, int direccion) {
-    if (direccion < 0 || direccion >= NUM_DIRECCIONES) return {carril, fila};
+TCasilla REJILLA::vecina(int carril, int fila, int direccion)
+{
+    if (direccion < 0 || direccion >= NUM_DIRECCIONES)
+        return {carril, fila};
     return {carril + kPasoCarril[direccion], fila + kPasoFila[direccion]};
 }
 
-const TCeldaRejilla* REJILLA::celda(int carril, int fila) const {
-    if (carril < 0 || carril >= COLUMNAS || fila < 0 || fila > cola_ - cabeza_) return nullptr;
+const TCeldaRejilla* REJILLA::celda(int carril, int fila) const
+{
+    if (carril < 0 || carril >= COLUMNAS || fila < 0 || fila > cola_ - cabeza_)
+        return nullptr;
     return &abs(carril, cabeza_ + fila);
 }
 
-CCiclista* REJILLA::ocupante(int carril, int fila) const {
+CCiclista* REJILLA::ocupante(int carril, int fila) const
+{
     const TCeldaRejilla* c = celda(carril, fila);
     return c ? c->ocupante : nullptr;
 }
 
-CCiclista* REJILLA::reserva(int carril, int fila) const {
+CCiclista* REJILLA::reserva(int carril, int fila) const
+{
     const TCeldaRejilla* c = celda(carril, fila);
     return c ? c->reserva : nullptr;
 }
 
-bool REJILLA::estaLibre(int carril, int fila, const CCiclista* c) const {
-    if (!c) return false;
+bool REJILLA::estaLibre(int carril, int fila, const CCiclista* c) const
+{
+    if (!c)
+        return false;
     const int ancho = anchoDe(c), largo = largoDe(c);
-    if (carril < 0 || carril + ancho > COLUMNAS || fila < 0 || fila + largo - 1 > cola_ - cabeza_) return false;
+    if (carril < 0 || carril + ancho > COLUMNAS || fila < 0 || fila + largo - 1 > cola_ - cabeza_)
+        return false;
     for (int x = carril; x < carril + ancho; ++x)
         for (int y = fila; y < fila + largo; ++y) {
             const TCeldaRejilla& k = abs(x, cabeza_ + y);
-            if ((k.ocupante && k.ocupante != c) || (k.reserva && k.reserva != c)) return false;
+            if ((k.ocupante && k.ocupante != c) || (k.reserva && k.reserva != c))
+                return false;
         }
     return true;
 }
 
-bool REJILLA::estaLibreHacia(const CCiclista* c, int direccion) const {
-    if (!c || direccion < 0 || direccion >= NUM_DIRECCIONES) return false;
+bool REJILLA::estaLibreHacia(const CCiclista* c, int direccion) const
+{
+    if (!c || direccion < 0 || direccion >= NUM_DIRECCIONES)
+        return false;
     const TCasilla v = vecina(c->carril, c->fila, direccion);
     return estaLibre(v.carril, v.fila, c);
 }
 
-bool REJILLA::colocar(CCiclista* c, int carril, int fila) {
-    if (!estaLibre(carril, fila, c)) return false;
+bool REJILLA::colocar(CCiclista* c, int carril, int fila)
+{
+    if (!estaLibre(carril, fila, c))
+        return false;
     vaciar(c);
     for (int x = carril; x < carril + anchoDe(c); ++x)
-        for (int y = fila; y < fila + largoDe(c); ++y) abs(x, cabeza_ + y).ocupante = c;
+        for (int y = fila; y < fila + largoDe(c); ++y)
+            abs(x, cabeza_ + y).ocupante = c;
     c->carril = carril;
     c->fila = fila;
     return true;
 }
 
-bool REJILLA::reservar(CCiclista* c, int direccion) {
-    if (!estaLibreHacia(c, direccion)) return false;
+bool REJILLA::reservar(CCiclista* c, int direccion)
+{
+    if (!estaLibreHacia(c, direccion))
+        return false;
     const TCasilla v = vecina(c->carril, c->fila, direccion);
     for (int x = v.carril; x < v.carril + anchoDe(c); ++x)
-        for (int y = v.fila; y < v.fila + largoDe(c); ++y) abs(x, cabeza_ + y).reserva = c;
+        for (int y = v.fila; y < v.fila + largoDe(c); ++y)
+            abs(x, cabeza_ + y).reserva = c;
     return true;
 }
 
-bool REJILLA::mover(CCiclista* c, int direccion) {
-    if (!estaLibreHacia(c, direccion)) return false;
+bool REJILLA::mover(CCiclista* c, int direccion)
+{
+    if (!estaLibreHacia(c, direccion))
+        return false;
     const TCasilla v = vecina(c->carril, c->fila, direccion);
     vaciar(c);
     for (int x = v.carril; x < v.carril + anchoDe(c); ++x)
@@ -99,45 +131,59 @@ bool REJILLA::mover(CCiclista* c, int direccion) {
     return true;
 }
 
-void REJILLA::vaciar(const CCiclista* c) {
-    if (!c) return;
+void REJILLA::vaciar(const CCiclista* c)
+{
+    if (!c)
+        return;
     const int ultimaFila = cola_ - cabeza_;
     for (int x = std::max(0, c->carril); x < std::min(COLUMNAS, c->carril + anchoDe(c)); ++x)
         for (int y = std::max(0, c->fila); y <= std::min(ultimaFila, c->fila + largoDe(c) - 1); ++y) {
             TCeldaRejilla& k = abs(x, cabeza_ + y);
-            if (k.ocupante == c) k.ocupante = nullptr;
+            if (k.ocupante == c)
+                k.ocupante = nullptr;
         }
 }
 
-void REJILLA::quitar(const CCiclista* c) {
-    if (!c) return;
+void REJILLA::quitar(const CCiclista* c)
+{
+    if (!c)
+        return;
     for (int x = 0; x < COLUMNAS; ++x)
         for (int y = cabeza_; y <= cola_; ++y) {
             TCeldaRejilla& k = abs(x, y);
-            if (k.ocupante == c) k.ocupante = nullptr;
-            if (k.reserva == c) k.reserva = nullptr;
+            if (k.ocupante == c)
+                k.ocupante = nullptr;
+            if (k.reserva == c)
+                k.reserva = nullptr;
         }
 }
 
-bool REJILLA::filaVacia(int fila) const {
-    if (fila < 0 || fila > getLargo() - 2) return false;
+bool REJILLA::filaVacia(int fila) const
+{
+    if (fila < 0 || fila > getLargo() - 2)
+        return false;
     for (int x = 0; x < COLUMNAS; ++x) {
         const TCeldaRejilla& k = abs(x, cabeza_ + fila);
-        if (k.ocupante || k.reserva) return false;
+        if (k.ocupante || k.reserva)
+            return false;
     }
     return true;
 }
 
-void REJILLA::vaciarFilas(int desde, int hasta) {
+void REJILLA::vaciarFilas(int desde, int hasta)
+{
     desde = std::max(desde, 0);
     hasta = std::min(hasta, FILAS - 1);
-    if (desde > hasta) return;
+    if (desde > hasta)
+        return;
     for (int x = 0; x < COLUMNAS; ++x)
         std::fill(&abs(x, desde), &abs(x, hasta) + 1, TCeldaRejilla{});
 }
 
-void REJILLA::copiarFilas(int desde, int hasta, int destino) {
-    if (desde > hasta || destino == desde) return;
+void REJILLA::copiarFilas(int desde, int hasta, int destino)
+{
+    if (desde > hasta || destino == desde)
+        return;
     for (int x = 0; x < COLUMNAS; ++x) {
         TCeldaRejilla* origen = &abs(x, desde);
         TCeldaRejilla* fin = &abs(x, hasta) + 1;
@@ -148,14 +194,17 @@ void REJILLA::copiarFilas(int desde, int hasta, int destino) {
     }
 }
 
-void REJILLA::desplazarBloque(int d) {
+void REJILLA::desplazarBloque(int d)
+{
     copiarFilas(cabeza_, cola_, cabeza_ + d);
     cabeza_ += d;
     cola_ += d;
 }
 
-bool REJILLA::extremosMiembros(int& primera, int& finUltima) const {
-    if (miembros_.empty()) return false;
+bool REJILLA::extremosMiembros(int& primera, int& finUltima) const
+{
+    if (miembros_.empty())
+        return false;
     primera = miembros_.front()->fila;
     finUltima = primera + largoDe(miembros_.front());
     for (const CCiclista* c : miembros_) {
@@ -165,17 +214,22 @@ bool REJILLA::extremosMiembros(int& primera, int& finUltima) const {
     return true;
 }
 
-void REJILLA::sumarFilas(int n) {
-    for (CCiclista* c : miembros_) c->fila += n;
+void REJILLA::sumarFilas(int n)
+{
+    for (CCiclista* c : miembros_)
+        c->fila += n;
     desplazamiento_ += n;
 }
 
-int REJILLA::compactar() {
+int REJILLA::compactar()
+{
     int primera = 0, fin = 0;
-    if (!extremosMiembros(primera, fin)) return 0;
+    if (!extremosMiembros(primera, fin))
+        return 0;
     // One empty row before the first rider and one after the last.
     const int largo = fin - primera + 2;
-    if (largo > FILAS) return 0;
+    if (largo > FILAS)
+        return 0;
     // A rider in row 0 adds a row in front and one at the last row adds one behind: the block may have to move
     // so that it stays inside the 600 rows.
     const int nuevaCabeza = std::clamp(cabeza_ + primera - 1, 0, FILAS - largo);
@@ -192,39 +246,50 @@ int REJILLA::compactar() {
     return primera - 1;
 }
 
-bool REJILLA::hacerSitio(int n, int& compactacion) {
+bool REJILLA::hacerSitio(int n, int& compactacion)
+{
     compactacion = 0;
-    if (n < 0) return false;
+    if (n < 0)
+        return false;
     if (getLargo() >= FILAS - n) {
         compactacion = compactar();
-        if (getLargo() >= FILAS - n) return false;
+        if (getLargo() >= FILAS - n)
+            return false;
     }
     return true;
 }
 
-int REJILLA::crecerCabeza(int n) {
+int REJILLA::crecerCabeza(int n)
+{
     int compactacion = 0;
-    if (!hacerSitio(n, compactacion)) return -1;
+    if (!hacerSitio(n, compactacion))
+        return -1;
     // Half of the free rows behind at a time: with more than n rows free this always ends.
-    while (cabeza_ < n) desplazarBloque(std::max(1, (FILAS - 1 - cola_) / 2));
+    while (cabeza_ < n)
+        desplazarBloque(std::max(1, (FILAS - 1 - cola_) / 2));
     vaciarFilas(cabeza_ - n, cabeza_ - 1);
     cabeza_ -= n;
     sumarFilas(n);
     return n - compactacion;
 }
 
-int REJILLA::crecerCola(int n) {
+int REJILLA::crecerCola(int n)
+{
     int compactacion = 0;
-    if (!hacerSitio(n, compactacion)) return -1;
-    while (cola_ + n >= FILAS) desplazarBloque(-std::max(1, cabeza_ / 2));
+    if (!hacerSitio(n, compactacion))
+        return -1;
+    while (cola_ + n >= FILAS)
+        desplazarBloque(-std::max(1, cabeza_ / 2));
     vaciarFilas(cola_ + 1, cola_ + n);
     cola_ += n;
     return -compactacion;
 }
 
-int REJILLA::recortar(int margen) {
+int REJILLA::recortar(int margen)
+{
     int primera = 0, fin = 0;
-    if (!extremosMiembros(primera, fin)) return 0;
+    if (!extremosMiembros(primera, fin))
+        return 0;
     margen = std::max(margen, 0);
     const int nuevaCabeza = std::max(cabeza_ + primera - margen, cabeza_);
     const int nuevaCola = std::min(cabeza_ + fin + margen - 1, cola_);
@@ -238,27 +303,34 @@ int REJILLA::recortar(int margen) {
     return diferencia;
 }
 
-bool REJILLA::partir(REJILLA& nueva, int fila) {
-    if (&nueva == this || fila < 0 || fila > getLargo() - 2) return false;
+bool REJILLA::partir(REJILLA& nueva, int fila)
+{
+    if (&nueva == this || fila < 0 || fila > getLargo() - 2)
+        return false;
     // A rider that starts in row `fila` or above goes whole, even when it reaches past that row.
     int largo = fila + 1;
-    for (const CCiclista* c : nueva.miembros_) largo = std::max(largo, c->fila + largoDe(c));
+    for (const CCiclista* c : nueva.miembros_)
+        largo = std::max(largo, c->fila + largoDe(c));
     largo = std::min(largo, getLargo());
     nueva.centrar(largo);
     for (int x = 0; x < COLUMNAS; ++x)
         std::copy(&abs(x, cabeza_), &abs(x, cabeza_ + largo - 1) + 1, &nueva.abs(x, nueva.cabeza_));
     nueva.depurar();
     cabeza_ += fila + 1;
-    for (CCiclista* c : miembros_) c->fila -= fila + 1;
+    for (CCiclista* c : miembros_)
+        c->fila -= fila + 1;
     desplazamiento_ -= fila + 1;
     depurar();
     return true;
 }
 
-bool REJILLA::absorber(const REJILLA& otra) {
+bool REJILLA::absorber(const REJILLA& otra)
+{
     const int largoOtra = otra.getLargo();
-    if (&otra == this || getLargo() + largoOtra > FILAS) return false;
-    if (largoOtra > cabeza_) desplazarBloque(FILAS - 1 - cola_);
+    if (&otra == this || getLargo() + largoOtra > FILAS)
+        return false;
+    if (largoOtra > cabeza_)
+        desplazarBloque(FILAS - 1 - cola_);
     for (int x = 0; x < COLUMNAS; ++x)
         std::copy(&otra.abs(x, otra.cabeza_), &otra.abs(x, otra.cola_) + 1, &abs(x, cabeza_ - largoOtra));
     cabeza_ -= largoOtra;
@@ -266,19 +338,23 @@ bool REJILLA::absorber(const REJILLA& otra) {
     return true;
 }
 
-void REJILLA::depurar() {
+void REJILLA::depurar()
+{
     for (int x = 0; x < COLUMNAS; ++x)
         for (int y = cabeza_; y <= cola_; ++y) {
             TCeldaRejilla& k = abs(x, y);
             const auto ajena = [this](const CCiclista* c) {
                 return c && std::find(miembros_.begin(), miembros_.end(), c) == miembros_.end();
             };
-            if (ajena(k.ocupante)) k.ocupante = nullptr;
-            if (ajena(k.reserva)) k.reserva = nullptr;
+            if (ajena(k.ocupante))
+                k.ocupante = nullptr;
+            if (ajena(k.reserva))
+                k.reserva = nullptr;
         }
 }
 
-std::string REJILLA::toString() const {
+std::string REJILLA::toString() const
+{
     char texto[96];
     std::snprintf(texto, sizeof texto, FORMATO_REJILLA, getLargo(), cabeza_, cola_);
     return texto;

@@ -101,14 +101,18 @@ public:
     int getDesplazamiento() const { return desplazamiento_; }
 
 private:
-    TCeldaRejilla& abs(int carril, int filaAbsoluta) { return celdas_[static_cast<size_t>(carril * FILAS + filaAbsoluta)]; }
-    const TCeldaRejilla& abs(int carril, int filaAbsoluta) const {
+    TCeldaRejilla& abs(int carril, int filaAbsoluta)
+    {
         return celdas_[static_cast<size_t>(carril * FILAS + filaAbsoluta)];
     }
-    void vaciarFilas(int desde, int hasta);                   // absolute rows, inclusive, both references
-    void copiarFilas(int desde, int hasta, int destino);     // absolute rows, every column, as memmove
-    void desplazarBloque(int desplazamiento);                 // moves CABEZA..COLA by that many rows
-    bool extremosMiembros(int& primera, int& finUltima) const;  // false without members
+    const TCeldaRejilla& abs(int carril, int filaAbsoluta) const
+    {
+        return celdas_[static_cast<size_t>(carril * FILAS + filaAbsoluta)];
+    }
+    void vaciarFilas(int desde, int hasta);                    // absolute rows, inclusive, both references
+    void copiarFilas(int desde, int hasta, int destino);       // absolute rows, every column, as memmove
+    void desplazarBloque(int desplazamiento);                  // moves CABEZA..COLA by that many rows
+    bool extremosMiembros(int& primera, int& finUltima) const; // false without members
     void sumarFilas(int n);
     // Room for n more rows, compacting first when needed; the compaction's result in `compactacion`.
     bool hacerSitio(int n, int& compactacion);

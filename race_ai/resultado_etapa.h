@@ -4,21 +4,21 @@
 // consumers skip them.
 
 struct CLlegadaMeta {
-    int puesto = -1;      // 0-based place at the checkpoint
+    int puesto = -1; // 0-based place at the checkpoint
     int idCiclista = -1;
     int idEquipo = -1;
-    int tiempo = -1;      // ms of race time from the rider's own start
+    int tiempo = -1; // ms of race time from the rider's own start
 };
 
 class CResultadoEtapa {
 public:
     virtual ~CResultadoEtapa() = default;
-    virtual int getEnergia(int idCiclista) const = 0;     // -1 unknown
-    virtual int getForma(int idCiclista) const = 0;       // -1 unknown
-    virtual bool haTerminado(int idCiclista) const = 0;   // false unknown
-    virtual int getRol(int idCiclista) const = 0;         // context role code; 1 unknown
+    virtual int getEnergia(int idCiclista) const = 0;   // -1 unknown
+    virtual int getForma(int idCiclista) const = 0;     // -1 unknown
+    virtual bool haTerminado(int idCiclista) const = 0; // false unknown
+    virtual int getRol(int idCiclista) const = 0;       // context role code; 1 unknown
     virtual int numMetas() const = 0;
-    virtual int numLlegadas(int meta) const = 0;          // -1 out of range
-    virtual int getTipoMeta(int meta) const = 0;          // TipoEventoRecorrido; 0 out of range
+    virtual int numLlegadas(int meta) const = 0; // -1 out of range
+    virtual int getTipoMeta(int meta) const = 0; // TipoEventoRecorrido; 0 out of range
     virtual CLlegadaMeta getLlegada(int puesto, int meta) const = 0;
 };

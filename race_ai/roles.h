@@ -8,7 +8,7 @@ constexpr int NUM_ROLES_CICLISTA = 7;
 enum class RolContexto : int { LIDER = 0, GREGARIO = 1, LIBRE = 2, SPRINTER = 3, ESCALADOR = 4, METAS_VOLANTES = 5 };
 constexpr int NUM_ROLES_CONTEXTO = 6;
 
-const char* nombreRol(int rol);  // "R_NULO" .. "R_GREGARIO"; "?" out of range
+const char* nombreRol(int rol); // "R_NULO" .. "R_GREGARIO"; "?" out of range
 
 // Context code -> AI role; false (rol untouched) for a code outside 0..5.
 bool rolDesdeContexto(int codigo, RolCiclista& rol);

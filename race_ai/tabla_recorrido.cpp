@@ -6,10 +6,14 @@
 #include "race_ai/interfaz_recorrido.h"
 
 namespace {
-float sinRuido(float v) { return std::fabs(v) <= 0.1f ? 0.0f : v; }
-}  // namespace
+float sinRuido(float v)
+{
+    return std::fabs(v) <= 0.1f ? 0.0f : v;
+}
+} // namespace
 
-void CTablaRecorrido::rellenar(const CInterfazRecorrido& recorrido) {
+void CTablaRecorrido::rellenar(const CInterfazRecorrido& recorrido)
+{
     const int n = std::max(0, recorrido.getNumSegmentos());
     tramos_.assign(static_cast<size_t>(n), TTramo{});
     int punto = 0;
@@ -24,29 +28,34 @@ void CTablaRecorrido::rellenar(const CInterfazRecorrido& recorrido) {
         t.giro = sinRuido(s.giro);
         t.pendiente = sinRuido(s.pendiente);
         punto += s.numPuntos;
-        rumbo += s.giro;  // the unrounded turn
+        rumbo += s.giro; // the unrounded turn
     }
     totalPuntos_ = punto;
 }
 
-void CTablaRecorrido::vaciar() {
+void CTablaRecorrido::vaciar()
+{
     tramos_.clear();
     totalPuntos_ = 0;
 }
 
-int CTablaRecorrido::tramoDePunto(int punto) const {
+int CTablaRecorrido::tramoDePunto(int punto) const
+{
     // First points never decrease, so the last segment starting at or before the point is the only candidate
     // (empty segments before it hold nothing).
-    auto it = std::upper_bound(tramos_.begin(), tramos_.end(), punto,
-                               [](int p, const TTramo& t) { return p < t.primerPunto; });
-    if (it == tramos_.begin()) return -1;
+    auto it = std::upper_bound(
+        tramos_.begin(), tramos_.end(), punto, [](int p, const TTramo& t) { return p < t.primerPunto; });
+    if (it == tramos_.begin())
+        return -1;
     --it;
     return it->ultimoPunto >= punto ? static_cast<int>(it - tramos_.begin()) : -1;
 }
 
-TPosicionTramo CTablaRecorrido::mover(TPosicionTramo p, int n) const {
+TPosicionTramo CTablaRecorrido::mover(TPosicionTramo p, int n) const
+{
     const int ultimo = numTramos() - 1;
-    if (ultimo < 0) return p;
+    if (ultimo < 0)
+        return p;
     if (n > 0) {
         int resto = tramo(p.segmento).numPuntos - p.desplazamiento;
         while (n >= resto) {
@@ -75,8 +84,10 @@ TPosicionTramo CTablaRecorrido::mover(TPosicionTramo p, int n) const {
     return p;
 }
 
-float CTablaRecorrido::orientacion(const TPosicionTramo& p) const {
+float CTablaRecorrido::orientacion(const TPosicionTramo& p) const
+{
     const TTramo& t = tramo(p.segmento);
-    if (t.numPuntos <= 0) return t.orientacion;
+    if (t.numPuntos <= 0)
+        return t.orientacion;
     return t.orientacion + t.giro * static_cast<float>(p.desplazamiento) / static_cast<float>(t.numPuntos);
 }

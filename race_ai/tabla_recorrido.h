@@ -10,10 +10,10 @@ class CInterfazRecorrido;
 struct TTramo {
     int primerPunto = 0;
     int ultimoPunto = -1;
-    float orientacion = 0.0f;  // initial heading plus the turns of every earlier segment
+    float orientacion = 0.0f; // initial heading plus the turns of every earlier segment
     int numPuntos = 0;
-    float giro = 0.0f;         // 0 when its magnitude is at most 0.1
-    float pendiente = 0.0f;    // likewise
+    float giro = 0.0f;      // 0 when its magnitude is at most 0.1
+    float pendiente = 0.0f; // likewise
 };
 
 class CTablaRecorrido {
@@ -28,7 +28,8 @@ public:
     bool valido(int i) const { return i >= 0 && i < numTramos(); }
 
     // The segment's first point plus the offset; the offset alone for a segment outside the table.
-    int puntoAbsoluto(int segmento, int desplazamiento) const {
+    int puntoAbsoluto(int segmento, int desplazamiento) const
+    {
         return (valido(segmento) ? tramos_[static_cast<size_t>(segmento)].primerPunto : 0) + desplazamiento;
     }
     int puntoAbsoluto(const TPosicionTramo& p) const { return puntoAbsoluto(p.segmento, p.desplazamiento); }

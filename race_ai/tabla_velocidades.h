@@ -3,13 +3,13 @@
 // 100-ms ticks, so a group always stands on a road point when its step ends. p / t x 18 is the speed in km/h.
 
 struct TFilaVelocidad {
-    int puntos;          // road points per step
-    int ticks;           // ticks per step
-    float kmh;           // the lookup key
+    int puntos; // road points per step
+    int ticks;  // ticks per step
+    float kmh;  // the lookup key
     float ms;
     int valor;
-    int esperaAcelerar;  // ticks before the next row up
-    int esperaFrenar;    // ticks before the next row down
+    int esperaAcelerar; // ticks before the next row up
+    int esperaFrenar;   // ticks before the next row down
 
     float ritmo() const { return static_cast<float>(puntos) / static_cast<float>(ticks); }
 };

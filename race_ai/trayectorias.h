@@ -18,9 +18,9 @@ struct TPosicionDisplay {
     int desplazamiento = 0;
     float fraccionDesplazamiento = 0.0f;
     float fraccionCarril = 0.0f;
-    bool pedido = false;     // asked for in this frame
-    bool calculado = false;  // already computed in this frame
-    float inicioDeriva[2] = {0.0f, 0.0f};    // road points, lanes
+    bool pedido = false;                  // asked for in this frame
+    bool calculado = false;               // already computed in this frame
+    float inicioDeriva[2] = {0.0f, 0.0f}; // road points, lanes
     float objetivoDeriva[2] = {0.0f, 0.0f};
     float progresoDeriva = 1.0f;
 };

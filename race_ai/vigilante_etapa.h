@@ -16,10 +16,10 @@ class CGrupo;
 class CInitFile;
 
 struct TMetaVigilada {
-    int punto = 0;    // absolute road point
-    int tipo = 0;     // TipoMeta
-    int ordinal = 0;  // 1-based among the checkpoints of its kind
-    int indice = 0;   // index in the course list
+    int punto = 0;   // absolute road point
+    int tipo = 0;    // TipoMeta
+    int ordinal = 0; // 1-based among the checkpoints of its kind
+    int indice = 0;  // index in the course list
 };
 
 struct TPaso {
@@ -78,4 +78,4 @@ private:
 // Builds the course table, the stage watcher, the teams and riders and, when asked to, the groups of the groups
 // file. False at the first failure.
 bool inicializarCarrera(const CInitFile* fichero, const std::string& directorio, const CInterfazRecorrido& recorrido,
-                        CEstadoCarrera& estado);
+    CEstadoCarrera& estado);

@@ -17,8 +17,8 @@ int main(int argc, char** argv)
     const auto raiz = plataforma::claveRaiz(plataforma::RaizRegistro::MaquinaLocal);
     const plataforma::ClaveRegistro clave{raiz.ruta + "/Software/Brasvent/PCRodalia"};
     if (!plataforma::escribirValorRegistro(clave, "szDirInstall", carpeta)) {
-        std::fprintf(stderr, "registrar: cannot write the registry file %s\n",
-                     plataforma::rutaFicheroRegistro().c_str());
+        std::fprintf(
+            stderr, "registrar: cannot write the registry file %s\n", plataforma::rutaFicheroRegistro().c_str());
         return 1;
     }
     return 0;

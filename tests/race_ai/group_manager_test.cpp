@@ -182,7 +182,9 @@ TEST_F(GroupManagerTest, UnaFusionCompleta) {
     for (; t < 3000 && gm->numGrupos() == 2; ++t) {
         const int distancia = gm->distancia(a->POS, b->cola);
         gm->update(t);
-        if (gm->numGrupos() == 2 && !d(a).enContacto) EXPECT_GT(distancia, -5) << t;
+        if (gm->numGrupos() == 2 && !d(a).enContacto) {
+            EXPECT_GT(distancia, -5) << t;
+        }
     }
     ASSERT_EQ(gm->numGrupos(), 1);
     EXPECT_EQ(gm->getGrupo(0), a);

@@ -54,7 +54,9 @@ TEST_F(InstantaneaTest, LateralEnLasCurvas) {
         EXPECT_FLOAT_EQ(s.velocidadGrupo, 36.0f);
         EXPECT_FLOAT_EQ(s.lateral, 4.0f / (13.0f - static_cast<float>(c.carril) + 200.0f));
         menor = std::min(menor, s.lateral);
-        if (c.carril == 0) EXPECT_FLOAT_EQ(s.lateral, menor);
+        if (c.carril == 0) {
+            EXPECT_FLOAT_EQ(s.lateral, menor);
+        }
     }
     CCiclista& c = *estado().getCiclista(1);
     c.gpos.segmento = 1;

@@ -244,7 +244,9 @@ TEST(Rejilla, CompactarNoSaleDeLasFilas) {
         REJILLA r(m, k.largo);
         auto a = ciclista(1), b = ciclista(2);
         ASSERT_TRUE(agregar(r, m, a.get(), 0, k.filaA));
-        if (k.filaB >= 0) ASSERT_TRUE(agregar(r, m, b.get(), 5, k.filaB));
+        if (k.filaB >= 0) {
+            ASSERT_TRUE(agregar(r, m, b.get(), 5, k.filaB));
+        }
         EXPECT_EQ(r.compactar(), k.resultado);
         EXPECT_EQ(r.getCabeza(), k.cabeza);
         EXPECT_EQ(r.getCola(), k.cola);
