@@ -1,0 +1,212 @@
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "carpeta_temporal.h"
+#include "race_ai/estado_carrera.h"
+#include "race_ai/motor_ia.h"
+#include "race_ai/tipos_carrera.h"
+#include "tools/runner/campo_etapa.h"
+#include "tools/runner/corredor_etapa.h"
+#include "tools/runner/etapa_generada.h"
+#include "tools/runner/invariantes.h"
+#include "tools/runner/principal_etapa.h"
+
+namespace {
+struct TEjecucion {
+    int codigo;
+    std::string salida;
+    std::string errores;
+};
+
+TEjecucion ejecutar(const std::vector<std::string>& args)
+{
+    std::ostringstream salida, errores;
+    const int codigo = ejecutarEtapa(args, salida, errores);
+    return {codigo, salida.str(), errores.str()};
+}
+
+TOpcionesEtapa opciones(int semilla)
+{
+    TOpcionesEtapa o;
+    o.semilla = semilla;
+    o.carpeta = RODALIA_INSTALL_DIR;
+    o.ajustes = "scripts/ia+.ini";
+    o.maxPasos = 20000;
+    o.invariantes = true;
+    return o;
+}
+
+// Every rider arrived or abandoned, each classification's times never decrease by place, no invariant broken.
+void comprobarEtapaCompleta(const TInformeEtapa& r)
+{
+    ASSERT_TRUE(r.iniciada);
+    EXPECT_EQ(r.violacion, "");
+    EXPECT_TRUE(r.terminada);
+    EXPECT_EQ(r.llegados + r.abandonos, r.campo);
+    ASSERT_FALSE(r.metas.empty());
+    EXPECT_EQ(r.metas.back().tipo, EV_MFIN);
+    EXPECT_EQ(static_cast<int>(r.metas.back().llegadas.size()), r.llegados);
+    for (const TMetaInforme& m : r.metas)
+        for (size_t p = 1; p < m.llegadas.size(); ++p) {
+            EXPECT_EQ(m.llegadas[p].puesto, static_cast<int>(p));
+            EXPECT_LE(m.llegadas[p - 1].tiempo, m.llegadas[p].tiempo) << "checkpoint " << m.indice << " place " << p;
+            EXPECT_GE(m.llegadas[p].diferencia, 0);
+        }
+}
+} // namespace
+
+TEST(RunnerEtapa, MismaSemillaMismaSalidaOtraSemillaOtraCarrera)
+{
+    const std::vector<std::string> base = {"--km", "2", "--equipos", "4", "--corredores", "5", "--perfil", "ondulado"};
+    auto con = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = base;
+        a.insert(a.end(), extra.begin(), extra.end());
+        return ejecutar(a);
+    };
+    for (auto [formato, terminada] : {std::pair{"texto", " TERMINADA\n"}, {"json", "\"terminada\":true"}}) {
+        const TEjecucion a = con({"--semilla", "7", "--formato", formato});
+        ASSERT_EQ(a.codigo, SALIDA_BIEN) << a.errores;
+        EXPECT_NE(a.salida.find(terminada), std::string::npos);
+        EXPECT_EQ(a.salida, con({"--semilla", "7", "--formato", formato}).salida);
+        EXPECT_NE(a.salida, con({"--semilla", "8", "--formato", formato}).salida);
+    }
+    // The step cost only on request.
+    EXPECT_EQ(con({"--semilla", "7"}).salida.find("COSTE MEDIO"), std::string::npos);
+    EXPECT_NE(con({"--semilla", "7", "--tiempos"}).salida.find("COSTE MEDIO DEL PASO"), std::string::npos);
+}
+
+// A whole field of 180 riders over a short stage of each kind, with the invariants checked after every step.
+TEST(RunnerEtapa, CientoOchentaCorredoresPorTipoDeEtapa)
+{
+    for (PerfilEtapa perfil : {PerfilEtapa::LLANO, PerfilEtapa::MONTANA, PerfilEtapa::CONTRARRELOJ}) {
+        SCOPED_TRACE(nombrePerfil(perfil));
+        const CEtapaGenerada etapa(perfil, 3, CContextoCampo::generar(3, 20, 9), 10);
+        const TInformeEtapa r = correrEtapa(etapa, opciones(3));
+        EXPECT_EQ(r.campo, 180);
+        comprobarEtapaCompleta(r);
+        EXPECT_EQ(r.ciclistas.size(), 180u);
+    }
+}
+
+TEST(RunnerEtapa, FicheroDeAjustesAusente)
+{
+    const TEjecucion r = ejecutar({"--km", "1", "--equipos", "2", "--corredores", "2", "--ajustes", "scripts/no.ini"});
+    EXPECT_EQ(r.codigo, SALIDA_INICIO);
+    EXPECT_NE(r.salida.find("LA CARRERA NO SE PUDO INICIAR"), std::string::npos);
+    EXPECT_NE(r.salida.find("INIT-FILE ERROR"), std::string::npos);
+    EXPECT_EQ(r.salida.find("CLASIFICACION"), std::string::npos);
+}
+
+TEST(RunnerEtapa, ArgumentosErroneos)
+{
+    for (const std::vector<std::string>& a : std::vector<std::vector<std::string>>{{"--km", "0"}, {"--perfil", "luna"},
+             {"--semilla"}, {"--orden", "5:1"}, {"--orden", "x:1:2"}, {"--nada"}, {"--formato", "xml"},
+             {"--sucesos", "/no/existe.txt"}, {"--campo", "/no/existe.txt"}, {"--ajuste", "=1"}}) {
+        const TEjecucion r = ejecutar(a);
+        EXPECT_EQ(r.codigo, SALIDA_ARGUMENTOS) << a[0];
+        EXPECT_FALSE(r.errores.empty()) << a[0];
+        EXPECT_TRUE(r.salida.empty()) << a[0];
+    }
+}
+
+TEST(RunnerEtapa, CampoDesdeFichero)
+{
+    CarpetaTemporal carpeta;
+    carpeta.escribir("campo.txt",
+        "// two teams\n"
+        "EQUIPO Azul Celeste\n"
+        "0 70 70 60 65 55 60 99 50 50 90 50 Ana Uno\n"
+        "1 60 60 60 60 60 60 95 40 40 80 40 Bea Dos\n"
+        "EQUIPO Rojo\n"
+        "3 50 75 60 60 85 70 97 40 40 80 40 Carla Tres\n");
+    const TEjecucion r =
+        ejecutar({"--campo", carpeta / "campo.txt", "--km", "1", "--invariantes", "--formato", "json"});
+    ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
+    EXPECT_NE(r.salida.find("\"campo\":3,"), std::string::npos);
+    EXPECT_NE(r.salida.find("\"nombre\":\"Carla Tres\",\"equipo\":\"Rojo\",\"rol\":3"), std::string::npos);
+
+    struct TCaso {
+        const char* texto;
+        const char* error;
+    };
+    const TCaso casos[] = {
+        {"0 70 70 60 65 55 60 99 50 50 90 50 Ana\n", "LINEA 1: CORREDOR ANTES DE UN EQUIPO"},
+        {"EQUIPO A\n0 70 70 60 65 55 60 99 50 50 90\n", "LINEA 2: SE ESPERABAN 12 VALORES ENTEROS Y UN NOMBRE"},
+        {"EQUIPO A\n0 70 70 60 65 55 60 99 50 50 90 50\n", "LINEA 2: SE ESPERABAN 12 VALORES ENTEROS Y UN NOMBRE"},
+        {"EQUIPO A\n\n7 70 70 60 65 55 60 99 50 50 90 50 X\n", "LINEA 3: ROL FUERA DE 0..5"},
+        {"EQUIPO A\n0 70 170 60 65 55 60 99 50 50 90 50 X\n", "LINEA 2: VALOR FUERA DE 0..99"},
+        {"EQUIPO A\n// nadie\n", "NINGUN CORREDOR EN EL FICHERO"},
+    };
+    for (const TCaso& c : casos) {
+        std::vector<TEquipoCampo> equipos;
+        std::string error;
+        EXPECT_FALSE(CContextoCampo::leer(c.texto, equipos, error)) << c.texto;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(RunnerEtapa, RecorridoSegunElPerfil)
+{
+    for (PerfilEtapa perfil : {PerfilEtapa::LLANO, PerfilEtapa::ONDULADO, PerfilEtapa::MONTANA,
+             PerfilEtapa::CONTRARRELOJ}) {
+        SCOPED_TRACE(nombrePerfil(perfil));
+        for (int km : {1, 25, 180}) {
+            const CRecorridoGenerado r(perfil, km);
+            int puntos = 0, subida = 0;
+            for (int s = 0; s < r.getNumSegmentos(); ++s) {
+                puntos += r.getSegmento(s).numPuntos;
+                subida += r.getSegmento(s).pendiente > 0.0f ? r.getSegmento(s).numPuntos : 0;
+            }
+            EXPECT_EQ(puntos, km * CRecorridoGenerado::PUNTOS_KM + CRecorridoGenerado::PUNTOS_TRAS_META);
+            const auto& metas = r.getMetas();
+            ASSERT_GE(metas.size(), 2u);
+            EXPECT_EQ(metas.front().tipo, SALIDA);
+            EXPECT_EQ(metas.back().tipo, LLEGADA);
+            EXPECT_EQ(metas.back().puntoAbsoluto, r.getPuntoLlegada());
+            for (size_t i = 1; i < metas.size(); ++i)
+                EXPECT_LT(metas[i - 1].puntoAbsoluto, metas[i].puntoAbsoluto);
+            const bool conPuertos = perfil == PerfilEtapa::ONDULADO || perfil == PerfilEtapa::MONTANA;
+            EXPECT_EQ(subida > 0, conPuertos);
+            int cimas = 0;
+            for (const TMetaRecorrido& m : metas)
+                cimas += m.tipo >= PUERTO_CATEGORIA_ESPECIAL && m.tipo <= PUERTO_DE_CUARTA;
+            EXPECT_EQ(cimas > 0, conPuertos);
+        }
+    }
+}
+
+// The checker itself: a race that starts clean, then one planted fault of each kind.
+TEST(RunnerEtapa, InvariantesDetectanFallos)
+{
+    CarpetaTemporal carpeta;
+    const CEtapaGenerada etapa(PerfilEtapa::LLANO, 1, CContextoCampo::generar(5, 2, 4), 10);
+    CMotorIA::fijarSemillas(1, 2);
+    CMotorIA motor;
+    ASSERT_TRUE(motor.iniciar(etapa.recorrido(), etapa.contexto(), "scripts/ia+.ini", RODALIA_INSTALL_DIR));
+    motor.comenzarCarrera();
+    motor.update(1000);
+    CEstadoCarrera& e = *motor.getEstado();
+    EXPECT_EQ(comprobarInvariantes(e, 8), "");
+    EXPECT_EQ(comprobarInvariantes(e, 9), "CICLISTAS EN CARRERA 8, CAMPO 9");
+
+    CCiclista& c = *e.getCiclista(3);
+    const float cansancio = c.cansancio;
+    c.cansancio = c.energia + 1.0f;
+    EXPECT_NE(comprobarInvariantes(e, 8).find("CICLISTA 3: CANSANCIO"), std::string::npos);
+    c.cansancio = cansancio;
+
+    CEstadoFisico& f = c.getEstadoFisico();
+    const float objetivo = f.esfuerzoObjetivo;
+    f.esfuerzoObjetivo = f.esfuerzoMaximo + 1.0f;
+    EXPECT_NE(comprobarInvariantes(e, 8).find("POR ENCIMA DEL TECHO"), std::string::npos);
+    f.esfuerzoObjetivo = objetivo;
+
+    const int fila = c.fila;
+    c.fila += 1;
+    EXPECT_NE(comprobarInvariantes(e, 8).find("NO OCUPA SU SITIO"), std::string::npos);
+    c.fila = fila;
+    EXPECT_EQ(comprobarInvariantes(e, 8), "");
+    motor.liberar();
+    CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
+}

@@ -1,0 +1,9 @@
+// Races one stage without a display and prints what happened (see --ayuda).
+#include <iostream>
+
+#include "tools/runner/principal_etapa.h"
+
+int main(int argc, char** argv)
+{
+    return ejecutarEtapa(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

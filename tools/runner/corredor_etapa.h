@@ -1,0 +1,87 @@
+#pragma once
+// Races one stage headless: the AI engine on a stage source, 100-ms steps until the race is over or a step cap,
+// the player's orders given at set steps, optionally the invariants checked after every step; and what happened.
+#include <string>
+#include <utility>
+#include <vector>
+
+class CFuenteEtapa;
+
+struct TOrdenProgramada {
+    int paso = 0;       // given once this many steps have run
+    int ciclista = 0;   // race number
+    int orden = 0;      // order code
+    int objetivo = -1;  // race number of the order's target; -1 none
+};
+
+struct TOpcionesEtapa {
+    int semilla = 1;
+    std::string carpeta; // install folder holding the tuning file
+    std::string ajustes; // the tuning file's name inside it
+    std::vector<std::pair<std::string, std::string>> cambios; // tuning keys set for this run
+    std::string textoGrupos;  // a groups file's text; empty: none
+    std::string textoSucesos; // an event script's text; empty: none
+    std::vector<TOrdenProgramada> ordenes;
+    int maxPasos = 100000;
+    bool invariantes = false;
+};
+
+struct TLlegadaInforme {
+    int puesto = 0;
+    int idCiclista = -1;
+    std::string nombre;
+    int idEquipo = -1;
+    std::string equipo;
+    int tiempo = 0;     // ms
+    int diferencia = 0; // ms behind the first
+};
+
+struct TMetaInforme {
+    int indice = 0;
+    int tipo = 0; // TipoEventoRecorrido
+    int punto = -1;
+    std::vector<TLlegadaInforme> llegadas;
+};
+
+struct TGrupoInforme {
+    int numero = 0;
+    int punto = 0; // the head's road point
+    std::vector<int> ciclistas; // race numbers
+};
+
+// A rider as the stage result leaves him.
+struct TCiclistaInforme {
+    int id = -1;
+    std::string nombre;
+    std::string equipo;
+    int rol = 1;
+    bool terminado = false;
+    int energia = -1;
+    int forma = -1;
+};
+
+struct TMensajeInforme {
+    int tiempo = 0; // ms
+    int tipo = 0;
+    std::string texto;
+};
+
+struct TInformeEtapa {
+    bool iniciada = false;
+    bool terminada = false;
+    int pasos = 0;
+    int campo = 0;
+    int llegados = 0;
+    int abandonos = 0;
+    int enCarrera = 0;
+    std::vector<TMetaInforme> metas; // the classified checkpoints, in course order
+    std::vector<TGrupoInforme> grupos;
+    std::vector<TCiclistaInforme> ciclistas; // in field order
+    std::vector<TMensajeInforme> mensajes;
+    std::vector<std::string> informes; // the texts handed to the error hook, in order
+    int pasoViolacion = -1;
+    std::string violacion;
+    double microsegundosPaso = 0.0;
+};
+
+TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opciones);

@@ -1,0 +1,23 @@
+#include "tools/runner/etapa_generada.h"
+
+#include "race_ai/tipos_carrera.h"
+
+namespace {
+TipoEtapa tipoDePerfil(PerfilEtapa p)
+{
+    switch (p) {
+    case PerfilEtapa::MONTANA:
+        return TipoEtapa::MONTANA;
+    case PerfilEtapa::CONTRARRELOJ:
+        return TipoEtapa::CONTRARRELOJ;
+    default:
+        return TipoEtapa::LLANO;
+    }
+}
+} // namespace
+
+CEtapaGenerada::CEtapaGenerada(PerfilEtapa perfil, int km, std::vector<TEquipoCampo> campo, int jugador)
+    : recorrido_(perfil, km)
+    , contexto_(std::move(campo), static_cast<int>(tipoDePerfil(perfil)), jugador, km * 1000)
+{
+}

@@ -1,0 +1,11 @@
+#pragma once
+// A headless stage's report, readable or as JSON. The mean cost of a step varies from run to run: it is written
+// only when asked for, so that one seed gives one report byte for byte.
+#include <ostream>
+
+struct TInformeEtapa;
+
+void escribirTexto(const TInformeEtapa& informe, std::ostream& os, bool tiempos);
+void escribirJson(const TInformeEtapa& informe, std::ostream& os, bool tiempos);
+// "META", "META VOLANTE", "PUERTO 1" ...; "?" out of range.
+const char* nombreClasificacion(int tipoEventoRecorrido);

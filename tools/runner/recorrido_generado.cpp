@@ -1,0 +1,115 @@
+#include "tools/runner/recorrido_generado.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "race_ai/tipos_carrera.h"
+
+namespace {
+constexpr float KM_REFERENCIA = 150.0f; // climbs are scaled to the stage's length against this one
+constexpr const char* kNombresPerfil[] = {"llano", "ondulado", "montana", "crono"};
+} // namespace
+
+bool perfilDeNombre(const std::string& nombre, PerfilEtapa& perfil)
+{
+    for (int i = 0; i < 4; ++i)
+        if (nombre == kNombresPerfil[i]) {
+            perfil = static_cast<PerfilEtapa>(i);
+            return true;
+        }
+    return false;
+}
+
+const char* nombrePerfil(PerfilEtapa perfil)
+{
+    const int i = static_cast<int>(perfil);
+    return i >= 0 && i < 4 ? kNombresPerfil[i] : "?";
+}
+
+CRecorridoGenerado::CRecorridoGenerado(PerfilEtapa perfil, int km)
+{
+    km = std::max(1, km);
+    const int total = km * PUNTOS_KM + PUNTOS_TRAS_META;
+    const int n = (total + PUNTOS_SEGMENTO - 1) / PUNTOS_SEGMENTO;
+    llegada_ = PUNTO_SALIDA + km * PUNTOS_KM;
+
+    std::vector<TPuerto> puertos;
+    switch (perfil) {
+    case PerfilEtapa::ONDULADO:
+        puertos = {{0.30f, 4, 4.0f, PUERTO_DE_CUARTA}, {0.60f, 5, 5.0f, PUERTO_DE_TERCERA},
+            {0.85f, 3, 5.5f, PUERTO_DE_TERCERA}};
+        break;
+    case PerfilEtapa::MONTANA:
+        // The last climb ends on the finish line.
+        puertos = {{0.20f, 10, 6.0f, PUERTO_DE_SEGUNDA}, {0.50f, 12, 7.0f, PUERTO_DE_PRIMERA},
+            {-1.0f, 14, 7.5f, PUERTO_CATEGORIA_ESPECIAL}};
+        break;
+    default:
+        break;
+    }
+
+    std::vector<float> pendientes(static_cast<size_t>(n), 0.0f);
+    const float escala = std::min(1.0f, static_cast<float>(km) / KM_REFERENCIA);
+    for (const TPuerto& p : puertos) {
+        const int largo = std::max(1, static_cast<int>(std::lround(p.km * escala * PUNTOS_KM / PUNTOS_SEGMENTO)));
+        const int cima = p.inicio < 0.0f
+            ? (llegada_ + PUNTOS_SEGMENTO - 1) / PUNTOS_SEGMENTO
+            : static_cast<int>(p.inicio * static_cast<float>(llegada_)) / PUNTOS_SEGMENTO + largo;
+        const int primero = std::max(0, cima - largo);
+        for (int s = primero; s < cima && s < n; ++s)
+            pendientes[static_cast<size_t>(s)] = p.pendiente;
+        if (p.inicio >= 0.0f)
+            for (int s = cima; s < cima + largo && s < n; ++s)
+                pendientes[static_cast<size_t>(s)] = -p.pendiente;
+        const int puntoCima = std::min(llegada_ - 1, cima * PUNTOS_SEGMENTO);
+        if (puntoCima > PUNTO_SALIDA)
+            anadirMeta(p.tipoMeta, puntoCima);
+    }
+
+    segmentos_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        TSegmentoRecorrido& s = segmentos_[static_cast<size_t>(i)];
+        s.numPuntos = i + 1 < n ? PUNTOS_SEGMENTO : total - PUNTOS_SEGMENTO * (n - 1);
+        // Bends that come and go; the road's heading stays within about 20 degrees of the start's.
+        s.giro = 0.12f * std::sin(0.9f * static_cast<float>(i));
+        s.pendiente = pendientes[static_cast<size_t>(i)];
+    }
+
+    anadirMeta(SALIDA, PUNTO_SALIDA);
+    if (perfil == PerfilEtapa::CONTRARRELOJ) {
+        if (km >= 2)
+            anadirMeta(PUNTO_DE_CRONOMETRAJE, PUNTO_SALIDA + km * PUNTOS_KM / 2);
+    } else {
+        if (km >= 2)
+            anadirMeta(SPRINT_ESPECIAL, PUNTO_SALIDA + km * PUNTOS_KM * 2 / 5);
+        if (km >= 60)
+            anadirMeta(AVITUALLAMIENTO, PUNTO_SALIDA + km * PUNTOS_KM / 2 + PUNTOS_SEGMENTO / 2);
+    }
+    const std::pair<int, int> ultimos[] = {{KILOMETROS_20, 20}, {KILOMETROS_10, 10}, {KILOMETROS_5, 5},
+        {KILOMETRO_1, 1}};
+    for (auto [tipo, k] : ultimos)
+        if (km > k)
+            anadirMeta(tipo, llegada_ - k * PUNTOS_KM);
+    anadirMeta(LLEGADA, llegada_);
+    std::stable_sort(metas_.begin(), metas_.end(),
+        [](const TMetaRecorrido& a, const TMetaRecorrido& b) { return a.puntoAbsoluto < b.puntoAbsoluto; });
+}
+
+void CRecorridoGenerado::anadirMeta(int tipo, int punto)
+{
+    // One checkpoint per point: a later one at a taken point moves one point on.
+    for (const TMetaRecorrido& m : metas_)
+        if (m.puntoAbsoluto == punto)
+            ++punto;
+    TMetaRecorrido m;
+    m.tipo = tipo;
+    m.pieza = punto / PUNTOS_SEGMENTO;
+    m.puntoPieza = punto % PUNTOS_SEGMENTO;
+    m.puntoAbsoluto = punto;
+    metas_.push_back(m);
+}
+
+TSegmentoRecorrido CRecorridoGenerado::getSegmento(int i) const
+{
+    return i >= 0 && i < getNumSegmentos() ? segmentos_[static_cast<size_t>(i)] : TSegmentoRecorrido{};
+}
