@@ -60,6 +60,8 @@ public:
     CVigilanteEtapa* getVigilante() const { return vigilante_.get(); }
     void setVigilante(std::unique_ptr<CVigilanteEtapa> v);
     CMensajeria* getMensajeria() const { return mensajeria_.get(); }
+    // The actions' blackboards; null when the tuning file did not load.
+    CListasAcciones* getListas() const { return listas_.get(); }
 
 private:
     CEstadoCarrera(CMotorIA* motor, const CInitFile* fichero, const CInterfazContextoCarrera* contexto,

@@ -22,6 +22,12 @@ const CTablaRecorrido& tablaVacia()
 }
 } // namespace
 
+int CGrupo::nuevoId()
+{
+    static int ultimo = 0;
+    return ++ultimo;
+}
+
 CGrupo::CGrupo(int n, const CTablaRecorrido* t)
     : numero(n), nav(this, t, 0.0f), arbitro(this), rejilla(miembros), tabla(t)
 {

@@ -71,6 +71,8 @@ public:
     void calcularCola();
 
     int numero;
+    // Never reused within a run: what outlives the group (blackboards, orders) names it by this, not by address.
+    const int id = nuevoId();
     std::vector<CCiclista*> miembros;
     unsigned char bloqueado = 0;      // a fusion or separation runs on it: no growth at the riders' request
     unsigned char bloqueoCarrera = 0; // the race step holds it: neither split nor merged
@@ -91,6 +93,7 @@ public:
     const CInterfazComportamientosGrupo* comportamientos = nullptr;
 
 private:
+    static int nuevoId();
     TPosicionTramo mover(TPosicionTramo p, int n) const;
     float orientacion(const TPosicionTramo& p) const;
     // Moves POS and DST by the rows the grid added in front since `antes` (its getDesplazamiento()).
