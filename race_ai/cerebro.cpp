@@ -29,10 +29,7 @@ int tickCarrera()
 }
 } // namespace
 
-CEREBRO::CEREBRO(CCiclista* c) : ciclista_(c), navegador_(c), reacciones_(c)
-{
-    orden_.ciclista = c;
-}
+CEREBRO::CEREBRO(CCiclista* c) : ciclista_(c), navegador_(c), reacciones_(c), orden_(c) {}
 
 CEREBRO::~CEREBRO()
 {
