@@ -149,7 +149,7 @@ bool CMotorIA::crearPartes(const CInterfazRecorrido& recorrido, const CInterfazC
     }
 
     estado_.reset(CEstadoCarrera::getInstancia(this, fichero_.get(), &contexto, directorio));
-    sucesos_ = std::make_unique<CGestorSucesos>(fichero_.get(), directorio, 1);
+    sucesos_ = std::make_unique<CGestorSucesos>(fichero_.get(), directorio);
     inicializado_ = inicializarCarrera(fichero_.get(), directorio, recorrido, *estado_);
     if (!inicializado_)
         return false;
@@ -238,8 +238,8 @@ void CMotorIA::update(unsigned msSinSigno)
 
 void CMotorIA::paso()
 {
-    if (sucesos_->activo())
-        sucesos_->tick();
+    if (sucesos_->estaCargado())
+        sucesos_->ejecutarTemporales();
     estado_->update();
     logsPaso();
     escribirFrame();
