@@ -210,3 +210,30 @@ TEST(RunnerEtapa, InvariantesDetectanFallos)
     motor.liberar();
     CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
 }
+
+TEST(RunnerEtapa, GuionAtacaYCortaASuTiempo)
+{
+    CarpetaTemporal carpeta;
+    carpeta.escribir("guion.txt",
+        "// an attack, then a cut of the bunch\n"
+        "EN TIEMPO 30 HACER:\nATACAR 0 3 4\nFIN\n"
+        "EN TIEMPO 60 HACER:\nCORTE 0 8\nNOLOG CORTE 0 -1\nFIN\n"
+        "EN EVENTO LLEGADA HACER:\nSPRINT 0\nFIN\n##\n");
+    const std::vector<std::string> args = {"--km", "1", "--equipos", "3", "--corredores", "4", "--invariantes",
+        "--sucesos", carpeta / "guion.txt"};
+    const TEjecucion r = ejecutar(args);
+    ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores << r.salida;
+    const size_t ataque = r.salida.find(
+        "<PRUEBA COMPORTAMIENTO ATACAR : 30>\nCREACION DE ATAQUE\nTODO BIEN\n\n<~PRUEBA COMPORTAMIENTO ATACAR>\n");
+    const size_t corte = r.salida.find("<CORTE : 60>\nTODO BIEN\n<~CORTE>\n");
+    EXPECT_NE(ataque, std::string::npos);
+    EXPECT_NE(corte, std::string::npos);
+    EXPECT_LT(ataque, corte);
+    EXPECT_EQ(r.salida.find("<CORTE : 60>\nPARAMETROS"), std::string::npos); // NOLOG
+    // The one-shot eventual event fired at the first arrival only.
+    const std::string eventual = "<PRUEBA EVENTUAL ";
+    const size_t primero = r.salida.find(eventual);
+    ASSERT_NE(primero, std::string::npos);
+    EXPECT_EQ(r.salida.find(eventual, primero + 1), std::string::npos);
+    EXPECT_EQ(r.salida, ejecutar(args).salida);
+}

@@ -8,6 +8,7 @@
 
 #include "core/informe_error.h"
 #include "platform/reloj.h"
+#include "race_ai/bus_eventos_ia.h"
 #include "race_ai/estado_carrera.h"
 #include "race_ai/grupo.h"
 #include "race_ai/interfaz_contexto_carrera.h"
@@ -103,6 +104,21 @@ private:
     std::string ruta_;
 };
 
+// Hears every AI event after the race's own listeners.
+class CRegistroEventos : public CEscuchaEventosIA {
+public:
+    explicit CRegistroEventos(std::vector<TEventoInforme>& salida) : salida_(salida) {}
+    ~CRegistroEventos() override { busEventosIA().desuscribir(this); }
+    void procesarEvento(const PEventoIA& evento) override
+    {
+        if (evento)
+            salida_.push_back({evento->reloj, evento->tipo});
+    }
+
+private:
+    std::vector<TEventoInforme>& salida_;
+};
+
 // The commentary keeps its last few messages: those after the last one already taken are new.
 void recogerMensajes(CMensajeria& m, std::vector<TMensajeInforme>& salida)
 {
@@ -183,7 +199,9 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
 
     CMotorIA motor;
     informe.iniciada = motor.iniciar(fuente.recorrido(), fuente.contexto(), opciones.ajustes, carpeta.ruta());
+    CRegistroEventos eventos(informe.eventos);
     if (informe.iniciada) {
+        busEventosIA().suscribirTodos(&eventos);
         motor.comenzarCarrera();
         CEstadoCarrera& estado = *motor.getEstado();
         std::chrono::steady_clock::duration tiempo{};
@@ -215,6 +233,7 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
                 std::chrono::duration<double, std::micro>(tiempo).count() / static_cast<double>(informe.pasos);
         leerResultado(motor, fuente, informe);
     }
+    busEventosIA().desuscribir(&eventos);
     motor.liberar();
     CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
     plataforma::fijarSemillaReloj(std::nullopt);

@@ -60,6 +60,12 @@ struct TCiclistaInforme {
     int forma = -1;
 };
 
+// An AI event of the race: a group created, split, merged or removed, a sprint, an attack, an arrival...
+struct TEventoInforme {
+    int paso = 0; // the race tick it was posted at
+    int tipo = 0; // AI event type
+};
+
 struct TMensajeInforme {
     int tiempo = 0; // ms
     int tipo = 0;
@@ -77,6 +83,7 @@ struct TInformeEtapa {
     std::vector<TMetaInforme> metas; // the classified checkpoints, in course order
     std::vector<TGrupoInforme> grupos;
     std::vector<TCiclistaInforme> ciclistas; // in field order
+    std::vector<TEventoInforme> eventos;
     std::vector<TMensajeInforme> mensajes;
     std::vector<std::string> informes; // the texts handed to the error hook, in order
     int pasoViolacion = -1;

@@ -1,7 +1,9 @@
 #include "tools/runner/informe_etapa.h"
 
+#include <iterator>
 #include <string>
 
+#include "race_ai/gestor_sucesos.h"
 #include "race_ai/tipos_carrera.h"
 #include "tools/runner/corredor_etapa.h"
 #include "tools/runner/texto.h"
@@ -17,6 +19,11 @@ std::string hora(int ms)
         return "-";
     const int d = ms / 100;
     return textoFormato("%d:%02d:%02d.%d", d / 36000, d / 600 % 60, d / 10 % 60, d % 10);
+}
+
+const char* nombreEvento(int tipo)
+{
+    return tipo >= 0 && tipo < static_cast<int>(std::size(kNombresEventoSuceso)) ? kNombresEventoSuceso[tipo] : "?";
 }
 
 std::string json(const std::string& t)
@@ -69,6 +76,9 @@ void escribirTexto(const TInformeEtapa& r, std::ostream& os, bool tiempos)
             os << " " << c;
         os << "\n";
     }
+    os << "\nEVENTOS " << r.eventos.size() << "\n";
+    for (const TEventoInforme& e : r.eventos)
+        os << e.paso << " " << nombreEvento(e.tipo) << "\n";
     os << "\nCICLISTAS " << r.ciclistas.size() << "\n";
     for (const TCiclistaInforme& c : r.ciclistas)
         os << textoFormato("%5d %-24s %-16s ROL %d %s ENERGIA %d FORMA %d\n", c.id, c.nombre.c_str(), c.equipo.c_str(),
@@ -115,6 +125,10 @@ void escribirJson(const TInformeEtapa& r, std::ostream& os, bool tiempos)
         os << "\n{\"numero\":" << g.numero << ",\"punto\":" << g.punto << ",\"ciclistas\":";
         lista(g.ciclistas, [&](int c) { os << c; });
         os << "}";
+    });
+    os << ",\n\"eventos\":";
+    lista(r.eventos, [&](const TEventoInforme& e) {
+        os << "\n{\"paso\":" << e.paso << ",\"tipo\":" << json(nombreEvento(e.tipo)) << "}";
     });
     os << ",\n\"ciclistas\":";
     lista(r.ciclistas, [&](const TCiclistaInforme& c) {
