@@ -1,0 +1,94 @@
+#include "race_ai/gcomp_corte.h"
+
+#include "core/formato.h"
+#include "core/informe_error.h"
+#include "race_ai/ciclista.h"
+#include "race_ai/evento_ia.h"
+#include "race_ai/grupo.h"
+#include "race_ai/tacticas.h"
+
+namespace {
+constexpr const char* CLAVE_ANCHO_BUSQUEDA = "ct_ancho_busqueda";
+constexpr const char* CLAVE_PRIORIDAD_BASE = "ct_prioridad_base";
+constexpr const char* ERROR_ESTADO = "ESTADO INVALIDO DENTRO DE UN ICOMP CORTE";
+} // namespace
+
+int GCompCorte::anchoBusqueda = 3;
+int ICompCorte::prioridadBase = 5;
+
+GCompCorte::GCompCorte(int id, CGrupo* g, int punto) : GComp(id, CP_CORTE, g), puntoCorte(punto)
+{
+    leerClave(ficheroTacticas(), CLAVE_ANCHO_BUSQUEDA, anchoBusqueda);
+}
+
+std::unique_ptr<IComp> GCompCorte::crearMiembro(CCiclista* c)
+{
+    const Direccion d = c && c->fila > puntoCorte ? ATRAS : ADELANTE;
+    auto m = std::make_unique<ICompCorte>(c, this, d);
+    if (!marcado) {
+        marcado = m.get();
+        m->estado = ICompCorte::MARCADO;
+    }
+    return m;
+}
+
+void GCompCorte::alQuitarMiembro(std::unique_ptr<IComp> m)
+{
+    if (m.get() != marcado)
+        return;
+    marcado = miembros.empty() ? nullptr : static_cast<ICompCorte*>(miembros.front().get());
+    if (marcado)
+        marcado->estado = ICompCorte::MARCADO;
+}
+
+bool GCompCorte::cortar()
+{
+    if (!grupo)
+        return false;
+    for (int i = 0; i < anchoBusqueda; ++i)
+        if (!grupo->rejilla.filaVacia(puntoCorte - i) || !grupo->rejilla.filaVacia(puntoCorte + i))
+            return false;
+    for (auto& m : miembros)
+        m->estado = ICompCorte::PARADO;
+    if (separarTacticas(grupo, puntoCorte, SEP_CORTE))
+        return true;
+    for (auto& m : miembros)
+        m->estado = ICompCorte::MOVIENDO;
+    return false;
+}
+
+void GCompCorte::volcar(std::string& texto) const
+{
+    anadirFormato(texto, "PARTIENDO POR %d", puntoCorte);
+}
+
+ICompCorte::ICompCorte(CCiclista* c, GComp* g, Direccion d) : IComp(c, g), direccion(d)
+{
+    estado = MOVIENDO;
+    leerClave(ficheroTacticas(), CLAVE_PRIORIDAD_BASE, prioridadBase);
+    if (const IComp* anterior = c ? c->cerebro.getComportamiento() : nullptr)
+        esfuerzo = anterior->getEsfuerzo(false);
+}
+
+const OrdenFisica* ICompCorte::actualizar()
+{
+    switch (estado) {
+    case MARCADO:
+        // A cut deals the behaviours out again: this one may be gone.
+        if (static_cast<GCompCorte*>(comportamiento)->cortar())
+            return nullptr;
+        [[fallthrough]];
+    case MOVIENDO:
+        return proponer(TipoMovimiento::MOVER_HACIA, prioridadBase, direccion);
+    case PARADO:
+        return nullptr;
+    default:
+        reportarError(ERROR_ESTADO);
+        return nullptr;
+    }
+}
+
+void ICompCorte::volcar(std::string& texto) const
+{
+    anadirFormato(texto, "ICOMPCORTE: DIRECCION %s", direccion != ADELANTE ? "ATRAS" : "ADELANTE");
+}
