@@ -164,7 +164,8 @@ void CReacciones::unirseACorte(int fila)
 
 void CReacciones::abandonar()
 {
-    if (activa && tipo != REACCION_ABANDONO) {
+    // Whatever the rider was doing ends, busy or not: an action left running would pull it out of RETIRARSE again.
+    if (tipo != REACCION_ABANDONO) {
         terminarAccion();
         iniciada = false;
         cuenta = 0;
