@@ -47,6 +47,20 @@ bool leerLinea(CTokenizador& t, TLineaSuceso& linea, bool& fin)
         linea.parametros = t.leerLinea();
     return !t.hayError();
 }
+
+// The event lines of a block up to "FIN", each handed to `anadir`. False on a read error.
+template <class F> bool leerBloque(CTokenizador& t, F anadir)
+{
+    for (;;) {
+        TLineaSuceso linea;
+        bool fin = false;
+        if (!leerLinea(t, linea, fin))
+            return false;
+        if (fin)
+            return true;
+        anadir(linea);
+    }
+}
 } // namespace
 
 int tipoEventoSuceso(const std::string& nombre)
@@ -108,13 +122,7 @@ bool CGestorSucesos::cargar(const std::string& ruta)
             const int tiempo = t.leerEntero();
             if (t.hayError() || !t.aceptar(PALABRA_HACER))
                 return false;
-            for (;;) {
-                TLineaSuceso linea;
-                bool fin = false;
-                if (!leerLinea(t, linea, fin))
-                    return false;
-                if (fin)
-                    break;
+            const bool bien = leerBloque(t, [&](const TLineaSuceso& linea) {
                 std::unique_ptr<CSucesoTemporal> s =
                     crearSucesoTemporal(linea.nombre, linea.parametros, linea.log, tiempo);
                 const int ultimo = slots_.empty() ? 0 : slots_.back().tiempo;
@@ -123,26 +131,24 @@ bool CGestorSucesos::cargar(const std::string& ruta)
                     ++indice_;
                     reloj_ = tiempo;
                 } else if (slots_.empty()) {
-                    continue; // a time of 0 or less before any slot: no step would ever run it
+                    return; // a time of 0 or less before any slot: no step would ever run it
                 }
                 slots_.back().sucesos.push_back(std::move(s));
-            }
+            });
+            if (!bien)
+                return false;
         } else if (clase == PALABRA_EVENTO) {
             const int tipo = tipoEventoSuceso(t.leerIdentificador());
             if (t.hayError() || !t.aceptar(PALABRA_HACER))
                 return false;
-            for (;;) {
-                TLineaSuceso linea;
-                bool fin = false;
-                if (!leerLinea(t, linea, fin))
-                    return false;
-                if (fin)
-                    break;
+            const bool bien = leerBloque(t, [&](const TLineaSuceso& linea) {
                 auto [it, nuevo] = eventuales_.try_emplace(tipo);
                 if (nuevo)
                     busEventosIA().suscribirTipo(this, tipo);
                 it->second.push_back(crearSucesoEventual(linea.nombre, linea.parametros, linea.log, tipo));
-            }
+            });
+            if (!bien)
+                return false;
         } else {
             return false;
         }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "race_ai/interfaz_contexto_carrera.h"
+#include "race_ai/contexto_sin_carrera.h"
 #include "race_ai/interfaz_recorrido.h"
 
 class CarpetaTemporal;
@@ -35,32 +35,12 @@ struct TEquipoPrueba {
     std::vector<TCiclistaPrueba> ciclistas;
 };
 
-class CContextoPrueba : public CInterfazContextoCarrera {
+class CContextoPrueba : public CContextoSinCarrera {
 public:
     explicit CContextoPrueba(std::vector<TEquipoPrueba> equipos, int tipoEtapa = 0, int jugador = -1);
 
-    int getTipoCarrera() const override { return 0; }
-    int numEtapas() const override { return 1; }
-    int getEtapaActual() const override { return 0; }
     int getTipoEtapa() const override { return tipoEtapa; }
-    std::string getOrigen() const override { return {}; }
-    std::string getDestino() const override { return {}; }
-    int numTramos() const override { return 0; }
-    std::string getNombreTramo(int) const override { return {}; }
-    int getTipoTramo(int) const override { return 0; }
-    int* getNulo(int, int, int* salida) const override {
-        *salida = 0;
-        return salida;
-    }
-    bool getKilometrosTramo(int, int*, int*) const override { return false; }
     int getLongitudEtapa() const override { return 0; }
-    std::string getNombreTramoEnMetro(int) const override { return {}; }
-    bool getAlturasTramo(int, int*, int*) const override { return true; }
-    int numAvituallamientos() const override { return 0; }
-    int getAvituallamiento(int) const override { return 0; }
-    int numCronos() const override { return 0; }
-    int getCrono(int) const override { return 0; }
-    std::string getSimulador() const override { return {}; }
 
     int numAlineaciones() const override { return static_cast<int>(equipos.size()); }
     int getIdEquipoAlineacion(int i) const override;
@@ -87,27 +67,6 @@ public:
     int getRegularidadCiclista(int id) const override { return valor(id, 20); }
     int getIndiceId(int id) const override;
     int getIdIndice(int i) const override { return getIdCiclista(i); }
-
-    int getTiempoGeneral(int) const override { return -1; }
-    int getPuestoGeneral(int) const override { return -1; }
-    int getIdPuestoGeneral(int) const override { return -1; }
-    int getTiempoPuestoGeneral(int) const override { return -1; }
-    int getPuntosMontana(int) const override { return -1; }
-    int getPuestoMontana(int) const override { return -1; }
-    int getPuntosPuestoMontana(int) const override { return -1; }
-    int getIdPuestoMontana(int) const override { return -1; }
-    int getPuntosRegularidad(int) const override { return -1; }
-    int getPuestoRegularidad(int) const override { return -1; }
-    int getPuntosPuestoRegularidad(int) const override { return -1; }
-    int getIdPuestoRegularidad(int) const override { return -1; }
-    int getPuntosSprints(int) const override { return -1; }
-    int getPuestoSprints(int) const override { return -1; }
-    int getPuntosPuestoSprints(int) const override { return -1; }
-    int getIdPuestoSprints(int) const override { return -1; }
-    int getTiempoEquipo(int) const override { return -1; }
-    int getPuestoEquipo(int) const override { return -1; }
-    int getIdPuestoEquipo(int) const override { return -1; }
-    int getTiempoPuestoEquipo(int) const override { return -1; }
 
     std::vector<TEquipoPrueba> equipos;
     int tipoEtapa;
