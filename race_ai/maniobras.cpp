@@ -4,6 +4,11 @@
 #include "race_ai/comp_manager.h"
 #include "race_ai/estado_carrera.h"
 #include "race_ai/gcomp.h"
+#include "race_ai/gcomp_ataque.h"
+#include "race_ai/gcomp_retirarse.h"
+#include "race_ai/gcomp_seguir.h"
+#include "race_ai/gcomp_sprint.h"
+#include "race_ai/icomp_ataque.h"
 #include "race_ai/group_manager.h"
 #include "race_ai/grupo.h"
 #include "race_ai/icomp.h"
@@ -140,6 +145,8 @@ CCiclista* liderDeAtaque(const CCiclista* c)
     const IComp* i = icomp(c);
     if (!i || !i->comportamiento || i->comportamiento->tipo != CP_ATACAR)
         return nullptr;
+    if (const auto* g = dynamic_cast<const GCompAtacar*>(i->comportamiento))
+        return g->lider ? g->lider->ciclista : nullptr;
     for (const auto& m : i->comportamiento->miembros)
         if (m->estado == AT_LIDER)
             return m->ciclista;
@@ -159,6 +166,8 @@ bool todosRetrasados(const GComp* g)
 
 bool retiradaColocada(const CCiclista* c)
 {
+    if (const auto* r = dynamic_cast<const ICompRetirarse*>(icomp(c)))
+        return r->colocado;
     // The abandoning rider is placed once it rides on an edge column.
     return tipoComportamiento(c) == CP_RETIRARSE && (c->carril == 0 || c->carril == REJILLA::COLUMNAS - 1);
 }
@@ -176,14 +185,26 @@ int puestoEnPeloton(const CCiclista* /*c*/)
     return -1;
 }
 
-// TODO(follow riders): ICompSeguir::setObjetivo.
-void seguirA(CCiclista* /*c*/, CCiclista* /*objetivo*/) {}
-// TODO(sprint frame): CMarcoSprint::haLlegado.
-bool sprintAlcanzado(const CMarcoSprint& /*m*/)
+void seguirA(CCiclista* c, CCiclista* objetivo)
 {
-    return false;
+    if (auto* s = dynamic_cast<ICompSeguir*>(c->cerebro.getComportamiento()))
+        s->setObjetivo(objetivo);
 }
-// TODO(sprint riders): ICompSprint's sprinter and lead-out requests, keyed by the rider's team index.
-void pedirPapelSprint(CCiclista* /*c*/, bool /*sprinter*/) {}
+
+bool sprintAlcanzado(const CMarcoSprint& m)
+{
+    return m.haLlegado();
+}
+
+void pedirPapelSprint(CCiclista* c, bool sprinter)
+{
+    auto* s = dynamic_cast<ICompSprint*>(c->cerebro.getComportamiento());
+    if (!s)
+        return;
+    if (sprinter)
+        s->pedirSprinter(s->clave());
+    else
+        s->pedirLanzador(s->clave());
+}
 // TODO(stage watcher): the riders-to-retire list.
 void retirarDeCarrera(CCiclista* /*c*/) {}
