@@ -162,15 +162,19 @@ protected:
         ASSERT_TRUE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", carpeta.ruta()));
         motor.comenzarCarrera();
     }
-    // The blocks of the named event, results only.
+    // The results of the blocks of the event of that name ("<NAME : 5>" timed, "<NAME 5>" eventual).
     std::vector<std::string> resultados(const CRegistroErrores& r, const std::string& nombre) const
     {
         std::vector<std::string> v;
-        for (const std::string& t : r.textos())
-            if (t.rfind("<" + nombre + " ", 0) == 0) {
-                const size_t a = t.find('\n') + 1, b = t.rfind("\n<");
-                v.push_back(t.substr(a, b - a));
-            }
+        for (const std::string& t : r.textos()) {
+            const size_t fin = t.find('\n');
+            if (t.empty() || t[0] != '<' || fin == std::string::npos)
+                continue;
+            std::string cabecera = t.substr(1, fin - 2);
+            cabecera.erase(cabecera.find_last_not_of("0123456789") + 1);
+            if (cabecera == nombre + " : " || cabecera == nombre + " ")
+                v.push_back(t.substr(fin + 1, t.rfind("\n<") - fin - 1));
+        }
         return v;
     }
     CEstadoCarrera& estado() { return *motor.getEstado(); }
@@ -197,17 +201,17 @@ TEST_F(SucesosEnCarreraTest, ParametrosFueraDeRangoDanElErrorDeLaAccion)
              "RETRASARSE 0 1 2147483647\n"
              "FIN\n");
     pasos(1);
-    EXPECT_EQ(resultados(registro, "CORTE :"), std::vector<std::string>(5, ERROR_CORTE_TEMPORAL));
+    EXPECT_EQ(resultados(registro, "CORTE"), std::vector<std::string>(5, ERROR_CORTE_TEMPORAL));
     const std::string ataque = RESULTADO_ATAQUE;
-    EXPECT_EQ(resultados(registro, "PRUEBA COMPORTAMIENTO ATACAR :"),
+    EXPECT_EQ(resultados(registro, "PRUEBA COMPORTAMIENTO ATACAR"),
         (std::vector<std::string>{ataque + ERROR_GRUPO_NO_EXISTENTE, ataque + ERROR_CICLISTA_NO_EXISTENTE,
             ataque + ERROR_CICLISTA_NO_EXISTENTE}));
-    EXPECT_EQ(resultados(registro, "CAMBIO DE VELOCIDAD DE GRUPO EN TIEMPO T :"),
+    EXPECT_EQ(resultados(registro, "CAMBIO DE VELOCIDAD DE GRUPO EN TIEMPO T"),
         std::vector<std::string>(3, ERROR_VELOCIDAD));
-    EXPECT_EQ(resultados(registro, "ESCAPADOS :"),
+    EXPECT_EQ(resultados(registro, "ESCAPADOS"),
         (std::vector<std::string>{ERROR_ESCAPADOS, ERROR_ESCAPADOS, ERROR_SIN_ESCAPADOS, ERROR_SIN_ESCAPADOS,
             ERROR_MODO_ESCAPADOS}));
-    EXPECT_EQ(resultados(registro, "SUCESO T RETRASARSE :"), std::vector<std::string>{ERROR_RETRASARSE});
+    EXPECT_EQ(resultados(registro, "SUCESO T RETRASARSE"), std::vector<std::string>{ERROR_RETRASARSE});
     // Nothing was changed by a refused action.
     for (int n = 0; n < estado().numCiclistas(); ++n)
         EXPECT_NE(estado().getCompManager().getTipo(estado().getCiclista(n)), CP_ATACAR);
@@ -225,18 +229,18 @@ TEST_F(SucesosEnCarreraTest, AtaqueVelocidadYCorteASuTiempo)
     uno->propio = 0;
     estado().getCiclista(2)->propio = 1; // keeps its own behaviour
     pasos(4);
-    EXPECT_EQ(resultados(registro, "CAMBIO DE VELOCIDAD DE GRUPO EN TIEMPO T :"),
+    EXPECT_EQ(resultados(registro, "CAMBIO DE VELOCIDAD DE GRUPO EN TIEMPO T"),
         std::vector<std::string>{"GRUPO 0 VELOCIDAD OBJETIVO FIJADA EN 40.00"});
     EXPECT_EQ(estado().getGroupManager().getGrupo(0)->nav.modo, RITMO_FIJADO);
     EXPECT_NE(comp.getTipo(uno), CP_ATACAR);
     pasos(1);
-    EXPECT_EQ(resultados(registro, "PRUEBA COMPORTAMIENTO ATACAR :"),
+    EXPECT_EQ(resultados(registro, "PRUEBA COMPORTAMIENTO ATACAR"),
         std::vector<std::string>{std::string(RESULTADO_ATAQUE) + RESULTADO_ATAQUE_BIEN});
     EXPECT_EQ(comp.getTipo(uno), CP_ATACAR);
     EXPECT_NE(comp.getTipo(estado().getCiclista(2)), CP_ATACAR);
     pasos(3);
     EXPECT_EQ(comp.getTipo(estado().getCiclista(6)), CP_RETRASARSE);
-    EXPECT_TRUE(resultados(registro, "SUCESO T RETRASARSE :").empty()); // NOLOG: it ran without its block
+    EXPECT_TRUE(resultados(registro, "SUCESO T RETRASARSE").empty()); // NOLOG: it ran without its block
 }
 
 TEST_F(SucesosEnCarreraTest, CorteDelGrupo)
@@ -244,5 +248,60 @@ TEST_F(SucesosEnCarreraTest, CorteDelGrupo)
     CRegistroErrores registro;
     arrancar("EN TIEMPO 2 HACER:\nCORTE 0 4\nFIN\n");
     pasos(2);
-    EXPECT_EQ(resultados(registro, "CORTE :"), std::vector<std::string>{RESULTADO_TODO_BIEN});
+    EXPECT_EQ(resultados(registro, "CORTE"), std::vector<std::string>{RESULTADO_TODO_BIEN});
+}
+
+TEST_F(SucesosEnCarreraTest, EscapadosPorModo)
+{
+    CRegistroErrores registro;
+    arrancar("EN TIEMPO 1 HACER:\nESCAPADOS 1 1 2\nFIN\n"
+             "EN TIEMPO 2 HACER:\nESCAPADOS 2 1\nESCAPADOS 3 2\nESCAPADOS 2 5\nFIN\n");
+    pasos(1);
+    CCompManager& comp = estado().getCompManager();
+    EXPECT_EQ(comp.getTipo(estado().getCiclista(1)), CP_ESCAPADOS);
+    EXPECT_EQ(comp.getTipo(estado().getCiclista(2)), CP_ESCAPADOS);
+    pasos(1);
+    EXPECT_EQ(resultados(registro, "ESCAPADOS"),
+        (std::vector<std::string>{"", RESULTADO_POSICION_ESCAPADOS, RESULTADO_POSICION_ESCAPADOS, ERROR_SIN_ESCAPADOS}));
+}
+
+// Eventual actions fire when their AI event is posted, here an empty-group notice nobody else acts on.
+TEST_F(SucesosEnCarreraTest, EventualesSobreLaCarrera)
+{
+    CRegistroErrores registro;
+    arrancar("EN TIEMPO 1 HACER:\nATACAR 0 3 4\nFIN\n"
+             "EN EVENTO GRUPOVACIO HACER:\n"
+             "ESCAPADA GRUPO(0) ATACANTES(1 2)\nESCAPADA ATACANTES(1 99)\nESCAPADOS 4 0\nPELOTON 1 7\nFIN\n");
+    for (int n : {1, 2, 3, 4})
+        estado().getCiclista(n)->propio = 0;
+    pasos(1);
+    CCompManager& comp = estado().getCompManager();
+    ASSERT_EQ(comp.getTipo(estado().getCiclista(3)), CP_ATACAR);
+    auto publicar = [&] {
+        busEventosIA().publicar(std::make_shared<CEventoGrupo>(GRUPO_VACIO, estado().getGroupManager().getGrupo(0)));
+    };
+    publicar();
+    for (int n : {1, 2, 3, 4})
+        EXPECT_EQ(comp.getTipo(estado().getCiclista(n)), CP_ESCAPADOS) << n;
+    EXPECT_EQ(resultados(registro, "PRUEBA EVENTUAL DE CAMBIO A ESCAPADA"),
+        (std::vector<std::string>{RESULTADO_TODO_BIEN, ERROR_ESCAPADA}));
+    EXPECT_EQ(resultados(registro, "PRUEBA EVENTUAL DE CAMBIO A PELOTON"), std::vector<std::string>{ERROR_PELOTON});
+    publicar();
+    EXPECT_EQ(resultados(registro, "ESCAPADOS"), (std::vector<std::string>{"", ""})); // not a one-shot
+    EXPECT_EQ(resultados(registro, "PRUEBA EVENTUAL DE CAMBIO A ESCAPADA").size(), 2u);
+}
+
+TEST_F(SucesosEnCarreraTest, EventualesDePeloton)
+{
+    CRegistroErrores registro;
+    arrancar("EN TIEMPO 1 HACER:\nESCAPADOS 1 1 2\nFIN\n"
+             "EN EVENTO GRUPOVACIO HACER:\nSPRINT 0\nSPRINT 9\nPELOTON 1\nFIN\n");
+    pasos(1);
+    busEventosIA().publicar(std::make_shared<CEventoGrupo>(GRUPO_VACIO, estado().getGroupManager().getGrupo(0)));
+    EXPECT_EQ(resultados(registro, "PRUEBA EVENTUAL"), (std::vector<std::string>{RESULTADO_ANIADIDOS, ERROR_ANIADIR}));
+    EXPECT_EQ(resultados(registro, "PRUEBA EVENTUAL DE CAMBIO A PELOTON"), std::vector<std::string>{RESULTADO_TODO_BIEN});
+    const CGrupo& g = *estado().getGroupManager().getGrupo(0);
+    for (const CCiclista* c : g.miembros)
+        if (c->propio == 0)
+            EXPECT_EQ(estado().getCompManager().getTipo(c), CP_PELOTON) << c->numero;
 }
