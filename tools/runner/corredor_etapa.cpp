@@ -30,6 +30,7 @@ constexpr const char* CLAVE_SC_ENABLED = "sc_enabled";
 constexpr const char* FICHERO_GRUPOS = "etapa_grupos.txt";
 constexpr const char* FICHERO_SUCESOS = "etapa_sucesos.txt";
 constexpr int MS_PASO = CMotorIA::MS_PASO;
+constexpr const char* ERROR_CARPETA_TRABAJO = "NO SE PUDO CREAR LA CARPETA DE TRABAJO";
 
 // A scratch copy of the tuning file's folder, with this run's keys, groups file and event script: the engine
 // opens its files only below one folder, and the install folder stays untouched.
@@ -198,7 +199,10 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
     CMotorIA::fijarSemillas(opciones.semilla, opciones.semilla + 1);
 
     CMotorIA motor;
-    informe.iniciada = motor.iniciar(fuente.recorrido(), fuente.contexto(), opciones.ajustes, carpeta.ruta());
+    if (carpeta.ruta().empty())
+        reportarError(ERROR_CARPETA_TRABAJO);
+    else
+        informe.iniciada = motor.iniciar(fuente.recorrido(), fuente.contexto(), opciones.ajustes, carpeta.ruta());
     CRegistroEventos eventos(informe.eventos);
     if (informe.iniciada) {
         busEventosIA().suscribirTodos(&eventos);
