@@ -519,3 +519,75 @@ TEST_F(DecisionesTest, OrdenesDelJugadorEnCarrera) {
     motor.update(CMotorIA::MS_PASO);
     EXPECT_FALSE(ciclista(3)->cerebro.getReacciones().activa);
 }
+
+TEST_F(DecisionesTest, TirarPorEstados) {
+    arrancar(2);
+    CCiclista* a = ciclista(0);
+    CEstadoFisico& f = a->getEstadoFisico();
+    CORDEN o = orden(TIRAR);
+    o.ciclista = a;
+    IComp* comp = a->cerebro.getComportamiento();
+    ASSERT_NE(comp, nullptr);
+    comp->estado = PL_LIDER;
+    o.ejecutar();
+    EXPECT_EQ(f.esfuerzoObjetivo, CORDEN::ajustes().tirarEsfuerzo);
+    EXPECT_EQ(o.a, 1);
+    EXPECT_EQ(o.b, 1);
+    EXPECT_EQ(publicados(ORDER_CARRY_GROUP_SUCCESS), 1);
+    o.ejecutar();
+    EXPECT_EQ(publicados(ORDER_CARRY_GROUP_SUCCESS), 1);  // once
+    // Dropped into the body: it asks for the head once, then gives up.
+    comp->estado = PL_CUERPO;
+    o.ejecutar();
+    EXPECT_EQ(o.c, 3);
+    EXPECT_FALSE(o.cumplida);
+    o.ejecutar();
+    EXPECT_TRUE(o.cumplida);
+    EXPECT_EQ(publicados(ORDER_CARRY_GROUP_FAIL), 1);
+    EXPECT_EQ(f.esfuerzoObjetivo, CEstadoFisico::ESFUERZO_NORMAL);
+
+    // Tired after reaching the front: the end message, not the failure.
+    CORDEN fin = orden(TIRAR);
+    fin.ciclista = a;
+    fin.b = 1;
+    f.cansancio = f.energia;
+    fin.ejecutar();
+    EXPECT_EQ(publicados(ORDER_CARRY_GROUP_END), 1);
+    EXPECT_TRUE(fin.cumplida);
+
+    // Outside a peloton or a breakaway there is nothing to carry.
+    f.cansancio = 0.0f;
+    ponerEnComportamiento(a, CP_SEGUIR_A);
+    CORDEN fuera = orden(TIRAR);
+    fuera.ciclista = a;
+    fuera.ejecutar();
+    EXPECT_TRUE(fuera.cumplida);
+    EXPECT_EQ(publicados(ORDER_CARRY_GROUP_FAIL), 2);
+}
+
+// Every order, again and again, to every rider of a race that runs to its end: nothing breaks, and the blackboards
+// go with the actions.
+TEST_F(DecisionesTest, TodasLasOrdenesEnUnaCarreraEntera) {
+    arrancar(4, {{"order_all", "1"}});
+    const int n = estado().numCiclistas();
+    int paso = 0;
+    while (!estado().haTerminado() && paso < 3000) {
+        if (paso % 25 == 0)
+            for (int i = 0; i < n; ++i) {
+                const int tipo = (paso / 25 + i) % (ABANDONAR + 1);
+                if (tipo == ABANDONAR && i != 0) continue;
+                if (tipo == VIGILAR || tipo == AYUDAR)
+                    motor.darOrdenObjetivo(i, tipo, (i + 1) % n);
+                else
+                    motor.darOrden(i, tipo);
+            }
+        motor.update(CMotorIA::MS_PASO);
+        ++paso;
+    }
+    for (int i = 0; i < n; ++i) {
+        std::string t;
+        ciclista(i)->cerebro.toString(t);
+        EXPECT_FALSE(t.empty());
+    }
+    motor.liberar();
+}
