@@ -591,3 +591,49 @@ TEST_F(DecisionesTest, TodasLasOrdenesEnUnaCarreraEntera) {
     }
     motor.liberar();
 }
+
+TEST_F(DecisionesTest, VigilarSeAcercaYSeUneAlAtaque) {
+    arrancar(4, {{"or_distancia_vigilar", "1"}});  // rows 0 and 2: the bunch's eighth rider starts a row behind
+    CCiclista* vigilante = ciclista(7);
+    CCiclista* vigilado = ciclista(0);
+    ASSERT_GT(vigilante->fila - vigilado->fila, 1);
+    CORDEN o = orden(VIGILAR, 0);
+    o.objetivo = vigilado;
+    vigilante->cerebro.recibirOrden(o);
+    vigilante->cerebro.tick();
+    const CORDEN& actual = vigilante->cerebro.getOrden();
+    EXPECT_EQ(actual.b, CORDEN::VIGILAR_ACERCANDOSE);
+    const auto* seguir = dynamic_cast<const CAccionSeguir*>(vigilante->cerebro.getAccion());
+    ASSERT_NE(seguir, nullptr);
+    EXPECT_EQ(seguir->getObjetivo(), vigilado);
+    EXPECT_EQ(actual.accion, seguir->id);
+
+    // The watched rider attacks and the watcher has the legs: it joins the attack.
+    vigilado->cerebro.setAccion(std::make_unique<CAccionAtacar>(vigilado));
+    CEstadoFisico& f = vigilante->getEstadoFisico();
+    f.r6 = 200;
+    f.r7 = 0;
+    vigilante->cerebro.tick();
+    EXPECT_EQ(actual.b, CORDEN::VIGILAR_ATACANDO);
+    ASSERT_NE(dynamic_cast<const CAccionAtacar*>(vigilante->cerebro.getAccion()), nullptr);
+    EXPECT_EQ(actual.accion, vigilante->cerebro.getAccion()->id);
+    EXPECT_EQ(listas().buscar(PIZARRA_ATAQUE, vigilado->grupo->id)->miembros.size(), 2u);
+
+    // Its attack ends: a pause of ten steps, then watching beside again.
+    vigilante->cerebro.getAccion()->finalizada = true;
+    vigilante->cerebro.tick();
+    EXPECT_EQ(actual.b, CORDEN::VIGILAR_PAUSA);
+    EXPECT_EQ(vigilante->cerebro.getAccion(), nullptr);
+    for (int i = 0; i < 6; ++i) vigilante->cerebro.tick();
+    EXPECT_EQ(actual.b, 4);
+    vigilante->cerebro.tick();
+    EXPECT_EQ(actual.b, CORDEN::VIGILAR_AL_LADO);
+
+    // Still a row behind: it closes up again, and without the legs the watch of the attack fails (message 46).
+    f.r6 = 0;
+    vigilante->cerebro.tick();
+    EXPECT_EQ(actual.b, CORDEN::VIGILAR_ACERCANDOSE);
+    vigilante->cerebro.tick();
+    EXPECT_EQ(publicados(ORDER_WATCH_FAIL), 1);
+    EXPECT_TRUE(actual.cumplida);
+}
