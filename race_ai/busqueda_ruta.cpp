@@ -36,14 +36,14 @@ void CBusquedaRuta::empujar(TNodo* n)
     if (abiertos_.size() == abiertos_.capacity())
         return;
     abiertos_.push_back(n);
-    std::push_heap(abiertos_.begin(), abiertos_.end(),
-        [](const TNodo* a, const TNodo* b) { return a->distancia > b->distancia; });
+    std::push_heap(
+        abiertos_.begin(), abiertos_.end(), [](const TNodo* a, const TNodo* b) { return a->distancia > b->distancia; });
 }
 
 CBusquedaRuta::TNodo* CBusquedaRuta::sacar()
 {
-    std::pop_heap(abiertos_.begin(), abiertos_.end(),
-        [](const TNodo* a, const TNodo* b) { return a->distancia > b->distancia; });
+    std::pop_heap(
+        abiertos_.begin(), abiertos_.end(), [](const TNodo* a, const TNodo* b) { return a->distancia > b->distancia; });
     TNodo* n = abiertos_.back();
     abiertos_.pop_back();
     return n;

@@ -30,7 +30,7 @@ public:
     // Fills `ruta` with the steps from `inicio` to the goal over rows 0..filasUsadas-1, the cells free for `c`.
     // A start or goal outside those rows gives an empty route (NINGUNA); so does a used-row count outside 1..600.
     ResultadoRuta buscar(const REJILLA& rejilla, const CCiclista* c, int filasUsadas, TCasilla inicio,
-                         TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, std::vector<Direccion>& ruta);
+        TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, std::vector<Direccion>& ruta);
     int getExpandidos() const { return expandidos_; }
 
 private:

@@ -115,7 +115,8 @@ void GCompContrareloj::volcar(std::string& texto) const
 {
     const bool hay = !ritmos.empty() && ritmos.front().second->ciclista;
     anadirFormato(texto, "GCOMPCONTRARELOJ: MIEMBROS %d RITMO %f DE %d", static_cast<int>(ritmos.size()),
-        ritmos.empty() ? 0.0 : static_cast<double>(ritmos.front().first), hay ? ritmos.front().second->ciclista->id : -1);
+        ritmos.empty() ? 0.0 : static_cast<double>(ritmos.front().first),
+        hay ? ritmos.front().second->ciclista->id : -1);
 }
 
 ICompContrareloj::ICompContrareloj(CCiclista* c, GComp* g) : IComp(c, g)

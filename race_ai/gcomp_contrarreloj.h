@@ -41,15 +41,15 @@ public:
 };
 
 struct TAjustesCrono {
-    int prioridadBase = 5;          // cc_prioridad_base
-    int alturaBase = 2;             // cc_altura_base: row of the first rider
-    int separacion = 15;            // cc_separacion: rows between two places
-    float esfuerzoBase = 1.0f;      // cc_esfuerzo_base
-    float pesoEsfuerzoBase = 0.5f;  // cc_peso_esfuerzo_base
+    int prioridadBase = 5;           // cc_prioridad_base
+    int alturaBase = 2;              // cc_altura_base: row of the first rider
+    int separacion = 15;             // cc_separacion: rows between two places
+    float esfuerzoBase = 1.0f;       // cc_esfuerzo_base
+    float pesoEsfuerzoBase = 0.5f;   // cc_peso_esfuerzo_base
     float pesoParametroCrono = 0.5f; // cc_peso_parametro_crono
-    float probBaseMeneo = 0.05f;    // cc_prob_base_meneo
-    int probCeroMeneo = 100;        // cc_prob_cero_meneo (read as a float)
-    int tamanioMaxMeneo = 3;        // cc_tamanio_max_meneo
+    float probBaseMeneo = 0.05f;     // cc_prob_base_meneo
+    int probCeroMeneo = 100;         // cc_prob_cero_meneo (read as a float)
+    int tamanioMaxMeneo = 3;         // cc_tamanio_max_meneo
 };
 
 // A time-trial rider: holds the row of its place in the pace order and now and then drifts sideways.

@@ -29,9 +29,9 @@ public:
 };
 
 struct TAjustesRetraso {
-    int prioridadBase = 5;  // re_prioridad_base
-    float esfuerzo = 0.9f;  // re_esfuerzo
-    int bastanteAtras = 5;  // re_bastante_atras
+    int prioridadBase = 5; // re_prioridad_base
+    float esfuerzo = 0.9f; // re_esfuerzo
+    int bastanteAtras = 5; // re_bastante_atras
 };
 
 class ICompRetrasarse : public IComp {

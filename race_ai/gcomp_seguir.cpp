@@ -1,5 +1,6 @@
 #include "race_ai/gcomp_seguir.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/formato.h"
@@ -18,8 +19,7 @@ constexpr const char* CLAVE_PRIORIDAD_BASE = "sg_prioridad_base";
 constexpr const char* ERROR_ESTADO = "ESTADO INCORRECTO EN ICOMPSEGUIR";
 constexpr const char* kNombresEstado[] = {"NULO", "SEGUIENDO_RUTA", "SIGUIENDO_NORMAL"};
 constexpr const char* SIN_OBJETIVO = "NADIE";
-constexpr int FILAS_DETRAS = 4;       // a followed rider's wheel
-constexpr size_t PASOS_RESERVADOS = 64; // route steps kept without allocating during the race
+constexpr int FILAS_DETRAS = 4; // a followed rider's wheel
 } // namespace
 
 TAjustesRuta GCompSeguir::ajustes;
@@ -64,7 +64,9 @@ ICompSeguir::ICompSeguir(CCiclista* c, GComp* g) : IComp(c, g)
     leerClave(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
     if (const IComp* anterior = c ? c->cerebro.getComportamiento() : nullptr)
         esfuerzo = anterior->getEsfuerzo(false);
-    ruta.reserve(PASOS_RESERVADOS);
+    // A route is a chain of expanded cells plus its last one: room for the longest, so the race never allocates.
+    ruta.reserve(
+        static_cast<size_t>(std::clamp(GCompSeguir::ajustes.acotacion, 0, REJILLA::COLUMNAS * REJILLA::FILAS)) + 2);
 }
 
 float ICompSeguir::distancia() const
@@ -106,7 +108,8 @@ void ICompSeguir::reiniciar()
 
 const OrdenFisica* ICompSeguir::seguir()
 {
-    return proponer(TipoMovimiento::SEGUIR_A, ajustes.prioridadBase, objetivo->carril, objetivo->fila + FILAS_DETRAS, 2);
+    return proponer(
+        TipoMovimiento::SEGUIR_A, ajustes.prioridadBase, objetivo->carril, objetivo->fila + FILAS_DETRAS, 2);
 }
 
 const OrdenFisica* ICompSeguir::actualizar()
@@ -143,6 +146,8 @@ const OrdenFisica* ICompSeguir::actualizar()
 
 void ICompSeguir::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "IC-SEGUIR A: %s EST: %s RUTA %d PASO %d\n", objetivo ? objetivo->nombre.c_str() : SIN_OBJETIVO,
-        estado >= NULO && estado <= SIGUIENDO_NORMAL ? kNombresEstado[estado] : "?", static_cast<int>(ruta.size()), paso);
+    anadirFormato(texto, "IC-SEGUIR A: %s EST: %s RUTA %d PASO %d\n",
+        objetivo ? objetivo->nombre.c_str() : SIN_OBJETIVO,
+        estado >= NULO && estado <= SIGUIENDO_NORMAL ? kNombresEstado[estado] : "?", static_cast<int>(ruta.size()),
+        paso);
 }

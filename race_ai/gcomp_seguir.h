@@ -28,9 +28,9 @@ private:
 };
 
 struct TAjustesSeguir {
-    int tiempoRecalculo = 20;    // sg_tiempo_recalculo: ticks between two route searches while far
-    int distanciaObjetivo = 6;   // sg_distancia_objetivo: cells from the target where plain following starts
-    int prioridadBase = 5;       // sg_prioridad_base
+    int tiempoRecalculo = 20;  // sg_tiempo_recalculo: ticks between two route searches while far
+    int distanciaObjetivo = 6; // sg_distancia_objetivo: cells from the target where plain following starts
+    int prioridadBase = 5;     // sg_prioridad_base
 };
 
 class ICompSeguir : public IComp {

@@ -30,15 +30,15 @@ constexpr const char* CLAVE_PRIORIDAD_SPRINT = "sp_prioridad_sprint";
 constexpr const char* ERROR_ESTADO = "ESTADO ABSURDO EN UN SPRINT";
 constexpr const char* kNombresRol[] = {"NULO", "LANZADOR", "SPRINTER"};
 constexpr const char* kNombresEstado[] = {"NULO", "LIDER", "SIGUIENDO", "SPRINTANDO", "ACABADO"};
-constexpr int SIN_ALTURA = 10000;    // no rider outside the sprint yet
+constexpr int SIN_ALTURA = 10000;     // no rider outside the sprint yet
 constexpr int FILAS_POR_CICLISTA = 4; // a train's rider takes four rows
 constexpr int FILAS_MARGEN_TREN = 8;
-constexpr int ALEATORIO_ALTURA = 9;  // the leader's target row varies by 0..8
+constexpr int ALEATORIO_ALTURA = 9;   // the leader's target row varies by 0..8
 constexpr int FILAS_LIDER_CERCA = 20; // a leader this close to its row rides with the leader's priority
 constexpr int CARRIL_CENTRAL = 6;
-constexpr int FILAS_DETRAS = 4;      // a followed rider's wheel
-constexpr int FILAS_ESTELA = 3;      // a train rides a row closer than that
-constexpr int CERCA_ESTELA = 3;      // squared distance below which a follower is on the wheel
+constexpr int FILAS_DETRAS = 4;        // a followed rider's wheel
+constexpr int FILAS_ESTELA = 3;        // a train rides a row closer than that
+constexpr int CERCA_ESTELA = 3;        // squared distance below which a follower is on the wheel
 constexpr int DIVISOR_DIFERENCIA = 10; // score points per extra row between two launched sprinters
 
 CMensajeria* mensajeria()
@@ -135,9 +135,8 @@ void GCompSprint::evaluar(TTren& t)
     auto& v = t.miembros;
     if (v.size() >= 2) {
         // The weakest lead-out rides next to the sprinter, the strongest leads first; an excess drops the weakest.
-        std::stable_sort(v.begin() + 1, v.end(), [](const ICompSprint* a, const ICompSprint* b) {
-            return a->potencia < b->potencia;
-        });
+        std::stable_sort(v.begin() + 1, v.end(),
+            [](const ICompSprint* a, const ICompSprint* b) { return a->potencia < b->potencia; });
         while (v.size() >= 2 && static_cast<int>(v.size()) - 1 > ventana.numLanzadores) {
             v[1]->estado = ICompSprint::ACABADO;
             v.erase(v.begin() + 1);

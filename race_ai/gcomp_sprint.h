@@ -12,18 +12,18 @@
 class ICompSprint;
 
 struct TAjustesSprint {
-    float maxFactorVelocidad = 1.3f; // sp_max_factor_velocidad: pace at a finish
+    float maxFactorVelocidad = 1.3f;  // sp_max_factor_velocidad: pace at a finish
     float norFactorVelocidad = 1.15f; // sp_nor_factor_velocidad: pace at another checkpoint
-    int alturaBase = 10;             // sp_altura_base: row the trains aim at
-    int bonusPorLanzador = 5;        // sp_bonus_x_lanzador: score per lead-out rider
-    int maxSprinters = 3;            // sp_max_sprinters: trains launched at most
+    int alturaBase = 10;              // sp_altura_base: row the trains aim at
+    int bonusPorLanzador = 5;         // sp_bonus_x_lanzador: score per lead-out rider
+    int maxSprinters = 3;             // sp_max_sprinters: trains launched at most
 };
 
 class GCompSprint : public GComp {
 public:
     struct TTren {
-        int clave = -1;         // the team's index in the race
-        int numLanzadores = 0;  // lead-outs counted so far
+        int clave = -1;                     // the team's index in the race
+        int numLanzadores = 0;              // lead-outs counted so far
         std::vector<ICompSprint*> miembros; // the sprinter first, then its lead-out riders
     };
 

@@ -7,11 +7,11 @@ class GCompAtacar;
 
 // Shared by every attacker; read again by each construction.
 struct TAjustesAtaque {
-    int prioridadBase = 4;     // at_prioridad_base
-    int prioridadMaxima = 8;   // at_prioridad_maxima
+    int prioridadBase = 4;       // at_prioridad_base
+    int prioridadMaxima = 8;     // at_prioridad_maxima
     float esfuerzoNormal = 1.2f; // at_esfuerzo_normal
-    int cercaSeguir = 25;      // at_cerca_seguir: squared distance in cells
-    int nAvances = 10;         // at_n_avances
+    int cercaSeguir = 25;        // at_cerca_seguir: squared distance in cells
+    int nAvances = 10;           // at_n_avances
 };
 
 class ICompAtaque : public IComp {
