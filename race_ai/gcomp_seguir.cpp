@@ -114,7 +114,11 @@ const OrdenFisica* ICompSeguir::seguir()
 
 const OrdenFisica* ICompSeguir::actualizar()
 {
-    if (!ciclista || (estado != NULO && !objetivo))
+    if (estado != NULO && estado != SIGUIENDO_RUTA && estado != SIGUIENDO_NORMAL) {
+        reportarError(ERROR_ESTADO);
+        return nullptr;
+    }
+    if (!ciclista || !objetivo)
         return nullptr;
     const float d = distancia();
     const float cerca = static_cast<float>(ajustes.distanciaObjetivo);

@@ -2,11 +2,15 @@
 #include <cmath>
 
 #include "carrera_tacticas.h"
+#include "core/informe_error.h"
+#include "race_ai/gcomp_ataque.h"
 #include "race_ai/gcomp_contrarreloj.h"
 #include "race_ai/gcomp_corte.h"
 #include "race_ai/gcomp_retirarse.h"
 #include "race_ai/gcomp_retrasarse.h"
 #include "race_ai/gcomp_seguir.h"
+#include "race_ai/gcomp_sprint.h"
+#include "race_ai/icomp_ataque.h"
 #include "race_ai/tacticas.h"
 
 using TacticasTest = CarreraTacticasTest;
@@ -235,4 +239,63 @@ TEST_F(TacticasTest, SeguirRecorreLaRutaYAlternaConHisteresis) {
     EXPECT_EQ(orden(m->actualizar()), propuesta(TipoMovimiento::MOVER, p, ADELANTE));
     EXPECT_EQ(m->estado, ICompSeguir::SIGUIENDO_RUTA);
     EXPECT_EQ(m->paso, 1);
+}
+
+TEST_F(TacticasTest, VolcadosYEstadosImposibles) {
+    CGrupo* g = grupo();
+    poner(g, 0, 6, 5);
+    GCompCorte corte(1, g, 20);
+    GCompContrareloj cc(2, g);
+    GCompRetrasarse re(3, g);
+    GCompRetirarse ret(4, g);
+    GCompSeguir sg(5, g);
+    auto* mcc = unir<ICompContrareloj>(cc, 0);
+    auto* mre = unir<ICompRetrasarse>(re, 0);
+    auto* mret = unir<ICompRetirarse>(ret, 0);
+    auto* msg = unir<ICompSeguir>(sg, 0);
+    auto* mct = unir<ICompCorte>(corte, 0);
+    GCompAtacar at(6, g);
+    GCompSprint sp(7, g, CMarcoSprint{});
+    auto* mat = unir<ICompAtaque>(at, 0);
+    auto* msp = unir<ICompSprint>(sp, 0);
+    ciclista(0)->cerebro.setComportamiento(nullptr);
+    const struct {
+        const GComp* g;
+        const IComp* m;
+        std::string grupo, miembro;
+    } casos[] = {
+        {&corte, mct, "PARTIENDO POR 20", "ICOMPCORTE: DIRECCION ADELANTE"},
+        {&cc, mcc, "GCOMPCONTRARELOJ: MIEMBROS 1 RITMO 1.000000 DE 100",
+         "ICOMPCONTRARELOJ: ID 0 EST 1 ALT 0 MEN 0 0 DIR 2\n"},
+        {&re, mre, "GCOMP RETRASARSE: COLOCADOS 0 SIN COLOCAR 1 FIN DE GRUPO 0\n",
+         "ICOMP RETRASARSE: ACTOR 0 ESTADO NULO ALTURA 5\n"},
+        {&ret, mret, "GComp Retirarse", "IComp Retirarse: colocado 0"},
+        {&sg, msg, "GCOMP SEGUIRA: SIN ESTADO\n", "IC-SEGUIR A: NADIE EST: NULO RUTA 0 PASO 0\n"},
+    };
+    for (const auto& c : casos) {
+        std::string t;
+        c.g->volcar(t);
+        EXPECT_EQ(t, c.grupo);
+        t.clear();
+        c.m->volcar(t);
+        EXPECT_EQ(t, c.miembro);
+    }
+
+    // A state outside the kind's machine is reported and proposes nothing.
+    CRegistroErrores errores;
+    const struct {
+        IComp* m;
+        const char* texto;
+    } imposibles[] = {
+        {mct, "ESTADO INVALIDO DENTRO DE UN ICOMP CORTE"},
+        {mre, "ESTADO INVALIDO DENTRO DE UN ICOMPRETRASARSE"},
+        {msg, "ESTADO INCORRECTO EN ICOMPSEGUIR"},
+        {mat, "ESTADO INEXISTENTE EN UN ICOMP ATACAR"},
+        {msp, "ESTADO ABSURDO EN UN SPRINT"},
+    };
+    for (const auto& c : imposibles) {
+        c.m->estado = 7;
+        EXPECT_EQ(orden(c.m->actualizar()), NADA) << c.texto;
+        EXPECT_TRUE(errores.contiene(c.texto)) << c.texto;
+    }
 }
