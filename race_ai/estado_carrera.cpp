@@ -77,10 +77,9 @@ void CEstadoCarrera::update()
         e->tick();
 }
 
-void CEstadoCarrera::comenzar()
+bool CEstadoCarrera::comenzar()
 {
-    if (vigilante_)
-        vigilante_->comenzar();
+    return !vigilante_ || vigilante_->comenzar();
 }
 
 bool CEstadoCarrera::haTerminado() const

@@ -33,7 +33,8 @@ public:
     CEstadoCarrera& operator=(const CEstadoCarrera&) = delete;
 
     void update();
-    void comenzar();
+    // False when the start fails (a rider that cannot be placed): the race cannot run.
+    bool comenzar();
     bool haTerminado() const;
     // Made and filled on the first call; owned by the race state.
     CResultadoEtapa* getResultado();

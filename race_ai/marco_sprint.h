@@ -10,11 +10,11 @@ class CTablaRecorrido;
 
 // Shared by every frame: read when the stage watcher is built (the last reading holds for all).
 struct TAjustesMarcoSprint {
-    float velNormal = 2.2f;       // sp_marco_vel_normal
-    float velEscalada = 1.4f;     // sp_marco_vel_escalada
-    float modPendiente = 0.15f;   // sp_marco_mod_pendiente
-    int tiempoComienzo = 900;     // sp_marco_tiempo_comienzo
-    int tiempoSprint = 180;       // sp_marco_tiempo_sprint
+    float velNormal = 2.2f;        // sp_marco_vel_normal
+    float velEscalada = 1.4f;      // sp_marco_vel_escalada
+    float modPendiente = 0.15f;    // sp_marco_mod_pendiente
+    int tiempoComienzo = 900;      // sp_marco_tiempo_comienzo
+    int tiempoSprint = 180;        // sp_marco_tiempo_sprint
     int tiempoMinimoLanzador = 50; // sp_tiempo_minimo_lanzador
 };
 

@@ -181,11 +181,11 @@ void CMotorIA::liberar()
     destruirPartes();
 }
 
-void CMotorIA::comenzarCarrera()
+bool CMotorIA::comenzarCarrera()
 {
     if (!inicializado_)
-        return;
-    estado_->comenzar();
+        return false;
+    const bool comenzada = estado_->comenzar();
     TFrameIA& frame = buffer_->getEstadoActual();
     for (int n = 0; n < estado_->numCiclistas(); ++n) {
         const CCiclista& c = *estado_->getCiclista(n);
@@ -199,6 +199,7 @@ void CMotorIA::comenzarCarrera()
     }
     frame.posicionCamara = {0, 0, 0};
     frame.registroCamara = {0, 0, 0, 0.0f, 0};
+    return comenzada;
 }
 
 void CMotorIA::update(unsigned msSinSigno)

@@ -30,7 +30,8 @@ public:
     // False at once when already initialised. On any other failure everything built is freed again.
     bool iniciar(const CInterfazRecorrido& recorrido, const CInterfazContextoCarrera& contexto,
         const std::string& fichero, const std::string& directorio);
-    void comenzarCarrera();
+    // False when not initialised or when the start fails; the driver then stops loading the race.
+    bool comenzarCarrera();
     // Elapsed ms already multiplied by the time factor; runs one 100-ms step per whole 100 ms, keeping the rest.
     void update(unsigned ms);
     // (rider number, class word) of every group member standing on one of the listed segments.

@@ -1,35 +1,85 @@
 #include "race_ai/vigilante_etapa.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/informe_error.h"
 #include "race_ai/ciclista.h"
-#include "race_ai/comportamiento.h"
+#include "race_ai/comp_manager.h"
+#include "race_ai/equipo.h"
 #include "race_ai/estado_carrera.h"
 #include "race_ai/grupo.h"
 #include "race_ai/init_file.h"
 #include "race_ai/interfaz_contexto_carrera.h"
 #include "race_ai/mensajeria.h"
-#include "race_ai/ruta_datos.h"
 
 namespace {
-constexpr const char* CLAVE_GRUPOS_FILE = "grupos_file";
-constexpr const char* CLAVE_USE_GRUPOS_FILE = "use_grupos_file";
-constexpr const char* CLAVE_POS_SALIDA_NORMAL = "ve_pos_salida_normal";
+constexpr const char* CLAVE_INT_AVISO_CRONO = "ve_int_aviso_crono";
+constexpr const char* CLAVE_INT_SALIDA_CRONO = "ve_int_salida_crono";
+constexpr const char* CLAVE_VEL_INI_CRONO = "ve_vel_ini_crono";
 constexpr const char* CLAVE_VEL_INI_NORMAL = "ve_vel_ini_normal";
-constexpr const char* CLAVE_RACIONES_INICIAL = "fc_n_raciones_inicial";
-constexpr const char* ERROR_TIPO_ETAPA = "TIPO ABSURDO DE ETAPA EN INICIALIZACION";
-constexpr const char* ERROR_ROL = "ROL ABSURDO EN INICIALIZACION CICLISTA %d";
+constexpr const char* CLAVE_POS_SALIDA_CRONO = "ve_pos_salida_crono";
+constexpr const char* CLAVE_POS_SALIDA_NORMAL = "ve_pos_salida_normal";
+// Sprint weight keys by checkpoint kind; NULO has none.
+constexpr const char* kClavesPeso[NUM_TIPOS_META] = {
+    nullptr,
+    "sp_meta_meta",
+    "sp_meta_salida",
+    "sp_meta_1km",
+    "sp_meta_2km",
+    "sp_meta_10km",
+    "sp_meta_20km",
+    "sp_meta_avituallamiento",
+    "sp_meta_especial",
+    "sp_meta_puerto_especial",
+    "sp_meta_puerto_primera",
+    "sp_meta_puerto_segunda",
+    "sp_meta_puerto_tercera",
+    "sp_meta_cuarta_categoria",
+    "sp_meta_punto_crono",
+};
+
 constexpr const char* ERROR_TIPO_SALIDA = "TIPO ABSURDO DE SALIDA EN VIGILANTE DE ETAPA";
 constexpr const char* ERROR_EVENTO = "EVENTO ABSURDO EN VIGILANTE DE ETAPA";
 constexpr const char* ERROR_MOTIVO = "MOTIVO ABSURDO DE RETIRADA DE CICLISTA";
-constexpr const char* ERROR_GRUPOS_FILE = "FICHERO DE GRUPOS NO DISPONIBLE";
+constexpr const char* ERROR_COLOCACION = "NO SE PUEDE COLOCAR EN LA SALIDA AL CICLISTA %d";
+constexpr const char* ERROR_FILAS_SALIDA = "DEMASIADOS CICLISTAS PARA LA SALIDA: %d FILAS";
+
+// The bunch start's grid: rows alternate lanes 0, 2, .., 12 and 1, 3, .., 11, two rows apart.
+struct TCasillaSalida {
+    int carril = 0;
+    int fila = 0;
+    void siguiente()
+    {
+        carril += 2;
+        if (carril >= NUM_CARRILES) {
+            fila += 2;
+            carril = carril % 2 == 0 ? 1 : 0;
+        }
+    }
+};
+
+bool companeros(const CCiclista* a, const CCiclista* b)
+{
+    return a && b && a->equipo && a->equipo == b->equipo;
+}
 } // namespace
 
 CVigilanteEtapa::CVigilanteEtapa(
     CEstadoCarrera& estado, const std::vector<TMetaRecorrido>& metas, int tipo, TerrenoEtapa terreno)
     : estado_(estado), tipo_(tipo), terreno_(terreno)
 {
+    if (const CInitFile* f = estado_.getFichero()) {
+        avisoCrono_ = f->getInt(CLAVE_INT_AVISO_CRONO);
+        salidaCrono_ = f->getInt(CLAVE_INT_SALIDA_CRONO);
+        velCrono_ = f->getFloat(CLAVE_VEL_INI_CRONO);
+        velNormal_ = f->getFloat(CLAVE_VEL_INI_NORMAL);
+        posSalidaCrono_ = f->getInt(CLAVE_POS_SALIDA_CRONO);
+        posSalidaNormal_ = f->getInt(CLAVE_POS_SALIDA_NORMAL);
+        for (int t = 0; t < NUM_TIPOS_META; ++t)
+            pesos_[t] = kClavesPeso[t] ? f->getInt(kClavesPeso[t]) : 0;
+        CMarcoSprint::leerAjustes(*f);
+    }
     int porTipo[NUM_TIPOS_META] = {};
     for (size_t i = 0; i < metas.size(); ++i) {
         const int t = metas[i].tipo;
@@ -37,10 +87,9 @@ CVigilanteEtapa::CVigilanteEtapa(
         metas_.push_back({metas[i].puntoAbsoluto, t, ordinal, static_cast<int>(i)});
     }
     pasos_.resize(metas_.size());
-    if (const CInitFile* f = estado_.getFichero()) {
-        posSalidaNormal_ = f->getInt(CLAVE_POS_SALIDA_NORMAL);
-        velSalidaNormal_ = f->getFloat(CLAVE_VEL_INI_NORMAL);
-    }
+    libre_.assign(metas_.size(), 1);
+    primeroCerrado_.assign(metas_.size(), 0);
+    contadosSprint_.assign(metas_.size(), 0);
     for (int t : {SEP_GRUPO, FUS_GRUPOS, CREACION_GRUPOS, ELIMINACION_GRUPO})
         busEventosIA().suscribirTipo(this, t);
 }
@@ -50,65 +99,424 @@ CVigilanteEtapa::~CVigilanteEtapa()
     busEventosIA().desuscribir(this);
 }
 
-void CVigilanteEtapa::comenzar()
+int CVigilanteEtapa::getPesoSprint(int tipoMeta) const
 {
-    if (tipo_ == SALIDA_NINGUNA)
-        return;
-    if (tipo_ != SALIDA_EN_LINEA && tipo_ != SALIDA_CONTRARRELOJ) {
+    return tipoMeta >= 0 && tipoMeta < NUM_TIPOS_META ? pesos_[tipoMeta] : 0;
+}
+
+void CVigilanteEtapa::reservar()
+{
+    const size_t n = static_cast<size_t>(estado_.numCiclistas());
+    for (auto& p : pasos_)
+        p.reserve(n);
+    for (auto* v : {&porRetirar_, &llegados_, &abandonados_, &listaSalida_, &miembros_})
+        v->reserve(n);
+    sacados_.reserve(n);
+    seguidos_.reserve(n + 1);
+    grupos_.reserve(n + 1);
+    // A few crossings open at once are usual; each record keeps its room once made.
+    constexpr size_t CRUCES_RESERVADOS = 8;
+    if (cruces_.size() < CRUCES_RESERVADOS)
+        cruces_.resize(CRUCES_RESERVADOS);
+    for (TCruce& c : cruces_)
+        c.miembros.reserve(n);
+    estadoCiclistas_.resize(n, EN_CARRERA);
+    posicionInicio_.resize(n, 0.0);
+}
+
+bool CVigilanteEtapa::comenzar()
+{
+    reservar();
+    bool hecho = true;
+    switch (tipo_) {
+    case SALIDA_NINGUNA:
+        break;
+    case SALIDA_EN_LINEA:
+        hecho = salidaEnLinea();
+        break;
+    case SALIDA_CONTRARRELOJ:
+        prepararContrarreloj();
+        break;
+    default:
         reportarError(ERROR_TIPO_SALIDA);
-        return;
+        hecho = false;
+        break;
     }
-    // Both kinds start as one bunch here; one-by-one time-trial starts come with the race step.
+    anotarPosiciones();
+    return hecho;
+}
+
+TPosicionTramo CVigilanteEtapa::puntoDeSalida(int antes) const
+{
     const CTablaRecorrido& tabla = estado_.getTabla();
     const int primera = metas_.empty() ? 0 : metas_.front().punto;
-    const int punto = std::clamp(primera - posSalidaNormal_, 0, std::max(0, tabla.totalPuntos() - 1));
+    const int punto = std::clamp(primera - antes, 0, std::max(0, tabla.totalPuntos() - 1));
     const int segmento = std::max(0, tabla.tramoDePunto(punto));
+    return {segmento, punto - tabla.puntoAbsoluto(segmento, 0)};
+}
+
+bool CVigilanteEtapa::salidaEnLinea()
+{
     const int n = estado_.numCiclistas();
-    CGroupManager& gm = estado_.getGroupManager();
-    CGrupo* g = gm.crearGrupo(segmento, punto - tabla.puntoAbsoluto(segmento, 0), velSalidaNormal_,
-        static_cast<int>(static_cast<float>(n) * 0.13333334f) * 4);
-    // Rows alternate lanes 0, 2, .., 12 and 1, 3, .., 11, two rows apart.
-    int carril = 0, fila = 0;
-    for (int i = 0; i < n; ++i) {
+    // The bunch's length is truncate(riders x 0.13333334) x 4 rows, grown to hold the last rows of the field
+    // (a field of 21 fills rows 0 to 6 with riders 4 rows long: 10 rows, not 8).
+    int filas = static_cast<int>(static_cast<float>(n) * 0.13333334f) * 4;
+    TCasillaSalida casilla;
+    for (int i = 0; i < n; ++i, casilla.siguiente())
+        filas = std::max(filas, casilla.fila + estado_.getCiclista(i)->largo);
+    if (filas > REJILLA::FILAS) {
+        reportarErrorFormato(ERROR_FILAS_SALIDA, filas);
+        return false;
+    }
+    const TPosicionTramo p = puntoDeSalida(posSalidaNormal_);
+    CGrupo* g = estado_.getGroupManager().crearGrupo(p.segmento, p.desplazamiento, velNormal_, filas);
+    casilla = {};
+    for (int i = 0; i < n; ++i, casilla.siguiente()) {
         CCiclista* c = estado_.getCiclista(i);
-        // A small field gets too few rows from the bunch's length (5 riders: none): the grid grows to fit.
-        if (fila + c->largo > g->getLargo())
-            g->crecerCola(fila + c->largo - g->getLargo());
-        g->agregarCiclista(c, carril, fila, estado_.getTick());
+        if (!g->agregarCiclista(c, casilla.carril, casilla.fila, estado_.getTick())) {
+            reportarErrorFormato(ERROR_COLOCACION, c->id);
+            return false;
+        }
         c->pasoSalida = estado_.getTick();
         estado_.getCompManager().asignar(c, CP_PELOTON);
-        carril += 2;
-        if (carril >= NUM_CARRILES) {
-            fila += 2;
-            carril = carril % 2 == 0 ? 1 : 0;
-        }
     }
+    return true;
+}
+
+std::vector<CCiclista*> listaSalidaContrarreloj(
+    const std::vector<CCiclista*>& ciclistas, const CInterfazContextoCarrera* contexto)
+{
+    struct TPuesto {
+        int puesto;
+        CCiclista* ciclista;
+    };
+    const bool general = contexto && contexto->getEtapaActual() > 0;
+    std::vector<TPuesto> puestos;
+    puestos.reserve(ciclistas.size());
+    for (CCiclista* c : ciclistas)
+        puestos.push_back({general ? contexto->getPuestoGeneral(c->id) : c->numero, c});
+    // Riders without a place (-1: out of the overall classification) go last, then by rider number.
+    std::sort(puestos.begin(), puestos.end(), [](const TPuesto& a, const TPuesto& b) {
+        const bool sinA = a.puesto < 0, sinB = b.puesto < 0;
+        if (sinA != sinB)
+            return sinB;
+        if (!sinA && a.puesto != b.puesto)
+            return a.puesto < b.puesto;
+        return a.ciclista->numero < b.ciclista->numero;
+    });
+    std::vector<CCiclista*> lista;
+    lista.reserve(puestos.size());
+    for (const TPuesto& p : puestos)
+        lista.push_back(p.ciclista);
+    separarCompaneros(lista);
+    return lista;
+}
+
+void separarCompaneros(std::vector<CCiclista*>& lista)
+{
+    const int n = static_cast<int>(lista.size());
+    auto junto = [&](int p) {
+        const CCiclista* c = lista[static_cast<size_t>(p)];
+        return (p > 0 && companeros(c, lista[static_cast<size_t>(p - 1)])) ||
+               (p + 1 < n && companeros(c, lista[static_cast<size_t>(p + 1)]));
+    };
+    auto cambiar = [&](int i, int j) {
+        std::swap(lista[static_cast<size_t>(i)], lista[static_cast<size_t>(j)]);
+        if (!junto(i) && !junto(j))
+            return true;
+        std::swap(lista[static_cast<size_t>(i)], lista[static_cast<size_t>(j)]);
+        return false;
+    };
+    for (int i = n - 1; i >= 0; --i) {
+        if (!junto(i))
+            continue;
+        bool hecho = false;
+        for (int j = i - 1; j >= 0 && !hecho; --j)
+            hecho = cambiar(i, j);
+        for (int j = i + 1; j < n && !hecho; ++j)
+            hecho = cambiar(i, j);
+    }
+}
+
+void CVigilanteEtapa::prepararContrarreloj()
+{
+    std::vector<CCiclista*> todos;
+    todos.reserve(static_cast<size_t>(estado_.numCiclistas()));
+    for (int i = 0; i < estado_.numCiclistas(); ++i)
+        todos.push_back(estado_.getCiclista(i));
+    listaSalida_ = listaSalidaContrarreloj(todos, estado_.getContexto());
+    cuentaSalida_ = avisoCrono_;
+}
+
+void CVigilanteEtapa::pasoContrarreloj()
+{
+    ++cuentaSalida_;
+    CCiclista* siguiente = listaSalida_.back();
+    CMensajeria* m = estado_.getMensajeria();
+    if (cuentaSalida_ == avisoCrono_ && m)
+        m->publicar(COUNTER_CLOCK_PRESTART, siguiente);
+    // At or past the interval, so that an interval not above the announcement step cannot stop the starts.
+    if (cuentaSalida_ < salidaCrono_)
+        return;
+    cuentaSalida_ = 0;
+    if (m)
+        m->publicar(COUNTER_CLOCK_START, siguiente);
+    listaSalida_.pop_back();
+    salirContrarreloj(siguiente);
+}
+
+bool CVigilanteEtapa::salirContrarreloj(CCiclista* c)
+{
+    const TPosicionTramo p = puntoDeSalida(posSalidaCrono_);
+    CGroupManager& gm = estado_.getGroupManager();
+    CGrupo* g = gm.crearGrupo(p.segmento, p.desplazamiento, velCrono_, FILAS_GRUPO_CONTRARRELOJ);
+    if (!g->agregarCiclista(c, CARRIL_SALIDA_CONTRARRELOJ, 0, estado_.getTick())) {
+        // He cannot race: out of the race, so that the others can still finish it.
+        reportarErrorFormato(ERROR_COLOCACION, c->id);
+        gm.programarEliminacion(g);
+        retirarCiclista(c, RETIRADA_ABANDONO);
+        return false;
+    }
+    c->pasoSalida = estado_.getTick();
+    posicionInicio_[static_cast<size_t>(c->numero)] = posicion(*c);
+    estado_.getCompManager().asignar(c, CP_CONTRARRELOJ);
+    return true;
 }
 
 void CVigilanteEtapa::update()
 {
-    const CTablaRecorrido& tabla = estado_.getTabla();
-    std::vector<CGrupo*> acabados;
-    for (TGrupoSeguido& s : seguidos_) {
-        const int cabeza = tabla.puntoAbsoluto(s.grupo->POS);
-        while (s.siguienteMeta < numMetas() && cabeza >= metas_[static_cast<size_t>(s.siguienteMeta)].punto) {
-            auto& pasos = pasos_[static_cast<size_t>(s.siguienteMeta)];
-            const bool primero = pasos.empty();
-            for (CCiclista* c : s.grupo->miembros)
-                pasos.push_back({c->numero, static_cast<float>(estado_.getTick() - c->pasoSalida)});
-            busEventosIA().publicar(std::make_shared<CEventoLlegada>(s.grupo, s.siguienteMeta, primero));
-            ++s.siguienteMeta;
-        }
-        if (s.siguienteMeta >= numMetas())
-            acabados.push_back(s.grupo);
+    if (tipo_ == SALIDA_CONTRARRELOJ && !listaSalida_.empty())
+        pasoContrarreloj();
+
+    // Over a copy: the events raised on the way may add or drop tracked groups.
+    grupos_.clear();
+    for (const TGrupoSeguido& s : seguidos_)
+        grupos_.push_back(s.grupo);
+    for (CGrupo* g : grupos_)
+        vigilarGrupo(g);
+
+    for (int i = 0; i < numCruces_;)
+        if (!pasoCruce(i))
+            ++i;
+
+    for (size_t i = 0; i < porRetirar_.size();) {
+        CCiclista* c = porRetirar_[i];
+        if (!enCarrera(c) || retirarCiclista(c, RETIRADA_ABANDONO))
+            porRetirar_.erase(porRetirar_.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
     }
-    for (CGrupo* g : acabados) {
-        dejarDeSeguir(g);
+    anotarPosiciones();
+}
+
+void CVigilanteEtapa::vigilarGrupo(CGrupo* g)
+{
+    int i = indiceSeguido(g);
+    if (i < 0 || g->miembros.empty() || seguidos_[static_cast<size_t>(i)].siguienteMeta >= numMetas())
+        return;
+    const int cabeza = estado_.getTabla().puntoAbsoluto(g->POS);
+    const int meta = seguidos_[static_cast<size_t>(i)].siguienteMeta;
+    if (!esContrarreloj() && !seguidos_[static_cast<size_t>(i)].sprintHecho) {
+        vigilarSprint(seguidos_[static_cast<size_t>(i)], cabeza);
+        i = indiceSeguido(g);
+        if (i < 0)
+            return;
+    }
+    if (cabeza + DISTANCIA_CRUCE < metas_[static_cast<size_t>(meta)].punto)
+        return;
+    abrirCruce(g, meta);
+    if (meta + 1 >= numMetas()) {
+        seguidos_.erase(seguidos_.begin() + i);
         busEventosIA().publicar(std::make_shared<CEventoGrupo>(FIN_GRUPO, g));
-        const std::vector<CCiclista*> miembros = g->miembros;
-        for (CCiclista* c : miembros)
-            retirarCiclista(c, RETIRADA_LLEGADA);
+        return;
     }
+    TGrupoSeguido& s = seguidos_[static_cast<size_t>(i)];
+    s.siguienteMeta = meta + 1;
+    s.sprintHecho = false;
+    s.puntoSprint = -1;
+    s.contados = 0;
+}
+
+void CVigilanteEtapa::vigilarSprint(TGrupoSeguido& s, int cabeza)
+{
+    const TMetaVigilada& meta = metas_[static_cast<size_t>(s.siguienteMeta)];
+    int& contados = contadosSprint_[static_cast<size_t>(s.siguienteMeta)];
+    if (contados >= getPesoSprint(meta.tipo)) {
+        s.sprintHecho = true;
+        return;
+    }
+    if (cabeza + DISTANCIA_SPRINT < meta.punto)
+        return;
+    if (s.puntoSprint < 0) {
+        s.marco = CMarcoSprint(s.grupo, estado_.getTabla(), s.siguienteMeta, meta.punto);
+        s.puntoSprint = std::max(0, s.marco.inicioFase);
+    }
+    if (s.puntoSprint > cabeza)
+        return;
+    s.sprintHecho = true;
+    s.contados = s.grupo->numMiembros();
+    contados += s.contados;
+    busEventosIA().publicar(std::make_shared<CEventoSprint>(s.grupo, s.marco));
+}
+
+void CVigilanteEtapa::abrirCruce(CGrupo* g, int meta)
+{
+    libre_[static_cast<size_t>(meta)] = 0;
+    if (numCruces_ == static_cast<int>(cruces_.size()))
+        cruces_.emplace_back();
+    TCruce& cruce = cruces_[static_cast<size_t>(numCruces_++)];
+    cruce.grupo = g;
+    cruce.meta = meta;
+    cruce.miembros.clear();
+    for (CCiclista* c : g->miembros)
+        cruce.miembros.push_back({c, false});
+    // Neither split nor merged while it crosses: its members are the crossing's.
+    g->bloqueoCarrera = 1;
+}
+
+bool CVigilanteEtapa::pasoCruce(int i)
+{
+    TCruce& cruce = cruces_[static_cast<size_t>(i)];
+    const CTablaRecorrido& tabla = estado_.getTabla();
+    const CGrupo& g = *cruce.grupo;
+    const int cabeza = tabla.puntoAbsoluto(g.POS);
+    const int cola = tabla.puntoAbsoluto(g.cola);
+    const int punto = metas_[static_cast<size_t>(cruce.meta)].punto;
+    if (cabeza > punto && cola < punto) {
+        for (TMiembroCruce& m : cruce.miembros) {
+            if (m.pasado)
+                continue;
+            const TRegistroPosicion& r = m.ciclista->posicion();
+            if (tabla.puntoAbsoluto(r.segmento, r.desplazamiento) >= punto)
+                cronometrar(cruce, m);
+        }
+    }
+    const bool llegada = cruce.meta == numMetas() - 1;
+    bool cerrar = cabeza > punto && cola >= punto && (!llegada || cola >= punto + MARGEN_LLEGADA);
+    // A group at the end of the road can go no further: what it has not crossed yet it never will.
+    if (tabla.totalPuntos() > 0 && cabeza >= tabla.totalPuntos() - 1)
+        cerrar = true;
+    if (!cerrar)
+        return false;
+    cerrarCruce(i);
+    return true;
+}
+
+double CVigilanteEtapa::posicion(const CCiclista& c) const
+{
+    return estado_.getTabla().puntoAbsoluto(c.gpos.segmento, c.gpos.desplazamiento);
+}
+
+void CVigilanteEtapa::cronometrar(TCruce& cruce, TMiembroCruce& m)
+{
+    CCiclista& c = *m.ciclista;
+    const TRegistroPosicion& r = c.posicion();
+    // From where he stood at the step's start (D) toward where his move leads (A'), over the move's steps:
+    // e.g. D 100, A' 102 in one step and the line at 101 give half a step.
+    const double destino =
+        estado_.getTabla().puntoAbsoluto(r.segmento, r.desplazamiento) + std::max(0.0, static_cast<double>(r.fraccion));
+    const double inicio = posicionInicio_[static_cast<size_t>(c.numero)];
+    const double velocidad = (destino - inicio) / std::max(1, r.duracion);
+    const int punto = metas_[static_cast<size_t>(cruce.meta)].punto;
+    double tiempo = estado_.getTick() - c.pasoSalida;
+    // A rider already past the line at the step's start passed it then.
+    if (velocidad > 0.0 && std::isfinite(velocidad))
+        tiempo += std::max(0.0, (punto - inicio) / velocidad);
+    pasos_[static_cast<size_t>(cruce.meta)].push_back({c.numero, tiempo});
+    m.pasado = true;
+    if (metas_[static_cast<size_t>(cruce.meta)].tipo == AVITUALLAMIENTO)
+        c.recogerRacion();
+}
+
+void CVigilanteEtapa::cerrarCruce(int i)
+{
+    TCruce& cruce = cruces_[static_cast<size_t>(i)];
+    CGrupo* g = cruce.grupo;
+    const int meta = cruce.meta;
+    const bool llegada = meta == numMetas() - 1;
+    // Whoever the crossing has not timed yet (the tail passed in the same step, or the road ended) is timed now.
+    for (TMiembroCruce& m : cruce.miembros)
+        if (!m.pasado)
+            cronometrar(cruce, m);
+    if (llegada)
+        comprobarFin();
+
+    std::vector<TPaso>& pasos = pasos_[static_cast<size_t>(meta)];
+    const bool primero = !primeroCerrado_[static_cast<size_t>(meta)];
+    primeroCerrado_[static_cast<size_t>(meta)] = 1;
+    const int lider = pasos.empty() ? -1 : pasos.front().ciclista;
+    libre_[static_cast<size_t>(meta)] = 1;
+    std::sort(pasos.begin(), pasos.end(), [](const TPaso& a, const TPaso& b) {
+        return a.tiempo != b.tiempo ? a.tiempo < b.tiempo : a.ciclista < b.ciclista;
+    });
+    if (llegada && !esContrarreloj()) {
+        // A bunch arrives together: its first rider's time, and 0.01 step more for each rider before one.
+        int delante = 0;
+        double tiempoGrupo = 0.0;
+        for (TPaso& p : pasos) {
+            const CCiclista* c = estado_.getCiclista(p.ciclista);
+            if (!c || c->grupo != g)
+                continue;
+            if (delante == 0)
+                tiempoGrupo = p.tiempo;
+            else
+                p.tiempo = tiempoGrupo + delante * SEPARACION_PELOTON;
+            ++delante;
+        }
+    }
+    const bool marca = primero || (!pasos.empty() && pasos.front().ciclista != lider);
+    busEventosIA().publicar(std::make_shared<CEventoLlegada>(g, meta, marca));
+
+    if (!llegada) {
+        quitarCruce(i);
+        liberarGrupo(g);
+        return;
+    }
+    miembros_.assign(g->miembros.begin(), g->miembros.end());
+    quitarCruce(i);
+    for (CCiclista* c : miembros_) {
+        std::erase(porRetirar_, c);
+        retirarCiclista(c, RETIRADA_LLEGADA);
+    }
+    liberarGrupo(g);
+    estado_.getGroupManager().programarEliminacion(g);
+}
+
+void CVigilanteEtapa::quitarCruce(int i)
+{
+    // The record keeps its room for the next crossing.
+    std::rotate(cruces_.begin() + i, cruces_.begin() + i + 1, cruces_.begin() + numCruces_);
+    --numCruces_;
+}
+
+void CVigilanteEtapa::liberarGrupo(CGrupo* g)
+{
+    if (!hayCruce(g))
+        g->bloqueoCarrera = 0;
+}
+
+bool CVigilanteEtapa::hayCruce(const CGrupo* g) const
+{
+    for (int i = 0; i < numCruces_; ++i)
+        if (cruces_[static_cast<size_t>(i)].grupo == g)
+            return true;
+    return false;
+}
+
+void CVigilanteEtapa::anotarPosiciones()
+{
+    const int n = std::min(estado_.numCiclistas(), static_cast<int>(posicionInicio_.size()));
+    for (int i = 0; i < n; ++i) {
+        const CCiclista& c = *estado_.getCiclista(i);
+        if (c.grupo)
+            posicionInicio_[static_cast<size_t>(i)] = posicion(c);
+    }
+}
+
+void CVigilanteEtapa::programarRetirada(CCiclista* c)
+{
+    if (c && enCarrera(c) && std::find(porRetirar_.begin(), porRetirar_.end(), c) == porRetirar_.end())
+        porRetirar_.push_back(c);
 }
 
 bool CVigilanteEtapa::retirarCiclista(CCiclista* c, int motivo)
@@ -117,11 +525,18 @@ bool CVigilanteEtapa::retirarCiclista(CCiclista* c, int motivo)
         reportarError(ERROR_MOTIVO);
         return false;
     }
+    if (!enCarrera(c))
+        return false;
     CGrupo* g = c->grupo;
+    // Its crossing must close first; the caller retries.
+    if (motivo != RETIRADA_LLEGADA && g && hayCruce(g))
+        return false;
+    const TPosicionCiclista donde = c->gpos;
     if (g) {
         g->rejilla.quitar(c);
         g->quitarCiclista(c);
     }
+    estado_.getCompManager().quitar(c);
     c->salir();
     if (motivo != RETIRADA_LLEGADA && c->equipo)
         c->equipo->quitar(c);
@@ -129,12 +544,24 @@ bool CVigilanteEtapa::retirarCiclista(CCiclista* c, int motivo)
         busEventosIA().publicar(std::make_shared<CEventoGrupo>(GRUPO_VACIO, g));
         estado_.getGroupManager().programarEliminacion(g);
     }
-    if (motivo == RETIRADA_LLEGADA)
+    const size_t n = static_cast<size_t>(c->numero);
+    if (n >= estadoCiclistas_.size())
+        estadoCiclistas_.resize(n + 1, EN_CARRERA);
+    switch (motivo) {
+    case RETIRADA_LLEGADA:
         llegados_.push_back(c);
-    if (motivo == RETIRADA_ABANDONO) {
+        estadoCiclistas_[n] = LLEGADO;
+        break;
+    case RETIRADA_ABANDONO:
         if (CMensajeria* m = estado_.getMensajeria())
             m->publicar(RETIREMENT, c->numero);
         abandonados_.push_back(c);
+        estadoCiclistas_[n] = ABANDONADO;
+        break;
+    default:
+        sacados_.push_back({c, donde.segmento, donde.desplazamiento});
+        estadoCiclistas_[n] = SACADO;
+        break;
     }
     comprobarFin();
     return true;
@@ -146,9 +573,25 @@ void CVigilanteEtapa::comprobarFin()
         terminado_ = true;
 }
 
+CVigilanteEtapa::EstadoCiclista CVigilanteEtapa::estadoDe(const CCiclista* c) const
+{
+    const size_t n = static_cast<size_t>(c->numero);
+    return n < estadoCiclistas_.size() ? estadoCiclistas_[n] : EN_CARRERA;
+}
+
 bool CVigilanteEtapa::haLlegado(const CCiclista* c) const
 {
-    return std::find(llegados_.begin(), llegados_.end(), c) != llegados_.end();
+    return c && estadoDe(c) == LLEGADO;
+}
+
+bool CVigilanteEtapa::enCarrera(const CCiclista* c) const
+{
+    return c && estadoDe(c) == EN_CARRERA;
+}
+
+void CVigilanteEtapa::volcarCompManager(std::string& texto) const
+{
+    estado_.getCompManager().volcar(texto);
 }
 
 void CVigilanteEtapa::procesarEvento(const PEventoIA& evento)
@@ -161,7 +604,7 @@ void CVigilanteEtapa::procesarEvento(const PEventoIA& evento)
         seguir(static_cast<const CEventoSeparacion&>(*evento).nuevo);
         break;
     case FUS_GRUPOS:
-        dejarDeSeguir(static_cast<const CEventoFusion&>(*evento).absorbido);
+        alFusionar(static_cast<const CEventoFusion&>(*evento).absorbido);
         break;
     case ELIMINACION_GRUPO:
         dejarDeSeguir(static_cast<const CEventoGrupo&>(*evento).grupo);
@@ -172,110 +615,66 @@ void CVigilanteEtapa::procesarEvento(const PEventoIA& evento)
     }
 }
 
+int CVigilanteEtapa::indiceSeguido(const CGrupo* g) const
+{
+    for (size_t i = 0; i < seguidos_.size(); ++i)
+        if (seguidos_[i].grupo == g)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const CVigilanteEtapa::TGrupoSeguido* CVigilanteEtapa::getSeguido(const CGrupo* g) const
+{
+    const int i = indiceSeguido(g);
+    return i < 0 ? nullptr : &seguidos_[static_cast<size_t>(i)];
+}
+
 void CVigilanteEtapa::seguir(CGrupo* g)
 {
-    if (!g)
+    if (!g || indiceSeguido(g) >= 0)
         return;
     const CTablaRecorrido& tabla = estado_.getTabla();
     const int cabeza = tabla.puntoAbsoluto(g->POS);
-    int siguiente = 0;
-    while (siguiente < numMetas() && metas_[static_cast<size_t>(siguiente)].punto < cabeza)
-        ++siguiente;
+    TGrupoSeguido s;
+    s.grupo = g;
+    while (s.siguienteMeta < numMetas() && metas_[static_cast<size_t>(s.siguienteMeta)].punto < cabeza)
+        ++s.siguienteMeta;
     // Kept along the road, rearmost first.
     auto it = std::find_if(seguidos_.begin(), seguidos_.end(),
-        [&](const TGrupoSeguido& s) { return tabla.puntoAbsoluto(s.grupo->POS) >= cabeza; });
-    seguidos_.insert(it, {g, siguiente});
+        [&](const TGrupoSeguido& o) { return tabla.puntoAbsoluto(o.grupo->POS) >= cabeza; });
+    seguidos_.insert(it, s);
 }
 
 void CVigilanteEtapa::dejarDeSeguir(CGrupo* g)
 {
     std::erase_if(seguidos_, [g](const TGrupoSeguido& s) { return s.grupo == g; });
+    // A group that goes leaves no crossing behind.
+    for (int i = 0; i < numCruces_;) {
+        if (cruces_[static_cast<size_t>(i)].grupo == g)
+            quitarCruce(i);
+        else
+            ++i;
+    }
 }
 
-namespace {
-bool cargarFicheroGrupos(bool usar, const std::string& ruta)
+void CVigilanteEtapa::alFusionar(CGrupo* absorbido)
 {
-    if (!usar)
-        return true;
-    // Prepared starts are not read yet.
-    reportarErrorFormato("%s: %s", ERROR_GRUPOS_FILE, ruta.c_str());
-    return false;
-}
-} // namespace
-
-bool inicializarCarrera(const CInitFile* fichero, const std::string& directorio, const CInterfazRecorrido& recorrido,
-    CEstadoCarrera& estado)
-{
-    if (!fichero)
-        return false;
-    std::string rutaGrupos;
-    const bool hayRutaGrupos = rutaDatos(directorio, fichero->getString(CLAVE_GRUPOS_FILE), rutaGrupos);
-    if (!fichero->cargado())
-        return false;
-    const CInterfazContextoCarrera* contexto = estado.getContexto();
-    if (!contexto)
-        return false;
-    const bool usarGrupos = fichero->getInt(CLAVE_USE_GRUPOS_FILE) != 0;
-
-    int tipo = 0;
-    TerrenoEtapa terreno{};
-    switch (contexto->getTipoEtapa()) {
-    case static_cast<int>(TipoEtapa::LLANO):
-        tipo = SALIDA_EN_LINEA;
-        terreno = TerrenoEtapa::LLANO;
-        break;
-    case static_cast<int>(TipoEtapa::MONTANA):
-        tipo = SALIDA_EN_LINEA;
-        terreno = TerrenoEtapa::MONTANA;
-        break;
-    case static_cast<int>(TipoEtapa::CONTRARRELOJ):
-        tipo = SALIDA_CONTRARRELOJ;
-        terreno = TerrenoEtapa::CONTRARRELOJ;
-        break;
-    default:
-        reportarError(ERROR_TIPO_ETAPA);
-        return false;
+    const int i = indiceSeguido(absorbido);
+    if (i < 0) {
+        dejarDeSeguir(absorbido);
+        return;
     }
-    const bool contrarreloj = tipo == SALIDA_CONTRARRELOJ;
-    estado.getGroupManager().setContrarreloj(contrarreloj);
-    auto vigilante = std::make_unique<CVigilanteEtapa>(estado, recorrido.getMetas(), tipo, terreno);
-    if (usarGrupos)
-        vigilante->setTipo(SALIDA_NINGUNA);
-    estado.setVigilante(std::move(vigilante));
-    estado.getTabla().rellenar(recorrido);
-
-    const int raciones = contrarreloj ? 0 : fichero->getInt(CLAVE_RACIONES_INICIAL);
-    const int jugador = contexto->getIdEquipoJugador();
-    for (int i = 0; i < contexto->numAlineaciones(); ++i) {
-        const int idEquipo = contexto->getIdEquipoAlineacion(i);
-        auto equipo = std::make_unique<EQUIPO>(contexto->getNombreEquipo(idEquipo), idEquipo);
-        equipo->jugador = idEquipo == jugador;
-        EQUIPO* e = equipo.get();
-        estado.agregarEquipo(std::move(equipo));
-        for (int j = 0; j < contexto->numCorredoresEquipo(idEquipo); ++j) {
-            const int id = contexto->getIdCorredorEquipo(idEquipo, j);
-            // The profile's order is the physical state's, not the context's.
-            const TPerfilFisico perfil = {contexto->getSubidaCiclista(id), contexto->getCronoCiclista(id),
-                contexto->getEnergiaCiclista(id), contexto->getValorCCiclista(id), contexto->getLlanoCiclista(id),
-                contexto->getSprintCiclista(id), contexto->getValorACiclista(id), contexto->getValorDCiclista(id),
-                contexto->getDescensoCiclista(id), contexto->getFormaCiclista(id), contexto->getValorBCiclista(id), 0};
-            const int puesto = contexto->getIndiceId(id);
-            auto ciclista = std::make_unique<CCiclista>(contexto->getNombreCiclista(id), id, puesto, perfil);
-            CCiclista* c = ciclista.get();
-            estado.getCiclistas().insertar(std::move(ciclista));
-            c->equipo = e;
-            e->agregar(c);
-            RolCiclista rol;
-            if (rolDesdeContexto(contexto->getRolCiclista(id), rol))
-                c->setRol(rol);
-            else
-                reportarErrorFormato(ERROR_ROL, id);
-            for (int r = 0; r < raciones; ++r)
-                c->recogerRacion();
-        }
-        e->terminarInicializacion();
-    }
-    if (usarGrupos && !hayRutaGrupos)
-        return false;
-    return cargarFicheroGrupos(usarGrupos, rutaGrupos);
+    const TGrupoSeguido x = seguidos_[static_cast<size_t>(i)];
+    dejarDeSeguir(absorbido);
+    if (i == 0)
+        return;
+    // The group behind took its riders: it may sprint again for the same checkpoint, with all of them.
+    TGrupoSeguido& s = seguidos_[static_cast<size_t>(i - 1)];
+    if (s.siguienteMeta != x.siguienteMeta || !s.sprintHecho || x.siguienteMeta >= numMetas())
+        return;
+    int& contados = contadosSprint_[static_cast<size_t>(x.siguienteMeta)];
+    contados = std::max(0, contados - x.contados - s.contados);
+    s.sprintHecho = false;
+    s.puntoSprint = -1;
+    s.contados = 0;
 }

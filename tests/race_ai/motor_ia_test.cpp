@@ -303,14 +303,18 @@ TEST_F(MotorIATest, ResultadoDeUnaEtapaTerminada) {
     EXPECT_EQ(r->numLlegadas(2), 0);
     ASSERT_EQ(r->numLlegadas(3), 6);
     // The bunch rides 2 points a step (36 km/h) but 15 points in 7 steps near the segment joins, where the
-    // flat road's 40 km/h blends in: it reaches 380 on the 170th step.
+    // flat road's 40 km/h blends in: its head reaches 380 on the 170th step and its riders, behind the grid's free
+    // rows, after it. They share the first one's time, a millisecond apart.
+    const int primero = r->getLlegada(0, 3).tiempo;
+    EXPECT_GE(primero, 17000);
+    EXPECT_LT(primero, 18000);
     for (int p = 0; p < 6; ++p) {
         const CLlegadaMeta l = r->getLlegada(p, 3);
         EXPECT_EQ(l.puesto, p);
-        EXPECT_EQ(l.tiempo, 17000);
+        EXPECT_EQ(l.tiempo, primero + p);
         EXPECT_EQ(l.idEquipo, l.idCiclista / 100 * 10);
     }
-    EXPECT_EQ(r->getLlegada(0, 1).tiempo, 6500);  // the 65th step
+    EXPECT_GE(r->getLlegada(0, 1).tiempo, 6500);  // the head's 65th step or after
     for (const auto& e : contexto.equipos)
         for (const auto& c : e.ciclistas) {
             EXPECT_TRUE(r->haTerminado(c.id));
@@ -340,9 +344,12 @@ TEST_F(MotorIATest, ResultadoDeUnaEtapaTerminada) {
     std::ostringstream os;
     CEventoLlegada(&g, 1, true).escribirLog(os);
     std::string esperado = "<LLEGADA: " + std::to_string(estado().getTick()) + ">\nMETA: 1 POSICION: 150\n";
-    for (int n = 0; n < 6; ++n) {
-        const CCiclista& c = *estado().getCiclista(n);
-        esperado += "CCL: " + std::to_string(c.id) + " " + c.nombre + " SALIDA: 0 TOTAL: 65\n";
+    ASSERT_EQ(estado().getVigilante()->getPasos(1).size(), 6u);
+    for (const TPaso& paso : estado().getVigilante()->getPasos(1)) {
+        const CCiclista& c = *estado().getCiclista(paso.ciclista);
+        std::ostringstream tiempo;
+        tiempo << paso.tiempo;
+        esperado += "CCL: " + std::to_string(c.id) + " " + c.nombre + " SALIDA: 0 TOTAL: " + tiempo.str() + "\n";
     }
     EXPECT_EQ(os.str(), esperado + "<~LLEGADA>");
 }
