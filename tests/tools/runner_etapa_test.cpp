@@ -76,13 +76,19 @@ TEST(RunnerEtapa, MismaSemillaMismaSalidaOtraSemillaOtraCarrera)
     EXPECT_NE(con({"--semilla", "7", "--tiempos"}).salida.find("COSTE MEDIO DEL PASO"), std::string::npos);
 }
 
-// A whole field of 180 riders over a short stage of each kind, with the invariants checked after every step.
+// A whole field of 180 riders over a short stage of each kind, with the invariants checked after every step. The
+// time trial's riders start 10 s apart instead of a minute, so that the last one is off within 30 minutes.
 TEST(RunnerEtapa, CientoOchentaCorredoresPorTipoDeEtapa)
 {
     for (PerfilEtapa perfil : {PerfilEtapa::LLANO, PerfilEtapa::MONTANA, PerfilEtapa::CONTRARRELOJ}) {
         SCOPED_TRACE(nombrePerfil(perfil));
         const CEtapaGenerada etapa(perfil, 3, CContextoCampo::generar(3, 20, 9), 10);
-        const TInformeEtapa r = correrEtapa(etapa, opciones(3));
+        TOpcionesEtapa o = opciones(3);
+        if (perfil == PerfilEtapa::CONTRARRELOJ) {
+            o.cambios = {{"ve_int_salida_crono", "100"}, {"ve_int_aviso_crono", "80"}};
+            o.maxPasos = 40000;
+        }
+        const TInformeEtapa r = correrEtapa(etapa, o);
         EXPECT_EQ(r.campo, 180);
         comprobarEtapaCompleta(r);
         EXPECT_EQ(r.ciclistas.size(), 180u);
@@ -96,6 +102,12 @@ TEST(RunnerEtapa, FicheroDeAjustesAusente)
     EXPECT_NE(r.salida.find("LA CARRERA NO SE PUDO INICIAR"), std::string::npos);
     EXPECT_NE(r.salida.find("INIT-FILE ERROR"), std::string::npos);
     EXPECT_EQ(r.salida.find("CLASIFICACION"), std::string::npos);
+
+    // A key set for the run wins over the file's.
+    const TEjecucion cero = ejecutar({"--km", "1", "--equipos", "2", "--corredores", "2", "--ajuste", "buffer_ia_size=0"});
+    EXPECT_EQ(cero.codigo, SALIDA_INICIO);
+    EXPECT_NE(cero.salida.find("INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR buffer_ia_size"),
+        std::string::npos);
 }
 
 TEST(RunnerEtapa, ArgumentosErroneos)
@@ -124,7 +136,8 @@ TEST(RunnerEtapa, CampoDesdeFichero)
         ejecutar({"--campo", carpeta / "campo.txt", "--km", "1", "--invariantes", "--formato", "json"});
     ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
     EXPECT_NE(r.salida.find("\"campo\":3,"), std::string::npos);
-    EXPECT_NE(r.salida.find("\"nombre\":\"Carla Tres\",\"equipo\":\"Rojo\",\"rol\":3"), std::string::npos);
+    // Rojo has no leader: its one rider becomes it.
+    EXPECT_NE(r.salida.find("\"nombre\":\"Carla Tres\",\"equipo\":\"Rojo\",\"rol\":0"), std::string::npos);
 
     struct TCaso {
         const char* texto;
