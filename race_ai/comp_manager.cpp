@@ -81,17 +81,28 @@ void CCompManager::insertarLista(int numero)
     grupos_.insert(grupos_.begin() + static_cast<std::ptrdiff_t>(i), std::make_unique<ListaComportamientos>());
 }
 
-void CCompManager::borrarLista(int numero)
+// Riders still steered by a behaviour about to be deleted lose it.
+void CCompManager::soltarMiembros(const ListaComportamientos& l)
 {
-    if (numero < 0 || numero >= numGrupos())
-        return;
-    ListaComportamientos& l = *grupos_[static_cast<size_t>(numero)];
-    // A behaviour still listed here has no rider left that it could steer: riders pointing at it lose it.
     for (const auto& comp : l)
         for (const auto& m : comp->miembros)
             if (m->ciclista && icompDe(m->ciclista) == m.get())
                 m->ciclista->cerebro.setComportamiento(nullptr);
+}
+
+void CCompManager::borrarLista(int numero)
+{
+    if (numero < 0 || numero >= numGrupos())
+        return;
+    soltarMiembros(*grupos_[static_cast<size_t>(numero)]);
     grupos_.erase(grupos_.begin() + numero);
+}
+
+void CCompManager::vaciar()
+{
+    for (const auto& l : grupos_)
+        soltarMiembros(*l);
+    grupos_.clear();
 }
 
 void CCompManager::sacarDeSuComportamiento(CCiclista* c)

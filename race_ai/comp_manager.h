@@ -34,6 +34,8 @@ public:
     GComp* asignar(CCiclista* c, int tipo, const TParametroComportamiento& parametro = {}, bool forzarNuevo = false);
     // Keeps the rider in `actual` when it works in the rider's group, else asignar.
     GComp* cambiarOMantener(CCiclista* c, int tipo, const TParametroComportamiento& parametro, GComp* actual);
+    // Deletes every behaviour while the riders still exist (the race's end); riders are left with none.
+    void vaciar();
     // Leaves the rider with no behaviour (a rider leaving the race).
     void quitarCiclista(CCiclista* c);
     void quitar(CCiclista* c) { quitarCiclista(c); }
@@ -58,6 +60,7 @@ private:
     ListaComportamientos* lista(int numero);
     void insertarLista(int numero);
     void borrarLista(int numero);
+    void soltarMiembros(const ListaComportamientos& l);
     void sacarDeSuComportamiento(CCiclista* c);
     void unirA(CCiclista* c, GComp* g);
 

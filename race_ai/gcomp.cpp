@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/formato.h"
+#include "race_ai/estado_carrera.h"
 #include "race_ai/grupo.h"
+#include "race_ai/init_file.h"
 
 namespace {
 constexpr const char* kNombres[NUM_TIPOS_COMPORTAMIENTO] = {"CP NULO", "CP SEGUIR A", "CP PELOTON", "CP SPRINT",
@@ -14,6 +16,39 @@ constexpr const char* kNombreDesconocido = "SE TE HA OLVIDADO ALGO?";
 const char* nombreComportamiento(int tipo)
 {
     return tipo >= 0 && tipo < NUM_TIPOS_COMPORTAMIENTO ? kNombres[tipo] : kNombreDesconocido;
+}
+
+const CInitFile* ficheroComportamientos()
+{
+    const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    return e ? e->getFichero() : nullptr;
+}
+
+int tickComportamientos()
+{
+    const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    return e ? e->getTick() : 0;
+}
+
+void leerAjuste(const CInitFile* f, const char* clave, int& valor)
+{
+    if (f)
+        valor = f->getInt(clave);
+}
+
+void leerAjuste(const CInitFile* f, const char* clave, float& valor)
+{
+    if (f)
+        valor = f->getFloat(clave);
+}
+
+float ritmoParaVelocidad(const CGrupo* g, float kmh)
+{
+    if (!g)
+        return -1.0f;
+    GRP_NAV nav = g->nav; // the terrain speed query writes the segment's difficulty
+    const float terreno = nav.velocidadTerreno(g->POS.segmento);
+    return terreno > 0.0f ? kmh / terreno : -1.0f;
 }
 
 std::unique_ptr<IComp> GComp::crearMiembro(CCiclista* c)

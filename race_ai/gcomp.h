@@ -9,6 +9,7 @@
 
 class CCiclista;
 class CGrupo;
+class CInitFile;
 
 enum TipoComportamiento : int {
     CP_NULO = 0,
@@ -27,6 +28,16 @@ constexpr int NUM_TIPOS_COMPORTAMIENTO = 11;
 
 // The kind's name in dumps ("CP PELOTON"); "SE TE HA OLVIDADO ALGO?" outside the table.
 const char* nombreComportamiento(int tipo);
+
+// The current race's tuning file and tick; null and 0 without a race.
+const CInitFile* ficheroComportamientos();
+int tickComportamientos();
+// A tuning value of a behaviour kind; kept as it is without a file.
+void leerAjuste(const CInitFile* f, const char* clave, int& valor);
+void leerAjuste(const CInitFile* f, const char* clave, float& valor);
+
+// The rhythm a group would ride at for riders able to hold `kmh`: that speed over its terrain speed.
+float ritmoParaVelocidad(const CGrupo* g, float kmh);
 
 // The base is also the null behaviour: its members are null individual behaviours, it asks no pace and never resets.
 class GComp {
