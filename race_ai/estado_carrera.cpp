@@ -58,6 +58,8 @@ CEstadoCarrera::~CEstadoCarrera()
     mensajeria_.reset();
     vigilante_.reset();
     resultado_.reset();
+    // Behaviours go while their riders still exist: some give their rider back its brain's switches.
+    compManager_.vaciar();
     busEventosIA().liberar();
     if (actual() == this)
         actual() = nullptr;
