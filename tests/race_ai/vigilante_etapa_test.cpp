@@ -281,6 +281,17 @@ TEST_F(VigilanteTest, DisparoDelSprintYSuPeso) {
     vigilante().update();
     EXPECT_EQ(escucha.cuenta(EVENTO_SPRINT), 1);
     EXPECT_TRUE(vigilante().getSeguido(&detras)->sprintHecho);
+
+    // When the group behind takes the one ahead, the riders the absorbed group counted are given back and the
+    // group behind may sprint again, with everyone.
+    vigilante().procesarEvento(std::make_shared<CEventoFusion>(FUS_GRUPOS, FUS_ALCANZAR, &detras, &delante));
+    EXPECT_EQ(vigilante().getSeguido(&delante), nullptr);
+    EXPECT_FALSE(vigilante().getSeguido(&detras)->sprintHecho);
+    EXPECT_EQ(vigilante().getContadosSprint(1), 0);
+    vigilante().update();
+    ASSERT_EQ(escucha.cuenta(EVENTO_SPRINT), 2);
+    EXPECT_EQ(static_cast<const CEventoSprint&>(*escucha.eventos.back()).grupo, &detras);
+    EXPECT_EQ(vigilante().getContadosSprint(1), 2);
 }
 
 TEST_F(VigilanteTest, CrucesCronometradosYRetiradas) {
