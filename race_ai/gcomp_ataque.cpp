@@ -31,7 +31,7 @@ int GCompAtacar::distanciaMinima = 0;
 
 GCompAtacar::GCompAtacar(int id, CGrupo* g) : GComp(id, CP_ATACAR, g)
 {
-    leerClave(ficheroTacticas(), CLAVE_DISTANCIA_MINIMA, distanciaMinima);
+    leerAjuste(ficheroComportamientos(), CLAVE_DISTANCIA_MINIMA, distanciaMinima);
 }
 
 std::unique_ptr<IComp> GCompAtacar::crearMiembro(CCiclista* c)

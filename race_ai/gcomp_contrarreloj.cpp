@@ -31,9 +31,9 @@ TAjustesCrono ICompContrareloj::ajustes;
 
 GCompContrareloj::GCompContrareloj(int id, CGrupo* g) : GComp(id, CP_CONTRARRELOJ, g)
 {
-    const CInitFile* f = ficheroTacticas();
-    leerClave(f, CLAVE_MARGEN_RITMOS, ajustes.margenRitmos);
-    leerClave(f, CLAVE_MAX_MIEMBROS, ajustes.maxMiembros);
+    const CInitFile* f = ficheroComportamientos();
+    leerAjuste(f, CLAVE_MARGEN_RITMOS, ajustes.margenRitmos);
+    leerAjuste(f, CLAVE_MAX_MIEMBROS, ajustes.maxMiembros);
 }
 
 void GCompContrareloj::ordenar()
@@ -45,7 +45,7 @@ void GCompContrareloj::ordenar()
 
 std::unique_ptr<IComp> GCompContrareloj::crearMiembro(CCiclista* c)
 {
-    const float ritmo = c && c->cerebro.getComportamiento() ? ritmoPosible(*c) : 1.0f;
+    const float ritmo = c && c->cerebro.getComportamiento() ? ritmoDe(*c) : 1.0f;
     auto m = std::make_unique<ICompContrareloj>(c, this);
     ritmos.emplace_back(ritmo, m.get());
     ordenar();
@@ -121,17 +121,17 @@ void GCompContrareloj::volcar(std::string& texto) const
 
 ICompContrareloj::ICompContrareloj(CCiclista* c, GComp* g) : IComp(c, g)
 {
-    const CInitFile* f = ficheroTacticas();
-    leerClave(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
-    leerClave(f, CLAVE_ALTURA_BASE, ajustes.alturaBase);
-    leerClave(f, CLAVE_SEPARACION, ajustes.separacion);
-    leerClave(f, CLAVE_ESFUERZO_BASE, ajustes.esfuerzoBase);
-    leerClave(f, CLAVE_PESO_ESFUERZO_BASE, ajustes.pesoEsfuerzoBase);
-    leerClave(f, CLAVE_PESO_PARAMETRO_CRONO, ajustes.pesoParametroCrono);
-    leerClave(f, CLAVE_PROB_BASE_MENEO, ajustes.probBaseMeneo);
+    const CInitFile* f = ficheroComportamientos();
+    leerAjuste(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
+    leerAjuste(f, CLAVE_ALTURA_BASE, ajustes.alturaBase);
+    leerAjuste(f, CLAVE_SEPARACION, ajustes.separacion);
+    leerAjuste(f, CLAVE_ESFUERZO_BASE, ajustes.esfuerzoBase);
+    leerAjuste(f, CLAVE_PESO_ESFUERZO_BASE, ajustes.pesoEsfuerzoBase);
+    leerAjuste(f, CLAVE_PESO_PARAMETRO_CRONO, ajustes.pesoParametroCrono);
+    leerAjuste(f, CLAVE_PROB_BASE_MENEO, ajustes.probBaseMeneo);
     if (f)
         ajustes.probCeroMeneo = static_cast<int>(f->getFloat(CLAVE_PROB_CERO_MENEO));
-    leerClave(f, CLAVE_TAMANIO_MAX_MENEO, ajustes.tamanioMaxMeneo);
+    leerAjuste(f, CLAVE_TAMANIO_MAX_MENEO, ajustes.tamanioMaxMeneo);
     // The time-trial rating as the cost factor of the physical state (lower is stronger), so that a better rider
     // rides the same speed for less effort.
     const float crono = c ? c->getEstadoFisico().fb[INDICE_CRONO] : 1.0f;
@@ -154,7 +154,7 @@ const OrdenFisica* ICompContrareloj::actualizar()
         return nullptr;
     auto& g = static_cast<GCompContrareloj&>(*comportamiento);
     if (puesto >= 0 && puesto < static_cast<int>(g.ritmos.size()))
-        g.ritmos[static_cast<size_t>(puesto)].first = ritmoPosible(*ciclista);
+        g.ritmos[static_cast<size_t>(puesto)].first = ritmoDe(*ciclista);
     if (estado != ACTIVO)
         return nullptr;
     // A split deals the behaviours out again: this one may be gone.

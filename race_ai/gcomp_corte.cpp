@@ -18,7 +18,7 @@ int ICompCorte::prioridadBase = 5;
 
 GCompCorte::GCompCorte(int id, CGrupo* g, int punto) : GComp(id, CP_CORTE, g), puntoCorte(punto)
 {
-    leerClave(ficheroTacticas(), CLAVE_ANCHO_BUSQUEDA, anchoBusqueda);
+    leerAjuste(ficheroComportamientos(), CLAVE_ANCHO_BUSQUEDA, anchoBusqueda);
 }
 
 std::unique_ptr<IComp> GCompCorte::crearMiembro(CCiclista* c)
@@ -65,7 +65,7 @@ void GCompCorte::volcar(std::string& texto) const
 ICompCorte::ICompCorte(CCiclista* c, GComp* g, Direccion d) : IComp(c, g), direccion(d)
 {
     estado = MOVIENDO;
-    leerClave(ficheroTacticas(), CLAVE_PRIORIDAD_BASE, prioridadBase);
+    leerAjuste(ficheroComportamientos(), CLAVE_PRIORIDAD_BASE, prioridadBase);
     if (const IComp* anterior = c ? c->cerebro.getComportamiento() : nullptr)
         esfuerzo = anterior->getEsfuerzo(false);
 }

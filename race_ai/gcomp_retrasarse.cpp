@@ -25,7 +25,7 @@ TAjustesRetraso ICompRetrasarse::ajustes;
 
 GCompRetrasarse::GCompRetrasarse(int id, CGrupo* g) : GComp(id, CP_RETRASARSE, g)
 {
-    leerClave(ficheroTacticas(), CLAVE_TIEMPO_RECALCULO, tiempoRecalculo);
+    leerAjuste(ficheroComportamientos(), CLAVE_TIEMPO_RECALCULO, tiempoRecalculo);
     // The first placement is due at once.
     ultimoCalculo = -tiempoRecalculo;
 }
@@ -58,7 +58,7 @@ bool GCompRetrasarse::colocar()
                 finDeGrupo = std::max(finDeGrupo, c->fila + c->largo);
         }
     finDeGrupo += FILAS_TRAS_EL_FINAL;
-    ultimoCalculo = tickTacticas();
+    ultimoCalculo = tickComportamientos();
     if (sinColocar != 0 || miembros.empty() || !grupo)
         return false;
     for (const auto& m : miembros)
@@ -84,10 +84,10 @@ void GCompRetrasarse::volcar(std::string& texto) const
 
 ICompRetrasarse::ICompRetrasarse(CCiclista* c, GComp* g) : IComp(c, g)
 {
-    const CInitFile* f = ficheroTacticas();
-    leerClave(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
-    leerClave(f, CLAVE_ESFUERZO, ajustes.esfuerzo);
-    leerClave(f, CLAVE_BASTANTE_ATRAS, ajustes.bastanteAtras);
+    const CInitFile* f = ficheroComportamientos();
+    leerAjuste(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
+    leerAjuste(f, CLAVE_ESFUERZO, ajustes.esfuerzo);
+    leerAjuste(f, CLAVE_BASTANTE_ATRAS, ajustes.bastanteAtras);
 }
 
 void ICompRetrasarse::colocarseDetras(GCompRetrasarse& g)
@@ -103,7 +103,7 @@ const OrdenFisica* ICompRetrasarse::actualizar()
         return nullptr;
     auto& g = static_cast<GCompRetrasarse&>(*comportamiento);
     // A split deals the behaviours out again: this one may be gone.
-    if (estado != ACABADO && g.ultimoCalculo + GCompRetrasarse::tiempoRecalculo < tickTacticas() && g.colocar())
+    if (estado != ACABADO && g.ultimoCalculo + GCompRetrasarse::tiempoRecalculo < tickComportamientos() && g.colocar())
         return nullptr;
     const int p = ajustes.prioridadBase;
     switch (estado) {

@@ -27,10 +27,10 @@ TAjustesSeguir ICompSeguir::ajustes;
 
 GCompSeguir::GCompSeguir(int id, CGrupo* g) : GComp(id, CP_SEGUIR_A, g)
 {
-    const CInitFile* f = ficheroTacticas();
-    leerClave(f, CLAVE_MARGEN, ajustes.margenPorDefecto);
-    leerClave(f, CLAVE_PROXIMIDAD, ajustes.proximidad);
-    leerClave(f, CLAVE_ACOTACION, ajustes.acotacion);
+    const CInitFile* f = ficheroComportamientos();
+    leerAjuste(f, CLAVE_MARGEN, ajustes.margenPorDefecto);
+    leerAjuste(f, CLAVE_PROXIMIDAD, ajustes.proximidad);
+    leerAjuste(f, CLAVE_ACOTACION, ajustes.acotacion);
 }
 
 std::unique_ptr<IComp> GCompSeguir::crearMiembro(CCiclista* c)
@@ -58,10 +58,10 @@ ResultadoRuta GCompSeguir::buscarRuta(ICompSeguir& m)
 
 ICompSeguir::ICompSeguir(CCiclista* c, GComp* g) : IComp(c, g)
 {
-    const CInitFile* f = ficheroTacticas();
-    leerClave(f, CLAVE_TIEMPO_RECALCULO, ajustes.tiempoRecalculo);
-    leerClave(f, CLAVE_DISTANCIA_OBJETIVO, ajustes.distanciaObjetivo);
-    leerClave(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
+    const CInitFile* f = ficheroComportamientos();
+    leerAjuste(f, CLAVE_TIEMPO_RECALCULO, ajustes.tiempoRecalculo);
+    leerAjuste(f, CLAVE_DISTANCIA_OBJETIVO, ajustes.distanciaObjetivo);
+    leerAjuste(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
     if (const IComp* anterior = c ? c->cerebro.getComportamiento() : nullptr)
         esfuerzo = anterior->getEsfuerzo(false);
     // A route is a chain of expanded cells plus its last one: room for the longest, so the race never allocates.
@@ -88,7 +88,7 @@ void ICompSeguir::calcularRuta()
 {
     if (comportamiento)
         static_cast<GCompSeguir*>(comportamiento)->buscarRuta(*this);
-    ultimoCalculo = tickTacticas();
+    ultimoCalculo = tickComportamientos();
     paso = 0;
 }
 
@@ -130,7 +130,7 @@ const OrdenFisica* ICompSeguir::actualizar()
             estado = SIGUIENDO_NORMAL;
             return actualizar();
         }
-        if (tickTacticas() - ultimoCalculo > ajustes.tiempoRecalculo)
+        if (tickComportamientos() - ultimoCalculo > ajustes.tiempoRecalculo)
             calcularRuta();
         if (paso < static_cast<int>(ruta.size()))
             return proponer(TipoMovimiento::MOVER, ajustes.prioridadBase, ruta[static_cast<size_t>(paso++)]);

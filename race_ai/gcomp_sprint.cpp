@@ -66,12 +66,12 @@ TAjustesSprinter ICompSprint::ajustes;
 
 GCompSprint::GCompSprint(int id, CGrupo* g, const CMarcoSprint& marco) : GComp(id, CP_SPRINT, g), ventana(marco)
 {
-    const CInitFile* f = ficheroTacticas();
-    leerClave(f, CLAVE_MAX_FACTOR, ajustes.maxFactorVelocidad);
-    leerClave(f, CLAVE_NOR_FACTOR, ajustes.norFactorVelocidad);
-    leerClave(f, CLAVE_ALTURA_BASE, ajustes.alturaBase);
-    leerClave(f, CLAVE_BONUS_LANZADOR, ajustes.bonusPorLanzador);
-    leerClave(f, CLAVE_MAX_SPRINTERS, ajustes.maxSprinters);
+    const CInitFile* f = ficheroComportamientos();
+    leerAjuste(f, CLAVE_MAX_FACTOR, ajustes.maxFactorVelocidad);
+    leerAjuste(f, CLAVE_NOR_FACTOR, ajustes.norFactorVelocidad);
+    leerAjuste(f, CLAVE_ALTURA_BASE, ajustes.alturaBase);
+    leerAjuste(f, CLAVE_BONUS_LANZADOR, ajustes.bonusPorLanzador);
+    leerAjuste(f, CLAVE_MAX_SPRINTERS, ajustes.maxSprinters);
     ventana.grupo = g;
     factorMaximo = tipoMeta(ventana.indice) == LLEGADA ? ajustes.maxFactorVelocidad : ajustes.norFactorVelocidad;
     altura = ajustes.alturaBase;
@@ -274,7 +274,7 @@ void GCompSprint::actualizarSprint()
         terminado = 1;
         return;
     }
-    const int tick = tickTacticas();
+    const int tick = tickComportamientos();
     if (ultimoCalculo == tick)
         return;
     altura = SIN_ALTURA;
@@ -296,14 +296,14 @@ void GCompSprint::volcar(std::string& texto) const
 
 ICompSprint::ICompSprint(CCiclista* c, GComp* g) : IComp(c, g)
 {
-    const CInitFile* f = ficheroTacticas();
-    leerClave(f, CLAVE_ESFUERZO_BASE, ajustes.esfuerzoBase);
-    leerClave(f, CLAVE_ESFUERZO_LIDER, ajustes.esfuerzoLider);
-    leerClave(f, CLAVE_ESFUERZO_SPRINT, ajustes.esfuerzoSprint);
-    leerClave(f, CLAVE_ESFUERZO_ACABADO, ajustes.esfuerzoAcabado);
-    leerClave(f, CLAVE_PRIORIDAD_NORMAL, ajustes.prioridadNormal);
-    leerClave(f, CLAVE_PRIORIDAD_LIDER, ajustes.prioridadLider);
-    leerClave(f, CLAVE_PRIORIDAD_SPRINT, ajustes.prioridadSprint);
+    const CInitFile* f = ficheroComportamientos();
+    leerAjuste(f, CLAVE_ESFUERZO_BASE, ajustes.esfuerzoBase);
+    leerAjuste(f, CLAVE_ESFUERZO_LIDER, ajustes.esfuerzoLider);
+    leerAjuste(f, CLAVE_ESFUERZO_SPRINT, ajustes.esfuerzoSprint);
+    leerAjuste(f, CLAVE_ESFUERZO_ACABADO, ajustes.esfuerzoAcabado);
+    leerAjuste(f, CLAVE_PRIORIDAD_NORMAL, ajustes.prioridadNormal);
+    leerAjuste(f, CLAVE_PRIORIDAD_LIDER, ajustes.prioridadLider);
+    leerAjuste(f, CLAVE_PRIORIDAD_SPRINT, ajustes.prioridadSprint);
     potencia = c ? static_cast<float>(c->getEstadoFisico().r4) : 0.0f;
 }
 

@@ -37,12 +37,12 @@ void ICompAtaque::setAjustes(const TAjustesAtaque& a)
 ICompAtaque::ICompAtaque(CCiclista* c, GComp* g) : IComp(c, g)
 {
     TAjustesAtaque& a = compartidos();
-    const CInitFile* f = ficheroTacticas();
-    leerClave(f, CLAVE_PRIORIDAD_BASE, a.prioridadBase);
-    leerClave(f, CLAVE_PRIORIDAD_MAXIMA, a.prioridadMaxima);
-    leerClave(f, CLAVE_ESFUERZO_NORMAL, a.esfuerzoNormal);
-    leerClave(f, CLAVE_CERCA_SEGUIR, a.cercaSeguir);
-    leerClave(f, CLAVE_N_AVANCES, a.nAvances);
+    const CInitFile* f = ficheroComportamientos();
+    leerAjuste(f, CLAVE_PRIORIDAD_BASE, a.prioridadBase);
+    leerAjuste(f, CLAVE_PRIORIDAD_MAXIMA, a.prioridadMaxima);
+    leerAjuste(f, CLAVE_ESFUERZO_NORMAL, a.esfuerzoNormal);
+    leerAjuste(f, CLAVE_CERCA_SEGUIR, a.cercaSeguir);
+    leerAjuste(f, CLAVE_N_AVANCES, a.nAvances);
     if (c) {
         carrilAnterior = c->carril;
         filaAnterior = c->fila;

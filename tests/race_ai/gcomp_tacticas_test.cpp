@@ -112,7 +112,7 @@ TEST_F(TacticasTest, ContrarrelojGuardaSuPuestoYSeMeneaLoSorteado) {
     TAjustesCrono& aj = ICompContrareloj::ajustes;
     const int objetivo = aj.separacion + aj.alturaBase;  // place 1
     EXPECT_EQ(orden(m1->actualizar()), propuesta(TipoMovimiento::MOVER_HACIA, aj.prioridadBase, ADELANTE));
-    EXPECT_FLOAT_EQ(cc.ritmos[1].first, ritmoPosible(*ciclista(1)));
+    EXPECT_FLOAT_EQ(cc.ritmos[1].first, ritmoDe(*ciclista(1)));
     mover(1, 6, objetivo - 1);
     EXPECT_EQ(orden(m1->actualizar()), propuesta(TipoMovimiento::MOVER_HACIA, aj.prioridadBase, ATRAS));
     mover(1, 6, objetivo);
