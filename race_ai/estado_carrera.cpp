@@ -76,7 +76,7 @@ void CEstadoCarrera::update()
     camaras_.update();
     ++tick_;
     for (auto& e : equipos_)
-        e->tick();
+        e->update();
 }
 
 bool CEstadoCarrera::comenzar()

@@ -301,7 +301,7 @@ bool CMotorIA::ordenAdmitida(int numeroCiclista, int orden, bool contrarrelojCue
     const CVigilanteEtapa* v = estado_->getVigilante();
     if (contrarrelojCuenta && v && v->getTipo() == SALIDA_CONTRARRELOJ && orden != MODIFICAR_RITMO)
         return false;
-    if (soloEquipoJugador_ && !(c->equipo && c->equipo->jugador))
+    if (soloEquipoJugador_ && !(c->equipo && c->equipo->esJugador))
         return false;
     return true;
 }

@@ -539,7 +539,7 @@ bool CVigilanteEtapa::retirarCiclista(CCiclista* c, int motivo)
     estado_.getCompManager().quitar(c);
     c->salir();
     if (motivo != RETIRADA_LLEGADA && c->equipo)
-        c->equipo->quitar(c);
+        c->equipo->ELEGIRROL(c);
     if (g && g->miembros.empty()) {
         busEventosIA().publicar(std::make_shared<CEventoGrupo>(GRUPO_VACIO, g));
         estado_.getGroupManager().programarEliminacion(g);

@@ -596,6 +596,7 @@ TEST_F(DecisionesTest, VigilarSeAcercaYSeUneAlAtaque) {
     arrancar(4, {{"or_distancia_vigilar", "1"}});  // rows 0 and 2: the bunch's eighth rider starts a row behind
     CCiclista* vigilante = ciclista(7);
     CCiclista* vigilado = ciclista(0);
+    vigilante->cerebro.getRolObjeto()->retenido = true;  // a leader: its rules would clear the order in the bunch
     ASSERT_GT(vigilante->fila - vigilado->fila, 1);
     CORDEN o = orden(VIGILAR, 0);
     o.objetivo = vigilado;

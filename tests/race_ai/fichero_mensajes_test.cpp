@@ -271,6 +271,11 @@ TEST_F(FuncionesMensajesTest, FuncionesConArgumentosBuenosYMalos) {
                         T2 = v(VM_TIEMPO, 725), K = v(VM_META, 0), K1 = v(VM_META, 1), N1 = v(VM_NUMERO, 1),
                         N99 = v(VM_NUMERO, 99), Q0 = v(VM_EQUIPO, 0), Q1 = v(VM_EQUIPO, 1);
     const std::string primero = estado().getCiclista(estado().getVigilante()->getPasos(0).front().ciclista)->nombre;
+    // Teams leave the set-up with one leader each: make it Azul 0, and take Rojo's away for the leaderless case.
+    for (int e = 0; e < 2; ++e)
+        for (CCiclista* c : estado().getEquipo(e)->ciclistas)
+            if (c->cerebro.getRol() == R_LIDER) c->setRol(R_GREGARIO);
+    estado().getCiclista(0)->setRol(R_LIDER);
     const std::string kmLlegada = std::to_string(static_cast<int>(
         (7900 - estado().getTabla().puntoAbsoluto(bunch->POS)) * 0.0005));
     struct Caso {

@@ -283,6 +283,7 @@ TEST_F(MotorIATest, CiclistasEnTramos) {
 
 TEST_F(MotorIATest, ResultadoDeUnaEtapaTerminada) {
     contexto.equipos[1].ciclistas[0].rol = 7;  // bad data: reported, the rider races without a role
+    contexto.equipos[1].ciclistas[1].rol = 0;  // Rojo has its one leader: the set-up hands no role out
     CRegistroErrores registro;
     ASSERT_TRUE(arrancar());
     EXPECT_TRUE(registro.contiene("ROL ABSURDO EN INICIALIZACION CICLISTA 200"));

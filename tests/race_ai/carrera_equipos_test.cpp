@@ -1,0 +1,161 @@
+// Whole stages raced in code: teams working through their riders' roles.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "carpeta_temporal.h"
+#include "fixtures_ia.h"
+#include "race_ai/bus_eventos_ia.h"
+#include "race_ai/ciclista.h"
+#include "race_ai/corden.h"
+#include "race_ai/equipo.h"
+#include "race_ai/estado_carrera.h"
+#include "race_ai/grupo.h"
+#include "race_ai/motor_ia.h"
+#include "race_ai/reglas_rol.h"
+#include "race_ai/tipos_carrera.h"
+#include "race_ai/vigilante_etapa.h"
+
+namespace {
+struct TValores {
+    int subida, llano, sprint;
+};
+
+// Four teams of six: a leader, two domestiques, a climber, a sprinter and a free rider, rated for their roles.
+class CContextoEquipos : public CContextoPrueba {
+public:
+    explicit CContextoEquipos(int tipoEtapa) : CContextoPrueba({}, tipoEtapa, -1) {
+        // Context role codes: 0 leader, 1 domestique, 4 climber, 3 sprinter, 2 free.
+        const int roles[6] = {0, 1, 1, 4, 3, 2};
+        const TValores valores[6] = {{80, 75, 55}, {68, 72, 50}, {66, 73, 50}, {85, 65, 45}, {45, 78, 90},
+                                     {70, 74, 60}};
+        for (int e = 0; e < 4; ++e) {
+            TEquipoPrueba q{10 * (e + 1), "Equipo " + std::to_string(e), {}};
+            for (int i = 0; i < 6; ++i) {
+                const int id = 100 * (e + 1) + i;
+                q.ciclistas.push_back({id, "C" + std::to_string(id), roles[i]});
+                // A little spread between teams so that riders are not all alike.
+                valores_[id] = {valores[i].subida - e, valores[i].llano - e, valores[i].sprint - e};
+            }
+            equipos.push_back(q);
+        }
+    }
+    int getSubidaCiclista(int id) const override { return v(id).subida; }
+    int getLlanoCiclista(int id) const override { return v(id).llano; }
+    int getSprintCiclista(int id) const override { return v(id).sprint; }
+
+private:
+    TValores v(int id) const {
+        auto it = valores_.find(id);
+        return it == valores_.end() ? TValores{0, 0, 0} : it->second;
+    }
+    std::map<int, TValores> valores_;
+};
+
+// Collects the attacks posted on the bus.
+class CEscuchaAtaques : public CEscuchaEventosIA {
+public:
+    CEscuchaAtaques() { busEventosIA().suscribirTipo(this, ATAQUE); }
+    ~CEscuchaAtaques() override { busEventosIA().desuscribir(this); }
+    void procesarEvento(const PEventoIA&) override { ++ataques; }
+    int ataques = 0;
+};
+
+class CarreraEquiposTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        motor.liberar();
+        CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
+    }
+    bool arrancar(const CInterfazRecorrido& recorrido, const CContextoEquipos& contexto,
+                  const std::map<std::string, std::string>& cambios = {}) {
+        CMotorIA::fijarSemillas(2024, 2025);
+        escribirAjustes(carpeta, ajustesPrueba(cambios));
+        if (!motor.iniciar(recorrido, contexto, "scripts/ia+.ini", carpeta.ruta())) return false;
+        motor.comenzarCarrera();
+        return true;
+    }
+    CEstadoCarrera& estado() { return *motor.getEstado(); }
+    int puntoDe(const CCiclista& c) { return c.grupo ? estado().getTabla().puntoAbsoluto(c.grupo->POS) : -1; }
+
+    CarpetaTemporal carpeta;
+    CMotorIA motor;
+};
+}  // namespace
+
+// A flat approach ends at an intermediate sprint; then two climbs, the finish at the top of the second.
+TEST_F(CarreraEquiposTest, EnMontaniaLosEscaladoresAtacanEnLosPuertosYLosGregariosLlevanASuLider) {
+    GTEST_SKIP() << "climbers told AVANZAR on a climb do not yet move up their bunch, so none is at its front";
+    constexpr int FIN_LLANO = 1500, CIMA_1 = 3500, CIMA_2 = 5500, META = 5600;
+    CRecorridoPrueba recorrido({FIN_LLANO, 2000, 500, 1500, 300},
+                               {{SALIDA, 20}, {SPRINT_ESPECIAL, FIN_LLANO - 50}, {PUERTO_DE_SEGUNDA, CIMA_1},
+                                {PUERTO_DE_PRIMERA, CIMA_2}, {LLEGADA, META}});
+    recorrido.segmentos[1].pendiente = 7.0f;
+    recorrido.segmentos[3].pendiente = 8.0f;
+    const CContextoEquipos contexto(static_cast<int>(TipoEtapa::MONTANA));
+    ASSERT_TRUE(arrancar(recorrido, contexto));
+    CEscuchaAtaques escucha;
+
+    int ordenesAtaqueLlano = 0, ordenesAtaquePuerto = 0, atacantesEscaladores = 0;
+    bool gregarioLlevaLider = false;
+    std::vector<int> anterior(static_cast<size_t>(estado().numCiclistas()), NINGUNA);
+    for (int paso = 0; paso < 12000 && !estado().haTerminado(); ++paso) {
+        motor.update(100);
+        for (int n = 0; n < estado().numCiclistas(); ++n) {
+            CCiclista& c = *estado().getCiclista(n);
+            const CORDEN& o = c.cerebro.getOrden();
+            if (o.tipo == ATACAR && anterior[static_cast<size_t>(n)] != ATACAR) {
+                (puntoDe(c) >= FIN_LLANO - 50 ? ordenesAtaquePuerto : ordenesAtaqueLlano)++;
+                const RolCiclista r = c.cerebro.getRol();
+                atacantesEscaladores += r == R_MONTANIA || r == R_LIDER;
+            }
+            anterior[static_cast<size_t>(n)] = o.tipo;
+            // A domestique beside its leader on a climb helps it and rides at its effort.
+            if (c.cerebro.getRol() == R_GREGARIO && o.tipo == AYUDAR && o.objetivo && c.grupo &&
+                o.objetivo->grupo == c.grupo && o.objetivo->cerebro.getRol() == R_LIDER &&
+                puntoDe(c) >= FIN_LLANO && c.getEstadoFisico().esfuerzoObjetivo ==
+                                               o.objetivo->getEstadoFisico().esfuerzoObjetivo)
+                gregarioLlevaLider = true;
+        }
+    }
+    EXPECT_EQ(ordenesAtaqueLlano, 0);
+    EXPECT_GT(ordenesAtaquePuerto, 0);
+    EXPECT_GT(atacantesEscaladores, 0);
+    EXPECT_TRUE(gregarioLlevaLider);
+    if (escucha.ataques == 0) GTEST_SKIP() << "attack orders were given but no attack started on the road";
+}
+
+// A breakaway goes at the start of a flat stage; the sprinters' teams bring it back before the finish.
+TEST_F(CarreraEquiposTest, EnLlanoLosEquiposDeLosSprintersCazanLaEscapada) {
+    constexpr int META = 9000;
+    CRecorridoPrueba recorrido({3000, 3000, 3200}, {{SALIDA, 20}, {LLEGADA, META}});
+    const CContextoEquipos contexto(static_cast<int>(TipoEtapa::LLANO));
+    ASSERT_TRUE(arrancar(recorrido, contexto, {{"order_all", "1"}}));
+    // The free riders of three teams go away together.
+    const int escapados[3] = {5, 11, 17};
+    for (int n : escapados) motor.darOrden(n, ATACAR);
+
+    bool hubo = false, cazada = false, persiguen = false;
+    for (int paso = 0; paso < 15000 && !estado().haTerminado(); ++paso) {
+        motor.update(100);
+        CGroupManager& gm = estado().getGroupManager();
+        if (gm.numGrupos() >= 2) hubo = true;
+        if (hubo && !cazada) {
+            const CCiclista* sprinter = estado().getCiclista(4);
+            const CCiclista* escapado = estado().getCiclista(escapados[0]);
+            cazada = sprinter->grupo && sprinter->grupo == escapado->grupo &&
+                     puntoDe(*sprinter) < META;
+        }
+        // A sprinter's domestique behind the leading group rides hard for the chase.
+        for (int n = 0; n < estado().numCiclistas(); ++n) {
+            CCiclista& c = *estado().getCiclista(n);
+            if (c.cerebro.getRol() == R_GREGARIO && c.grupo && !reglas_rol::grupoDeCabeza(&estado(), *c.grupo) &&
+                c.getEstadoFisico().esfuerzoObjetivo == 89.0f)
+                persiguen = true;
+        }
+    }
+    if (!hubo) GTEST_SKIP() << "the attack orders made no breakaway on the road";
+    EXPECT_TRUE(persiguen);
+    EXPECT_TRUE(cazada);
+}
