@@ -48,8 +48,9 @@ void crearEquipos(
     const int jugador = contexto.getIdEquipoJugador();
     for (int i = 0; i < contexto.numAlineaciones(); ++i) {
         const int idEquipo = contexto.getIdEquipoAlineacion(i);
-        auto equipo = std::make_unique<EQUIPO>(contexto.getNombreEquipo(idEquipo), idEquipo);
-        equipo->jugador = idEquipo == jugador;
+        auto equipo = std::make_unique<EQUIPO>(contexto.getNombreEquipo(idEquipo), idEquipo, contrarreloj);
+        if (idEquipo == jugador)
+            equipo->marcarJugador();
         EQUIPO* e = equipo.get();
         estado.agregarEquipo(std::move(equipo));
         for (int j = 0; j < contexto.numCorredoresEquipo(idEquipo); ++j) {
@@ -63,8 +64,7 @@ void crearEquipos(
             auto ciclista = std::make_unique<CCiclista>(contexto.getNombreCiclista(id), id, puesto, perfil);
             CCiclista* c = ciclista.get();
             estado.getCiclistas().insertar(std::move(ciclista));
-            c->equipo = e;
-            e->agregar(c);
+            e->agregarCiclista(c);
             RolCiclista rol;
             if (rolDesdeContexto(contexto.getRolCiclista(id), rol))
                 c->setRol(rol);
@@ -73,7 +73,7 @@ void crearEquipos(
             for (int r = 0; r < raciones; ++r)
                 c->recogerRacion();
         }
-        e->terminarInicializacion();
+        e->asegurarLider();
     }
 }
 } // namespace
