@@ -49,6 +49,9 @@ protected:
         ASSERT_TRUE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", carpeta.ruta()));
         motor.comenzarCarrera();
         ASSERT_NE(ciclista(0)->grupo, nullptr);
+        // Riders without role rules, which would otherwise replace the orders under test.
+        if (sinReglas)
+            for (int i = 0; i < estado().numCiclistas(); ++i) ciclista(i)->setRol(R_NULO);
     }
     CEstadoCarrera& estado() { return *motor.getEstado(); }
     CCiclista* ciclista(int n) { return estado().getCiclista(n); }
@@ -67,9 +70,12 @@ protected:
     }
 
     CarpetaTemporal carpeta;
-    CRecorridoPrueba recorrido = CRecorridoPrueba({100, 100, 100, 100}, {{SALIDA, 20}, {LLEGADA, 380}});
+    // The finish far away, so that no team starts a sprint while a test runs.
+    CRecorridoPrueba recorrido =
+        CRecorridoPrueba(std::vector<int>(20, 1000), {{SALIDA, 20}, {LLEGADA, 19900}});
     CContextoPrueba contexto = contextoDosEquipos(1);
     CMotorIA motor;
+    bool sinReglas = true;
 };
 
 CORDEN orden(int tipo, int a = 0, int b = 0) {
@@ -128,7 +134,9 @@ TEST_F(DecisionesTest, AtaqueEsperaYQuienLlegaTardeEntraDirecto) {
     const PIZARRA* p = listas().buscar(PIZARRA_ATAQUE, a->grupo->id);
     ASSERT_NE(p, nullptr);
     const int espera = CAccionAtacar::ajustes().tiempoEsperaC;
-    while (estado().getTick() <= p->creado + espera) {
+    const int creado = p->creado;
+    while (estado().getTick() <= creado + espera) {
+        ASSERT_EQ(listas().buscar(PIZARRA_ATAQUE, a->grupo->id), p);
         a->cerebro.getAccion()->tick();
         EXPECT_FALSE(p->haComenzado());
         estado().update();
@@ -500,7 +508,9 @@ TEST_F(DecisionesTest, OrdenesDelJugadorEnCarrera) {
     motor.darOrden(0, ATACAR);
     motor.update(CMotorIA::MS_PASO);
     EXPECT_NE(listas().buscar(PIZARRA_ATAQUE, a->grupo->id), nullptr);
-    motor.update(CMotorIA::MS_PASO * (CAccionAtacar::ajustes().tiempoEsperaC + 2));
+    // The blackboard waits for the others, then the move starts.
+    const int limite = estado().getTick() + CAccionAtacar::ajustes().tiempoEsperaC + 5;
+    while (tipoComportamiento(a) != CP_ATACAR && estado().getTick() < limite) motor.update(CMotorIA::MS_PASO);
     EXPECT_EQ(tipoComportamiento(a), CP_ATACAR);
     EXPECT_EQ(a->getEstadoFisico().esfuerzoObjetivo, CAccionAtacar::ajustes().esfuerzoObjetivo);
 
@@ -568,6 +578,8 @@ TEST_F(DecisionesTest, TirarPorEstados) {
 // Every order, again and again, to every rider of a race that runs to its end: nothing breaks, and the blackboards
 // go with the actions.
 TEST_F(DecisionesTest, TodasLasOrdenesEnUnaCarreraEntera) {
+    recorrido = CRecorridoPrueba({100, 100, 100, 100}, {{SALIDA, 20}, {LLEGADA, 380}});
+    sinReglas = false;
     arrancar(4, {{"order_all", "1"}});
     const int n = estado().numCiclistas();
     int paso = 0;
@@ -596,7 +608,6 @@ TEST_F(DecisionesTest, VigilarSeAcercaYSeUneAlAtaque) {
     arrancar(4, {{"or_distancia_vigilar", "1"}});  // rows 0 and 2: the bunch's eighth rider starts a row behind
     CCiclista* vigilante = ciclista(7);
     CCiclista* vigilado = ciclista(0);
-    vigilante->cerebro.getRolObjeto()->retenido = true;  // a leader: its rules would clear the order in the bunch
     ASSERT_GT(vigilante->fila - vigilado->fila, 1);
     CORDEN o = orden(VIGILAR, 0);
     o.objetivo = vigilado;
