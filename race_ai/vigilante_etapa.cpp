@@ -285,6 +285,11 @@ bool CVigilanteEtapa::salirContrarreloj(CCiclista* c)
 
 void CVigilanteEtapa::update()
 {
+    // A race stepped without its start (groups laid out by hand) gets its room and positions now.
+    if (posicionInicio_.size() < static_cast<size_t>(estado_.numCiclistas())) {
+        reservar();
+        anotarPosiciones();
+    }
     if (tipo_ == SALIDA_CONTRARRELOJ && !listaSalida_.empty())
         pasoContrarreloj();
 
