@@ -431,3 +431,14 @@ TEST_F(VigilanteTest, MismaCarreraConFramesDe16y100ms) {
         EXPECT_EQ(a, correr(16)) << tipoEtapa;
     }
 }
+
+TEST_F(VigilanteTest, CarreraSinSalidaTambienSeArbitra) {
+    // Groups laid out and stepped without the start: the watcher makes its room on the first step.
+    const CContextoPrueba contexto = contextoDe(2);
+    carpeta.escribir("scripts/grupos.txt", "GRUPO 0 60 36.0 20 : COMPORTAMIENTO 2 0 ACTORES 0 0 0 | 1 2 0 @ ##");
+    ASSERT_TRUE(iniciar(contexto, {{"use_grupos_file", "1"}}));
+    for (int i = 0; i < 1000 && !estado().haTerminado(); ++i) estado().update();
+    EXPECT_TRUE(estado().haTerminado());
+    EXPECT_EQ(vigilante().getPasos(1).size(), 2u);
+    EXPECT_EQ(vigilante().getPasos(3).size(), 2u);
+}
