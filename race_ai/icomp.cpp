@@ -1,6 +1,9 @@
 #include "race_ai/icomp.h"
 
 #include "race_ai/aleatorio_ia.h"
+#include "race_ai/ciclista.h"
+#include "race_ai/estado_carrera.h"
+#include "race_ai/mensajeria.h"
 
 namespace {
 constexpr int CARRIL_CENTRO_DERECHA = 7; // carriles below it are nearer the left edge
@@ -17,6 +20,13 @@ const OrdenFisica* IComp::proponer(TipoMovimiento tipo, int prioridad, int a, in
     orden.b = b;
     orden.c = c;
     return &orden;
+}
+
+void IComp::avisar(int mensaje) const
+{
+    const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    if (CMensajeria* m = e && ciclista ? e->getMensajeria() : nullptr)
+        m->publicar(mensaje, ciclista->numero);
 }
 
 Direccion TMeneo::direccionLejosDelBorde(int carril)

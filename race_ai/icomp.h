@@ -34,6 +34,8 @@ public:
 protected:
     // Fills `orden` and returns it.
     const OrdenFisica* proponer(TipoMovimiento tipo, int prioridad, int a = 0, int b = 0, int c = 0);
+    // Posts a commentary message about the rider (and its group) when the race has a commentary.
+    void avisar(int mensaje) const;
 };
 
 // Lateral drift of a rider holding its place ("meneo"), shared by the breakaway and peloton riders.

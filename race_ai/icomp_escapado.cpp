@@ -11,7 +11,6 @@
 #include "race_ai/gcomp_escapados.h"
 #include "race_ai/grupo.h"
 #include "race_ai/icomp_peloton.h"
-#include "race_ai/mensajeria.h"
 
 namespace {
 constexpr int FILAS_DETRAS = 4;       // a relay rider rides this many rows behind the rider it follows
@@ -55,13 +54,6 @@ const char* ICompEscapados::nombreEstado(int e)
 {
     static constexpr const char* kNombres[] = {"NULO", "LIDER", "RELEVANDO", "CAYENDO", "PAQUETE"};
     return e >= NULO && e <= PAQUETE ? kNombres[e] : "?";
-}
-
-void ICompEscapados::avisar(int mensaje) const
-{
-    const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    if (CMensajeria* m = e ? e->getMensajeria() : nullptr)
-        m->publicar(mensaje, ciclista->numero);
 }
 
 void ICompEscapados::reiniciar()

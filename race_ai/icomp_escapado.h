@@ -54,5 +54,4 @@ public:
 private:
     GCompEscapados* escapados() const;
     const OrdenFisica* paso(bool& repetir);
-    void avisar(int mensaje) const;
 };

@@ -12,7 +12,6 @@
 #include "race_ai/fichero_mensajes.h"
 #include "race_ai/gcomp_peloton.h"
 #include "race_ai/grupo.h"
-#include "race_ai/mensajeria.h"
 #include "race_ai/tabla_recorrido.h"
 
 namespace {
@@ -96,13 +95,6 @@ const char* ICompPeloton::nombreEstado(int e)
 {
     static constexpr const char* kNombres[] = {"NULO", "LIDER", "CABEZA", "CUERPO", "COLA"};
     return e >= NULO && e <= COLA ? kNombres[e] : NOMBRE_ESTADO_INCORRECTO;
-}
-
-void ICompPeloton::avisar(int mensaje) const
-{
-    const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    if (CMensajeria* m = e ? e->getMensajeria() : nullptr)
-        m->publicar(mensaje, ciclista->numero);
 }
 
 void ICompPeloton::hacerLider()

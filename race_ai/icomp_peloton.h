@@ -77,7 +77,6 @@ private:
     const OrdenFisica* pasoLateral(const CCiclista* lider);
     const OrdenFisica* pasoLongitudinal();
     const OrdenFisica* meneoLider();
-    void avisar(int mensaje) const;
 };
 
 // Starting a turn at the front: between t and t x mult ticks, t by the gradient of the group's section.

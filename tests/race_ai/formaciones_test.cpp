@@ -52,16 +52,21 @@ protected:
         for (int i = 0; i < estado().numCiclistas(); ++i) v.push_back(estado().getCiclista(i));
         return v;
     }
-    // Lays the bunch out again: the first `delante` riders from row 0, the others from row 30; then splits in
-    // front of row 14 (the front riders form the new group).
-    CGrupo* separar(int delante, int tipo) {
-        CGrupo* g = gm().getGrupo(0);
+    // Takes every rider off the group's grid, which grows by 100 rows for the new layout.
+    static std::vector<CCiclista*> vaciarRejilla(CGrupo* g) {
         std::vector<CCiclista*> todos = g->miembros;
         for (CCiclista* c : todos) {
             g->rejilla.quitar(c);
             g->quitarCiclista(c);
         }
         g->crecerCola(100);
+        return todos;
+    }
+    // Lays the bunch out again: the first `delante` riders from row 0, the others from row 30; then splits in
+    // front of row 14 (the front riders form the new group).
+    CGrupo* separar(int delante, int tipo) {
+        CGrupo* g = gm().getGrupo(0);
+        std::vector<CCiclista*> todos = vaciarRejilla(g);
         for (size_t i = 0; i < todos.size(); ++i) {
             const int k = static_cast<int>(i) < delante ? static_cast<int>(i) : static_cast<int>(i) - delante;
             const int fila = (static_cast<int>(i) < delante ? 0 : 30) + 4 * (k / 13);
@@ -373,12 +378,7 @@ TEST_F(FormacionesTest, PelotonIntentaUnCorte) {
     ASSERT_NE(p, nullptr);
     // Spread the bunch so that riders stand well ahead of and behind the weakest one's row.
     CGrupo* g = gm().getGrupo(0);
-    std::vector<CCiclista*> todos = g->miembros;
-    for (CCiclista* c : todos) {
-        g->rejilla.quitar(c);
-        g->quitarCiclista(c);
-    }
-    g->crecerCola(100);
+    std::vector<CCiclista*> todos = vaciarRejilla(g);
     for (size_t i = 0; i < todos.size(); ++i)
         ASSERT_TRUE(g->agregarCiclista(todos[i], static_cast<int>(i % 4) * 3, 4 * static_cast<int>(i / 4) + 2,
                                        estado().getTick()));
