@@ -11,6 +11,7 @@
 #include "race_ai/gcomp.h"
 #include "race_ai/grupo.h"
 #include "race_ai/icomp.h"
+#include "race_ai/icomp_escapado.h"
 
 namespace {
 constexpr const char* NOMBRE_CAMBIO_VELOCIDAD = "CAMBIO_VELOCIDAD";
@@ -88,14 +89,16 @@ int leerEntero(CTokenizador& t, int defecto)
     return t.hayError() ? defecto : x;
 }
 
-// STAND-IN: the breakaway group behaviour's relay moves (unirseAlRelevo / irAlPaquete) are not built yet; until
-// they are, a rider of a breakaway behaviour is found and nothing moves.
+// A breakaway rider joins the relay or drops back into the pack; false when its behaviour is not a breakaway's.
 bool moverEnEscapada(CCiclista& c, bool alRelevo)
 {
-    const IComp* m = c.cerebro.getComportamiento();
-    if (!m || !m->comportamiento || m->comportamiento->tipo != CP_ESCAPADOS)
+    auto* m = dynamic_cast<ICompEscapados*>(c.cerebro.getComportamiento());
+    if (!m)
         return false;
-    (void)alRelevo;
+    if (alRelevo)
+        m->unirseAlRelevo();
+    else
+        m->irAlPaquete();
     return true;
 }
 

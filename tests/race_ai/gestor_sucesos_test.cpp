@@ -1,5 +1,7 @@
 #include "race_ai/gestor_sucesos.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "carpeta_temporal.h"
@@ -9,6 +11,8 @@
 #include "race_ai/estado_carrera.h"
 #include "race_ai/evento_ia.h"
 #include "race_ai/gcomp.h"
+#include "race_ai/gcomp_escapados.h"
+#include "race_ai/icomp_escapado.h"
 #include "race_ai/grupo.h"
 #include "race_ai/init_file.h"
 #include "race_ai/motor_ia.h"
@@ -263,6 +267,31 @@ TEST_F(SucesosEnCarreraTest, EscapadosPorModo)
     pasos(1);
     EXPECT_EQ(resultados(registro, "ESCAPADOS"),
         (std::vector<std::string>{"", RESULTADO_POSICION_ESCAPADOS, RESULTADO_POSICION_ESCAPADOS, ERROR_SIN_ESCAPADOS}));
+}
+
+// Once the breakaway has its relay going, a rider sent to the pack leaves the relay and comes back to it.
+TEST_F(SucesosEnCarreraTest, EscapadoAlPaqueteYAlRelevo)
+{
+    arrancar("EN TIEMPO 1 HACER:\nESCAPADOS 1 1 2 3\nFIN\n"
+             "EN TIEMPO 40 HACER:\nESCAPADOS 3 2\nFIN\n"
+             "EN TIEMPO 41 HACER:\nESCAPADOS 2 2\nFIN\n");
+    auto relevo = [&](int n) {
+        auto* m = dynamic_cast<ICompEscapados*>(estado().getCiclista(n)->cerebro.getComportamiento());
+        const auto* g = m ? dynamic_cast<GCompEscapados*>(m->comportamiento) : nullptr;
+        if (!g)
+            return std::string("SIN ESCAPADA");
+        const auto& r = g->getRelevo();
+        const auto& p = g->getPaquete();
+        return std::string(std::find(r.begin(), r.end(), m) != r.end() ? "RELEVO"
+                : std::find(p.begin(), p.end(), m) != p.end()         ? "PAQUETE"
+                                                                        : "OTRO");
+    };
+    pasos(39);
+    ASSERT_EQ(relevo(2), "RELEVO");
+    pasos(1);
+    EXPECT_EQ(relevo(2), "PAQUETE");
+    pasos(1);
+    EXPECT_EQ(relevo(2), "RELEVO");
 }
 
 // Eventual actions fire when their AI event is posted, here an empty-group notice nobody else acts on.
