@@ -250,3 +250,30 @@ TEST(RunnerEtapa, GuionAtacaYCortaASuTiempo)
     EXPECT_EQ(r.salida.find(eventual, primero + 1), std::string::npos);
     EXPECT_EQ(r.salida, ejecutar(args).salida);
 }
+
+// A race from a groups file: three riders 240 m up the road keep their lead to the line.
+TEST(RunnerEtapa, SalidaDesdeFicheroDeGrupos)
+{
+    CarpetaTemporal carpeta;
+    carpeta.escribir("grupos.txt",
+        "GRUPO 0 120 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 0 0 0 | 1 2 0 | 2 4 0 @\n"
+        "GRUPO 0 600 40.0 30 : COMPORTAMIENTO 5 0 ACTORES 3 0 0 | 4 2 0 | 5 4 0 @ ##\n");
+    const TEjecucion r = ejecutar({"--km", "1", "--equipos", "2", "--corredores", "3", "--invariantes", "--grupos",
+        carpeta / "grupos.txt", "--formato", "json"});
+    ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores << r.salida;
+    const size_t meta = r.salida.find("\"tipo\":\"META\"");
+    ASSERT_NE(meta, std::string::npos);
+    for (int id : {1003, 1004, 1005}) {
+        const size_t p = r.salida.find("\"id\":" + std::to_string(id) + ",", meta);
+        ASSERT_NE(p, std::string::npos);
+        EXPECT_LT(p, r.salida.find("\"id\":1000,", meta)) << id;
+    }
+    EXPECT_EQ(r.salida.find("\"diferencia_ms\":0}", r.salida.find("\"id\":1000,", meta)), std::string::npos);
+
+    // A bad groups file stops the race before its start.
+    carpeta.escribir("malo.txt", "GRUPO 0 120 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 99 0 0 @ ##\n");
+    const TEjecucion malo = ejecutar({"--km", "1", "--equipos", "2", "--corredores", "3", "--grupos",
+        carpeta / "malo.txt"});
+    EXPECT_EQ(malo.codigo, SALIDA_INICIO);
+    EXPECT_NE(malo.salida.find("FICHERO DE GRUPOS: CICLISTA ABSURDO 99"), std::string::npos);
+}
