@@ -219,3 +219,62 @@ TEST_F(RolCarreraTest, PreguntasSobreLaEtapa) {
     EXPECT_EQ(reglas_rol::liderDelEquipo(*e.getCiclista(2)), e.getCiclista(1));
     c.grupo = g;
 }
+
+namespace {
+// The rule of that description in the rider's table.
+const TReglaRol* regla(const CCiclista& c, const char* descripcion) {
+    const CRol* rol = c.cerebro.getRolObjeto();
+    for (int i = 0; rol && i < rol->numReglas(); ++i)
+        if (std::strcmp(rol->regla(i).descripcion, descripcion) == 0) return &rol->regla(i);
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(RolCarreraTest, EsfuerzoPorPapelYCansancio) {
+    ASSERT_TRUE(iniciar(0));
+    motor.comenzarCarrera();
+    CEstadoCarrera& e = estado();
+    const float p1 = e.getCiclista(0)->getEstadoFisico().ajustes().pEsfuerzo[0];
+    // First third of a flat stage, in the bunch: each role's own effort (the leader's from the tuning).
+    const struct {
+        RolCiclista rol;
+        float esfuerzo;
+    } casos[] = {{R_LIDER, p1},         {R_GREGARIO, 73}, {R_LIBRE, 75},
+                 {R_SPRINTER, 70},      {R_MONTANIA, 74}, {R_METAVOLANTE, 74}};
+    for (const auto& caso : casos) {
+        CCiclista* c = nullptr;
+        for (int n = 0; n < 6; ++n)
+            if (e.getCiclista(n)->cerebro.getRol() == caso.rol) c = e.getCiclista(n);
+        ASSERT_NE(c, nullptr) << nombreRol(caso.rol);
+        const TReglaRol* r = regla(*c, "Esfuerzo");
+        ASSERT_NE(r, nullptr);
+        CORDEN o;
+        EXPECT_FALSE(r->predicado(&e, *c, o));  // never holds
+        EXPECT_EQ(c->getEstadoFisico().esfuerzoObjetivo, caso.esfuerzo) << nombreRol(caso.rol);
+        // Dropping back: 60.
+        o.tipo = RETROCEDER;
+        r->predicado(&e, *c, o);
+        EXPECT_EQ(c->getEstadoFisico().esfuerzoObjetivo, 60.0f);
+    }
+
+    // The sprinter tires above 50 % and drops back; once dropping back it keeps to it down to 30 %.
+    CCiclista& s = *e.getCiclista(3);
+    ASSERT_EQ(s.cerebro.getRol(), R_SPRINTER);
+    const TReglaRol* cansado = regla(s, "Cansado");
+    ASSERT_NE(cansado, nullptr);
+    CEstadoFisico& f = s.getEstadoFisico();
+    const struct {
+        float porcentaje;
+        int ordenAntes;
+        bool cumple;
+    } pasos[] = {{45, NINGUNA, false}, {55, NINGUNA, true}, {35, RETROCEDER, true}, {25, RETROCEDER, false}};
+    for (const auto& p : pasos) {
+        f.cansancio = f.energia * p.porcentaje / 100.0f;
+        CORDEN o;
+        o.tipo = p.ordenAntes;
+        EXPECT_EQ(cansado->predicado(&e, s, o), p.cumple) << p.porcentaje;
+        if (p.cumple) {
+            EXPECT_EQ(o.tipo, RETROCEDER);
+        }
+    }
+}
