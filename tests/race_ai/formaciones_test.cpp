@@ -494,3 +494,119 @@ TEST_F(FormacionesTest, EtapaLlanaCompleta) {
     EXPECT_GT(lideres.size(), 2u);
     EXPECT_GT(intentos, 0);
 }
+
+TEST_F(FormacionesTest, JinetesDelPelotonProponen) {
+    arrancar(20, {{"pl_variacion", "0"}, {"pl_espaciamiento", "4"}, {"pl_altura_base", "10"},
+                  {"pl_prioridad_base", "3"}, {"pl_prioridad_maxima", "8"}, {"pl_impo_lon", "0.5"},
+                  {"pl_probabilidad_meneo_lider", "0"}, {"pl_tendencia_derecha", "1000000000"},
+                  {"pl_esfuerzo_normal", "1.0"}, {"pl_esfuerzo_cola", "0.9"}, {"pl_esfuerzo_x_altura", "0.05"}});
+    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+    ASSERT_NE(p, nullptr);
+    p->recalcularYa();
+    ICompPeloton* lider = p->getOrden().front();
+    lider->duracionTurno = 1000000;
+    // Exactly at its row the leader never moves along the road; 3 rows ahead it moves back with 3 + trunc(1.5).
+    struct Caso {
+        int fila;
+        TipoMovimiento tipo;
+        int prioridad;
+    } casos[] = {{10, TipoMovimiento::NULA, 0}, {7, TipoMovimiento::RETROCEDER, 4}, {13, TipoMovimiento::AVANZAR, 4},
+                 {40, TipoMovimiento::AVANZAR, 8}};
+    for (const Caso& c : casos) {
+        lider->ciclista->fila = c.fila;
+        const OrdenFisica* o = lider->actualizar();
+        if (c.tipo == TipoMovimiento::NULA) {
+            EXPECT_EQ(o, nullptr) << c.fila;
+            continue;
+        }
+        ASSERT_NE(o, nullptr) << c.fila;
+        EXPECT_EQ(o->tipo, c.tipo) << c.fila;
+        EXPECT_EQ(o->prioridad, c.prioridad) << c.fila;
+    }
+    // Without spread the target row is line x spacing + the leader's row; the body saves effort line by line down
+    // to the tail's effort.
+    ICompPeloton* m = p->getOrden().back();
+    ASSERT_EQ(m->estado, ICompPeloton::CUERPO);
+    m->setPuesto(3);
+    EXPECT_EQ(m->filaObjetivo, 22);
+    EXPECT_FLOAT_EQ(m->getEsfuerzo(false), 0.9f);
+    m->setPuesto(1);
+    EXPECT_FLOAT_EQ(m->getEsfuerzo(false), 0.95f);
+    EXPECT_FLOAT_EQ(m->getEsfuerzo(true), ajustesICompPeloton().esfuerzoCabeza);
+    // A body rider at its row moves toward the leader's carril only.
+    m->ciclista->fila = m->filaObjetivo;
+    lider->ciclista->carril = 0;
+    m->ciclista->carril = 6;
+    const OrdenFisica* o = m->actualizar();
+    if (o) {  // a redraw of the target row may send it along the road instead
+        EXPECT_TRUE(o->tipo == TipoMovimiento::MOVER_LISTA || o->tipo == TipoMovimiento::ABRIR_PASO);
+        if (o->tipo == TipoMovimiento::MOVER_LISTA) {
+            EXPECT_EQ(o->a, IZQUIERDA);
+        }
+    }
+    std::string t;
+    m->volcar(t);
+    EXPECT_EQ(t.rfind("ICOMPELOTON ESTADO CUERPO ALTURA 1 POS (6,", 0), 0u) << t;
+    m->estado = 9;
+    CRegistroErrores registro;
+    EXPECT_EQ(m->actualizar(), nullptr);
+    EXPECT_FLOAT_EQ(m->getEsfuerzo(false), 1.0f);
+    EXPECT_TRUE(registro.contiene(ICompPeloton::ERROR_ESTADO));
+    m->estado = ICompPeloton::CUERPO;
+}
+
+TEST_F(FormacionesTest, JinetesDeLaEscapadaRelevanYCaen) {
+    arrancar(3, {{"es_proporcion_cabeza", "0.6"}, {"es_altura_base", "10"}, {"es_probabilidad_meneo", "1.1"},
+                 {"es_prioridad_base", "3"}, {"es_prioridad_alta", "6"}});
+    auto cs = ciclistas();
+    GComp* comp = nullptr;
+    for (int i = 0; i < 5; ++i) comp = cm().asignar(cs[static_cast<size_t>(i)], CP_ESCAPADOS);
+    auto* e = dynamic_cast<GCompEscapados*>(comp);
+    ASSERT_NE(e, nullptr);
+    e->colocar();
+    ICompEscapados* lider = e->getLider();
+    lider->duracionTurno = 1000000;
+    // At its row the puller starts a meneo and proposes nothing in that step; then it drifts.
+    lider->ciclista->fila = 10;
+    lider->ciclista->carril = 3;
+    EXPECT_EQ(lider->actualizar(), nullptr);
+    EXPECT_TRUE(lider->meneo.activo);
+    EXPECT_EQ(lider->meneo.direccion, DERECHA);
+    lider->ciclista->fila = 14;
+    const OrdenFisica* o = lider->actualizar();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->tipo, TipoMovimiento::MOVER_HACIA);
+    EXPECT_EQ(o->a, ADELANTE);
+    EXPECT_EQ(o->prioridad, 6);
+    // A relay rider follows four rows behind the rider ahead of it in the ring.
+    ICompEscapados* r = e->getRelevo()[1];
+    ASSERT_EQ(r->estado, ICompEscapados::RELEVANDO);
+    o = r->actualizar();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->tipo, TipoMovimiento::SEGUIR_A);
+    EXPECT_EQ(o->a, r->siguiente->ciclista->carril);
+    EXPECT_EQ(o->b, r->siguiente->ciclista->fila + 4);
+    // The turn over: the puller falls back beside the new puller.
+    lider->duracionTurno = 0;
+    lider->desde = -1;
+    lider->ciclista->fila = 10;
+    e->getRelevo()[1]->ciclista->fila = 20;  // the rider it will fall in behind
+    o = lider->actualizar();
+    EXPECT_EQ(lider->estado, ICompEscapados::CAYENDO);
+    EXPECT_EQ(lider->siguiente, e->getRelevo()[1]);
+    EXPECT_EQ(e->getLider(), e->getRelevo()[3]);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->tipo == TipoMovimiento::MOVER_LISTA || o->tipo == TipoMovimiento::MOVER_HACIA);
+    // Four rows behind the rider it follows, it relays again.
+    lider->ciclista->fila = lider->siguiente->ciclista->fila + 4;
+    o = lider->actualizar();
+    EXPECT_EQ(lider->estado, ICompEscapados::RELEVANDO);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->tipo, TipoMovimiento::SEGUIR_A);
+    EXPECT_FLOAT_EQ(lider->getEsfuerzo(false), ajustesICompEscapados().esfuerzoRelevando);
+    std::string t;
+    lider->volcar(t);
+    EXPECT_EQ(t, "ICOMP ESCAPADOS: IDX " + std::to_string(lider->ciclista->numero) + " STD RELEVANDO ALTURA " +
+                     std::to_string(lider->ciclista->fila) + " SEGUIR A " +
+                     std::to_string(lider->siguiente->ciclista->numero) + "\n");
+}
