@@ -9,10 +9,13 @@
 #include "race_ai/gcomp_seguir.h"
 #include "race_ai/gcomp_sprint.h"
 #include "race_ai/icomp_ataque.h"
+#include "race_ai/icomp_escapado.h"
+#include "race_ai/icomp_peloton.h"
 #include "race_ai/group_manager.h"
 #include "race_ai/grupo.h"
 #include "race_ai/icomp.h"
 #include "race_ai/marco_sprint.h"
+#include "race_ai/vigilante_etapa.h"
 
 namespace {
 constexpr float ESFUERZO_OBJETIVO_MINIMO = 40.0f;
@@ -172,17 +175,59 @@ bool retiradaColocada(const CCiclista* c)
     return tipoComportamiento(c) == CP_RETIRARSE && (c->carril == 0 || c->carril == REJILLA::COLUMNAS - 1);
 }
 
-// TODO(peloton/breakaway riders): the operations below reach ICompPeloton (pedirCabeza, dejarCabeza,
-// desplazarAtras, desplazarAdelante, marcarDesde, puesto) and ICompEscapados (unirseAlRelevo, irAlPaquete,
-// marcarDesde) once those kinds exist.
-void colaborar(CCiclista* /*c*/) {}
-void dejarDeColaborar(CCiclista* /*c*/) {}
-void adelantarEnPeloton(CCiclista* /*c*/) {}
-void retrasarEnPeloton(CCiclista* /*c*/) {}
-void seguirEnCabeza(CCiclista* /*c*/) {}
-int puestoEnPeloton(const CCiclista* /*c*/)
+namespace {
+ICompPeloton* peloton(CCiclista* c)
 {
-    return -1;
+    return dynamic_cast<ICompPeloton*>(c->cerebro.getComportamiento());
+}
+
+ICompEscapados* escapado(CCiclista* c)
+{
+    return dynamic_cast<ICompEscapados*>(c->cerebro.getComportamiento());
+}
+} // namespace
+
+// Each operation checks the rider's state itself.
+void colaborar(CCiclista* c)
+{
+    if (ICompPeloton* p = peloton(c))
+        p->pedirCabeza();
+    else if (ICompEscapados* e = escapado(c))
+        e->unirseAlRelevo();
+}
+
+void dejarDeColaborar(CCiclista* c)
+{
+    if (ICompPeloton* p = peloton(c))
+        p->dejarCabeza();
+    else if (ICompEscapados* e = escapado(c))
+        e->irAlPaquete();
+}
+
+void adelantarEnPeloton(CCiclista* c)
+{
+    if (ICompPeloton* p = peloton(c))
+        p->desplazarAtras();
+}
+
+void retrasarEnPeloton(CCiclista* c)
+{
+    if (ICompPeloton* p = peloton(c))
+        p->desplazarAdelante();
+}
+
+void seguirEnCabeza(CCiclista* c)
+{
+    if (ICompPeloton* p = peloton(c))
+        p->marcarDesde();
+    else if (ICompEscapados* e = escapado(c))
+        e->marcarDesde();
+}
+
+int puestoEnPeloton(const CCiclista* c)
+{
+    const auto* p = dynamic_cast<const ICompPeloton*>(c->cerebro.getComportamiento());
+    return p ? p->indice : -1;
 }
 
 void seguirA(CCiclista* c, CCiclista* objetivo)
@@ -206,5 +251,9 @@ void pedirPapelSprint(CCiclista* c, bool sprinter)
     else
         s->pedirLanzador(s->clave());
 }
-// TODO(stage watcher): the riders-to-retire list.
-void retirarDeCarrera(CCiclista* /*c*/) {}
+void retirarDeCarrera(CCiclista* c)
+{
+    // Not at once: the rider's group is in the middle of its step; the stage watcher takes it out when it is free.
+    if (CVigilanteEtapa* v = estado() ? estado()->getVigilante() : nullptr)
+        v->programarRetirada(c);
+}
