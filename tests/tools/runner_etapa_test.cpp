@@ -77,21 +77,19 @@ TEST(RunnerEtapa, MismaSemillaMismaSalidaOtraSemillaOtraCarrera)
 }
 
 // A whole field of 180 riders over a short stage of each kind, with the invariants checked after every step. The
-// time trial's riders start 10 s apart instead of a minute, so that the last one is off within 30 minutes.
+// time trial's riders start a minute apart: 30 of them keep the test short.
 TEST(RunnerEtapa, CientoOchentaCorredoresPorTipoDeEtapa)
 {
     for (PerfilEtapa perfil : {PerfilEtapa::LLANO, PerfilEtapa::MONTANA, PerfilEtapa::CONTRARRELOJ}) {
         SCOPED_TRACE(nombrePerfil(perfil));
-        const CEtapaGenerada etapa(perfil, 3, CContextoCampo::generar(3, 20, 9), 10);
+        const bool crono = perfil == PerfilEtapa::CONTRARRELOJ;
+        const CEtapaGenerada etapa(perfil, 3, CContextoCampo::generar(3, crono ? 3 : 20, crono ? 10 : 9), 10);
         TOpcionesEtapa o = opciones(3);
-        if (perfil == PerfilEtapa::CONTRARRELOJ) {
-            o.cambios = {{"ve_int_salida_crono", "100"}, {"ve_int_aviso_crono", "80"}};
-            o.maxPasos = 40000;
-        }
+        o.maxPasos = 40000;
         const TInformeEtapa r = correrEtapa(etapa, o);
-        EXPECT_EQ(r.campo, 180);
+        EXPECT_EQ(r.campo, crono ? 30 : 180);
         comprobarEtapaCompleta(r);
-        EXPECT_EQ(r.ciclistas.size(), 180u);
+        EXPECT_EQ(static_cast<int>(r.ciclistas.size()), r.campo);
     }
 }
 

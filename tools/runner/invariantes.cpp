@@ -62,16 +62,21 @@ std::string comprobarInvariantes(CEstadoCarrera& estado, int campo)
     std::vector<const CGrupo*> grupoDe(static_cast<size_t>(n), nullptr);
     const CTablaRecorrido& tabla = estado.getTabla();
     const auto& descriptores = estado.getGroupManager().descriptores();
+    const DescriptorGrupo* anterior = nullptr;
     int puntoAnterior = -1;
     for (const DescriptorGrupo& d : descriptores) {
         const CGrupo& g = *d.grupo;
         std::string v = comprobarGrupo(g, grupoDe);
         if (!v.empty())
             return v;
+        // The list runs from the rearmost group to the leading one.
         const int punto = tabla.puntoAbsoluto(g.POS);
-        if (punto < puntoAnterior)
-            return textoFormato("GRUPO %d EN EL PUNTO %d DELANTE DEL SIGUIENTE, EN EL PUNTO %d", g.numero, punto,
-                puntoAnterior);
+        if (anterior && punto < puntoAnterior)
+            return textoFormato("GRUPOS FUERA DE ORDEN: EL GRUPO %d (%s) EN EL PUNTO %d VA DELANTE DEL GRUPO %d (%s) "
+                                "EN EL PUNTO %d",
+                anterior->grupo->numero, nombreEstado(anterior->estado), puntoAnterior, g.numero,
+                nombreEstado(d.estado), punto);
+        anterior = &d;
         puntoAnterior = punto;
     }
     for (int i = 0; i < n; ++i) {
