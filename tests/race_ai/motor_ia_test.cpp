@@ -243,9 +243,10 @@ TEST_F(MotorIATest, BloquesDeTraza) {
     EXPECT_EQ(a.gpos.desplazamiento, g.POS.desplazamiento - a.fila);
     std::snprintf(esperado, sizeof esperado, "<MOV_INFO 1>\n%s%s<~MOV_INFO>", linea(a).c_str(), linea(b).c_str());
     EXPECT_EQ(t[2], esperado);
-    // The effort starts at the normal 68 and falls by at most 5 toward what the bunch asks.
+    // The effort starts at the normal 68 and falls by at most 5 toward what the bunch asks; rider 0 leads the
+    // bunch's formation and asks a little more.
     EXPECT_EQ(t[3],
-              "<STD_FIS_INFO 1>\nID(0) ESF(63.000000) ENG(99.000000) CAN(0.000000)\n"
+              "<STD_FIS_INFO 1>\nID(0) ESF(68.043854) ENG(99.000000) CAN(0.000000)\n"
               "ID(1) ESF(63.000000) ENG(99.000000) CAN(0.000000)\n<~STD_FIS_INFO>");
 }
 
