@@ -20,7 +20,7 @@ constexpr const char* CLAVE_RACIONES_INICIAL = "fc_n_raciones_inicial";
 constexpr const char* ERROR_ELEGIR_ROL = "TRATANDO DE ELEGIR UN ROL ABSURDO EQUIPO::ELEGIRROL";
 constexpr const char* ERROR_ROTAR_ROL = "ROL ABSURDO EN ROTARROL DE EQUIPO";
 constexpr const char* ERROR_EVENTO = "EVENTO ABSURDO EN EQUIPO";
-constexpr int ETAPA_PUESTO_LIDER = 7;   // from this stage index on the general classification counts for a leader
+constexpr int ETAPA_PUESTO_LIDER = 7;     // from this stage index on the general classification counts for a leader
 constexpr int PUESTOS_CLASIFICACION = 10; // only the top ten of a classification are candidates
 constexpr int PUNTOS_MONTANA = 70, PUNTOS_REGULARIDAD = 70, PUNTOS_SPRINTS = 25;
 constexpr int SPRINTER = 1, LANZADOR = 0; // the sprint action's rol
@@ -55,8 +55,7 @@ EQUIPO::EQUIPO(std::string n, int i, bool contrarreloj) : nombre(std::move(n)), 
             }
     const int raciones = e->getFichero() ? e->getFichero()->getInt(CLAVE_RACIONES_INICIAL) : 0;
     if (raciones > 0)
-        intervaloComida =
-            std::max(0, (reglas_rol::distanciaMeta(e) - primeraComida - RESERVA_FINAL) / raciones);
+        intervaloComida = std::max(0, (reglas_rol::distanciaMeta(e) - primeraComida - RESERVA_FINAL) / raciones);
 }
 
 EQUIPO::~EQUIPO()
@@ -316,8 +315,7 @@ void EQUIPO::procesarEvento(const PEventoIA& evento)
     for (CCiclista* c : candidatos_) {
         const RolCiclista rol = rolDe(*c);
         const bool lanza = (rol == R_LIDER && unoConSprinter) || (rol == R_MONTANIA && montania) ||
-                           (rol == R_METAVOLANTE && llana) || (rol == R_LIBRE && unoConSprinter) ||
-                           rol == R_GREGARIO;
+                           (rol == R_METAVOLANTE && llana) || (rol == R_LIBRE && unoConSprinter) || rol == R_GREGARIO;
         if (lanza)
             c->cerebro.getReacciones().sprint(sprint.marco, LANZADOR);
     }

@@ -13,12 +13,12 @@ class CEstadoCarrera;
 
 class EQUIPO : public CEscuchaEventosIA {
 public:
-    static constexpr int PERIODO_COMIDA = 600;      // ticks between two feeding checks
+    static constexpr int PERIODO_COMIDA = 600;          // ticks between two feeding checks
     static constexpr int ANTES_AVITUALLAMIENTO = 60000; // road points before the feed zone that feeding begins
-    static constexpr int RESERVA_FINAL = 100000;     // road points before the finish left without feeding
-    static constexpr int FILA_MAXIMA_SPRINT = 50;    // a rider this far back in its grid is never chosen
-    static constexpr int CANSANCIO_MAXIMO_SPRINT = 90; // fatigue, percent of energy
-    static constexpr int GRUPO_GRANDE = 25;          // riders
+    static constexpr int RESERVA_FINAL = 100000;        // road points before the finish left without feeding
+    static constexpr int FILA_MAXIMA_SPRINT = 50;       // a rider this far back in its grid is never chosen
+    static constexpr int CANSANCIO_MAXIMO_SPRINT = 90;  // fatigue, percent of energy
+    static constexpr int GRUPO_GRANDE = 25;             // riders
 
     // Subscribes to the sprint event. Feeding is off in a time trial; otherwise the feeding points come from the
     // current race's feed zone and finish.
@@ -55,7 +55,7 @@ public:
     bool esJugador = false;
     std::vector<CCiclista*> ciclistas;
     bool alimentar;
-    int siguienteComida = 0; // tick of the next feeding check
+    int siguienteComida = 0;        // tick of the next feeding check
     std::vector<int> proximaComida; // per rider: road point of its next feeding
     int primeraComida = 0;
     int intervaloComida = 0;

@@ -624,8 +624,8 @@ bool vigilarCortes(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool ataquesMontania(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaMontania(e) || subida(c) < 60 || !grupoDeCabeza(e, *c.grupo) ||
-        !puedeLlegar(e, c) || !enCabeza(c) || !ultimoPuerto(e, *c.grupo))
+    if (!enCarrera(e, c) || !etapaMontania(e) || subida(c) < 60 || !grupoDeCabeza(e, *c.grupo) || !puedeLlegar(e, c) ||
+        !enCabeza(c) || !ultimoPuerto(e, *c.grupo))
         return false;
     return atacar(o, 0.001f);
 }
@@ -845,9 +845,9 @@ bool marcarContrarios(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
             continue;
         const IComp* i = r->cerebro.getComportamiento();
         const int tipo = i && i->comportamiento ? i->comportamiento->tipo : CP_NULO;
-        const bool marcable = montania
-            ? tipo == CP_ESCAPADOS || tipo == CP_PELOTON || (final && r->cerebro.getRol() == R_LIDER)
-            : tipo == CP_ESCAPADOS || tipo == CP_SPRINT;
+        const bool marcable =
+            montania ? tipo == CP_ESCAPADOS || tipo == CP_PELOTON || (final && r->cerebro.getRol() == R_LIDER)
+                     : tipo == CP_ESCAPADOS || tipo == CP_SPRINT;
         if (!marcable)
             continue;
         // Riders outside the standings rank after every classified one.
@@ -868,15 +868,14 @@ bool marcarContrarios(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool actuarFinal(CEstadoCarrera* e, CCiclista& c, CORDEN& o, bool montania, bool casoSprinter, float esfuerzo)
 {
-    if (!enCarrera(e, c) || !(montania ? etapaMontania(e) : etapaLlana(e)) ||
-        !aMenosDe(e, *c.grupo, DISTANCIA_80KM))
+    if (!enCarrera(e, c) || !(montania ? etapaMontania(e) : etapaLlana(e)) || !aMenosDe(e, *c.grupo, DISTANCIA_80KM))
         return false;
     const CGrupo& g = *c.grupo;
     const CCiclista* l = liderEnGrupo(c);
     const CCiclista* s = casoSprinter ? sprinterDelEquipo(c) : nullptr;
     const bool actuar = (l && rivalDelante(e, c, PUESTO_RIVAL_DELANTE)) ||
                         (!grupoDeCabeza(e, g) && ((l && huecoConCabeza(e, g) > HUECO_PERSECUCION) ||
-                                                  (s && s != &c && s->grupo == &g && sprint(*s) >= 80))) ||
+                                                     (s && s != &c && s->grupo == &g && sprint(*s) >= 80))) ||
                         (l && !lideraGeneral(e, *l) && liderGeneralDelante(e, *l));
     if (!actuar)
         return false;
@@ -911,10 +910,12 @@ bool finalMontania(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 // Descriptions are the game's own texts (Windows-1252).
 constexpr TReglaRol kGregario[] = {
     {contrarreloj, 99, "Contrareloj"},
-    {ayudarLiderGregario, 5, "Ayudar al L\xED"
-                             "der"},
-    {retrasarsePorLider, 5, "Retrasarse a por el L\xED"
-                            "der"},
+    {ayudarLiderGregario, 5,
+        "Ayudar al L\xED"
+        "der"},
+    {retrasarsePorLider, 5,
+        "Retrasarse a por el L\xED"
+        "der"},
     {cansadoGregario, 6, "Cansado"},
     {finalLlanoGregario, 4, "Actuar hacia el final de una etapa llana"},
     {finalMontania, 4, "Actuar hacia el final de una etapa de montania"},
@@ -929,8 +930,9 @@ constexpr TReglaRol kLibre[] = {
     {vigilarAtaquesLlano, 5, "Vigilar ataques en llano"},
     {colaborarLibre, 10, "Colaborar o no en escapadas"},
     {marcarContrarios, 6, "Marcar contrarios peligrosos"},
-    {ayudarLiderLibre, 4, "Ayudar al l\xED"
-                          "der"},
+    {ayudarLiderLibre, 4,
+        "Ayudar al l\xED"
+        "der"},
     {cansadoLibre, 9, "Cansado"},
     {esfuerzoLibre, 11, "Esfuerzo"},
 };
@@ -952,8 +954,9 @@ constexpr TReglaRol kMetaVolante[] = {
     {colocarseDelanteLlano, 5, "Colocarse delante en llano"},
     {atacarLlanoMetaVolante, 8, "Atacar en llano"},
     {vigilarCortes, 7, "Vigilar cortes"},
-    {ayudarLider, 10, "Ayudar al l\xED"
-                      "der"},
+    {ayudarLider, 10,
+        "Ayudar al l\xED"
+        "der"},
     {escapadosMetaVolante, 4, "Escapados"},
     {finalLlano, 4, "Final en llano"},
     {finalMontania, 4, "Final en montania"},
@@ -966,8 +969,9 @@ constexpr TReglaRol kMontania[] = {
     {colocarsePuertos, 5, "Colocarse en los puertos"},
     {atacarRampas, 8, "Atacar en rampas"},
     {vigilarCortes, 7, "Vigilar cortes"},
-    {ayudarLider, 4, "Ayudar al l\xED"
-                     "der"},
+    {ayudarLider, 4,
+        "Ayudar al l\xED"
+        "der"},
     {finalLlano, 4, "Final en Llano"},
     {finalMontania, 4, "Final de montania"},
     {cansadoMontania, 9, "Cansado"},
@@ -977,8 +981,9 @@ constexpr TReglaRol kMontania[] = {
 constexpr TReglaRol kSprinter[] = {
     {contrarreloj, 99, "Contrareloj"},
     {colocarseSprint, 9, "Colocarse para el sprint"},
-    {ayudarLider, 5, "Ayudar al l\xED"
-                     "der"},
+    {ayudarLider, 5,
+        "Ayudar al l\xED"
+        "der"},
     {autobus, 5, "Autobus"},
     {cansadoSprinter, 8, "Cansado"},
     {esfuerzoSprinter, 10, "Esfuerzo"},

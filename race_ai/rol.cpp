@@ -8,7 +8,10 @@
 #include "race_ai/reglas_rol.h"
 
 CRol::CRol(CCiclista* c, RolCiclista cod, const TReglaRol* reglas, int numReglas)
-    : ciclista(c), codigo(cod), cuenta(aleatorioIA().siguiente() % 10), reglas_(reglas),
+    : ciclista(c),
+      codigo(cod),
+      cuenta(aleatorioIA().siguiente() % 10),
+      reglas_(reglas),
       numReglas_(reglas ? numReglas : 0)
 {
 }
