@@ -525,6 +525,10 @@ TEST_F(DecisionesTest, OrdenesDelJugadorEnCarrera) {
     motor.update(CMotorIA::MS_PASO);
     EXPECT_EQ(tipoComportamiento(a), CP_RETIRARSE);
     EXPECT_EQ(listas().numPizarras(PIZARRA_RETRASO), 0);
+    // At the road's edge the race takes it out.
+    for (int i = 0; i < 200 && a->grupo; ++i) motor.update(CMotorIA::MS_PASO);
+    EXPECT_EQ(a->grupo, nullptr);
+    EXPECT_EQ(publicados(RETIREMENT), 1);
     motor.darOrden(3, ABANDONAR);  // not the player's: dropped
     motor.update(CMotorIA::MS_PASO);
     EXPECT_FALSE(ciclista(3)->cerebro.getReacciones().activa);
