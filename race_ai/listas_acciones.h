@@ -35,6 +35,7 @@ public:
     // The group absorbed by a merge hands its blackboards to the group that stays.
     void cambiarGrupo(int desde, int hacia);
     int numPizarras(int tipo) const { return static_cast<int>(lista(tipo).size()); }
+    const PIZARRA& getPizarra(int tipo, int i) const { return *lista(tipo)[static_cast<size_t>(i)]; }
 
 private:
     std::vector<std::unique_ptr<PIZARRA>>& lista(int tipo) { return tipo == PIZARRA_ATAQUE ? ataques_ : retrasos_; }

@@ -599,6 +599,14 @@ TEST_F(DecisionesTest, TodasLasOrdenesEnUnaCarreraEntera) {
             }
         motor.update(CMotorIA::MS_PASO);
         ++paso;
+        // Every blackboard member is the current action of a rider still in the race.
+        for (int tipo : {PIZARRA_ATAQUE, PIZARRA_RETRASO})
+            for (int k = 0; k < listas().numPizarras(tipo); ++k) {
+                const PIZARRA& p = listas().getPizarra(tipo, k);
+                ASSERT_FALSE(p.miembros.empty());
+                for (const CAccionColectiva* m : p.miembros)
+                    ASSERT_TRUE(m->ciclista->grupo && m->ciclista->cerebro.getAccion() == m) << paso;
+            }
     }
     for (int i = 0; i < n; ++i) {
         std::string t;
