@@ -3,13 +3,19 @@
 #include <new>
 
 #include "core/informe_error.h"
+#include "race_ai/gcomp_ataque.h"
+#include "race_ai/gcomp_contrarreloj.h"
+#include "race_ai/gcomp_corte.h"
 #include "race_ai/gcomp_escapados.h"
 #include "race_ai/gcomp_peloton.h"
+#include "race_ai/gcomp_retirarse.h"
+#include "race_ai/gcomp_retrasarse.h"
+#include "race_ai/gcomp_seguir.h"
+#include "race_ai/gcomp_sprint.h"
 
 std::unique_ptr<GComp> CFactoriaComportamientos::crear(int tipo, int id, CGrupo* grupo,
     const TParametroComportamiento& parametro)
 {
-    (void)parametro; // read by SPRINT (its frame) and CORTE (its row) once their classes are plugged in
     try {
         switch (tipo) {
         case CP_NULO:
@@ -18,15 +24,20 @@ std::unique_ptr<GComp> CFactoriaComportamientos::crear(int tipo, int id, CGrupo*
             return std::make_unique<GCompPeloton>(id, grupo);
         case CP_ESCAPADOS:
             return std::make_unique<GCompEscapados>(id, grupo);
-        // A plain behaviour of the kind until its class is plugged in here.
         case CP_SEGUIR_A:
+            return std::make_unique<GCompSeguir>(id, grupo);
         case CP_SPRINT:
+            return std::make_unique<GCompSprint>(id, grupo, parametro.marco ? *parametro.marco : CMarcoSprint{});
         case CP_ATACAR:
+            return std::make_unique<GCompAtacar>(id, grupo);
         case CP_RETRASARSE:
+            return std::make_unique<GCompRetrasarse>(id, grupo);
         case CP_CORTE:
+            return std::make_unique<GCompCorte>(id, grupo, parametro.fila);
         case CP_CONTRARRELOJ:
+            return std::make_unique<GCompContrareloj>(id, grupo);
         case CP_RETIRARSE:
-            return std::make_unique<GComp>(id, tipo, grupo);
+            return std::make_unique<GCompRetirarse>(id, grupo);
         default:
             break;
         }

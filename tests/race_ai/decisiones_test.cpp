@@ -515,14 +515,20 @@ TEST_F(DecisionesTest, OrdenesDelJugadorEnCarrera) {
     EXPECT_EQ(a->getEstadoFisico().esfuerzoObjetivo, CAccionAtacar::ajustes().esfuerzoObjetivo);
 
     // A new order drops the attack: the rider is back in the bunch and the blackboard is gone.
+    // The brain does not tick while a move lasts, nor while the rider sleeps after a refused move: an order acts on
+    // the first step after both, e.g. 10 ticks left of the attack's move -> the drop-back starts on the 10th step.
+    auto hastaQuePiense = [&](auto hecho) {
+        const int limite = estado().getTick() + a->ejecutor.ticks + a->dormir + 1;
+        while (!hecho() && estado().getTick() < limite) motor.update(CMotorIA::MS_PASO);
+    };
     motor.darOrden(0, RETRASARSE);
     EXPECT_EQ(tipoComportamiento(a), CP_PELOTON);
     EXPECT_EQ(listas().numPizarras(PIZARRA_ATAQUE), 0);
-    motor.update(CMotorIA::MS_PASO);
+    hastaQuePiense([&] { return listas().numPizarras(PIZARRA_RETRASO) > 0; });
     EXPECT_EQ(listas().numPizarras(PIZARRA_RETRASO), 1);
 
     motor.darOrden(0, ABANDONAR);
-    motor.update(CMotorIA::MS_PASO);
+    hastaQuePiense([&] { return tipoComportamiento(a) == CP_RETIRARSE; });
     EXPECT_EQ(tipoComportamiento(a), CP_RETIRARSE);
     EXPECT_EQ(listas().numPizarras(PIZARRA_RETRASO), 0);
     // At the road's edge the race takes it out.

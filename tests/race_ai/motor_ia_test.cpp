@@ -304,19 +304,26 @@ TEST_F(MotorIATest, ResultadoDeUnaEtapaTerminada) {
     EXPECT_EQ(r->numLlegadas(0), 0);
     EXPECT_EQ(r->numLlegadas(2), 0);
     ASSERT_EQ(r->numLlegadas(3), 6);
-    // The bunch rides 2 points a step (36 km/h) but 15 points in 7 steps near the segment joins, where the
-    // flat road's 40 km/h blends in: its head reaches 380 on the 170th step and its riders, behind the grid's free
-    // rows, after it. They share the first one's time, a millisecond apart.
+    // The sprints' window opens before the start on so short a course, so from the arbiter's first poll (step 10)
+    // the bunch asks for more pace (1.1 towards the sprint at 150, 1.2 towards the finish) and its speed row goes up
+    // as soon as each row's wait (esperaAcelerar x ng_calma_acelerar of the row's own moves) is over: 2 points a
+    // step (36 km/h) to 40, 15 in 7 to 115 (step 46), 11 in 5 to 170 (71), 9 in 4 to 251 (107), 16 in 7 to 331
+    // (142), then 7 in 3 to 380 (163); the group's moves put the head a few points ahead of this count, so it is
+    // there about the 160th step, not the 170th it took at 36 km/h without a sprint. Its riders, up to 3 steps of
+    // rows behind, follow and share the first one's time, a millisecond apart.
     const int primero = r->getLlegada(0, 3).tiempo;
-    EXPECT_GE(primero, 17000);
-    EXPECT_LT(primero, 18000);
+    EXPECT_GE(primero, 16000);
+    EXPECT_LT(primero, 16700);
     for (int p = 0; p < 6; ++p) {
         const CLlegadaMeta l = r->getLlegada(p, 3);
         EXPECT_EQ(l.puesto, p);
         EXPECT_EQ(l.tiempo, primero + p);
         EXPECT_EQ(l.idEquipo, l.idCiclista / 100 * 10);
     }
-    EXPECT_GE(r->getLlegada(0, 1).tiempo, 6500);  // the head's 65th step or after
+    // The sprint at 150, on 11 points in 5 steps: the head passes it on the 66th step by the count above, about
+    // the 61st with its lead, the first rider up to 3 steps later.
+    EXPECT_GE(r->getLlegada(0, 1).tiempo, 6100);
+    EXPECT_LT(r->getLlegada(0, 1).tiempo, 6900);
     for (const auto& e : contexto.equipos)
         for (const auto& c : e.ciclistas) {
             EXPECT_TRUE(r->haTerminado(c.id));
