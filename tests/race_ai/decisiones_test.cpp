@@ -321,8 +321,12 @@ TEST_F(DecisionesTest, ExtenuadoOcupadoYSoloLasCincoOrdenes) {
         o.objetivo = ciclista(1);
         a->cerebro.recibirOrden(o);
         EXPECT_EQ(a->cerebro.getOrden().tipo, NINGUNA) << c.tipo;  // never replaces the order
-        if (c.tipo == COMER) EXPECT_EQ(a->raciones, raciones - 1);
-        if (c.tipo == MODIFICAR_RITMO) EXPECT_EQ(f.esfuerzoObjetivo, 50.0f);
+        if (c.tipo == COMER) {
+            EXPECT_EQ(a->raciones, raciones - 1);
+        }
+        if (c.tipo == MODIFICAR_RITMO) {
+            EXPECT_EQ(f.esfuerzoObjetivo, 50.0f);
+        }
     }
     for (int i = 0; i < 5; ++i) a->cerebro.tick();
     EXPECT_TRUE(r.activa);  // still waiting
