@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "carpeta_temporal.h"
+#include "carrera_prueba.h"
 #include "core/informe_error.h"
 #include "fixtures_ia.h"
 #include "race_ai/accion_atacar.h"
@@ -36,24 +37,18 @@ public:
 };
 
 // A race of `porEquipo` riders in each of two teams, started as one bunch; rider 0 rides for the player.
-class DecisionesTest : public ::testing::Test {
+class DecisionesTest : public CarreraPruebaTest {
 protected:
-    void SetUp() override { CMotorIA::fijarSemillas(1234, 5678); }
-    void TearDown() override {
-        motor.liberar();
-        CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
-    }
+    // The finish far away, so that no team starts a sprint while a test runs.
+    DecisionesTest() : CarreraPruebaTest(CRecorridoPrueba(std::vector<int>(20, 1000), {{SALIDA, 20}, {LLEGADA, 19900}})) {}
     void arrancar(int porEquipo, const std::map<std::string, std::string>& cambios = {}) {
-        contexto = contextoDosEquipos(porEquipo);
-        escribirAjustes(carpeta, ajustesPrueba(cambios));
-        ASSERT_TRUE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", carpeta.ruta()));
-        motor.comenzarCarrera();
+        arrancarCarrera(porEquipo, cambios);
+        if (HasFatalFailure()) return;
         ASSERT_NE(ciclista(0)->grupo, nullptr);
         // Riders without role rules, which would otherwise replace the orders under test.
         if (sinReglas)
             for (int i = 0; i < estado().numCiclistas(); ++i) ciclista(i)->setRol(R_NULO);
     }
-    CEstadoCarrera& estado() { return *motor.getEstado(); }
     CCiclista* ciclista(int n) { return estado().getCiclista(n); }
     CListasAcciones& listas() { return *estado().getListas(); }
     int publicados(int tipo) {
@@ -69,12 +64,6 @@ protected:
         return g;
     }
 
-    CarpetaTemporal carpeta;
-    // The finish far away, so that no team starts a sprint while a test runs.
-    CRecorridoPrueba recorrido =
-        CRecorridoPrueba(std::vector<int>(20, 1000), {{SALIDA, 20}, {LLEGADA, 19900}});
-    CContextoPrueba contexto = contextoDosEquipos(1);
-    CMotorIA motor;
     bool sinReglas = true;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "carpeta_temporal.h"
+#include "carrera_prueba.h"
 #include "core/informe_error.h"
 #include "fixtures_ia.h"
 #include "race_ai/ciclista.h"
@@ -30,21 +31,13 @@ CRecorridoPrueba recorridoLlano(int segmentos, int llegada) {
     return CRecorridoPrueba(std::vector<int>(static_cast<size_t>(segmentos), 1000), {{SALIDA, 20}, {LLEGADA, llegada}});
 }
 
-class FormacionesTest : public ::testing::Test {
+class FormacionesTest : public CarreraPruebaTest {
 protected:
-    void SetUp() override { CMotorIA::fijarSemillas(1234, 5678); }
-    void TearDown() override {
-        motor.liberar();
-        CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
-    }
+    FormacionesTest() : CarreraPruebaTest(recorridoLlano(4, 3800)) {}
     // A race of `porEquipo` x 2 riders in one bunch.
     void arrancar(int porEquipo, const std::map<std::string, std::string>& cambios = {}) {
-        contexto = contextoDosEquipos(porEquipo);
-        escribirAjustes(carpeta, ajustesPrueba(cambios));
-        ASSERT_TRUE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", carpeta.ruta()));
-        motor.comenzarCarrera();
+        arrancarCarrera(porEquipo, cambios);
     }
-    CEstadoCarrera& estado() { return *motor.getEstado(); }
     CCompManager& cm() { return estado().getCompManager(); }
     CGroupManager& gm() { return estado().getGroupManager(); }
     std::vector<CCiclista*> ciclistas() {
@@ -77,11 +70,6 @@ protected:
         EXPECT_EQ(gm().numGrupos(), antes + 1);
         return todos.front()->grupo;
     }
-
-    CarpetaTemporal carpeta;
-    CRecorridoPrueba recorrido = recorridoLlano(4, 3800);
-    CContextoPrueba contexto = contextoDosEquipos(1);
-    CMotorIA motor;
 };
 
 int tipoDe(const CCiclista* c) {
