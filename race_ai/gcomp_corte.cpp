@@ -52,8 +52,10 @@ bool GCompCorte::cortar()
         m->estado = ICompCorte::PARADO;
     if (separarTacticas(grupo, puntoCorte, SEP_CORTE))
         return true;
+    // The marked rider keeps asking: with every member back to moving nobody would ever ask again, and the
+    // whole group would stay in this behaviour to the finish.
     for (auto& m : miembros)
-        m->estado = ICompCorte::MOVIENDO;
+        m->estado = m.get() == marcado ? ICompCorte::MARCADO : ICompCorte::MOVIENDO;
     return false;
 }
 

@@ -54,14 +54,15 @@ TEST_F(TacticasTest, CorteSoloConLasFilasLibresAlrededor) {
         EXPECT_EQ(m0->estado, ICompCorte::MARCADO);
     }
     mover(3, 8, 15);
-    // The group manager refuses: every member moves on again, the marked one included.
+    // The group manager refuses: the others move on again, the marked one keeps asking (were it moving too,
+    // nobody would ever ask again and the group would stay cut-bound to the finish).
     gm().getDescriptor(g)->estado = EstadoDescriptor::SEPA;
     EXPECT_FALSE(corte.cortar());
-    EXPECT_EQ(m0->estado, ICompCorte::MOVIENDO);
+    EXPECT_EQ(m0->estado, ICompCorte::MARCADO);
     EXPECT_EQ(m1->estado, ICompCorte::MOVIENDO);
     gm().getDescriptor(g)->estado = EstadoDescriptor::NORM;
     EXPECT_TRUE(separaciones.tipos.empty());
-    ASSERT_TRUE(corte.cortar());
+    EXPECT_EQ(m0->actualizar(), nullptr);  // its next step asks again, and the split is made
     EXPECT_EQ(separaciones.tipos, std::vector<int>{SEP_CORTE});
     EXPECT_EQ(ciclista(0)->grupo, separaciones.nuevo);
     EXPECT_EQ(ciclista(3)->grupo, separaciones.nuevo);
