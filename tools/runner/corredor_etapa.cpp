@@ -1,5 +1,6 @@
 #include "tools/runner/corredor_etapa.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -219,10 +220,15 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
                 }
             const auto t0 = std::chrono::steady_clock::now();
             motor.update(MS_PASO);
-            tiempo += std::chrono::steady_clock::now() - t0;
+            const auto coste = std::chrono::steady_clock::now() - t0;
+            tiempo += coste;
+            informe.microsegundosPeor =
+                std::max(informe.microsegundosPeor, std::chrono::duration<double, std::micro>(coste).count());
             ++informe.pasos;
             if (CMensajeria* m = estado.getMensajeria())
                 recogerMensajes(*m, informe.mensajes);
+            if (opciones.observador)
+                opciones.observador(estado, informe.pasos);
             if (opciones.invariantes) {
                 informe.violacion = comprobarInvariantes(estado, informe.campo);
                 if (!informe.violacion.empty()) {

@@ -1,29 +1,33 @@
 #pragma once
 // Races one stage headless: the AI engine on a stage source, 100-ms steps until the race is over or a step cap,
 // the player's orders given at set steps, optionally the invariants checked after every step; and what happened.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CEstadoCarrera;
 class CFuenteEtapa;
 
 struct TOrdenProgramada {
-    int paso = 0;       // given once this many steps have run
-    int ciclista = 0;   // race number
-    int orden = 0;      // order code
-    int objetivo = -1;  // race number of the order's target; -1 none
+    int paso = 0;      // given once this many steps have run
+    int ciclista = 0;  // race number
+    int orden = 0;     // order code
+    int objetivo = -1; // race number of the order's target; -1 none
 };
 
 struct TOpcionesEtapa {
     int semilla = 1;
-    std::string carpeta; // install folder holding the tuning file
-    std::string ajustes; // the tuning file's name inside it
+    std::string carpeta;                                      // install folder holding the tuning file
+    std::string ajustes;                                      // the tuning file's name inside it
     std::vector<std::pair<std::string, std::string>> cambios; // tuning keys set for this run
-    std::string textoGrupos;  // a groups file's text; empty: none
-    std::string textoSucesos; // an event script's text; empty: none
+    std::string textoGrupos;                                  // a groups file's text; empty: none
+    std::string textoSucesos;                                 // an event script's text; empty: none
     std::vector<TOrdenProgramada> ordenes;
     int maxPasos = 100000;
     bool invariantes = false;
+    // Called after every step with the race and the steps run so far (calibration and diagnostics).
+    std::function<void(CEstadoCarrera&, int)> observador;
 };
 
 struct TLlegadaInforme {
@@ -45,7 +49,7 @@ struct TMetaInforme {
 
 struct TGrupoInforme {
     int numero = 0;
-    int punto = 0; // the head's road point
+    int punto = 0;              // the head's road point
     std::vector<int> ciclistas; // race numbers
 };
 
@@ -89,6 +93,7 @@ struct TInformeEtapa {
     int pasoViolacion = -1;
     std::string violacion;
     double microsegundosPaso = 0.0;
+    double microsegundosPeor = 0.0; // the costliest step
 };
 
 TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opciones);

@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
-enum SalidaEtapa : int { SALIDA_BIEN = 0, SALIDA_ARGUMENTOS = 1, SALIDA_INICIO = 2, SALIDA_INVARIANTE = 3 };
+enum SalidaEtapa : int {
+    SALIDA_BIEN = 0,
+    SALIDA_ARGUMENTOS = 1,
+    SALIDA_INICIO = 2,
+    SALIDA_INVARIANTE = 3,
+    SALIDA_CALIBRACION = 4
+};
 
 // args without the program name. The report goes to `salida`, argument and file errors to `errores`.
 int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores);

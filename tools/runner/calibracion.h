@@ -1,0 +1,67 @@
+#pragma once
+// Calibration of the race AI against professional road racing: a case is a generated stage raced over several
+// seeds; each race is measured (speed, who wins, time groups, breakaways, abandons, energy, step cost) and the
+// case's marks are checked over all its seeds.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tools/runner/fuente_etapa.h"
+
+class CEstadoCarrera;
+
+struct TCasoCalibracion {
+    std::string nombre;
+    PerfilEtapa perfil = PerfilEtapa::LLANO;
+    int km = 180;
+    int semillas = 20;
+    int equipos = 20;
+    int porEquipo = 9;
+    // Marks; a range with both ends 0 is not checked.
+    double kmhMin = 0, kmhMax = 0;     // the winner's average speed, every seed
+    int rangoGanador = 10;             // the winner ranks among this many best of the case's terrain
+    double fraccionGanadorBueno = 0;   // ... in at least this share of the seeds
+    double fraccionBunchSprint = 0;    // share of the seeds where half the finishers share the winner's time
+    double fraccionEscapadaMinuto = 0; // share of the seeds with a 2-10 rider break a minute or more ahead
+    double diferenciaDecimoMin = 0, diferenciaDecimoMax = 0; // seconds between the winner and the tenth
+    double fraccionDecimo = 0;                               // share of the seeds where the tenth is within that range
+    int gruposMin = 0;                                       // time groups at the finish, in most seeds
+    double abandonosMax = 1;                                 // share of the field, every seed
+};
+
+// What one race gave.
+struct TMedidaEtapa {
+    int semilla = 0;
+    bool terminada = false;
+    double kmh = 0;                  // the winner's average speed
+    int rangoGanador = 0;            // 1 = the best of the field on the case's terrain
+    double fraccionGrupoGanador = 0; // finishers sharing the winner's time
+    int grupos = 0;                  // time groups at the finish (a gap of a second or more opens a new one)
+    double decimo = 0;               // seconds between the winner and the tenth
+    double escapadaMaxima = 0;       // seconds: the largest lead a front group of 2-10 riders had on the biggest group
+    bool escapadaCazada = true;      // no rider of that break finished ahead of the biggest time group
+    double abandonos = 0;            // share of the field
+    double energiaMinima = 0;        // the lowest energy any rider had at any time
+    double usMedio = 0, usPeor = 0;  // cost of one AI step, microseconds
+    int informes = 0;                // reports to the error hook
+};
+
+struct TResultadoCaso {
+    TCasoCalibracion caso;
+    std::vector<TMedidaEtapa> medidas;
+    std::vector<std::string> fallos; // marks missed, one text each; empty: the case holds
+};
+
+// The three cases of the full table: flat 180 km, mountain 160 km, time trial 40 km, 20 seeds each.
+std::vector<TCasoCalibracion> casosCalibracion();
+
+// Races a case seed by seed from `primeraSemilla`; `traza` (may be null) hears every step.
+TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta, const std::string& ajustes,
+    int primeraSemilla = 1, const std::vector<std::pair<std::string, std::string>>& cambios = {},
+    const std::function<void(CEstadoCarrera&, int)>& traza = {});
+
+void escribirCalibracion(const TResultadoCaso& r, std::ostream& salida);
+
+// The command line of tools/calibracion (see its help).
+int ejecutarCalibracion(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores);
