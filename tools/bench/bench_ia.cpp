@@ -1,10 +1,18 @@
-// The cost of one race AI step: a flat stage with a full field (20 teams of 9) raced from start to finish, each
-// 100-ms step timed on its own. Reports the mean and the worst step in microseconds.
+// The cost of one race AI step: the calibration's flat 180-km and mountain 160-km stages with a full field (20 teams
+// of 9) raced from start to finish, each 100-ms step timed on its own. Reports the mean, the 99.9th percentile and
+// the worst step in microseconds, both on the wall clock and in the thread's own CPU time (a busy machine's
+// preemptions land on the wall clock only), and the heap allocations made inside steps once the race has settled.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <new>
 #include <optional>
+#include <vector>
 
 #include "core/informe_error.h"
 #include "platform/reloj.h"
@@ -14,22 +22,103 @@
 #include "tools/runner/etapa_generada.h"
 
 namespace {
+// Counted only while a step runs after the warm-up; the benchmark is single-threaded, the atomics are for safety.
+std::atomic<bool> contando{false};
+std::atomic<std::int64_t> asignaciones{0};
+std::atomic<std::int64_t> bytesAsignados{0};
 
+void* asignar(std::size_t n)
+{
+    if (contando.load(std::memory_order_relaxed)) {
+        asignaciones.fetch_add(1, std::memory_order_relaxed);
+        bytesAsignados.fetch_add(static_cast<std::int64_t>(n), std::memory_order_relaxed);
+    }
+    if (void* p = std::malloc(n == 0 ? 1 : n))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* asignarAlineado(std::size_t n, std::align_val_t a)
+{
+    if (contando.load(std::memory_order_relaxed)) {
+        asignaciones.fetch_add(1, std::memory_order_relaxed);
+        bytesAsignados.fetch_add(static_cast<std::int64_t>(n), std::memory_order_relaxed);
+    }
+    const auto alineacion = static_cast<std::size_t>(a);
+    const std::size_t tam = (std::max<std::size_t>(n, 1) + alineacion - 1) / alineacion * alineacion;
+    if (void* p = std::aligned_alloc(alineacion, tam))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t n) { return asignar(n); }
+void* operator new[](std::size_t n) { return asignar(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return asignar(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return asignar(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t n, std::align_val_t a) { return asignarAlineado(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return asignarAlineado(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
 constexpr const char* AJUSTES = "scripts/ia+.ini";
-constexpr int SEMILLA = 7;
-constexpr int KM = 20;
+constexpr int SEMILLA = 1; // the calibration's first seed
 constexpr int EQUIPOS = 20;
 constexpr int POR_EQUIPO = 9;
-constexpr int MAX_PASOS = KM * 1000 * 2 + 6000; // twice a 36-km/h bunch's steps, and a margin
+constexpr int PASOS_CALENTAMIENTO = 100; // the race's first 10 s: its set-up may still allocate
+constexpr int MARGEN_PASOS = 36000;
 
-void pasoIALlano180(benchmark::State& state)
+double usCpuHilo()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double percentil(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0.0;
+    const auto k = static_cast<size_t>(p * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return v[k];
+}
+
+void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
 {
     CRegistroErrores registro; // the engine's reports stay out of the figures
-    const CEtapaGenerada etapa(PerfilEtapa::LLANO, KM, CContextoCampo::generar(SEMILLA, EQUIPOS, POR_EQUIPO), -1);
-    double totalUs = 0.0, peorUs = 0.0;
+    const CEtapaGenerada etapa(perfil, km, CContextoCampo::generar(SEMILLA, EQUIPOS, POR_EQUIPO), -1);
+    const int maxPasos = km * 1000 * 2 + MARGEN_PASOS; // twice a 36-km/h bunch's steps, and a margin
+    std::vector<double> muro, cpu;                     // every step's cost, in microseconds
+    muro.reserve(static_cast<size_t>(maxPasos) * static_cast<size_t>(state.max_iterations));
+    cpu.reserve(muro.capacity());
+    std::int64_t pasosContados = 0, pasosConAsignacion = 0;
     int pasoPeor = -1;
-    std::int64_t pasos = 0;
+    double peorUs = 0.0;
     bool terminada = true;
+    asignaciones = 0;
+    bytesAsignados = 0;
 
     for (auto _ : state) {
         plataforma::fijarSemillaReloj(SEMILLA);
@@ -43,36 +132,62 @@ void pasoIALlano180(benchmark::State& state)
         CEstadoCarrera& estado = *motor.getEstado();
         double carreraUs = 0.0;
         int n = 0;
-        while (n < MAX_PASOS && !estado.haTerminado()) {
+        while (n < maxPasos && !estado.haTerminado()) {
+            const bool contar = n >= PASOS_CALENTAMIENTO;
+            const std::int64_t antes = asignaciones.load(std::memory_order_relaxed);
+            const double c0 = usCpuHilo();
             const auto t0 = std::chrono::steady_clock::now();
+            contando.store(contar, std::memory_order_relaxed);
             motor.update(CMotorIA::MS_PASO);
-            const double us =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            contando.store(false, std::memory_order_relaxed);
+            const auto t1 = std::chrono::steady_clock::now();
+            const double c1 = usCpuHilo();
+            const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+            muro.push_back(us);
+            cpu.push_back(c1 - c0);
             carreraUs += us;
             if (us > peorUs) {
                 peorUs = us;
                 pasoPeor = n;
             }
+            if (contar) {
+                ++pasosContados;
+                pasosConAsignacion += asignaciones.load(std::memory_order_relaxed) != antes ? 1 : 0;
+            }
             ++n;
         }
         terminada = terminada && estado.haTerminado();
         motor.liberar();
-        totalUs += carreraUs;
-        pasos += n;
         state.SetIterationTime(carreraUs / 1e6);
     }
     CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
     plataforma::fijarSemillaReloj(std::nullopt);
 
+    const auto pasos = static_cast<double>(muro.size());
+    double totalUs = 0.0;
+    for (double us : muro)
+        totalUs += us;
     state.counters["ciclistas"] = EQUIPOS * POR_EQUIPO;
-    state.counters["pasos"] = static_cast<double>(pasos);
-    state.counters["us_medio_paso"] = pasos > 0 ? totalUs / static_cast<double>(pasos) : 0.0;
-    state.counters["us_peor_paso"] = peorUs;
+    state.counters["pasos"] = pasos;
+    state.counters["us_medio"] = pasos > 0 ? totalUs / pasos : 0.0;
+    state.counters["us_p999"] = percentil(muro, 0.999);
+    state.counters["us_peor"] = peorUs;
     state.counters["paso_peor"] = pasoPeor; // the step of the race it came at
+    state.counters["cpu_p999"] = percentil(cpu, 0.999);
+    state.counters["cpu_peor"] = cpu.empty() ? 0.0 : *std::max_element(cpu.begin(), cpu.end());
+    const auto asignadas = static_cast<double>(asignaciones.load());
+    state.counters["asign_total"] = asignadas;
+    state.counters["asign_paso"] = pasosContados > 0 ? asignadas / static_cast<double>(pasosContados) : 0.0;
+    state.counters["pasos_asign"] = static_cast<double>(pasosConAsignacion); // steps that allocated at all
+    state.counters["bytes_asign"] = static_cast<double>(bytesAsignados.load());
     state.counters["terminada"] = terminada ? 1 : 0;
 }
 
-BENCHMARK(pasoIALlano180)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+void pasoIALlano180(benchmark::State& state) { pasoIA(state, PerfilEtapa::LLANO, 180); }
+void pasoIAMontana160(benchmark::State& state) { pasoIA(state, PerfilEtapa::MONTANA, 160); }
+
+BENCHMARK(pasoIALlano180)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(pasoIAMontana160)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
