@@ -43,7 +43,7 @@ CInitFile::CInitFile(const char* ruta)
 
 const std::string* CInitFile::buscar(const char* clave) const
 {
-    auto it = valores_.find(clave ? clave : "");
+    auto it = valores_.find(std::string_view(clave ? clave : ""));
     if (it != valores_.end())
         return &it->second;
     reportarErrorFormato(ERROR_CLAVE, clave ? clave : "");
