@@ -19,16 +19,30 @@ bool dentro(TCasilla c, int filasUsadas)
 }
 } // namespace
 
-CBusquedaRuta::CBusquedaRuta() : nodos_(NUM_NODOS)
+CBusquedaRuta::TMemoria& CBusquedaRuta::memoria()
 {
-    for (int x = 0; x < REJILLA::COLUMNAS; ++x)
-        for (int y = 0; y < REJILLA::FILAS; ++y) {
-            nodo(x, y).carril = x;
-            nodo(x, y).fila = y;
-        }
-    // A node is pushed again only when its cost falls, so the open list holds at most a few entries per node.
-    abiertos_.reserve(NUM_NODOS * 2);
+    static TMemoria m = [] {
+        TMemoria n;
+        n.nodos.resize(NUM_NODOS);
+        for (int x = 0; x < REJILLA::COLUMNAS; ++x)
+            for (int y = 0; y < REJILLA::FILAS; ++y) {
+                TNodo& t = n.nodos[static_cast<size_t>(x * REJILLA::FILAS + y)];
+                t.carril = x;
+                t.fila = y;
+            }
+        // A node is pushed again only when its cost falls, so the open list holds at most a few entries per node.
+        n.abiertos.reserve(NUM_NODOS * 2);
+        return n;
+    }();
+    return m;
 }
+
+void CBusquedaRuta::preparar()
+{
+    memoria();
+}
+
+CBusquedaRuta::CBusquedaRuta() : nodos_(memoria().nodos), abiertos_(memoria().abiertos) {}
 
 void CBusquedaRuta::empujar(TNodo* n)
 {

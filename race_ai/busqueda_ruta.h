@@ -26,6 +26,8 @@ enum class ResultadoRuta {
 class CBusquedaRuta {
 public:
     CBusquedaRuta();
+    // Makes the shared search nodes now (a race's set-up) rather than in the first search's step.
+    static void preparar();
 
     // Fills `ruta` with the steps from `inicio` to the goal over rows 0..filasUsadas-1, the cells free for `c`.
     // A start or goal outside those rows gives an empty route (NINGUNA); so does a used-row count outside 1..600.
@@ -49,8 +51,15 @@ private:
     // The directions from the start to `fin`, start first.
     static void trazar(const TNodo* fin, std::vector<Direccion>& ruta);
 
-    // Column-major, as the grid stores its cells.
-    std::vector<TNodo> nodos_;
-    std::vector<TNodo*> abiertos_;
+    struct TMemoria {
+        std::vector<TNodo> nodos; // column-major, as the grid stores its cells
+        std::vector<TNodo*> abiertos;
+    };
+    // Every search resets the nodes it reads, and the AI runs one search at a time on one thread: all searchers
+    // share one set of nodes, so a follow behaviour made mid-race neither allocates nor touches half a megabyte.
+    static TMemoria& memoria();
+
+    std::vector<TNodo>& nodos_;
+    std::vector<TNodo*>& abiertos_;
     int expandidos_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "race_ai/aleatorio_ia.h"
 #include "race_ai/buffer_ia.h"
 #include "race_ai/bus_eventos_ia.h"
+#include "race_ai/busqueda_ruta.h"
 #include "race_ai/estado_carrera.h"
 #include "race_ai/gestor_sucesos.h"
 #include "race_ai/grupo.h"
@@ -155,6 +156,7 @@ bool CMotorIA::crearPartes(const CInterfazRecorrido& recorrido, const CInterfazC
         return false;
 
     buffer_ = std::make_unique<CBufferIA>(fichero_->getInt(CLAVE_BUFFER_SIZE), estado_->numCiclistas());
+    CBusquedaRuta::preparar(); // the route searches' nodes, before any step
     leerUmbralesEstado(*fichero_);
     aleatorioIA().setSemilla(semillaTrayectorias().value_or(semillaDelReloj()));
     trayectorias_ = std::make_unique<CTrayectorias>(*estado_, *buffer_, *fichero_);
