@@ -36,6 +36,13 @@ bool antesEnCuerpo(const ICompPeloton* a, const ICompPeloton* b)
         return a->ciclista->fila < b->ciclista->fila;
     return a->ciclista->fila + a->desplazar < b->ciclista->fila + b->desplazar;
 }
+// A stable sort by antesEnCuerpo that never allocates (std::stable_sort takes a buffer from the heap): binary
+// insertion, cheap on an order that was sorted at the last layout.
+void ordenarSinMemoria(std::vector<ICompPeloton*>::iterator primero, std::vector<ICompPeloton*>::iterator ultimo)
+{
+    for (auto it = primero; it != ultimo; ++it)
+        std::rotate(std::upper_bound(primero, it, *it, antesEnCuerpo), it, it + 1);
+}
 } // namespace
 
 const TAjustesPeloton& ajustesPeloton()
@@ -160,7 +167,7 @@ void GCompPeloton::recalcularYa()
     }
     nuevos.clear();
     numCabeza = std::min(numCabeza, static_cast<int>(orden.size()));
-    std::stable_sort(orden.begin() + numCabeza, orden.end(), antesEnCuerpo);
+    ordenarSinMemoria(orden.begin() + numCabeza, orden.end());
     auto dejarCuenta = [this](const ICompPeloton* m) {
         if (m->estado == ICompPeloton::CUERPO)
             --numCuerpo;
