@@ -188,6 +188,7 @@ constexpr TClaveIA kClaves[] = {
     {"pl_variacion", TipoClaveIA::ENTERA, 0, 100},
     {"rc_margen_esfuerzo", TipoClaveIA::REAL, 0, 50},
     {"rc_muy_cansado", TipoClaveIA::REAL, 0, 800},
+    {"rc_pendiente_descolgarse", TipoClaveIA::REAL, 0, 1000},
     {"re_bastante_atras", TipoClaveIA::ENTERA, 0, 100},
     {"re_esfuerzo", TipoClaveIA::REAL, 0, 10},
     {"re_prioridad_base", TipoClaveIA::ENTERA, 0, 100},

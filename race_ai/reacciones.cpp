@@ -10,6 +10,7 @@
 #include "race_ai/evento_ia.h"
 #include "race_ai/gcomp.h"
 #include "race_ai/grupo.h"
+#include "race_ai/icomp_peloton.h"
 #include "race_ai/init_file.h"
 #include "race_ai/maniobras.h"
 #include "race_ai/mensajeria.h"
@@ -17,6 +18,7 @@
 namespace {
 constexpr const char* CLAVE_MARGEN_ESFUERZO = "rc_margen_esfuerzo";
 constexpr const char* CLAVE_MUY_CANSADO = "rc_muy_cansado";
+constexpr const char* CLAVE_PENDIENTE_DESCOLGARSE = "rc_pendiente_descolgarse";
 constexpr const char* ERROR_TIPO = "TIPO DE REACCION ABSURDO EN REACCIONES";
 constexpr const char* ERROR_EVENTO = "EVENTO NO ESPERADO RECIBIDO EN REACCIONES";
 } // namespace
@@ -26,6 +28,7 @@ CReacciones::CReacciones(CCiclista* c) : ciclista(c)
     if (const CInitFile* f = ficheroCarrera()) {
         margenEsfuerzo = f->getFloat(CLAVE_MARGEN_ESFUERZO);
         muyCansado = f->getFloat(CLAVE_MUY_CANSADO);
+        pendienteDescolgarse = f->getFloat(CLAVE_PENDIENTE_DESCOLGARSE);
     }
     busEventosIA().suscribirTipo(this, SEP_GRUPO);
     busEventosIA().suscribirTipo(this, FUS_GRUPOS);
@@ -133,8 +136,12 @@ void CReacciones::extenuacion()
     if (comp == CP_PELOTON) {
         if (antes == PL_LIDER || antes == PL_CABEZA)
             dejarDeColaborar(ciclista);
-        else if (antes == PL_CUERPO)
+        else if (antes == PL_CUERPO) {
             retrasarEnPeloton(ciclista);
+            // Uphill the back of the bunch is no shelter: a rider who cannot hold the pace lets the group go.
+            if (pendienteGrupo(ciclista) >= pendienteDescolgarse)
+                cuenta = CUENTA_RELEVO;
+        }
         aviso = estadoIndividual(ciclista) != antes;
     } else if (comp == CP_ESCAPADOS || comp == CP_CONTRARRELOJ) {
         if (comp == CP_CONTRARRELOJ && f.esfuerzoObjetivo >= CEstadoFisico::ESFUERZO_NORMAL)

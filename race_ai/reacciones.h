@@ -20,7 +20,7 @@ public:
     static constexpr int RECUPERADO = 7000;          // remaining energy, per ten thousand, that ends exhaustion
     static constexpr float ESFUERZO_TRANQUILO = 75.0f; // an exhausted rider riding at this or less waits
     static constexpr float ESFUERZO_EXTENUADO = 70.0f; // the target effort an exhausted rider drops to
-    static constexpr int CUENTA_RELEVO = 160;          // ticks a tired breakaway rider waits before dropping back
+    static constexpr int CUENTA_RELEVO = 160;          // ticks a tired rider waits before dropping out of its group
     static constexpr int ESPERA_RETRASO = 10;
     static constexpr int ABANDONO_RETRASO = 3072;
 
@@ -53,6 +53,8 @@ public:
     int cuenta = 0;
     float margenEsfuerzo = -1.0f; // rc_margen_esfuerzo
     float muyCansado = -1.0f;     // rc_muy_cansado
+    // rc_pendiente_descolgarse: from this gradient up an exhausted rider in a bunch's body drops out of the group.
+    float pendienteDescolgarse = 1000.0f;
 
 private:
     void extenuacion();
