@@ -29,6 +29,7 @@ constexpr const char* CLAVE_LOG_GRP = "log_grp_info";
 constexpr const char* CLAVE_LOG_FIS = "log_estado_fisico";
 constexpr const char* CLAVE_ORDER_ALL = "order_all";
 constexpr const char* CLAVE_BUFFER_SIZE = "buffer_ia_size";
+constexpr int REJILLAS_RESERVADAS = 16; // spare group grids kept ready for the splits of a race
 constexpr const char* ERROR_CLAVE_DIVISOR =
     "INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR %s";
 
@@ -157,6 +158,7 @@ bool CMotorIA::crearPartes(const CInterfazRecorrido& recorrido, const CInterfazC
 
     buffer_ = std::make_unique<CBufferIA>(fichero_->getInt(CLAVE_BUFFER_SIZE), estado_->numCiclistas());
     CBusquedaRuta::preparar(); // the route searches' nodes, before any step
+    REJILLA::reservarCeldas(REJILLAS_RESERVADAS);
     leerUmbralesEstado(*fichero_);
     aleatorioIA().setSemilla(semillaTrayectorias().value_or(semillaDelReloj()));
     trayectorias_ = std::make_unique<CTrayectorias>(*estado_, *buffer_, *fichero_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "race_ai/ciclista.h"
 
@@ -22,8 +23,52 @@ int anchoDe(const CCiclista* c)
 }
 } // namespace
 
+namespace {
+using TCeldasLibres = std::vector<std::unique_ptr<std::array<TCeldaRejilla, REJILLA::COLUMNAS * REJILLA::FILAS>>>;
+constexpr size_t REJILLAS_PREVISTAS = 64; // the free list's room before it grows
+
+// Never destroyed: a grid may go after the program's other statics.
+TCeldasLibres& celdasLibres()
+{
+    static auto* libres = new TCeldasLibres;
+    return *libres;
+}
+} // namespace
+
+REJILLA::TCeldas& REJILLA::tomarCeldas()
+{
+    TCeldasLibres& libres = celdasLibres();
+    if (libres.empty())
+        return *(new TCeldas{});
+    TCeldas* c = libres.back().release();
+    libres.pop_back();
+    c->fill(TCeldaRejilla{});
+    return *c;
+}
+
+void REJILLA::devolverCeldas(TCeldas& celdas)
+{
+    TCeldasLibres& libres = celdasLibres();
+    if (libres.capacity() < REJILLAS_PREVISTAS)
+        libres.reserve(REJILLAS_PREVISTAS);
+    libres.emplace_back(&celdas);
+}
+
+void REJILLA::reservarCeldas(int n)
+{
+    TCeldasLibres& libres = celdasLibres();
+    libres.reserve(std::max(REJILLAS_PREVISTAS, static_cast<size_t>(std::max(n, 0))));
+    while (static_cast<int>(libres.size()) < n)
+        libres.push_back(std::make_unique<TCeldas>());
+}
+
 REJILLA::REJILLA(std::vector<CCiclista*>& miembros) : miembros_(miembros)
 {
+}
+
+REJILLA::~REJILLA()
+{
+    devolverCeldas(celdas_);
 }
 
 REJILLA::REJILLA(std::vector<CCiclista*>& miembros, int largo) : miembros_(miembros)

@@ -47,6 +47,10 @@ public:
     REJILLA(std::vector<CCiclista*>& miembros, int largo);
     REJILLA(const REJILLA&) = delete;
     REJILLA& operator=(const REJILLA&) = delete;
+    ~REJILLA();
+
+    // Keeps at least n grids' cells ready (a race's set-up), so the groups a split makes need not fault in memory.
+    static void reservarCeldas(int n);
 
     static TCasilla vecina(int carril, int fila, int direccion);
     static TCasilla vecina(TCasilla casilla, int direccion) { return vecina(casilla.carril, casilla.fila, direccion); }
@@ -120,7 +124,13 @@ private:
     // Clears references to riders other than the members in the used rows.
     void depurar();
 
-    std::array<TCeldaRejilla, COLUMNAS * FILAS> celdas_{};
+    using TCeldas = std::array<TCeldaRejilla, COLUMNAS * FILAS>;
+    // A grid's cells (125 KB) are kept when it goes and handed, emptied, to the next grid: a split or merge mid-race
+    // then neither allocates them nor has the system map and unmap them.
+    static TCeldas& tomarCeldas();
+    static void devolverCeldas(TCeldas& celdas);
+
+    TCeldas& celdas_ = tomarCeldas();
     int cabeza_ = 50;
     int cola_ = 549;
     int desplazamiento_ = 0;
