@@ -193,6 +193,7 @@ CEstadoFisico::CEstadoFisico(CCiclista* c, const TPerfilFisico& p, const CInitFi
 
 void CEstadoFisico::calcularFactores(bool contrarreloj)
 {
+    contrarreloj_ = contrarreloj;
     const int valores[6] = {r0, r1, r2, r3, r4, forma};
     for (size_t i = 0; i < 6; ++i) {
         const float r = static_cast<float>(valores[i]);
@@ -207,14 +208,17 @@ void CEstadoFisico::calcularFactores(bool contrarreloj)
 
 float CEstadoFisico::factorTerreno(int g) const
 {
+    // Against the clock the time-trial rating is what rides the flat: with the flat rating a time trial would be
+    // won by the best rouleurs whatever their time-trial rating.
+    const float llano = fb[contrarreloj_ ? F_R3 : F_LLANO];
     if (g > PENDIENTE_FUERTE)
         return fb[F_SUBIDA];
     if (g > 0)
-        return std::sqrt(fb[F_SUBIDA] * fb[F_LLANO]);
+        return std::sqrt(fb[F_SUBIDA] * llano);
     if (g == 0)
-        return fb[F_LLANO];
+        return llano;
     if (g >= -PENDIENTE_FUERTE)
-        return std::sqrt(fb[F_DESCENSO] * fb[F_LLANO]);
+        return std::sqrt(fb[F_DESCENSO] * llano);
     return fb[F_DESCENSO];
 }
 

@@ -129,6 +129,7 @@ private:
     int tiradaMod(int modulo);
 
     TAjustesFisicos aj_;
+    bool contrarreloj_ = false; // the time-trial rating stands for the flat one in the terrain factor
 };
 
 // Truncation toward 0 that saturates instead of overflowing (NaN gives 0).

@@ -302,3 +302,17 @@ TEST(EstadoFisico, SinClavesNoHayDivisionesPorCero) {
     f.vigila();
     f.fuerzaCorte();
 }
+
+TEST_F(EstadoFisicoTest, ContraElRelojCuentaLaCronoYEnRutaElLlano) {
+    // Profile value 1 is the time-trial rating, 4 the flat one.
+    auto velocidad = [this](int crono, int llano, bool contrarreloj) {
+        TPerfilFisico p = kPerfil;
+        p[1] = crono;
+        p[4] = llano;
+        return CEstadoFisico(nullptr, p, &fichero, contrarreloj).velocidadPosible(0);
+    };
+    EXPECT_GT(velocidad(85, 60, true), velocidad(60, 85, true));
+    EXPECT_FLOAT_EQ(velocidad(85, 60, true), velocidad(85, 99, true));
+    EXPECT_GT(velocidad(60, 85, false), velocidad(85, 60, false));
+    EXPECT_FLOAT_EQ(velocidad(60, 85, false), velocidad(99, 85, false));
+}
