@@ -52,6 +52,5 @@ const OrdenFisica* CAgenda::proponer(int tickActual)
 
 void CAgenda::vaciar()
 {
-    heap_.clear();
-    heap_.shrink_to_fit();
+    heap_.clear(); // keeps its room: the next request of a race step does not allocate
 }

@@ -6,6 +6,7 @@
 #include "core/informe_error.h"
 #include "race_ai/ciclista.h"
 #include "race_ai/icomp_escapado.h"
+#include "race_ai/orden_estable.h"
 
 namespace {
 TAjustesEscapados& ajustes()
@@ -43,7 +44,7 @@ ICompEscapados* GCompEscapados::getLider() const
 
 void GCompEscapados::ordenarPorFila(std::vector<ICompEscapados*>& v) const
 {
-    std::stable_sort(v.begin(), v.end(),
+    ordenarEstable(v.begin(), v.end(),
         [](const ICompEscapados* a, const ICompEscapados* b) { return a->ciclista->fila < b->ciclista->fila; });
 }
 

@@ -11,6 +11,7 @@
 #include "race_ai/group_manager.h"
 #include "race_ai/grupo.h"
 #include "race_ai/icomp_peloton.h"
+#include "race_ai/orden_estable.h"
 #include "race_ai/tabla_recorrido.h"
 #include "race_ai/vigilante_etapa.h"
 
@@ -35,13 +36,6 @@ bool antesEnCuerpo(const ICompPeloton* a, const ICompPeloton* b)
     if (colaA)
         return a->ciclista->fila < b->ciclista->fila;
     return a->ciclista->fila + a->desplazar < b->ciclista->fila + b->desplazar;
-}
-// A stable sort by antesEnCuerpo that never allocates (std::stable_sort takes a buffer from the heap): binary
-// insertion, cheap on an order that was sorted at the last layout.
-void ordenarSinMemoria(std::vector<ICompPeloton*>::iterator primero, std::vector<ICompPeloton*>::iterator ultimo)
-{
-    for (auto it = primero; it != ultimo; ++it)
-        std::rotate(std::upper_bound(primero, it, *it, antesEnCuerpo), it, it + 1);
 }
 } // namespace
 
@@ -167,7 +161,7 @@ void GCompPeloton::recalcularYa()
     }
     nuevos.clear();
     numCabeza = std::min(numCabeza, static_cast<int>(orden.size()));
-    ordenarSinMemoria(orden.begin() + numCabeza, orden.end());
+    ordenarEstable(orden.begin() + numCabeza, orden.end(), antesEnCuerpo);
     auto dejarCuenta = [this](const ICompPeloton* m) {
         if (m->estado == ICompPeloton::CUERPO)
             --numCuerpo;
