@@ -91,11 +91,11 @@ void GCompPeloton::alQuitarMiembro(std::unique_ptr<IComp> i)
     case ICompPeloton::LIDER:
         --numCabeza;
         hayLider = 0;
-        recalcularYa();
+        recalcularYa(false);
         break;
     case ICompPeloton::CABEZA:
         --numCabeza;
-        recalcularYa();
+        recalcularYa(false);
         break;
     case ICompPeloton::CUERPO:
         --numCuerpo;
@@ -151,7 +151,7 @@ void GCompPeloton::recalcular()
     recalcularYa();
 }
 
-void GCompPeloton::recalcularYa()
+void GCompPeloton::recalcularYa(bool conCorte)
 {
     const TAjustesPeloton& a = ajustes();
     for (ICompPeloton* m : nuevos) {
@@ -188,7 +188,8 @@ void GCompPeloton::recalcularYa()
         if (m->fuerza < 0 || ultimoCalculo - m->tickFuerza > a.tiempoRecalculoVc)
             refrescarFuerza(m);
     }
-    intentarCorte();
+    if (conCorte)
+        intentarCorte();
     // A formation gone wrong is laid out again from scratch, once.
     if (!formacionCorrecta() && profundidad_ == 0) {
         ++profundidad_;

@@ -49,7 +49,9 @@ public:
 
     // Runs when members are waiting or the periodic time has come.
     void recalcular();
-    void recalcularYa();
+    // `conCorte` false leaves out the cut attempt: a member leaving is in the middle of its own move, and a cut
+    // notice would end the very action that is moving it.
+    void recalcularYa(bool conCorte = true);
     void rotarCabeza();
     void pedirCabeza(ICompPeloton* m);
     void dejarCabeza(ICompPeloton* m);

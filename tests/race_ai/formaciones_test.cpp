@@ -378,6 +378,12 @@ TEST_F(FormacionesTest, PelotonIntentaUnCorte) {
     g->POS = {13, 500};
     p->recalcularYa();
     EXPECT_EQ(p->getIntentosCorte(), 1);
+    // A head rider leaving (an attacker on its way out) is no moment for a cut: the notice would end the action
+    // that is moving it.
+    g->POS = {1, 0};
+    ASSERT_EQ(p->getOrden()[1]->estado, ICompPeloton::CABEZA);
+    cm().quitarCiclista(p->getOrden()[1]->ciclista);
+    EXPECT_EQ(p->getIntentosCorte(), 1);
 }
 
 TEST_F(FormacionesTest, EscapadaAnilloPaqueteYRelevos) {
