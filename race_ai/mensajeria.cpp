@@ -23,6 +23,9 @@ constexpr const char* ERROR_SEPARACION =
     "TIPO DE SEPARACION ABSURDA EN  CMensajeria::TMensajesEventuales::eventoSeparacionGrupos";
 constexpr const char* ERROR_FUSION = "TIPO ABSURDO DE FUSION EN CMensajeria::TMensajesEventuales::eventoFusionGrupos";
 
+// A long mountain stage posts some 20 000 times: the record's room is taken up front, so it never grows (and copies
+// itself) inside a race step.
+constexpr size_t RESERVA_PUBLICADOS = 1 << 15;
 constexpr float RITMO_ALTO = 1.2f;
 constexpr float RITMO_BAJO = 0.8f;
 constexpr int PUNTOS_LLEGADA_ESCAPADA = 2000;
@@ -183,6 +186,7 @@ CMensajeria::CMensajeria(std::string dir, std::string nombre, int equipo, bool c
     if (fichero_->getError() != FM_NINGUNO)
         reportarErrorFormato(ERROR_PARSEO, nombreErrorMensajes(fichero_->getError()), fichero_->getPosicion());
     mensajes_.reserve(MAX_MENSAJES + 1);
+    publicados.reserve(RESERVA_PUBLICADOS);
     habilitado_.fill(true);
     aviso_.fill(false);
     for (int t : {SEP_GRUPO, ANTES_FUS_GRUPOS, ATAQUE, DESCUELGUE, LLEGADA_GRUPO})
