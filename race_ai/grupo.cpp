@@ -281,16 +281,13 @@ bool CGrupo::fusionar(CGrupo& b, int tick)
         return false;
     const CTablaRecorrido& t = getTabla();
     // The rows between the two blocks. When the blocks overlap on the road, the empty rows in front of this
-    // group's riders give way first; riders are pushed back only when those are not enough.
+    // group's riders give way first; riders are pushed back only when those are not enough. Rows a rider has
+    // reserved for a move are not empty, and nothing behind the riders is given up.
     int hueco = t.puntoAbsoluto(b.POS) - t.puntoAbsoluto(POS) - b.getLargo();
-    int primera = getLargo();
-    for (const CCiclista* c : miembros)
-        primera = std::min(primera, c->fila);
-    const int cedidas = std::clamp(-hueco, 0, primera);
+    const int cedidas = std::clamp(-hueco, 0, rejilla.filasLibresDelante());
     if (getLargo() - cedidas + std::max(hueco, 0) + b.getLargo() >= REJILLA::FILAS)
         return false;
-    if (cedidas > 0)
-        rejilla.recortar(primera - cedidas);
+    rejilla.soltarCabeza(cedidas);
     hueco = std::max(hueco, 0);
     POS = b.POS;
     DST = b.DST;

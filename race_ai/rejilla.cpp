@@ -348,6 +348,24 @@ int REJILLA::recortar(int margen)
     return diferencia;
 }
 
+int REJILLA::filasLibresDelante() const
+{
+    for (int y = 0; y < getLargo(); ++y)
+        for (int x = 0; x < COLUMNAS; ++x) {
+            const TCeldaRejilla& k = abs(x, cabeza_ + y);
+            if (k.ocupante || k.reserva)
+                return y;
+        }
+    return getLargo();
+}
+
+void REJILLA::soltarCabeza(int n)
+{
+    n = std::clamp(n, 0, std::min(filasLibresDelante(), getLargo() - 1));
+    cabeza_ += n;
+    sumarFilas(-n);
+}
+
 bool REJILLA::partir(REJILLA& nueva, int fila)
 {
     if (&nueva == this || fila < 0 || fila > getLargo() - 2)

@@ -82,6 +82,10 @@ public:
     int compactar();
     // Keeps `margen` rows around the riders; returns the head's shift.
     int recortar(int margen);
+    // Rows in front of the first cell a rider stands on or has reserved (LARGO when none).
+    int filasLibresDelante() const;
+    // Gives up n empty rows in front (at most those free); the riders' rows drop by that many.
+    void soltarCabeza(int n);
     // Moves rows 0..fila into `nueva`, whose members are already the riders that go (those in rows 0..fila);
     // this grid keeps the rest. Refused (false) unless 0 <= fila <= LARGO - 2.
     bool partir(REJILLA& nueva, int fila);

@@ -255,6 +255,41 @@ TEST_F(GrupoTest, SepararLlevaDelanteAlQueEstaEnLaFila) {
     EXPECT_EQ(g.rejilla.ocupante(3, 10), b.get());
 }
 
+// A merge whose blocks overlap on the road gives up only the empty rows in front of the rear group's riders: a
+// rider's reserved cells, in front of it or behind the last rider, stay with it, and the rows keep the road.
+TEST_F(GrupoTest, FusionarSolapadosConservaLasReservas) {
+    struct Caso {
+        int filaDelantero;     // the rear group's first rider
+        int reservaDelantero;  // its move in progress, or -1
+        int cedidas;           // rows given up in front
+    };
+    for (const Caso& k : {Caso{1, ADELANTE, 0}, Caso{4, -1, 3}, Caso{4, ADELANTE, 3}, Caso{2, ADELANTE, 1}}) {
+        CGrupo a(0, 0, 100, 36.0f, 30, &tabla), b(1, 0, 117, 36.0f, 20, &tabla);  // 3 rows over a's head
+        auto p = ciclista(1), q = ciclista(2), r = ciclista(3);
+        ASSERT_TRUE(a.agregarCiclista(p.get(), 2, k.filaDelantero, 0));
+        ASSERT_TRUE(a.agregarCiclista(q.get(), 5, 22, 0));
+        ASSERT_TRUE(b.agregarCiclista(r.get(), 7, 3, 0));
+        if (k.reservaDelantero >= 0) {
+            ASSERT_TRUE(a.rejilla.reservar(p.get(), k.reservaDelantero));
+        }
+        a.rejilla.vaciar(q.get());
+        ASSERT_TRUE(a.rejilla.reservar(q.get(), ATRAS));  // late in a move back: only the target is held
+        const int filaP = p->fila, filaQ = q->fila;
+        ASSERT_TRUE(a.fusionar(b, 0));
+        const int desplazamiento = b.getLargo() - k.cedidas;
+        EXPECT_EQ(p->fila, filaP + desplazamiento) << k.filaDelantero;
+        EXPECT_EQ(q->fila, filaQ + desplazamiento);
+        EXPECT_EQ(a.rejilla.ocupante(2, p->fila), p.get());
+        if (k.reservaDelantero >= 0) {
+            EXPECT_EQ(a.rejilla.reserva(2, p->fila - 1), p.get()) << k.filaDelantero;
+        }
+        for (int y = q->fila + 1; y <= q->fila + q->largo; ++y)
+            EXPECT_EQ(a.rejilla.reserva(5, y), q.get()) << y;
+        EXPECT_EQ(a.rejilla.ocupante(7, r->fila), r.get());
+        EXPECT_EQ(punto(a.POS), 117);
+    }
+}
+
 TEST_F(GrupoTest, PuedeFusionar) {
     struct Caso {
         int puntoB, largoA;
