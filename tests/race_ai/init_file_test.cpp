@@ -49,6 +49,10 @@ TEST(InitFile, ClaveAusenteSeInformaYDaMenosUno) {
     EXPECT_EQ(registro.textos()[0], "INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE clave");
     EXPECT_EQ(f.getInt("Clave"), 4);
     EXPECT_EQ(registro.textos().size(), 3u);
+    // No key at all is a missing key, never a crash.
+    EXPECT_FALSE(f.existe(nullptr));
+    EXPECT_TRUE(f.existe("Clave"));
+    EXPECT_EQ(f.getInt(nullptr), -1);
 }
 
 TEST(InitFile, LineaMalFormadaSeSaltaYMarcaElFichero) {
