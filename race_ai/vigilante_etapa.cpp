@@ -373,8 +373,14 @@ void CVigilanteEtapa::abrirCruce(CGrupo* g, int meta)
     cruce.grupo = g;
     cruce.meta = meta;
     cruce.miembros.clear();
-    for (CCiclista* c : g->miembros)
-        cruce.miembros.push_back({c, false});
+    // Riders this group took over from one that had crossed already (a merge just past the line) are not timed
+    // again.
+    const std::vector<TPaso>& pasos = pasos_[static_cast<size_t>(meta)];
+    for (CCiclista* c : g->miembros) {
+        const bool cronometrado =
+            std::any_of(pasos.begin(), pasos.end(), [c](const TPaso& p) { return p.ciclista == c->numero; });
+        cruce.miembros.push_back({c, cronometrado});
+    }
     // Neither split nor merged while it crosses: its members are the crossing's.
     g->bloqueoCarrera = 1;
 }

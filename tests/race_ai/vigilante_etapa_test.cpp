@@ -294,6 +294,36 @@ TEST_F(VigilanteTest, DisparoDelSprintYSuPeso) {
     EXPECT_EQ(vigilante().getContadosSprint(1), 2);
 }
 
+// A group that has crossed a time check is merged into the group behind it, whose head has not reached the line:
+// when the merged group crosses, the riders already timed are not timed again.
+TEST_F(VigilanteTest, UnaFusionPasadaLaLineaNoCronometraDosVeces) {
+    recorrido = CRecorridoPrueba({2000, 2000}, {{SALIDA, 50}, {PUNTO_DE_CRONOMETRAJE, 500}, {LLEGADA, 3000}});
+    const CContextoPrueba contexto = contextoDe(2);
+    ASSERT_TRUE(iniciarConGrupos(contexto,
+                                 "GRUPO 0 440 36.0 10 : COMPORTAMIENTO 2 0 ACTORES 0 0 0 @ "
+                                 "GRUPO 0 490 36.0 10 : COMPORTAMIENTO 2 0 ACTORES 1 0 0 @ ##"));
+    CGrupo& detras = *ciclista(0).grupo;
+    CGrupo& delante = *ciclista(1).grupo;
+    vigilante().update();
+    llevar(delante, 503);
+    vigilante().update();
+    llevar(delante, 520);
+    vigilante().update();
+    ASSERT_EQ(vigilante().numCruces(), 0);
+    ASSERT_EQ(vigilante().getPasos(1).size(), 1u);
+    const double tiempo = vigilante().getPasos(1)[0].tiempo;
+    llevar(detras, 470);
+    ASSERT_TRUE(estado().getGroupManager().fusionarGrupos(&detras, &delante, FUS_CONECTAR));
+    for (int punto = 530; punto <= 600 && vigilante().getPasos(1).size() < 3; punto += 10) {
+        llevar(detras, punto);
+        vigilante().update();
+    }
+    ASSERT_EQ(vigilante().getPasos(1).size(), 2u);
+    EXPECT_EQ(vigilante().getPasos(1)[0].ciclista, 1);
+    EXPECT_EQ(vigilante().getPasos(1)[0].tiempo, tiempo);
+    EXPECT_EQ(vigilante().getPasos(1)[1].ciclista, 0);
+}
+
 TEST_F(VigilanteTest, CrucesCronometradosYRetiradas) {
     // A time check at 500; a group of 10 rows holding rider 0 in row 0 and rider 1 in row 4, and rider 2 alone.
     recorrido = CRecorridoPrueba({2000, 2000}, {{SALIDA, 50}, {PUNTO_DE_CRONOMETRAJE, 500}, {LLEGADA, 3000}});
