@@ -59,20 +59,32 @@ bool GCompRetrasarse::colocar()
         }
     finDeGrupo += FILAS_TRAS_EL_FINAL;
     ultimoCalculo = tickComportamientos();
-    if (sinColocar != 0 || miembros.empty() || !grupo)
+    if (miembros.empty() || !grupo)
         return false;
-    for (const auto& m : miembros)
+    // The riders already behind go without waiting for those still making their way back: in a big bunch on a
+    // climb riders keep cracking, and waiting for every last one of them would hold the whole move to the end.
+    auto colocado = [](const IComp& m) {
+        return m.estado == ICompRetrasarse::ATRAS_GRUPO || m.estado == ICompRetrasarse::ACABADO;
+    };
+    int colocados = 0;
+    for (const auto& m : miembros) {
+        if (!colocado(*m))
+            continue;
         if (!m->ciclista || m->ciclista->fila <= finDeGrupo + DISTANCIA_SEPARACION)
             return false;
-    if (!grupo->rejilla.filaVacia(finDeGrupo))
+        ++colocados;
+    }
+    if (colocados == 0 || !grupo->rejilla.filaVacia(finDeGrupo))
         return false;
     for (auto& m : miembros)
-        m->estado = ICompRetrasarse::ACABADO;
+        if (colocado(*m))
+            m->estado = ICompRetrasarse::ACABADO;
     if (separarTacticas(grupo, finDeGrupo, SEP_DESCOLGARSE))
         return true;
     // Refused: the members hold their places behind the group and the next placement tries again.
     for (auto& m : miembros)
-        m->estado = ICompRetrasarse::ATRAS_GRUPO;
+        if (m->estado == ICompRetrasarse::ACABADO)
+            m->estado = ICompRetrasarse::ATRAS_GRUPO;
     return false;
 }
 

@@ -182,6 +182,29 @@ TEST_F(TacticasTest, RetrasarseBuscaElHuecoYSeSeparaDetrasDelGrupo) {
     EXPECT_EQ(ciclista(1)->grupo, g);
 }
 
+// Riders keep cracking on a climb: those already behind go without waiting for those still on their way back.
+TEST_F(TacticasTest, RetrasarseNoEsperaALosQueAunVanHaciaAtras) {
+    CGrupo* g = grupo();
+    poner(g, 5, 1, 0);  // the group that stays ends at row 14
+    poner(g, 6, 3, 4);
+    poner(g, 7, 9, 8);
+    poner(g, 0, 6, 2);   // still among them
+    poner(g, 1, 6, 30);  // already well behind
+    GCompRetrasarse re(1, g);
+    auto* m0 = unir<ICompRetrasarse>(re, 0);
+    auto* m1 = unir<ICompRetrasarse>(re, 1);
+    EXPECT_FALSE(re.colocar());  // nobody placed yet
+    m1->actualizar();
+    m0->actualizar();
+    ASSERT_EQ(m1->estado, ICompRetrasarse::ATRAS_GRUPO);
+    ASSERT_EQ(m0->estado, ICompRetrasarse::CAYENDO);
+    ASSERT_TRUE(re.colocar());
+    EXPECT_EQ(separaciones.tipos, std::vector<int>{SEP_DESCOLGARSE});
+    EXPECT_EQ(ciclista(1)->grupo, g);
+    EXPECT_EQ(ciclista(0)->grupo, separaciones.nuevo);
+    EXPECT_EQ(ciclista(5)->grupo, separaciones.nuevo);
+}
+
 TEST_F(TacticasTest, RetirarseVaAlBordeMasCercano) {
     struct Caso {
         int carril;
