@@ -48,7 +48,7 @@ struct TAjustesFisicos {
     float c5 = 400000.0f;
     float c6 = 0.75f;
     float c7 = -0.07f, c8 = 5.6f, c9 = -0.04f, c10 = 2.8f;
-    float factorA = 0.004f, factorB = 0.8f, factorD = 1.2f;
+    float factorA = 0.008f, factorB = 0.8f, factorD = 1.42f;
     float factorK = 1.15f, factorF = 1.0f;
 
     void leer(const CInitFile& f);

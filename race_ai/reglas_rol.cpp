@@ -12,6 +12,7 @@
 #include "race_ai/equipo.h"
 #include "race_ai/estado_carrera.h"
 #include "race_ai/grupo.h"
+#include "race_ai/icomp_peloton.h"
 #include "race_ai/interfaz_contexto_carrera.h"
 #include "race_ai/tipos_carrera.h"
 #include "race_ai/vigilante_etapa.h"
@@ -318,6 +319,13 @@ constexpr float KM_ATAQUE_FINAL = 25.0f;
 constexpr int PUESTO_RIVAL_DELANTE = 20;
 constexpr int HUECO_PERSECUCION = 6000; // ticks
 constexpr int FILAS_MARCAJE = 10;
+constexpr float PENDIENTE_RAMPA = 4.0f; // a climb's attacks wait for the road to rise this much
+
+// The rider's group is on the climb itself, not on the approach to it: "near a climb" reaches 20 km ahead.
+bool subiendo(const CCiclista& c)
+{
+    return pendienteGrupo(&c) >= PENDIENTE_RAMPA;
+}
 
 // Ratings 0-100.
 int subida(const CCiclista& c)
@@ -653,7 +661,8 @@ bool atacarLlanoLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 // A leader attacks on the climbs, much more readily on the last one.
 bool atacarMontaniaLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaMontania(e) || !puertoCerca(e, *c.grupo) || !puedeLlegar(e, c) || !enCabeza(c))
+    if (!enCarrera(e, c) || !etapaMontania(e) || !puertoCerca(e, *c.grupo) || !subiendo(c) || !puedeLlegar(e, c) ||
+        !enCabeza(c))
         return false;
     return atacar(o, ultimoPuerto(e, *c.grupo) ? 0.02f : 0.001f);
 }
@@ -668,7 +677,7 @@ bool atacarLlanoMetaVolante(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool atacarRampas(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !puertoCerca(e, *c.grupo) || !puedeLlegar(e, c) || !enCabeza(c))
+    if (!enCarrera(e, c) || !puertoCerca(e, *c.grupo) || !subiendo(c) || !puedeLlegar(e, c) || !enCabeza(c))
         return false;
     return atacar(o, 0.01f);
 }
