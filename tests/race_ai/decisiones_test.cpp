@@ -370,6 +370,30 @@ TEST_F(DecisionesTest, ExtenuadoEsforzandoseSeRetrasa) {
     EXPECT_EQ(tipoComportamiento(a), CP_PELOTON);
 }
 
+// An exhausted rider in a bunch's body lets the group go only where the road climbs: on a climb the back of the
+// bunch is no shelter.
+TEST_F(DecisionesTest, ExtenuadoEnElCuerpoDelPelotonSeDescuelgaSoloEnSubida) {
+    for (const float pendiente : {0.0f, 6.0f}) {
+        SCOPED_TRACE(pendiente);
+        for (auto& s : recorrido.segmentos) s.pendiente = pendiente;
+        arrancar(8);
+        for (int i = 0; i < 60; ++i) motor.update(100);
+        CCiclista* a = nullptr;
+        for (int n = 0; n < estado().numCiclistas() && !a; ++n)
+            if (tipoComportamiento(ciclista(n)) == CP_PELOTON && estadoIndividual(ciclista(n)) == PL_CUERPO)
+                a = ciclista(n);
+        ASSERT_NE(a, nullptr);
+        CEstadoFisico& f = a->getEstadoFisico();
+        CReacciones& r = a->cerebro.getReacciones();
+        f.cansancio = f.energia;
+        f.esfuerzo = 90.0f;
+        r.tick();
+        EXPECT_TRUE(r.activa);
+        EXPECT_EQ(r.cuenta, pendiente > 0.0f ? CReacciones::CUENTA_RELEVO : 0);
+        motor.liberar();
+    }
+}
+
 TEST_F(DecisionesTest, OrdenesSimples) {
     arrancar(2);
     CCiclista* a = ciclista(0);
