@@ -129,6 +129,7 @@ void CGroupManager::reiniciar(DescriptorGrupo& d)
     d.hueco = d.huecoAnterior = -1;
     d.enContacto = 0;
     d.activo = 0;
+    d.rechazada = 0;
     d.estado = EstadoDescriptor::NORM;
 }
 
@@ -201,6 +202,7 @@ void CGroupManager::update(int t)
         }
         if (d.siguienteParejas <= t)
             revisarParejas(i);
+        contener(i);
     }
     // A rider's step may split its group: each group is found again after its own step.
     for (int i = 0; i < numGrupos(); ++i) {
@@ -276,17 +278,20 @@ void CGroupManager::revisarParejas(int i)
             return;
         const int c = cerca(i);
         if (c != 1) {
+            d.rechazada = 0;
             d.siguienteParejas = extrapolado(d);
             return;
         }
-        if (comenzarFusion(i, i + 1, tipoFusion(i, i + 1))) {
+        const DescriptorGrupo& delante = descriptores_[static_cast<size_t>(i + 1)];
+        if ((!d.rechazada || CGrupo::puedeFusionar(*d.grupo, *delante.grupo)) &&
+            comenzarFusion(i, i + 1, tipoFusion(i, i + 1))) {
             d.siguienteParejas = tick_ + 1;
             return;
         }
-        const DescriptorGrupo& delante = descriptores_[static_cast<size_t>(i + 1)];
         if (delante.estado == EstadoDescriptor::SEPA && delante.activo && i + 2 < numGrupos())
             terminarSeparacion(i + 1, i + 2, delante.tipoSeparacion);
-        d.siguienteParejas = extrapolado(d);
+        // It stays on the heels of the group ahead (see contener) and tries again at the next step.
+        d.siguienteParejas = tick_ + 1;
         return;
     }
     case EstadoDescriptor::SEPA:
@@ -359,8 +364,10 @@ void CGroupManager::pasoFusion(int i)
     fijarModo(ga, INHIBIRSE);
     fijarModo(gb, INHIBIRSE);
     if (ga.sincronizado(gb) || a.esperaSincro == 0) {
-        if (!fusionarGrupos(&ga, &gb, a.tipoFusion))
+        if (!fusionarGrupos(&ga, &gb, a.tipoFusion)) {
+            anularFusion(i);
             return;
+        }
         // The merged group's descriptor may have moved when the absorbed one was removed.
         const int j = indice(&ga);
         liberar(descriptores_[static_cast<size_t>(j)]);
@@ -372,6 +379,46 @@ void CGroupManager::pasoFusion(int i)
     --a.esperaSincro;
     if (ticks != -1)
         a.esperaSincro = ticks;
+}
+
+void CGroupManager::anularFusion(int i)
+{
+    DescriptorGrupo& a = descriptores_[static_cast<size_t>(i)];
+    DescriptorGrupo& b = descriptores_[static_cast<size_t>(i + 1)];
+    CGrupo& ga = *a.grupo;
+    ga.correccion = 0.0f;
+    ga.sincronizando = 0;
+    liberar(a);
+    a.rechazada = 1;
+    // The group ahead keeps its measurements; its grid check was held while it merged.
+    b.estado = EstadoDescriptor::NORM;
+    b.grupo->bloqueado = 0;
+    b.siguienteRevision = 0;
+    fijarModo(*b.grupo, NORMAL);
+    a.grupo->revisarRejilla(MARGEN_RECORTE, MINIMO_LIBRES);
+    b.grupo->revisarRejilla(MARGEN_RECORTE, MINIMO_LIBRES);
+    a.siguienteRevision = b.siguienteRevision = tick_ + PERIODO_REVISION;
+}
+
+void CGroupManager::contener(int i)
+{
+    if (i + 1 >= numGrupos())
+        return;
+    DescriptorGrupo& d = descriptores_[static_cast<size_t>(i)];
+    if (d.estado == EstadoDescriptor::FUSI && d.activo)
+        return; // a chaser closes in on purpose
+    CGrupo& g = *d.grupo;
+    const CGrupo& delante = *descriptores_[static_cast<size_t>(i + 1)].grupo;
+    const int tope = delante.nav.actual.indice;
+    if (distancia(g.POS, delante.cola) > alarmaFusion_ || g.nav.actual.indice < tope)
+        return;
+    // Its riders cannot ride through those ahead: it rides no faster than the group ahead until they merge or
+    // that group pulls away. It may still slow down; a wait keeps it from stepping up when it wants more speed.
+    g.nav.actual = delante.nav.actual;
+    if (g.nav.objetivo.indice > tope)
+        g.nav.espera = std::max(g.nav.espera, 1);
+    if (d.estado == EstadoDescriptor::NORM)
+        d.siguienteParejas = std::min(d.siguienteParejas, tick_ + 1);
 }
 
 bool CGroupManager::fusionarGrupos(CGrupo* a, CGrupo* b, int tipo)
@@ -409,10 +456,10 @@ bool CGroupManager::separarGrupo(CGrupo* g, int fila, int tipo)
     if (!g->separar(*n, fila, tick_))
         return false;
     reiniciar(d);
-    insertar(std::move(d));
-    const int j = indice(n);
-    if (j > 0)
-        comenzarSeparacion(j - 1, j, tipo);
+    // Right in front of the group it came from, whatever the padding in front of either grid says.
+    descriptores_.insert(descriptores_.begin() + i + 1, std::move(d));
+    numerar();
+    comenzarSeparacion(i, i + 1, tipo);
     busEventosIA().publicar(std::make_shared<CEventoSeparacion>(tipo, g, n));
     return true;
 }

@@ -28,6 +28,7 @@ struct DescriptorGrupo {
     EstadoDescriptor estado = EstadoDescriptor::NORM;
     unsigned char activo = 0;     // FUSI: the chasing (rear) group; SEPA: the rear group
     unsigned char enContacto = 0; // the chaser came within the fusion distance
+    unsigned char rechazada = 0;  // a merge with the group ahead was refused: begin again only when they fit
     int esperaSincro = -1;        // steps left before a forced merge; -1 none
     int tipoFusion = 0;
     int tipoSeparacion = 0;
@@ -97,6 +98,10 @@ private:
     int cerca(int i) const;
     void revisarParejas(int i);
     void pasoFusion(int i);
+    // A merge that cannot be made calls its fusion off: both groups free again.
+    void anularFusion(int trasero);
+    // A group on the heels of the one ahead never rides faster than it unless they are merging.
+    void contener(int i);
     int tipoFusion(int trasero, int delantero) const;
     bool comenzarFusion(int trasero, int delantero, int tipo);
     void comenzarSeparacion(int trasero, int delantero, int tipo);

@@ -316,3 +316,81 @@ TEST_F(GroupManagerTest, EliminarGrupos) {
     gm->update(2);
     EXPECT_TRUE(registro.contiene("ESTADO NULO EN UN DESCRIPTOR DE GRUPO EN COMPMANAGER"));
 }
+
+// A faster group that has caught one busy with another group (merging or splitting) cannot begin its own fusion
+// with it; it rides on its heels instead of through it, and begins the fusion as soon as the other is free.
+TEST_F(GroupManagerTest, NoAtraviesaAlGrupoOcupadoDeDelante) {
+    for (const EstadoDescriptor ocupado : {EstadoDescriptor::FUSI, EstadoDescriptor::SEPA}) {
+        gm->vaciar();
+        CGrupo* b = crear(2000, 30.0f);
+        CGrupo* a = crear(2000 - 19 - 60, 30.0f);
+        a->nav.RTM = 1.0f;  // 40 km/h on the flat against 30
+        d(b).estado = ocupado;
+        for (int t = 0; t < 1200; ++t) {
+            gm->update(t);
+            ASSERT_LT(punto(a->POS), punto(b->POS)) << t;
+            ASSERT_GT(gm->distancia(a->POS, b->cola), -20) << t;
+        }
+        EXPECT_EQ(d(a).estado, EstadoDescriptor::NORM);
+        EXPECT_LE(a->nav.actual.indice, b->nav.actual.indice);
+        d(b).estado = EstadoDescriptor::NORM;
+        gm->update(1200);
+        EXPECT_EQ(d(a).estado, EstadoDescriptor::FUSI);
+        EXPECT_EQ(d(b).estado, EstadoDescriptor::FUSI);
+    }
+}
+
+// The chaser reaches a group whose riders and its own do not fit in one grid: the merge is refused, and instead
+// of both riding locked at a frozen speed for ever, the fusion is called off. The long grid ahead is trimmed to
+// its riders, the chaser catches them for real and the merge is made then.
+TEST_F(GroupManagerTest, UnaFusionQueNoCabeSeAnula) {
+    auto ca = ciclista(1), cb = ciclista(2), cc = ciclista(3);
+    CGrupo* b = crear(2000, 30.0f, 560);
+    ASSERT_TRUE(b->agregarCiclista(cb.get(), 4, 10, 0));
+    ASSERT_TRUE(b->agregarCiclista(cc.get(), 8, 40, 0));
+    CGrupo* a = crear(punto(b->cola) - 30, 40.0f);
+    ASSERT_TRUE(a->agregarCiclista(ca.get(), 6, 5, 0));
+    ASSERT_EQ(d(a).estado, EstadoDescriptor::FUSI);
+    ASSERT_FALSE(CGrupo::puedeFusionar(*a, *b));
+    int t = 0;
+    for (; t < 100 && d(a).estado == EstadoDescriptor::FUSI; ++t) gm->update(t);
+    ASSERT_EQ(gm->numGrupos(), 2);
+    EXPECT_EQ(d(a).estado, EstadoDescriptor::NORM);
+    EXPECT_EQ(d(b).estado, EstadoDescriptor::NORM);
+    EXPECT_EQ(a->bloqueado + b->bloqueado, 0);
+    EXPECT_EQ(a->nav.modo, NORMAL);
+    EXPECT_EQ(b->nav.modo, NORMAL);
+    EXPECT_LT(b->getLargo(), 100);
+    const int rezagado = punto(b->POS) - cc->fila;
+    for (; t < 5000 && gm->numGrupos() == 2; ++t) {
+        ASSERT_LT(punto(a->POS) - ca->fila, punto(b->POS) - cc->fila) << t;  // behind the last rider ahead
+        gm->update(t);
+    }
+    ASSERT_EQ(gm->numGrupos(), 1);
+    EXPECT_EQ(gm->getGrupo(0), a);
+    EXPECT_GT(ca->fila, cc->fila);
+    EXPECT_GT(punto(a->POS) - cc->fila, rezagado);
+}
+
+// A split's front part is paired with the group it came from, even when padding in front of a grid has carried
+// the head of another group's grid behind the split group's.
+TEST_F(GroupManagerTest, LaSeparacionEmparejaLasDosPartes) {
+    auto p = ciclista(1), q = ciclista(2);
+    CGrupo* g = crear(2000, 40.0f, 60);
+    CGrupo* y = crear(2100);
+    ASSERT_TRUE(g->agregarCiclista(p.get(), 0, 0, 0));
+    ASSERT_TRUE(g->agregarCiclista(q.get(), 0, 30, 0));
+    y->DST = y->POS = tabla.mover(y->POS, -110);
+    y->calcularCola();
+    ASSERT_TRUE(gm->separarGrupo(g, 10, SEP_CORTE));
+    ASSERT_EQ(gm->numGrupos(), 3);
+    CGrupo* n = gm->getGrupo(1);
+    EXPECT_EQ(n->miembros, std::vector<CCiclista*>{p.get()});
+    EXPECT_EQ(gm->getGrupo(0), g);
+    EXPECT_EQ(gm->getGrupo(2), y);
+    EXPECT_EQ(d(g).estado, EstadoDescriptor::SEPA);
+    EXPECT_EQ(d(g).activo, 1);
+    EXPECT_EQ(d(n).estado, EstadoDescriptor::SEPA);
+    EXPECT_EQ(d(y).estado, EstadoDescriptor::NORM);
+    EXPECT_EQ(y->bloqueado, 0);
+}
