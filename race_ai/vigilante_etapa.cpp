@@ -646,9 +646,14 @@ void CVigilanteEtapa::seguir(CGrupo* g)
         return;
     const CTablaRecorrido& tabla = estado_.getTabla();
     const int cabeza = tabla.puntoAbsoluto(g->POS);
+    // The checkpoints its first rider has passed, not its grid's head: the front part of a split has room in
+    // front of its riders, and a checkpoint in that room is still ahead of them.
+    int primera = 0;
+    for (size_t k = 0; k < g->miembros.size(); ++k)
+        primera = k == 0 ? g->miembros[k]->fila : std::min(primera, g->miembros[k]->fila);
     TGrupoSeguido s;
     s.grupo = g;
-    while (s.siguienteMeta < numMetas() && metas_[static_cast<size_t>(s.siguienteMeta)].punto < cabeza)
+    while (s.siguienteMeta < numMetas() && metas_[static_cast<size_t>(s.siguienteMeta)].punto < cabeza - primera)
         ++s.siguienteMeta;
     // Kept along the road, rearmost first.
     auto it = std::find_if(seguidos_.begin(), seguidos_.end(),

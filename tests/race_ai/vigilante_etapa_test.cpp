@@ -324,6 +324,25 @@ TEST_F(VigilanteTest, UnaFusionPasadaLaLineaNoCronometraDosVeces) {
     EXPECT_EQ(vigilante().getPasos(1)[1].ciclista, 0);
 }
 
+// The front part of a split has room in front of its riders: a checkpoint inside that room is still ahead of
+// them, and they are timed there.
+TEST_F(VigilanteTest, UnaMetaEnElHuecoDelanteDeLosCorredoresSigueDelante) {
+    recorrido = CRecorridoPrueba({2000, 2000}, {{SALIDA, 50}, {PUNTO_DE_CRONOMETRAJE, 500}, {LLEGADA, 3000}});
+    const CContextoPrueba contexto = contextoDe(2);
+    ASSERT_TRUE(iniciarConGrupos(contexto, "GRUPO 0 470 36.0 60 : COMPORTAMIENTO 2 0 ACTORES 0 0 0 | 1 0 30 @ ##"));
+    CGrupo& g = *ciclista(0).grupo;
+    ASSERT_TRUE(estado().getGroupManager().separarGrupo(&g, 10, SEP_CORTE));
+    CGrupo& n = *ciclista(0).grupo;
+    ASSERT_NE(&n, &g);
+    ASSERT_GT(estado().getTabla().puntoAbsoluto(n.POS), 500);
+    for (int punto = 530; punto <= 600 && vigilante().getPasos(1).empty(); punto += 10) {
+        llevar(n, punto);
+        vigilante().update();
+    }
+    ASSERT_EQ(vigilante().getPasos(1).size(), 1u);
+    EXPECT_EQ(vigilante().getPasos(1)[0].ciclista, 0);
+}
+
 TEST_F(VigilanteTest, CrucesCronometradosYRetiradas) {
     // A time check at 500; a group of 10 rows holding rider 0 in row 0 and rider 1 in row 4, and rider 2 alone.
     recorrido = CRecorridoPrueba({2000, 2000}, {{SALIDA, 50}, {PUNTO_DE_CRONOMETRAJE, 500}, {LLEGADA, 3000}});
