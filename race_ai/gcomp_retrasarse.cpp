@@ -6,8 +6,12 @@
 #include "core/informe_error.h"
 #include "race_ai/ciclista.h"
 #include "race_ai/evento_ia.h"
+#include "race_ai/estado_carrera.h"
 #include "race_ai/grupo.h"
+#include "race_ai/interfaz_contexto_carrera.h"
+#include "race_ai/tabla_recorrido.h"
 #include "race_ai/tacticas.h"
+#include "race_ai/tipos_carrera.h"
 
 namespace {
 constexpr const char* CLAVE_TIEMPO_RECALCULO = "re_tiempo_recalculo";
@@ -18,6 +22,7 @@ constexpr const char* ERROR_ESTADO = "ESTADO INVALIDO DENTRO DE UN ICOMPRETRASAR
 constexpr const char* kNombresEstado[] = {"NULO", "CAYENDO", "ATRAS", "ACABADO"};
 constexpr int FILAS_TRAS_EL_FINAL = 2; // the group's end is this many rows behind its last rider's cells
 constexpr int CARRIL_CENTRAL = 6;
+constexpr float PENDIENTE_SIN_ESPERA = 4.0f; // from this gradient up the riders behind go without the others
 } // namespace
 
 int GCompRetrasarse::tiempoRecalculo = 20;
@@ -61,8 +66,15 @@ bool GCompRetrasarse::colocar()
     ultimoCalculo = tickComportamientos();
     if (miembros.empty() || !grupo)
         return false;
-    // The riders already behind go without waiting for those still making their way back: in a big bunch on a
-    // climb riders keep cracking, and waiting for every last one of them would hold the whole move to the end.
+    // On a climb, and all day in the mountains, the riders already behind go without waiting for those still making
+    // their way back: riders keep cracking there, and waiting for every last one would hold the move to the summit.
+    const CEstadoCarrera* carrera = CEstadoCarrera::getInstanciaActual();
+    const CInterfazContextoCarrera* contexto = carrera ? carrera->getContexto() : nullptr;
+    const bool montania = contexto && contexto->getTipoEtapa() == static_cast<int>(TipoEtapa::MONTANA);
+    const bool subiendo = grupo->tabla && grupo->tabla->valido(grupo->POS.segmento) &&
+                          grupo->tabla->tramo(grupo->POS.segmento).pendiente >= PENDIENTE_SIN_ESPERA;
+    if (sinColocar != 0 && !subiendo && !montania)
+        return false;
     auto colocado = [](const IComp& m) {
         return m.estado == ICompRetrasarse::ATRAS_GRUPO || m.estado == ICompRetrasarse::ACABADO;
     };

@@ -149,6 +149,7 @@ TEST_F(TacticasTest, RetrasarseBuscaElHuecoYSeSeparaDetrasDelGrupo) {
     EXPECT_EQ(m1->desplazamiento, 2);
     EXPECT_EQ(orden(m0->actualizar()), NADA);
     EXPECT_EQ(m0->estado, ICompRetrasarse::CAYENDO);
+    EXPECT_FALSE(re.colocar());  // on the flat the rider behind waits for the other
 
     const int p = ICompRetrasarse::ajustes.prioridadBase;
     EXPECT_EQ(orden(m0->actualizar()), propuesta(TipoMovimiento::MOVER_LISTA, p, ATRAS_DERECHA, ATRAS, DERECHA));
@@ -182,8 +183,17 @@ TEST_F(TacticasTest, RetrasarseBuscaElHuecoYSeSeparaDetrasDelGrupo) {
     EXPECT_EQ(ciclista(1)->grupo, g);
 }
 
+// The same course with its first section climbing.
+class TacticasEnSubidaTest : public CarreraTacticasTest {
+protected:
+    void SetUp() override {
+        recorrido.segmentos[0].pendiente = 6.0f;
+        CarreraTacticasTest::SetUp();
+    }
+};
+
 // Riders keep cracking on a climb: those already behind go without waiting for those still on their way back.
-TEST_F(TacticasTest, RetrasarseNoEsperaALosQueAunVanHaciaAtras) {
+TEST_F(TacticasEnSubidaTest, RetrasarseNoEsperaALosQueAunVanHaciaAtras) {
     CGrupo* g = grupo();
     poner(g, 5, 1, 0);  // the group that stays ends at row 14
     poner(g, 6, 3, 4);
