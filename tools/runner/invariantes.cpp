@@ -69,8 +69,15 @@ std::string comprobarInvariantes(CEstadoCarrera& estado, int campo)
         std::string v = comprobarGrupo(g, grupoDe);
         if (!v.empty())
             return v;
-        // The list runs from the rearmost group to the leading one.
-        const int punto = tabla.puntoAbsoluto(g.POS);
+        // The list runs from the rearmost group to the leading one, by where their first riders are: a grid's
+        // head may lie well in front of its riders (the room a split gives the front part, a synchronised move
+        // whose head moves only when it ends), so two heads may cross while the riders keep their order.
+        if (g.miembros.empty())
+            continue;
+        int primera = g.miembros.front()->fila;
+        for (const CCiclista* c : g.miembros)
+            primera = std::min(primera, c->fila);
+        const int punto = tabla.puntoAbsoluto(g.POS) - primera;
         if (anterior && punto < puntoAnterior)
             return textoFormato("GRUPOS FUERA DE ORDEN: EL GRUPO %d (%s) EN EL PUNTO %d VA DELANTE DEL GRUPO %d (%s) "
                                 "EN EL PUNTO %d",
