@@ -212,6 +212,11 @@ bool REJILLA::filaVacia(int fila) const
         if (k.ocupante || k.reserva)
             return false;
     }
+    // Late in a move a rider has left its cells for its reservation: the rows it stands on are still its own, and
+    // a split there would cut its move in two.
+    for (const CCiclista* c : miembros_)
+        if (c->fila <= fila && fila < c->fila + largoDe(c))
+            return false;
     return true;
 }
 

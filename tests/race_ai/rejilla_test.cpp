@@ -150,6 +150,14 @@ TEST(Rejilla, FilaVacia) {
     for (const Caso& k : {Caso{0, true}, Caso{4, true}, Caso{5, false}, Caso{9, false}, Caso{10, true},
                           Caso{28, true}, Caso{29, false}, Caso{-1, false}, Caso{30, false}})
         EXPECT_EQ(r.filaVacia(k.fila), k.vacia) << k.fila;
+    // Late in a move back a rider has left rows 12..15 for its reservation at 13..16: row 12 is still its own.
+    auto b = ciclista(2);
+    ASSERT_TRUE(agregar(r, m, b.get(), 8, 12));
+    r.vaciar(b.get());
+    ASSERT_TRUE(r.reservar(b.get(), ATRAS));
+    EXPECT_FALSE(r.filaVacia(12));
+    EXPECT_FALSE(r.filaVacia(16));
+    EXPECT_TRUE(r.filaVacia(17));
 }
 
 TEST(Rejilla, CrecerCabezaYCola) {
