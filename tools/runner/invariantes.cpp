@@ -63,24 +63,25 @@ std::string comprobarInvariantes(CEstadoCarrera& estado, int campo)
     const CTablaRecorrido& tabla = estado.getTabla();
     const auto& descriptores = estado.getGroupManager().descriptores();
     const DescriptorGrupo* anterior = nullptr;
-    int puntoAnterior = -1;
+    double puntoAnterior = -1.0;
     for (const DescriptorGrupo& d : descriptores) {
         const CGrupo& g = *d.grupo;
         std::string v = comprobarGrupo(g, grupoDe);
         if (!v.empty())
             return v;
         // The list runs from the rearmost group to the leading one, by where their first riders are: a grid's
-        // head may lie well in front of its riders (the room a split gives the front part, a synchronised move
-        // whose head moves only when it ends), so two heads may cross while the riders keep their order.
+        // head may lie well in front of its riders (the room a split gives the front part), so two heads may cross
+        // while the riders keep their order. A group moves a whole move at a time: its progress into the move
+        // counts, or a slow group's long moves would seem to fall behind a faster one's short ones.
         if (g.miembros.empty())
             continue;
         int primera = g.miembros.front()->fila;
         for (const CCiclista* c : g.miembros)
             primera = std::min(primera, c->fila);
-        const int punto = tabla.puntoAbsoluto(g.POS) - primera;
+        const double punto = tabla.puntoAbsoluto(g.POS) - primera + std::max(0.0f, g.fraccion);
         if (anterior && punto < puntoAnterior)
-            return textoFormato("GRUPOS FUERA DE ORDEN: EL GRUPO %d (%s) EN EL PUNTO %d VA DELANTE DEL GRUPO %d (%s) "
-                                "EN EL PUNTO %d",
+            return textoFormato("GRUPOS FUERA DE ORDEN: EL GRUPO %d (%s) EN EL PUNTO %.1f VA DELANTE DEL GRUPO %d (%s) "
+                                "EN EL PUNTO %.1f",
                 anterior->grupo->numero, nombreEstado(anterior->estado), puntoAnterior, g.numero,
                 nombreEstado(d.estado), punto);
         anterior = &d;
