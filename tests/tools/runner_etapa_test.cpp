@@ -275,3 +275,16 @@ TEST(RunnerEtapa, SalidaDesdeFicheroDeGrupos)
     EXPECT_EQ(malo.codigo, SALIDA_INICIO);
     EXPECT_NE(malo.salida.find("FICHERO DE GRUPOS: CICLISTA ABSURDO 99"), std::string::npos);
 }
+
+// A time trial whose riders start three seconds apart: they catch and pass one another all the way, merging and
+// splitting, and to the finish the groups keep their riders' road order, every rider its place in its grid, and
+// nothing goes to the error hook.
+TEST(RunnerEtapa, ContrarrelojApretadaSinInvariantesRotos)
+{
+    const TEjecucion r = ejecutar({"--perfil", "crono", "--km", "3", "--semilla", "3", "--ajuste",
+        "ve_int_salida_crono=30", "--ajuste", "ve_int_aviso_crono=20", "--invariantes", "--max-pasos", "40000"});
+    ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
+    EXPECT_EQ(r.salida.find("INVARIANTE VIOLADO"), std::string::npos) << r.salida.substr(0, 300);
+    EXPECT_NE(r.salida.find(" TERMINADA\n"), std::string::npos);
+    EXPECT_NE(r.salida.find("INFORMES 0\n"), std::string::npos);
+}
