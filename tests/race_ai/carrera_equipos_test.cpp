@@ -87,12 +87,13 @@ protected:
 
 // A flat approach ends at an intermediate sprint; then two climbs, the finish at the top of the second.
 TEST_F(CarreraEquiposTest, EnMontaniaLosEscaladoresAtacanEnLosPuertosYLosGregariosLlevanASuLider) {
-    constexpr int FIN_LLANO = 1500, CIMA_1 = 3500, CIMA_2 = 5500, META = 5600;
-    CRecorridoPrueba recorrido({FIN_LLANO, 2000, 500, 1500, 300},
+    constexpr int FIN_LLANO = 1500, CIMA_1 = 9500, CIMA_2 = 16000, META = 16100;
+    // Two climbs of 4 km at 7 % and 3 km at 8 %, the second to the finish.
+    CRecorridoPrueba recorrido({FIN_LLANO, 2000, 2000, 2000, 2000, 500, 2000, 2000, 2000, 300},
                                {{SALIDA, 20}, {SPRINT_ESPECIAL, FIN_LLANO - 50}, {PUERTO_DE_SEGUNDA, CIMA_1},
                                 {PUERTO_DE_PRIMERA, CIMA_2}, {LLEGADA, META}});
-    recorrido.segmentos[1].pendiente = 7.0f;
-    recorrido.segmentos[3].pendiente = 8.0f;
+    for (int s : {1, 2, 3, 4}) recorrido.segmentos[static_cast<size_t>(s)].pendiente = 7.0f;
+    for (int s : {6, 7, 8}) recorrido.segmentos[static_cast<size_t>(s)].pendiente = 8.0f;
     const CContextoEquipos contexto(static_cast<int>(TipoEtapa::MONTANA));
     ASSERT_TRUE(arrancar(recorrido, contexto));
     CEscuchaAtaques escucha;
@@ -100,7 +101,7 @@ TEST_F(CarreraEquiposTest, EnMontaniaLosEscaladoresAtacanEnLosPuertosYLosGregari
     int ordenesAtaqueLlano = 0, ordenesAtaquePuerto = 0, atacantesEscaladores = 0;
     bool gregarioLlevaLider = false;
     std::vector<int> anterior(static_cast<size_t>(estado().numCiclistas()), NINGUNA);
-    for (int paso = 0; paso < 12000 && !estado().haTerminado(); ++paso) {
+    for (int paso = 0; paso < 30000 && !estado().haTerminado(); ++paso) {
         motor.update(100);
         for (int n = 0; n < estado().numCiclistas(); ++n) {
             CCiclista& c = *estado().getCiclista(n);
@@ -121,8 +122,7 @@ TEST_F(CarreraEquiposTest, EnMontaniaLosEscaladoresAtacanEnLosPuertosYLosGregari
     }
     EXPECT_TRUE(gregarioLlevaLider);
     EXPECT_EQ(ordenesAtaqueLlano, 0);
-    if (ordenesAtaquePuerto == 0)
-        GTEST_SKIP() << "climbers told AVANZAR on the climbs do not yet reach their bunch's front, where they attack";
+    EXPECT_GT(ordenesAtaquePuerto, 0);
     EXPECT_GT(atacantesEscaladores, 0);
     EXPECT_GT(escucha.ataques, 0);
 }
