@@ -189,7 +189,8 @@ protected:
     }
 
     CarpetaTemporal carpeta;
-    CRecorridoPrueba recorrido{{1000, 1000, 1000}, {{SALIDA, 20}, {LLEGADA, 2800}}};
+    // Long enough that no finish sprint is under way while a script plays.
+    CRecorridoPrueba recorrido{{2000, 2000, 2000, 2000, 2000, 2000}, {{SALIDA, 20}, {LLEGADA, 11800}}};
     CContextoPrueba contexto = contextoDosEquipos(4);
     CMotorIA motor;
 };
