@@ -1,7 +1,6 @@
 #include "tools/runner/calibracion.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <ostream>
 #include <set>
@@ -27,9 +26,6 @@ constexpr double LEAD_MINUTO = 60.0;
 constexpr int ESCAPADA_MIN = 2, ESCAPADA_MAX = 10;
 constexpr double METROS_PUNTO = 0.5;
 constexpr double MS_MINIMA = 1.0; // a bunch standing still does not make an infinite lead
-constexpr int PASOS_POR_KM = 1000;
-constexpr int MARGEN_PASOS = 36000;
-constexpr int SALIDA_CRONO_PASOS = 600;
 constexpr const char* AJUSTES_POR_DEFECTO = "scripts/ia+.ini";
 constexpr const char* AYUDA =
     "uso: calibracion [opciones]\n"
@@ -216,40 +212,36 @@ void comprobar(TResultadoCaso& r)
 
 std::vector<TCasoCalibracion> casosCalibracion()
 {
-    TCasoCalibracion llano;
-    llano.nombre = "llano";
-    llano.perfil = PerfilEtapa::LLANO;
-    llano.km = 180;
-    llano.kmhMin = 40;
-    llano.kmhMax = 47;
-    llano.fraccionGanadorBueno = 0.6;
-    llano.fraccionBunchSprint = 0.51;
-    llano.fraccionEscapadaMinuto = 0.5;
-    llano.abandonosMax = 0.02;
-
-    TCasoCalibracion montana;
-    montana.nombre = "montana";
-    montana.perfil = PerfilEtapa::MONTANA;
-    montana.km = 160;
-    montana.kmhMin = 30;
-    montana.kmhMax = 38;
-    montana.fraccionGanadorBueno = 0.6;
-    montana.diferenciaDecimoMin = 30;
-    montana.diferenciaDecimoMax = 360;
-    montana.fraccionDecimo = 0.51;
-    montana.gruposMin = 5;
-
-    TCasoCalibracion crono;
-    crono.nombre = "crono";
-    crono.perfil = PerfilEtapa::CONTRARRELOJ;
-    crono.km = 40;
-    crono.kmhMin = 44;
-    crono.kmhMax = 53;
-    crono.fraccionGanadorBueno = 0.7;
-    crono.diferenciaDecimoMin = 30;
-    crono.diferenciaDecimoMax = 180;
-    crono.fraccionDecimo = 0.51;
-    return {llano, montana, crono};
+    return {
+        {.nombre = "llano",
+            .perfil = PerfilEtapa::LLANO,
+            .km = 180,
+            .kmhMin = 40,
+            .kmhMax = 47,
+            .fraccionGanadorBueno = 0.6,
+            .fraccionBunchSprint = 0.51,
+            .fraccionEscapadaMinuto = 0.5,
+            .abandonosMax = 0.02},
+        {.nombre = "montana",
+            .perfil = PerfilEtapa::MONTANA,
+            .km = 160,
+            .kmhMin = 30,
+            .kmhMax = 38,
+            .fraccionGanadorBueno = 0.6,
+            .diferenciaDecimoMin = 30,
+            .diferenciaDecimoMax = 360,
+            .fraccionDecimo = 0.51,
+            .gruposMin = 5},
+        {.nombre = "crono",
+            .perfil = PerfilEtapa::CONTRARRELOJ,
+            .km = 40,
+            .kmhMin = 44,
+            .kmhMax = 53,
+            .fraccionGanadorBueno = 0.7,
+            .diferenciaDecimoMin = 30,
+            .diferenciaDecimoMax = 180,
+            .fraccionDecimo = 0.51},
+    };
 }
 
 TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta, const std::string& ajustes,
@@ -269,8 +261,7 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
         o.carpeta = carpeta;
         o.ajustes = ajustes;
         o.cambios = cambios;
-        o.maxPasos = caso.km * PASOS_POR_KM * 2 + MARGEN_PASOS +
-                     (caso.perfil == PerfilEtapa::CONTRARRELOJ ? corredores * SALIDA_CRONO_PASOS : 0);
+        o.maxPasos = pasosMaximos(caso.perfil, caso.km, corredores);
         o.observador = [&](CEstadoCarrera& e, int paso) {
             obs.observar(e, paso);
             if (traza)
@@ -312,13 +303,6 @@ void escribirCalibracion(const TResultadoCaso& r, std::ostream& salida)
 }
 
 namespace {
-bool entero(const std::string& t, int& v)
-{
-    const char* fin = t.data() + t.size();
-    auto [p, ec] = std::from_chars(t.data(), fin, v);
-    return ec == std::errc() && p == fin;
-}
-
 // One line per group: head km, gradient, km/h, riders, mean effort, the highest fatigue share, riders extenuated.
 void trazar(CEstadoCarrera& e, int paso, int cadaPasos, std::ostream& salida)
 {
@@ -385,7 +369,7 @@ int ejecutarCalibracion(const std::vector<std::string>& args, std::ostream& sali
             v = args[++i];
             return true;
         };
-        auto numero = [&](int& v, int minimo) { return valor(t) && entero(t, v) && v >= minimo; };
+        auto numero = [&](int& v, int minimo) { return valor(t) && leerEntero(t, v) && v >= minimo; };
         bool bien = true;
         if (a == "--ayuda" || a == "--help") {
             salida << AYUDA;
@@ -403,10 +387,10 @@ int ejecutarCalibracion(const std::vector<std::string>& args, std::ostream& sali
         else if (a == "--ajustes")
             bien = valor(ajustes);
         else if (a == "--ajuste") {
-            const size_t igual = valor(t) ? t.find('=') : std::string::npos;
-            bien = igual != std::string::npos && igual > 0;
+            std::pair<std::string, std::string> cambio;
+            bien = valor(t) && leerCambioAjuste(t, cambio);
             if (bien)
-                cambios.emplace_back(t.substr(0, igual), t.substr(igual + 1));
+                cambios.push_back(cambio);
         } else if (a == "--traza")
             bien = numero(traza, 1);
         else {

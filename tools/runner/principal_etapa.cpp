@@ -34,16 +34,9 @@ constexpr const char* ERROR_VALOR = "VALOR NO VALIDO PARA ";
 constexpr const char* ERROR_FICHERO = "NO SE PUDO LEER EL FICHERO ";
 constexpr const char* ERROR_CAMPO = "FICHERO DE CAMPO ERRONEO: ";
 constexpr const char* AJUSTES_POR_DEFECTO = "scripts/ia+.ini";
-constexpr int PASOS_POR_KM = 1000;     // a bunch at 36 km/h rides 1 km in 1000 steps
-constexpr int MARGEN_PASOS = 36000;    // an hour of race time on top
+constexpr int PASOS_POR_KM = 1000;      // a bunch at 36 km/h rides 1 km in 1000 steps
+constexpr int MARGEN_PASOS = 36000;     // an hour of race time on top
 constexpr int SALIDA_CRONO_PASOS = 600; // room for a minute per starter of a time trial
-
-bool entero(const std::string& t, int& v)
-{
-    const char* fin = t.data() + t.size();
-    auto [p, ec] = std::from_chars(t.data(), fin, v);
-    return ec == std::errc() && p == fin;
-}
 
 bool leerFichero(const std::string& ruta, std::string& texto)
 {
@@ -63,7 +56,7 @@ bool leerOrden(const std::string& t, TOrdenProgramada& o)
     while (i <= t.size()) {
         const size_t j = std::min(t.find(':', i), t.size());
         int x = 0;
-        if (!entero(t.substr(i, j - i), x))
+        if (!leerEntero(t.substr(i, j - i), x))
             return false;
         v.push_back(x);
         i = j + 1;
@@ -74,6 +67,28 @@ bool leerOrden(const std::string& t, TOrdenProgramada& o)
     return true;
 }
 } // namespace
+
+bool leerEntero(const std::string& t, int& v)
+{
+    const char* fin = t.data() + t.size();
+    auto [p, ec] = std::from_chars(t.data(), fin, v);
+    return ec == std::errc() && p == fin;
+}
+
+bool leerCambioAjuste(const std::string& t, std::pair<std::string, std::string>& cambio)
+{
+    const size_t igual = t.find('=');
+    if (igual == std::string::npos || igual == 0)
+        return false;
+    cambio = {t.substr(0, igual), t.substr(igual + 1)};
+    return true;
+}
+
+int pasosMaximos(PerfilEtapa perfil, int km, int corredores)
+{
+    return km * PASOS_POR_KM * 2 + MARGEN_PASOS +
+           (perfil == PerfilEtapa::CONTRARRELOJ ? corredores * SALIDA_CRONO_PASOS : 0);
+}
 
 int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores)
 {
@@ -95,7 +110,7 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
         };
         auto numero = [&](int& v, int minimo) {
             std::string t;
-            return valor(t) && entero(t, v) && v >= minimo;
+            return valor(t) && leerEntero(t, v) && v >= minimo;
         };
         std::string t;
         bool bien = true;
@@ -121,10 +136,10 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
         else if (a == "--ajustes")
             bien = valor(o.ajustes);
         else if (a == "--ajuste") {
-            const size_t igual = valor(t) ? t.find('=') : std::string::npos;
-            bien = igual != std::string::npos && igual > 0;
+            std::pair<std::string, std::string> cambio;
+            bien = valor(t) && leerCambioAjuste(t, cambio);
             if (bien)
-                o.cambios.emplace_back(t.substr(0, igual), t.substr(igual + 1));
+                o.cambios.push_back(cambio);
         } else if (a == "--grupos" || a == "--sucesos") {
             bien = valor(t);
             if (bien && !leerFichero(t, a == "--grupos" ? o.textoGrupos : o.textoSucesos)) {
@@ -168,15 +183,12 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
     } else {
         campo = CContextoCampo::generar(o.semilla, equipos, porEquipo);
     }
-    const int idJugador = jugador >= 0 && jugador < static_cast<int>(campo.size())
-        ? campo[static_cast<size_t>(jugador)].id
-        : -1;
+    const int idJugador =
+        jugador >= 0 && jugador < static_cast<int>(campo.size()) ? campo[static_cast<size_t>(jugador)].id : -1;
     int corredores = 0;
     for (const TEquipoCampo& e : campo)
         corredores += static_cast<int>(e.corredores.size());
-    o.maxPasos = maxPasos >= 0 ? maxPasos
-                               : km * PASOS_POR_KM * 2 + MARGEN_PASOS +
-            (perfil == PerfilEtapa::CONTRARRELOJ ? corredores * SALIDA_CRONO_PASOS : 0);
+    o.maxPasos = maxPasos >= 0 ? maxPasos : pasosMaximos(perfil, km, corredores);
 
     const CEtapaGenerada etapa(perfil, km, std::move(campo), idJugador);
     const TInformeEtapa informe = correrEtapa(etapa, o);
