@@ -45,6 +45,7 @@ constexpr TClaveIA kClaves[] = {
     {"cl_tiempo_dormir", TipoClaveIA::ENTERA, 0, 100},
     {"ct_ancho_busqueda", TipoClaveIA::ENTERA, 0, 100},
     {"ct_prioridad_base", TipoClaveIA::ENTERA, 0, 100},
+    {"ct_tiempo_maximo", TipoClaveIA::ENTERA, 0, 18000},
     {"es_altura_base", TipoClaveIA::ENTERA, 0, 100},
     {"es_esfuerzo_lider", TipoClaveIA::REAL, 0, 12},
     {"es_esfuerzo_paquete", TipoClaveIA::REAL, 0, 10},

@@ -3,22 +3,28 @@
 #include "core/formato.h"
 #include "core/informe_error.h"
 #include "race_ai/ciclista.h"
+#include "race_ai/comp_manager.h"
 #include "race_ai/evento_ia.h"
 #include "race_ai/grupo.h"
+#include "race_ai/maniobras.h"
 #include "race_ai/tacticas.h"
 
 namespace {
 constexpr const char* CLAVE_ANCHO_BUSQUEDA = "ct_ancho_busqueda";
 constexpr const char* CLAVE_PRIORIDAD_BASE = "ct_prioridad_base";
+constexpr const char* CLAVE_TIEMPO_MAXIMO = "ct_tiempo_maximo";
 constexpr const char* ERROR_ESTADO = "ESTADO INVALIDO DENTRO DE UN ICOMP CORTE";
 } // namespace
 
 int GCompCorte::anchoBusqueda = 3;
+int GCompCorte::tiempoMaximo = 1200;
 int ICompCorte::prioridadBase = 5;
 
-GCompCorte::GCompCorte(int id, CGrupo* g, int punto) : GComp(id, CP_CORTE, g), puntoCorte(punto)
+GCompCorte::GCompCorte(int id, CGrupo* g, int punto)
+    : GComp(id, CP_CORTE, g), puntoCorte(punto), tickInicio(tickComportamientos())
 {
     leerAjuste(ficheroComportamientos(), CLAVE_ANCHO_BUSQUEDA, anchoBusqueda);
+    leerAjuste(ficheroComportamientos(), CLAVE_TIEMPO_MAXIMO, tiempoMaximo);
 }
 
 std::unique_ptr<IComp> GCompCorte::crearMiembro(CCiclista* c)
@@ -59,6 +65,23 @@ bool GCompCorte::cortar()
     return false;
 }
 
+bool GCompCorte::anularSiVencido()
+{
+    if (!grupo || tickComportamientos() - tickInicio < tiempoMaximo)
+        return false;
+    // Rows that never clear (a long, packed bunch) would keep every rider here to the finish, nobody setting a
+    // pace. Moving the last member out deletes this behaviour: only locals are used from here on.
+    CGrupo* g = grupo;
+    const GComp* enGrupo = pelotonOEscapadosDeGrupo(g);
+    const int tipoVuelta = enGrupo ? enGrupo->tipo : CCompManager::tipoPorDefecto(*g);
+    for (CCiclista* c : g->miembros) {
+        c->cerebro.getReacciones().anularCorte();
+        if (tipoComportamiento(c) == CP_CORTE)
+            ponerEnComportamiento(c, tipoVuelta);
+    }
+    return true;
+}
+
 void GCompCorte::volcar(std::string& texto) const
 {
     anadirFormato(texto, "PARTIENDO POR %d", puntoCorte);
@@ -76,8 +99,8 @@ const OrdenFisica* ICompCorte::actualizar()
 {
     switch (estado) {
     case MARCADO:
-        // A cut deals the behaviours out again: this one may be gone.
-        if (static_cast<GCompCorte*>(comportamiento)->cortar())
+        // A cut, or calling it off, deals the behaviours out again: this one may be gone.
+        if (auto* g = static_cast<GCompCorte*>(comportamiento); g->cortar() || g->anularSiVencido())
             return nullptr;
         [[fallthrough]];
     case MOVIENDO:

@@ -1,6 +1,7 @@
 #pragma once
 // CORTE: the group is cut at a given row. The riders ahead of it move forward, those behind move back, and one
-// marked rider asks for the cut (kind CORTE) once the rows around the cut are free.
+// marked rider asks for the cut (kind CORTE) once the rows around the cut are free. A cut not made within
+// "ct_tiempo_maximo" ticks is called off and its riders ride in their group again.
 #include "race_ai/gcomp.h"
 #include "race_ai/icomp.h"
 
@@ -18,11 +19,17 @@ public:
     // Refused unless the "ct_ancho_busqueda" rows on each side of the cut are free; a refused split puts the
     // members back to moving. True means the split happened and this behaviour may be gone.
     bool cortar();
+    // Once the cut has had its time: the group's riders' cut reactions end and its CORTE riders go back to the
+    // group's PELOTON or ESCAPADOS (by the group's size without one). True means it was called off and this
+    // behaviour is gone.
+    bool anularSiVencido();
 
     ICompCorte* marcado = nullptr;
     int puntoCorte;
+    int tickInicio; // race tick at construction
 
     static int anchoBusqueda; // ct_ancho_busqueda
+    static int tiempoMaximo;  // ct_tiempo_maximo
 };
 
 // A rider on either side of a cut: it moves away from the cut row until the split is done.

@@ -169,6 +169,19 @@ void CReacciones::unirseACorte(int fila)
     terminarAccion();
 }
 
+void CReacciones::anularCorte()
+{
+    if (tipo == REACCION_CORTE)
+        terminar();
+}
+
+void CReacciones::terminar()
+{
+    activa = false;
+    tipo = REACCION_NINGUNA;
+    terminarAccion();
+}
+
 void CReacciones::abandonar()
 {
     // Whatever the rider was doing ends, busy or not: an action left running would pull it out of RETIRARSE again.
@@ -213,7 +226,5 @@ void CReacciones::procesarEvento(const PEventoIA& evento)
         return;
     if (!ciclista->grupo || (ciclista->grupo != uno && ciclista->grupo != otro))
         return;
-    activa = false;
-    tipo = REACCION_NINGUNA;
-    terminarAccion();
+    terminar();
 }

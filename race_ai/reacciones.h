@@ -38,6 +38,8 @@ public:
     }
     // From the peloton's cut attempt: the rider goes into a CORTE behaviour cutting at that row, unless busy.
     void unirseACorte(int fila);
+    // The cut was called off: a cut reaction ends as a split of the rider's group would end it.
+    void anularCorte();
     // The order ABANDONAR and the exhausted body: whatever ran is dropped and the rider abandons.
     void abandonar();
     // From the team's sprint: a SPRINT action on the target, `rol` 0 lead-out rider, 1 sprinter. Refused while
@@ -59,5 +61,6 @@ public:
 private:
     void extenuacion();
     void terminarAccion();
+    void terminar(); // ends the reaction and the current action
     int accion_ = 0; // id of the action this reaction started
 };

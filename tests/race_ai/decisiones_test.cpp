@@ -282,6 +282,14 @@ TEST_F(DecisionesTest, ReaccionDeCorte) {
     r.procesarEvento(std::make_shared<CEventoSeparacion>(SEP_CORTE, a->grupo, tercero));
     EXPECT_EQ(r.tipo, REACCION_NINGUNA);
     EXPECT_FALSE(r.activa);
+    // A cut called off ends only a cut reaction.
+    r.unirseACorte(12);
+    r.anularCorte();
+    EXPECT_FALSE(r.activa);
+    r.abandonar();
+    r.anularCorte();
+    EXPECT_EQ(r.tipo, REACCION_ABANDONO);
+    EXPECT_TRUE(r.activa);
 }
 
 TEST_F(DecisionesTest, ExtenuadoOcupadoYSoloLasCincoOrdenes) {

@@ -1,6 +1,7 @@
 // The cut, time-trial, drop-back, abandon and follow behaviours.
 #include <cmath>
 
+#include "carrera_prueba.h"
 #include "carrera_tacticas.h"
 #include "core/informe_error.h"
 #include "race_ai/gcomp_ataque.h"
@@ -11,6 +12,9 @@
 #include "race_ai/gcomp_seguir.h"
 #include "race_ai/gcomp_sprint.h"
 #include "race_ai/icomp_ataque.h"
+#include "race_ai/maniobras.h"
+#include "race_ai/reacciones.h"
+#include "race_ai/roles.h"
 #include "race_ai/tacticas.h"
 
 using TacticasTest = CarreraTacticasTest;
@@ -67,6 +71,51 @@ TEST_F(TacticasTest, CorteSoloConLasFilasLibresAlrededor) {
     EXPECT_EQ(ciclista(0)->grupo, separaciones.nuevo);
     EXPECT_EQ(ciclista(3)->grupo, separaciones.nuevo);
     EXPECT_EQ(ciclista(1)->grupo, g);
+}
+
+// A bunch of twenty on a long flat road, the bunch's own cuts held off.
+class CorteEnCarreraTest : public CarreraPruebaTest {
+protected:
+    CorteEnCarreraTest()
+        : CarreraPruebaTest(CRecorridoPrueba(std::vector<int>(20, 1000), {{SALIDA, 20}, {LLEGADA, 19900}})) {}
+};
+
+TEST_F(CorteEnCarreraTest, UnCorteQueNoSeAbreSeAnulaASuTiempo) {
+    constexpr int kLimite = 300;
+    // No 199 free rows around the cut: it never opens.
+    arrancarCarrera(10, {{"ct_tiempo_maximo", std::to_string(kLimite)}, {"ct_ancho_busqueda", "100"},
+                         {"pl_tiempo_corte", "1000000"}});
+    ASSERT_FALSE(HasFatalFailure());
+    CGrupo* g = estado().getCiclista(0)->grupo;
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->numMiembros(), 20);
+    int primera = g->miembros.front()->fila, ultima = primera;
+    for (CCiclista* c : g->miembros) {
+        c->setRol(R_NULO);
+        primera = std::min(primera, c->fila);
+        ultima = std::max(ultima, c->fila);
+    }
+    ASSERT_GT(ultima, primera);
+    for (CCiclista* c : g->miembros) c->cerebro.getReacciones().unirseACorte((primera + ultima) / 2);
+    const int inicio = estado().getTick();
+    auto enCorte = [&] {
+        int n = 0;
+        for (const CCiclista* c : g->miembros)
+            n += tipoComportamiento(c) == CP_CORTE && c->cerebro.getReacciones().tipo == REACCION_CORTE;
+        return n;
+    };
+    while (estado().getTick() < inicio + kLimite - 2) motor.update(CMotorIA::MS_PASO);
+    ASSERT_EQ(estado().getTick() >= inicio + kLimite, false);
+    EXPECT_EQ(enCorte(), 20) << "the cut has not had its time yet";
+    // The marked rider calls it off at its next decision (a rider decides when it is not busy moving).
+    while (estado().getTick() < inicio + kLimite + 100) motor.update(CMotorIA::MS_PASO);
+    ASSERT_EQ(estado().getCiclista(0)->grupo, g);
+    ASSERT_EQ(g->numMiembros(), 20) << "no split was made";
+    EXPECT_EQ(comportamientoDeGrupo(g, CP_CORTE), nullptr);
+    for (const CCiclista* c : g->miembros) {
+        EXPECT_EQ(tipoComportamiento(c), CP_PELOTON) << c->numero;
+        EXPECT_FALSE(c->cerebro.getReacciones().activa) << c->numero;
+    }
 }
 
 TEST_F(TacticasTest, ContrarrelojSeparaSoloConRitmosDispersosYHuecoSuficiente) {
