@@ -203,10 +203,10 @@ bool GCompPeloton::formacionCorrecta() const
     for (size_t i = 0; i < orden.size(); ++i) {
         const int e = orden[i]->estado;
         const int p = static_cast<int>(i);
-        const int esperado = i == 0 && hayLider       ? ICompPeloton::LIDER
-                             : p < numCabeza          ? ICompPeloton::CABEZA
+        const int esperado = i == 0 && hayLider          ? ICompPeloton::LIDER
+                             : p < numCabeza             ? ICompPeloton::CABEZA
                              : p < numCabeza + numCuerpo ? ICompPeloton::CUERPO
-                                                     : ICompPeloton::COLA;
+                                                         : ICompPeloton::COLA;
         if (e != esperado)
             return false;
     }
@@ -275,7 +275,8 @@ void GCompPeloton::colocar(int desde, int hasta)
     for (int i = desde; i < hasta && i < static_cast<int>(orden.size()); ++i) {
         ICompPeloton* m = orden[static_cast<size_t>(i)];
         m->indice = i;
-        m->setPuesto(i < static_cast<int>(lineas.size()) ? lineas[static_cast<size_t>(i)] : (lineas.empty() ? 0 : lineas.back()));
+        m->setPuesto(i < static_cast<int>(lineas.size()) ? lineas[static_cast<size_t>(i)]
+                                                         : (lineas.empty() ? 0 : lineas.back()));
     }
 }
 
@@ -306,6 +307,16 @@ void GCompPeloton::pedirCabeza(ICompPeloton* m)
     const TAjustesPeloton& a = ajustes();
     if (!m || m->estado != ICompPeloton::CUERPO || std::find(orden.begin(), orden.end(), m) == orden.end())
         return;
+    // The head sets the bunch's pace: on the flat a rider who wants to ride harder than a head rider takes its
+    // place, so that a chase is as fast as the riders who chase, not as the ones who sat at the front. On climbs
+    // every member rides at the head's effort and the usual rule stands.
+    if (ICompPeloton* flojo = masFlojoDeCabeza(); flojo && enLlano() && esfuerzoDe(flojo) < esfuerzoDe(m)) {
+        dejarCabeza(flojo);
+        if (m->estado == ICompPeloton::CUERPO && numCabeza < a.maxCiclistasCabeza)
+            entrarEnCabeza(m);
+        tomarElRelevo(m);
+        return;
+    }
     if (numCabeza >= a.maxCiclistasCabeza) {
         ICompPeloton* debil = nullptr;
         int minimo = FUERZA_INICIAL_CABEZA;
@@ -324,15 +335,60 @@ void GCompPeloton::pedirCabeza(ICompPeloton* m)
         if (m->estado != ICompPeloton::CUERPO)
             return; // drawn as the replacement
     }
-    auto it = std::find(orden.begin(), orden.end(), m);
-    const int pos = static_cast<int>(it - orden.begin());
+    entrarEnCabeza(m);
+    if (enLlano())
+        tomarElRelevo(m);
+}
+
+void GCompPeloton::entrarEnCabeza(ICompPeloton* m)
+{
     if (numCabeza >= static_cast<int>(orden.size()))
         return;
+    auto it = std::find(orden.begin(), orden.end(), m);
+    const int pos = static_cast<int>(it - orden.begin());
     std::swap(orden[static_cast<size_t>(pos)], orden[static_cast<size_t>(numCabeza)]);
     m->aCabeza();
     ++numCabeza;
     --numCuerpo;
     colocar(std::min(pos, numCabeza - 1), std::max(pos, numCabeza - 1) + 1);
+}
+
+bool GCompPeloton::enLlano() const
+{
+    return !grupo || !grupo->tabla || !grupo->tabla->valido(grupo->POS.segmento) ||
+           grupo->tabla->tramo(grupo->POS.segmento).pendiente < PENDIENTE_EMPINADA;
+}
+
+float GCompPeloton::esfuerzoDe(const ICompPeloton* m)
+{
+    return m->ciclista->getEstadoFisico().esfuerzoObjetivo;
+}
+
+ICompPeloton* GCompPeloton::masFlojoDeCabeza() const
+{
+    ICompPeloton* flojo = nullptr;
+    const int n = std::min(numCabeza, static_cast<int>(orden.size()));
+    for (int i = hayLider ? 1 : 0; i < n; ++i) {
+        ICompPeloton* h = orden[static_cast<size_t>(i)];
+        if (!flojo || esfuerzoDe(h) < esfuerzoDe(flojo))
+            flojo = h;
+    }
+    return flojo;
+}
+
+void GCompPeloton::tomarElRelevo(ICompPeloton* m)
+{
+    ICompPeloton* lider = getLider();
+    if (!lider || m->estado != ICompPeloton::CABEZA || esfuerzoDe(lider) >= esfuerzoDe(m))
+        return;
+    const auto fin = orden.begin() + std::min(numCabeza, static_cast<int>(orden.size()));
+    const auto it = std::find(orden.begin(), fin, m);
+    if (it == fin)
+        return;
+    std::iter_swap(orden.begin(), it);
+    m->hacerLider();
+    lider->aCabeza();
+    colocar(0, numCabeza);
 }
 
 void GCompPeloton::dejarCabeza(ICompPeloton* m)

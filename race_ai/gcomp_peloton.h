@@ -38,6 +38,7 @@ public:
     static constexpr int FILAS_ALREDEDOR_CORTE = 10;      // riders must stand further than this on both sides
     static constexpr int MAX_CANDIDATOS_CABEZA = 5;       // body riders a head replacement is drawn from
     static constexpr float VELOCIDAD_MINIMA_MS = 0.5f;    // floor of the speed the line width divides by
+    static constexpr float PENDIENTE_EMPINADA = 4.0f;     // from this gradient head and body ride alike
 
     GCompPeloton(int id, CGrupo* grupo);
 
@@ -80,6 +81,15 @@ private:
     void intentarCorte();
     bool formacionCorrecta() const;
     void quitarDeOrden(ICompPeloton* m);
+    // A body rider takes the first place behind the head and joins it.
+    void entrarEnCabeza(ICompPeloton* m);
+    // The group's road is below the gradient from which every member rides at the head's effort.
+    bool enLlano() const;
+    static float esfuerzoDe(const ICompPeloton* m);
+    // The head rider, the leader aside, who wants to ride the easiest (the first found on a tie), or null.
+    ICompPeloton* masFlojoDeCabeza() const;
+    // A head rider who wants to ride harder than the leader takes its turn at the front.
+    void tomarElRelevo(ICompPeloton* m);
 
     int tickCorte;
     std::vector<ICompPeloton*> orden;

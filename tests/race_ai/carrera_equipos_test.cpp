@@ -153,9 +153,11 @@ TEST_F(CarreraEquiposTest, EnLlanoLosEquiposDeLosSprintersCazanLaEscapada) {
     ASSERT_EQ(escapado->cerebro.getRol(), R_LIDER);
 
     bool cazada = false, persiguen = false;
+    int puntoCaza = -1;
     for (int paso = 0; paso < 15000 && !estado().haTerminado() && !cazada; ++paso) {
         motor.update(100);
         cazada = sprinter->grupo && sprinter->grupo == escapado->grupo;
+        if (cazada) puntoCaza = puntoDe(*sprinter);
         // A sprinter's domestique behind the leading group rides hard for the chase.
         for (int n = 0; n < estado().numCiclistas(); ++n) {
             CCiclista& c = *estado().getCiclista(n);
@@ -165,5 +167,7 @@ TEST_F(CarreraEquiposTest, EnLlanoLosEquiposDeLosSprintersCazanLaEscapada) {
         }
     }
     EXPECT_TRUE(persiguen);
-    if (!cazada) GTEST_SKIP() << "a bunch's pace does not yet follow its chasers' effort: the gap holds to the line";
+    EXPECT_TRUE(cazada) << "the gap held to the line";
+    // Caught with a third of the stage still to ride, before the finish sprint could decide it.
+    EXPECT_LT(puntoCaza, META * 2 / 3);
 }

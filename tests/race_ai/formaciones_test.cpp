@@ -336,6 +336,37 @@ TEST_F(FormacionesTest, PelotonRotaLaCabezaYEntraYSaleDeElla) {
     EXPECT_EQ(p->getNumCabeza() + p->getNumCuerpo() + p->getNumCola(), 40);
 }
 
+// The head sets the pace: a body rider who wants to ride harder than a head rider takes its place and the lead;
+// one who wants no more than the head joins by the usual rule and leads only in its turn.
+TEST_F(FormacionesTest, QuienQuiereIrMasFuerteEntraEnCabezaYLaLidera) {
+    arrancar(20, {{"pl_ciclistas_cabeza", "3"}, {"pl_max_ciclistas_cabeza", "4"}});
+    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+    ASSERT_NE(p, nullptr);
+    p->recalcularYa();
+    for (ICompPeloton* m : p->getOrden()) m->ciclista->getEstadoFisico().setEsfuerzoObjetivo(70.0f);
+    const std::vector<ICompPeloton*> cabeza(p->getOrden().begin(), p->getOrden().begin() + 3);
+    // Equal efforts: the usual join, behind the leader.
+    ICompPeloton* igual = p->getOrden()[12];
+    igual->pedirCabeza();
+    EXPECT_EQ(igual->estado, ICompPeloton::CABEZA);
+    EXPECT_EQ(p->getOrden()[0], cabeza[0]);
+    EXPECT_EQ(p->getNumCabeza(), 4);
+    // A full head: the chaser pushes out the head rider riding the easiest and leads.
+    cabeza[2]->ciclista->getEstadoFisico().setEsfuerzoObjetivo(60.0f);
+    ICompPeloton* caza = p->getOrden()[10];
+    caza->ciclista->getEstadoFisico().setEsfuerzoObjetivo(89.0f);
+    caza->pedirCabeza();
+    EXPECT_EQ(caza->estado, ICompPeloton::LIDER);
+    EXPECT_EQ(p->getOrden()[0], caza);
+    EXPECT_EQ(p->getLider(), caza);
+    EXPECT_EQ(cabeza[0]->estado, ICompPeloton::CABEZA);
+    EXPECT_EQ(cabeza[2]->estado, ICompPeloton::CUERPO);
+    EXPECT_EQ(p->getNumCabeza(), 4);
+    EXPECT_EQ(p->getNumCabeza() + p->getNumCuerpo() + p->getNumCola(), 40);
+    for (int i = 1; i < p->getNumCabeza(); ++i)
+        EXPECT_EQ(p->getOrden()[static_cast<size_t>(i)]->estado, ICompPeloton::CABEZA) << i;
+}
+
 TEST_F(FormacionesTest, CabezaPequenaYPelotonSinCabeza) {
     arrancar(2, {{"pl_ciclistas_cabeza", "5"}});
     GComp* g = cm().asignar(ciclistas()[0], CP_PELOTON, {}, true);
