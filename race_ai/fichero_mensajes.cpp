@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "core/informe_error.h"
 #include "core/tokenizador.h"
@@ -565,8 +566,13 @@ bool CFicheroMensajes::construirFrase(const TFrase& frase, const TVariablesMensa
 
 std::string CFicheroMensajes::textoTiempo(int decimas) const
 {
-    if (decimas < 0)
-        return "-" + textoTiempo(-decimas);
+    if (decimas < 0) {
+        // The most negative value has no positive twin: it reads as the largest one.
+        std::string t =
+            textoTiempo(decimas == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -decimas);
+        t.insert(t.begin(), '-');
+        return t;
+    }
     const int s = decimas / 10, d = decimas % 10;
     const int seg = s % 60, min = (s / 60) % 60, h = s / 3600;
     // Singular and plural of seconds, then of minutes (then of hours, unused).

@@ -1,6 +1,7 @@
 #include "race_ai/fichero_mensajes.h"
 
 #include <cctype>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,8 @@ TEST_F(FicheroMensajesTest, TextosDeTiempo) {
         {36610, "01:01:01"},   {0, "00:00:00"},       {-125, "-12.5 seconds"},
     };
     for (const auto& [decimas, texto] : casos) EXPECT_EQ(f.textoTiempo(decimas), texto) << decimas;
+    // The most negative time has no positive twin to negate into.
+    EXPECT_EQ(f.textoTiempo(std::numeric_limits<int>::min()), "-" + f.textoTiempo(std::numeric_limits<int>::max()));
 }
 
 TEST_F(FicheroMensajesTest, TiposSinFrasesYFrasesQueFallan) {
