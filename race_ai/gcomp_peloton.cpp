@@ -224,8 +224,7 @@ void GCompPeloton::medidasLineas(int& porLinea, float& ratio) const
     const TAjustesPeloton& a = ajustes();
     float pendiente = 0.0f, ms = VELOCIDAD_MINIMA_MS, kmh = 0.0f;
     if (grupo) {
-        if (grupo->tabla && grupo->tabla->valido(grupo->POS.segmento))
-            pendiente = grupo->tabla->tramo(grupo->POS.segmento).pendiente;
+        pendiente = grupo->pendiente();
         // Row 0 of the speed ladder stands still: the width would divide by zero.
         ms = std::max(grupo->nav.actual->ms, VELOCIDAD_MINIMA_MS);
         kmh = grupo->nav.actual->kmh;
@@ -355,8 +354,7 @@ void GCompPeloton::entrarEnCabeza(ICompPeloton* m)
 
 bool GCompPeloton::enLlano() const
 {
-    return !grupo || !grupo->tabla || !grupo->tabla->valido(grupo->POS.segmento) ||
-           grupo->tabla->tramo(grupo->POS.segmento).pendiente < PENDIENTE_EMPINADA;
+    return !grupo || grupo->pendiente() < PENDIENTE_EMPINADA;
 }
 
 float GCompPeloton::esfuerzoDe(const ICompPeloton* m)
@@ -467,8 +465,7 @@ void GCompPeloton::intentarCorte()
         return;
     ultimoCorte = x;
     ++intentosCorte;
-    const float pendiente =
-        grupo->tabla->valido(grupo->POS.segmento) ? grupo->tabla->tramo(grupo->POS.segmento).pendiente : 0.0f;
+    const float pendiente = grupo->pendiente();
     const float modPendiente = pendiente > 0.0f ? pendiente * a.corteModPendiente : 0.0f;
     const float ritmo = grupo->nav.modo != NORMAL ? grupo->nav.RITMO_F : grupo->nav.RTM;
     const float modRitmo = ritmo > 1.0f ? (ritmo - 1.0f) * 10.0f * a.corteModRitmo : 0.0f;

@@ -71,8 +71,7 @@ bool GCompRetrasarse::colocar()
     const CEstadoCarrera* carrera = CEstadoCarrera::getInstanciaActual();
     const CInterfazContextoCarrera* contexto = carrera ? carrera->getContexto() : nullptr;
     const bool montania = contexto && contexto->getTipoEtapa() == static_cast<int>(TipoEtapa::MONTANA);
-    const bool subiendo = grupo->tabla && grupo->tabla->valido(grupo->POS.segmento) &&
-                          grupo->tabla->tramo(grupo->POS.segmento).pendiente >= PENDIENTE_SIN_ESPERA;
+    const bool subiendo = grupo->pendiente() >= PENDIENTE_SIN_ESPERA;
     if (sinColocar != 0 && !subiendo && !montania)
         return false;
     auto colocado = [](const IComp& m) {

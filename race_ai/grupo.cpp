@@ -383,3 +383,8 @@ std::string CGrupo::toString() const
         bloqueoCarrera, nav.actual->puntos, nav.actual->ticks, sincronizando, static_cast<double>(correccion));
     return texto + rejilla.toString();
 }
+
+float CGrupo::pendiente() const
+{
+    return tabla && tabla->valido(POS.segmento) ? tabla->tramo(POS.segmento).pendiente : 0.0f;
+}

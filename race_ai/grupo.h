@@ -64,6 +64,8 @@ public:
     int getLargo() const { return rejilla.getLargo(); }
     float velocidad() const { return nav.actual->kmh; } // km/h of the current speed row
     float ritmoFila() const { return nav.actual->ritmo(); }
+    // Gradient (per cent) of the segment under the group's head; 0 off the course.
+    float pendiente() const;
     const CTablaRecorrido& getTabla() const;
     // Each member's placement: its column, POS moved back by its row, the tick.
     void situarMiembros(int tick);

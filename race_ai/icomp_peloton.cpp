@@ -37,10 +37,7 @@ const TAjustesICompPeloton& ajustesICompPeloton()
 
 float pendienteGrupo(const CCiclista* c)
 {
-    const CGrupo* g = c ? c->grupo : nullptr;
-    if (!g || !g->tabla || !g->tabla->valido(g->POS.segmento))
-        return 0.0f;
-    return g->tabla->tramo(g->POS.segmento).pendiente;
+    return c && c->grupo ? c->grupo->pendiente() : 0.0f;
 }
 
 bool tramoRecto(const CCiclista* c)
@@ -202,9 +199,9 @@ const OrdenFisica* ICompPeloton::pasoLongitudinal()
     if (fila == filaObjetivo)
         return nullptr;
     const TAjustesICompPeloton& a = ajustes();
-    const int q = std::clamp(
-        static_cast<int>(static_cast<float>(std::abs(filaObjetivo - fila)) * a.impoLon) + a.prioridadBase, 0,
-        a.prioridadMaxima);
+    const int q =
+        std::clamp(static_cast<int>(static_cast<float>(std::abs(filaObjetivo - fila)) * a.impoLon) + a.prioridadBase, 0,
+            a.prioridadMaxima);
     if (filaObjetivo < fila)
         return proponer(TipoMovimiento::ABRIR_PASO, q, ADELANTE);
     const int largo = ciclista->grupo ? ciclista->grupo->getLargo() : 0;

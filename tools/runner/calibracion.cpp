@@ -324,8 +324,7 @@ void trazar(CEstadoCarrera& e, int paso, int cadaPasos, std::ostream& salida)
             extenuados += f.estadoCansancio == 2 ? 1 : 0;
         }
         const int p = e.getTabla().puntoAbsoluto(g->POS);
-        const float pendiente =
-            e.getTabla().valido(g->POS.segmento) ? e.getTabla().tramo(g->POS.segmento).pendiente : 0.0f;
+        const float pendiente = g->pendiente();
         salida << textoFormato("  G%-3d km %6.1f %+5.1f%% %5.1f km/h %3d corr. esf %5.1f cans %4.2f ext %d\n",
             g->numero, p / 2000.0, pendiente, g->velocidad(), g->numMiembros(), esfuerzo / g->numMiembros(),
             cansancioMax, extenuados);
