@@ -1,6 +1,7 @@
 #include "race_ai/fichero_mensajes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -254,14 +255,36 @@ void informarTipo(int funcion)
     reportarErrorFormato(ERROR_TIPO_DINAMICO, kFunciones[funcion].mayusculas);
 }
 
-TValorMensaje valor(int tipo, int v)
+void anadirNumero(int n, std::string& salida)
 {
-    return {tipo, v, {}};
+    char buffer[16];
+    const auto fin = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
+    salida.append(buffer, fin);
 }
-TValorMensaje valorTexto(std::string t)
+
+// Values are set field by field: a text keeps the room it had.
+void fijar(TValorMensaje& r, int tipo, int v)
 {
-    return {VM_TEXTO, 0, std::move(t)};
+    r.tipo = tipo;
+    r.valor = v;
+    r.texto.clear();
 }
+std::string& fijarTexto(TValorMensaje& r)
+{
+    fijar(r, VM_TEXTO, 0);
+    return r.texto;
+}
+
+// What a function reads of its arguments.
+struct TArgumento {
+    int tipo = VM_NULO;
+    int valor = 0;
+};
+
+// Room taken when the file is loaded, so that a race step does not grow it: a word (a size, a place, a section
+// name) and a group's riders. Longer words and larger groups still fit; they grow the room once.
+constexpr std::size_t RESERVA_PALABRA = 64;
+constexpr std::size_t RESERVA_CICLISTAS = 256;
 } // namespace
 
 const char* nombreTipoMensaje(int tipo)
@@ -284,19 +307,42 @@ const char* nombreErrorMensajes(int codigo)
 
 void TVariablesMensaje::vaciar()
 {
-    for (int i = 0; i < num_; ++i)
-        variables_[static_cast<size_t>(i)] = {};
+    for (int i = 0; i < num_; ++i) {
+        TVariable& v = variables_[static_cast<size_t>(i)];
+        v.nombre = nullptr;
+        fijar(v.valor, VM_NULO, 0);
+    }
     num_ = 0;
     tipoSujeto = SUJETO_META;
     idSujeto = -1;
 }
 
-bool TVariablesMensaje::agregar(const char* nombre, TValorMensaje v)
+bool TVariablesMensaje::agregar(const char* nombre, const TValorMensaje& v)
 {
     if (num_ >= MAX_VARIABLES || !nombre)
         return false;
-    variables_[static_cast<size_t>(num_++)] = {nombre, std::move(v)};
+    TVariable& variable = variables_[static_cast<size_t>(num_++)];
+    variable.nombre = nombre;
+    variable.valor.tipo = v.tipo;
+    variable.valor.valor = v.valor;
+    variable.valor.texto.assign(v.texto);
     return true;
+}
+
+std::string* TVariablesMensaje::agregarTexto(const char* nombre, std::string_view texto)
+{
+    if (num_ >= MAX_VARIABLES || !nombre)
+        return nullptr;
+    TVariable& variable = variables_[static_cast<size_t>(num_++)];
+    variable.nombre = nombre;
+    fijarTexto(variable.valor).assign(texto);
+    return &variable.valor.texto;
+}
+
+void TVariablesMensaje::reservar(std::size_t caracteres)
+{
+    for (TVariable& v : variables_)
+        v.valor.texto.reserve(caracteres);
 }
 
 const TValorMensaje* TVariablesMensaje::buscar(std::string_view nombre) const
@@ -365,6 +411,10 @@ CFicheroMensajes::CFicheroMensajes(const std::string& ruta)
     int posicion = 0;
     error_ = parsear(ruta, posicion);
     posicion_ = error_ == FM_NINGUNO ? 0 : posicion;
+    texto_.reserve(CMensaje::RESERVA_TEXTO);
+    resultado_.texto.reserve(RESERVA_PALABRA);
+    variablesGrupo_.reservar(RESERVA_PALABRA);
+    orden_.reserve(RESERVA_CICLISTAS);
 }
 
 int CFicheroMensajes::parsear(const std::string& ruta, int& posicion)
@@ -519,18 +569,17 @@ bool CFicheroMensajes::construirMensaje(int tipo, int tiempoMs, const TVariables
         return false;
     const auto& frases = frases_[static_cast<size_t>(tipo)];
     const int inicio = siguienteAleatorio() % n;
-    std::string texto;
     for (int k = 0; k < n; ++k) {
-        texto.clear();
-        if (!construirFrase(frases[static_cast<size_t>((inicio + k) % n)], variables, texto) || texto.empty())
+        texto_.clear();
+        if (!construirFrase(frases[static_cast<size_t>((inicio + k) % n)], variables, texto_) || texto_.empty())
             continue;
         // Phrases may open with a group's words ("the bunch ..."); a message starts as a sentence does.
-        if (texto[0] >= 'a' && texto[0] <= 'z')
-            texto[0] = static_cast<char>(texto[0] - 'a' + 'A');
+        if (texto_[0] >= 'a' && texto_[0] <= 'z')
+            texto_[0] = static_cast<char>(texto_[0] - 'a' + 'A');
         salida.tipo = tipo;
         salida.tiempo = tiempoMs;
         salida.variables = variables;
-        salida.texto = std::move(texto);
+        salida.texto.assign(texto_);
         return true;
     }
     return false;
@@ -550,12 +599,10 @@ bool CFicheroMensajes::construirFrase(const TFrase& frase, const TVariablesMensa
                 return false;
             break;
         }
-        case EF_FUNCION: {
-            TValorMensaje resultado;
-            if (!evaluar(e, variables, resultado) || !texto(resultado, salida))
+        case EF_FUNCION:
+            if (!evaluar(e, variables, resultado_) || !texto(resultado_, salida))
                 return false;
             break;
-        }
         default:
             reportarError(ERROR_ELEMENTO);
             return false;
@@ -566,12 +613,18 @@ bool CFicheroMensajes::construirFrase(const TFrase& frase, const TVariablesMensa
 
 std::string CFicheroMensajes::textoTiempo(int decimas) const
 {
+    std::string t;
+    anadirTiempo(decimas, t);
+    return t;
+}
+
+void CFicheroMensajes::anadirTiempo(int decimas, std::string& salida) const
+{
     if (decimas < 0) {
         // The most negative value has no positive twin: it reads as the largest one.
-        std::string t =
-            textoTiempo(decimas == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -decimas);
-        t.insert(t.begin(), '-');
-        return t;
+        salida += '-';
+        anadirTiempo(decimas == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -decimas, salida);
+        return;
     }
     const int s = decimas / 10, d = decimas % 10;
     const int seg = s % 60, min = (s / 60) % 60, h = s / 3600;
@@ -580,24 +633,31 @@ std::string CFicheroMensajes::textoTiempo(int decimas) const
     const std::string& segundos = tiempos_[1];
     const std::string& minuto = tiempos_[2];
     const std::string& minutos = tiempos_[3];
+    // A number and its word: "2 minutes", "12.5 seconds".
+    auto cantidad = [&](int n, int decima, const std::string& palabra) {
+        anadirNumero(n, salida);
+        if (decima != 0) {
+            salida += '.';
+            anadirNumero(decima, salida);
+        }
+        salida += ' ';
+        salida += palabra;
+    };
     char buffer[96];
     if (h != 0) {
         std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", h, min, seg);
     } else if (min != 0) {
-        if (seg != 0)
-            std::snprintf(buffer, sizeof buffer, "00:%02d:%02d", min, seg);
-        else
-            return std::to_string(min) + " " + (min == 1 ? minuto : minutos);
+        if (seg == 0)
+            return cantidad(min, 0, min == 1 ? minuto : minutos);
+        std::snprintf(buffer, sizeof buffer, "00:%02d:%02d", min, seg);
     } else if (seg != 0) {
-        if (d != 0)
-            return std::to_string(seg) + "." + std::to_string(d) + " " + segundos;
-        return std::to_string(seg) + " " + (seg == 1 ? segundo : segundos);
+        return cantidad(seg, d, d == 0 && seg == 1 ? segundo : segundos);
     } else if (d != 0) {
-        return "0." + std::to_string(d) + " " + segundos;
+        return cantidad(0, d, segundos);
     } else {
         std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", 0, 0, 0);
     }
-    return buffer;
+    salida += buffer;
 }
 
 bool CFicheroMensajes::textoLugar(int lugar, std::string& salida) const
@@ -605,10 +665,12 @@ bool CFicheroMensajes::textoLugar(int lugar, std::string& salida) const
     const int n = static_cast<int>(lugares_.size());
     if (n == 0 || lugar < 1)
         return false;
-    if (lugar < n)
+    if (lugar < n) {
         salida += lugares_[static_cast<size_t>(lugar - 1)];
-    else
-        salida += std::to_string(lugar) + lugares_.back();
+    } else {
+        anadirNumero(lugar, salida);
+        salida += lugares_.back();
+    }
     return true;
 }
 
@@ -643,10 +705,10 @@ bool CFicheroMensajes::texto(const TValorMensaje& v, std::string& salida)
         salida += motivos_[static_cast<size_t>(v.valor)];
         return true;
     case VM_NUMERO:
-        salida += std::to_string(v.valor);
+        anadirNumero(v.valor, salida);
         return true;
     case VM_TIEMPO:
-        salida += textoTiempo(v.valor);
+        anadirTiempo(v.valor, salida);
         return true;
     case VM_TEXTO:
         salida += v.texto;
@@ -688,30 +750,28 @@ bool CFicheroMensajes::textoGrupo(int numero, std::string& salida)
     if (!g || tamanos_.empty())
         return false;
     const int miembros = g->numMiembros();
-    std::string lugar;
-    if (!textoLugar(gm->numGrupos() - g->numero, lugar))
+    TVariablesMensaje& v = variablesGrupo_;
+    v.vaciar();
+    if (!textoLugar(gm->numGrupos() - g->numero, *v.agregarTexto(VAR_GRUPO_PLACE)))
         return false;
-    TVariablesMensaje v;
-    v.agregar(VAR_GRUPO_SIZE, valorTexto(palabraTamano(miembros)));
-    v.agregar(VAR_GRUPO_PLACE, valorTexto(std::move(lugar)));
-    v.agregar(VAR_GRUPO_RIDERS, valor(VM_NUMERO, miembros));
+    v.agregarTexto(VAR_GRUPO_SIZE, palabraTamano(miembros));
+    v.agregar(VAR_GRUPO_RIDERS, {VM_NUMERO, miembros, {}});
     if (miembros == 1)
-        v.agregar(VAR_GRUPO_CYCLIST, valor(VM_CICLISTA, g->miembros.front()->numero));
-    // The first phrase in file order that builds: a file lists its lone-rider phrases first.
-    std::string texto;
+        v.agregar(VAR_GRUPO_CYCLIST, {VM_CICLISTA, g->miembros.front()->numero, {}});
+    // The first phrase in file order that builds: a file lists its lone-rider phrases first. A phrase that fails
+    // halfway leaves nothing behind.
+    const size_t antes = salida.size();
     for (const TFrase& f : grupos_) {
-        texto.clear();
-        if (construirFrase(f, v, texto)) {
-            salida += texto;
+        if (construirFrase(f, v, salida))
             return true;
-        }
+        salida.resize(antes);
     }
     return false;
 }
 
 namespace {
 // Absolute road point of a rider, or of a group's head.
-bool puntoDe(CEstadoCarrera& e, const TValorMensaje& v, int& punto)
+bool puntoDe(CEstadoCarrera& e, const TArgumento& v, int& punto)
 {
     const CTablaRecorrido& tabla = e.getTabla();
     if (v.tipo == VM_CICLISTA) {
@@ -731,7 +791,7 @@ bool puntoDe(CEstadoCarrera& e, const TValorMensaje& v, int& punto)
     return false;
 }
 
-const CGrupo* grupoDe(CEstadoCarrera& e, const TValorMensaje& v)
+const CGrupo* grupoDe(CEstadoCarrera& e, const TArgumento& v)
 {
     if (v.tipo == VM_GRUPO)
         return e.getGroupManager().getGrupo(v.valor);
@@ -742,19 +802,20 @@ const CGrupo* grupoDe(CEstadoCarrera& e, const TValorMensaje& v)
     return nullptr;
 }
 
-// Name of the stage section of the race context that holds the road point; empty when none does.
-std::string seccionEn(const CEstadoCarrera& e, int punto)
+// Appends the name of the stage section of the race context that holds the road point; nothing when none does.
+void anadirSeccion(const CEstadoCarrera& e, int punto, std::string& salida)
 {
     const CInterfazContextoCarrera* ctx = e.getContexto();
     if (!ctx)
-        return {};
+        return;
     const double km = punto * KM_POR_PUNTO;
     for (int t = 0; t < ctx->numTramos(); ++t) {
         int inicio = 0, fin = 0;
-        if (ctx->getKilometrosTramo(t, &inicio, &fin) && km >= inicio && km < fin)
-            return ctx->getNombreTramo(t);
+        if (ctx->getKilometrosTramo(t, &inicio, &fin) && km >= inicio && km < fin) {
+            salida += ctx->getNombreTramo(t);
+            return;
+        }
     }
-    return {};
 }
 
 int puntoMeta(const CEstadoCarrera& e, int indice)
@@ -778,20 +839,20 @@ const std::vector<TPaso>* pasosDe(const CEstadoCarrera& e, int indice)
 
 bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje& variables, TValorMensaje& r)
 {
-    std::array<TValorMensaje, 2> a{};
+    std::array<TArgumento, 2> a{};
     const size_t n = f.argumentos.size();
     if (f.funcion < 0 || f.funcion >= NUM_FUNCIONES_MENSAJE || n > a.size())
         return false;
     for (size_t i = 0; i < n; ++i) {
         const TArgumentoFuncion& arg = f.argumentos[i];
         if (!arg.variable) {
-            a[i] = valor(VM_NUMERO, arg.numero);
+            a[i] = {VM_NUMERO, arg.numero};
             continue;
         }
         const TValorMensaje* v = variables.buscar(arg.nombre);
         if (!v)
             return false;
-        a[i] = *v;
+        a[i] = {v->tipo, v->valor};
     }
     CEstadoCarrera* e = estado();
     // Every function but "points" and a difference of two times reads the race.
@@ -806,15 +867,18 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
         if (!g || a[1].valor < 1 || a[1].valor > g->numMiembros())
             return false;
-        std::vector<const CCiclista*> orden(g->miembros.begin(), g->miembros.end());
-        std::stable_sort(
-            orden.begin(), orden.end(), [](const CCiclista* x, const CCiclista* y) { return x->puesto < y->puesto; });
-        r = valor(VM_CICLISTA, orden[static_cast<size_t>(a[1].valor - 1)]->numero);
+        // The n-th by place, riders of the same place in group order: the index breaks the ties.
+        orden_.clear();
+        for (size_t i = 0; i < g->miembros.size(); ++i)
+            orden_.emplace_back(g->miembros[i]->puesto, static_cast<int>(i));
+        const auto nesimo = orden_.begin() + (a[1].valor - 1);
+        std::nth_element(orden_.begin(), nesimo, orden_.end());
+        fijar(r, VM_CICLISTA, g->miembros[static_cast<size_t>(nesimo->second)]->numero);
         return true;
     }
     case FN_DIFFERENCE: {
         if (a[0].tipo == VM_TIEMPO && a[1].tipo == VM_TIEMPO) {
-            r = valor(VM_TIEMPO, std::abs(a[0].valor - a[1].valor));
+            fijar(r, VM_TIEMPO, std::abs(a[0].valor - a[1].valor));
             return true;
         }
         const bool cuerpos =
@@ -825,7 +889,7 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         const CGrupo* y = e ? grupoDe(*e, a[1]) : nullptr;
         if (!x || !y)
             return false;
-        r = valor(VM_TIEMPO, std::abs(e->getGroupManager().diferenciaTiempo(x, y)));
+        fijar(r, VM_TIEMPO, std::abs(e->getGroupManager().diferenciaTiempo(x, y)));
         return true;
     }
     case FN_NUMBER: {
@@ -833,7 +897,7 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
             const CCiclista* c = e ? e->getCiclista(a[0].valor) : nullptr;
             if (!c)
                 return false;
-            r = valor(VM_NUMERO, c->id);
+            fijar(r, VM_NUMERO, c->id);
             return true;
         }
         if (a[0].tipo != VM_GRUPO)
@@ -841,7 +905,7 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
         if (!g)
             return false;
-        r = valor(VM_NUMERO, e->getGroupManager().numGrupos() - g->numero);
+        fijar(r, VM_NUMERO, e->getGroupManager().numGrupos() - g->numero);
         return true;
     }
     case FN_SIZE: {
@@ -850,7 +914,7 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
         if (!g || tamanos_.empty())
             return false;
-        r = valorTexto(palabraTamano(g->numMiembros()));
+        fijarTexto(r) = palabraTamano(g->numMiembros());
         return true;
     }
     case FN_KM2FINISH:
@@ -867,18 +931,17 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
             return tipoErroneo();
         }
         const int puntos = f.funcion == FN_KM2FINISH ? std::max(0, puntoLlegada(*e) - punto) : punto;
-        r = valor(VM_NUMERO, static_cast<int>(puntos * KM_POR_PUNTO));
+        fijar(r, VM_NUMERO, static_cast<int>(puntos * KM_POR_PUNTO));
         return true;
     }
     case FN_NAME: {
         if (a[0].tipo != VM_META)
             return tipoErroneo();
         const int punto = e ? puntoMeta(*e, a[0].valor) : -1;
-        std::string nombre = punto >= 0 ? seccionEn(*e, punto) : std::string();
-        if (nombre.empty())
-            return false;
-        r = valorTexto(std::move(nombre));
-        return true;
+        std::string& nombre = fijarTexto(r);
+        if (punto >= 0)
+            anadirSeccion(*e, punto, nombre);
+        return !nombre.empty();
     }
     case FN_POINTS:
         return false;
@@ -894,21 +957,17 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         if (f.funcion == FN_PLACE) {
             if (a[1].valor < 1 || a[1].valor > static_cast<int>(pasos->size()))
                 return false;
-            r = valor(VM_CICLISTA, (*pasos)[static_cast<size_t>(a[1].valor - 1)].ciclista);
+            fijar(r, VM_CICLISTA, (*pasos)[static_cast<size_t>(a[1].valor - 1)].ciclista);
             return true;
         }
         auto p = std::find_if(pasos->begin(), pasos->end(), [&](const TPaso& x) { return x.ciclista == a[1].valor; });
         if (p == pasos->end())
             return false;
         if (f.funcion == FN_TIME) {
-            r = valor(VM_TIEMPO, static_cast<int>(p->tiempo + 0.5f));
+            fijar(r, VM_TIEMPO, static_cast<int>(p->tiempo + 0.5f));
             return true;
         }
-        std::string lugar;
-        if (!textoLugar(static_cast<int>(p - pasos->begin()) + 1, lugar))
-            return false;
-        r = valorTexto(std::move(lugar));
-        return true;
+        return textoLugar(static_cast<int>(p - pasos->begin()) + 1, fijarTexto(r));
     }
     case FN_CLASSIFICATION: {
         if (a[0].tipo != VM_CICLISTA)
@@ -918,7 +977,7 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         const int puesto = c && ctx ? ctx->getPuestoGeneral(c->id) : -1;
         if (puesto < 1)
             return false; // no overall classification yet
-        r = valor(VM_NUMERO, puesto);
+        fijar(r, VM_NUMERO, puesto);
         return true;
     }
     case FN_PENDIENT: {
@@ -927,7 +986,7 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
         if (!g || !e->getTabla().valido(g->POS.segmento))
             return false;
-        r = valor(VM_NUMERO, static_cast<int>(e->getTabla().tramo(g->POS.segmento).pendiente));
+        fijar(r, VM_NUMERO, static_cast<int>(e->getTabla().tramo(g->POS.segmento).pendiente));
         return true;
     }
     case FN_SPEED: {
@@ -936,7 +995,7 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         const CGrupo* g = e ? grupoDe(*e, a[0]) : nullptr;
         if (!g)
             return false;
-        r = valor(VM_NUMERO, static_cast<int>(g->velocidad()));
+        fijar(r, VM_NUMERO, static_cast<int>(g->velocidad()));
         return true;
     }
     case FN_TERRAINSECTION: {
@@ -945,11 +1004,9 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         int punto = 0;
         if (!e || !puntoDe(*e, a[0], punto))
             return false;
-        std::string nombre = seccionEn(*e, punto);
-        if (nombre.empty())
-            return false;
-        r = valorTexto(std::move(nombre));
-        return true;
+        std::string& nombre = fijarTexto(r);
+        anadirSeccion(*e, punto, nombre);
+        return !nombre.empty();
     }
     case FN_LIDER: {
         const EQUIPO* q = nullptr;
@@ -965,7 +1022,7 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
             return false;
         for (const CCiclista* c : q->ciclistas)
             if (c->cerebro.getRol() == R_LIDER) {
-                r = valor(VM_CICLISTA, c->numero);
+                fijar(r, VM_CICLISTA, c->numero);
                 return true;
             }
         reportarError(ERROR_SIN_LIDER);

@@ -3,6 +3,7 @@
 // message type, alternative phrases of literal text, %VARIABLES% bound by the poster and #functions(...) evaluated
 // when the message is built.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -121,8 +122,13 @@ public:
         TValorMensaje valor;
     };
 
+    // Texts keep their room, so a set that is filled again and again stops asking for memory.
     void vaciar();
-    bool agregar(const char* nombre, TValorMensaje valor);
+    bool agregar(const char* nombre, const TValorMensaje& valor);
+    // A text value copied into the variable's own room; the caller may append to what it gives back.
+    // nullptr when the set is full.
+    std::string* agregarTexto(const char* nombre, std::string_view texto = {});
+    void reservar(std::size_t caracteres);
     const TValorMensaje* buscar(std::string_view nombre) const;
     int num() const { return num_; }
     const TVariable& get(int i) const { return variables_[static_cast<size_t>(i)]; }
@@ -137,6 +143,9 @@ private:
 
 class CMensaje {
 public:
+    // Room a text is given before its first message: a hint, a longer text still comes out whole.
+    static constexpr std::size_t RESERVA_TEXTO = 256;
+
     int tipo = MSG_NONE;
     int tiempo = 0; // ms of race time
     TVariablesMensaje variables;
@@ -214,12 +223,14 @@ public:
     // The race whose riders, groups and checkpoints the values name; the current one when none is set.
     void setEstado(CEstadoCarrera* estado) { estado_ = estado; }
 
-    // Picks a phrase of the type that builds with these variables; false when none does.
+    // Picks a phrase of the type that builds with these variables; false (salida untouched) when none does.
+    // Once the texts have had their room, building a message asks for no memory.
     bool construirMensaje(int tipo, int tiempoMs, const TVariablesMensaje& variables, CMensaje& salida);
     // Appends the text of a value; false (nothing appended) when it cannot be rendered.
     bool texto(const TValorMensaje& valor, std::string& salida);
     // Tenths of a second as the commentary writes them ("12.5 seconds", "1 minute", "01:00:00").
     std::string textoTiempo(int decimas) const;
+    void anadirTiempo(int decimas, std::string& salida) const;
 
     int numFrases(int tipo) const;
     int numFrasesGrupo() const { return static_cast<int>(grupos_.size()); }
@@ -229,8 +240,8 @@ public:
     const std::vector<std::string>& getMotivos() const { return motivos_; }
     const std::vector<std::string>& getMetas() const { return metas_; }
 
-    // Word of a place (1-based): its own word, or past the list's other words the number and the last word
-    // ("12" + "th"). False for a place below 1.
+    // Appends the word of a place (1-based): its own word, or past the list's other words the number and the last
+    // word ("12" + "th"). False for a place below 1.
     bool textoLugar(int lugar, std::string& salida) const;
 
 private:
@@ -255,6 +266,14 @@ private:
     int posicion_ = 0;
     CSemillaAleatoria aleatorio_{1};
     CEstadoCarrera* estado_ = nullptr;
+
+    // Scratch reused by every message, so that one built inside a race step asks for no memory.
+    std::string texto_;
+    // No function gives back a group, so rendering a result never evaluates another one over it.
+    TValorMensaje resultado_;
+    // A group phrase names no group, so a group's words are never built inside another group's.
+    TVariablesMensaje variablesGrupo_;
+    std::vector<std::pair<int, int>> orden_; // (overall place, index) of a group's riders
 };
 
 // Parses one phrase's text; FM_NINGUNO, FM_SENTENCE_ERROR or FM_BAD_FUNCTION_ERROR.

@@ -185,7 +185,8 @@ CMensajeria::CMensajeria(std::string dir, std::string nombre, int equipo, bool c
     fichero_ = std::make_unique<CFicheroMensajes>(ruta);
     if (fichero_->getError() != FM_NINGUNO)
         reportarErrorFormato(ERROR_PARSEO, nombreErrorMensajes(fichero_->getError()), fichero_->getPosicion());
-    mensajes_.reserve(MAX_MENSAJES + 1);
+    for (CMensaje& m : mensajes_)
+        m.texto.reserve(CMensaje::RESERVA_TEXTO);
     publicados.reserve(RESERVA_PUBLICADOS);
     habilitado_.fill(true);
     aviso_.fill(false);
@@ -253,9 +254,9 @@ bool CMensajeria::hayAviso()
 
 const CMensaje* CMensajeria::getMensaje(int i) const
 {
-    if (i < 0 || i >= numMensajes())
+    if (i < 0 || i >= numMensajes_)
         return nullptr;
-    return &mensajes_[mensajes_.size() - 1 - static_cast<size_t>(i)];
+    return &mensajes_[static_cast<size_t>((primero_ + numMensajes_ - 1 - i) % MAX_MENSAJES)];
 }
 
 bool CMensajeria::publicar(TipoMensaje t, TArgMensaje a, TArgMensaje b, TArgMensaje c, TArgMensaje d, TArgMensaje e)
@@ -329,15 +330,17 @@ bool CMensajeria::publicar(TipoMensaje t, TArgMensaje a, TArgMensaje b, TArgMens
     }
 
     const int ms = (estado ? estado->getTick() : 0) * MS_POR_TICK;
-    CMensaje m;
+    // The next free slot, or the oldest when the ring is full; a message that cannot be built leaves it as it was.
+    CMensaje& m = mensajes_[static_cast<size_t>((primero_ + numMensajes_) % MAX_MENSAJES)];
     const bool hecho = fichero_->construirMensaje(tipo, ms, pendiente_, m);
     pendiente_.vaciar();
     if (!hecho)
         return false;
-    mensajes_.push_back(std::move(m));
+    if (numMensajes_ < MAX_MENSAJES)
+        ++numMensajes_;
+    else
+        primero_ = (primero_ + 1) % MAX_MENSAJES;
     hayNuevos_ = true;
-    if (numMensajes() > MAX_MENSAJES)
-        mensajes_.erase(mensajes_.begin());
     return true;
 }
 

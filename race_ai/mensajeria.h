@@ -67,7 +67,7 @@ public:
     bool hayNuevos();
     bool hayAviso();
 
-    int numMensajes() const { return static_cast<int>(mensajes_.size()); }
+    int numMensajes() const { return numMensajes_; }
     // Counted back from the newest (0); nullptr out of range.
     const CMensaje* getMensaje(int i) const;
 
@@ -112,7 +112,10 @@ private:
 
     std::unique_ptr<CFicheroMensajes> fichero_;
     bool hayNuevos_ = false;
-    std::vector<CMensaje> mensajes_; // oldest first
+    // The kept messages, a ring from the oldest: a new one is written over the oldest, into room it already has.
+    std::array<CMensaje, MAX_MENSAJES> mensajes_;
+    int primero_ = 0;
+    int numMensajes_ = 0;
     CSemillaAleatoria aleatorio_{6081975};
     std::array<bool, NUM_TIPOS_MENSAJE> habilitado_{};
     std::array<bool, NUM_TIPOS_MENSAJE> aviso_{};

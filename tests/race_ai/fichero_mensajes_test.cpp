@@ -1,5 +1,6 @@
 #include "race_ai/fichero_mensajes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 #include <string>
@@ -215,11 +216,14 @@ std::vector<TEquipoPrueba> equiposSecciones() {
     return equipos;
 }
 
+// Longer than the room a word is given up front.
+const std::string kCol = "Col du Test, the long climb the whole race has been waiting for since the start line";
+
 class CContextoSecciones : public CContextoPrueba {
 public:
     CContextoSecciones() : CContextoPrueba(equiposSecciones(), 0, 10) {}
     int numTramos() const override { return 2; }
-    std::string getNombreTramo(int t) const override { return t == 0 ? "Valley Road" : "Col du Test"; }
+    std::string getNombreTramo(int t) const override { return t == 0 ? "Valley Road" : kCol; }
     bool getKilometrosTramo(int t, int* inicio, int* fin) const override {
         *inicio = t == 0 ? 0 : 2;
         *fin = t == 0 ? 2 : 100;
@@ -301,7 +305,7 @@ TEST_F(FuncionesMensajesTest, FuncionesConArgumentosBuenosYMalos) {
         {"#km2finish(%A%)", {K}, "<none>", "TIPO DINAMICO DE DATO ERRONEO EN FUNCION KM2FINISH"},
         {"#km2start(%A%)", {K1}, "2", ""},
         {"#km2start(%A%)", {T1}, "<none>", "TIPO DINAMICO DE DATO ERRONEO EN FUNCION KM2START"},
-        {"#name(%A%)", {K1}, "Col du Test", ""},
+        {"#name(%A%)", {K1}, kCol, ""},
         {"#name(%A%)", {G}, "<none>", "TIPO DINAMICO DE DATO ERRONEO EN FUNCION NAME"},
         {"#points(%A%,%B%)", {K, C0}, "<none>", ""},
         {"#place(%A%,1)", {K}, primero, ""},
@@ -340,12 +344,31 @@ TEST_F(FuncionesMensajesTest, FuncionesConArgumentosBuenosYMalos) {
     EXPECT_EQ(frase("#speed(%A%)", {C0}), std::to_string(static_cast<int>(bunch->velocidad())));
 }
 
+TEST_F(FuncionesMensajesTest, ImportanteSegunElPuestoYElOrdenDelGrupo) {
+    const CGrupo* bunch = estado().getGroupManager().getGrupo(0);
+    ASSERT_NE(bunch, nullptr);
+    // Places repeat (Azul 0 and Azul 6 are both 0): riders of one place keep their order in the group.
+    std::vector<const CCiclista*> orden(bunch->miembros.begin(), bunch->miembros.end());
+    std::stable_sort(orden.begin(), orden.end(),
+                     [](const CCiclista* x, const CCiclista* y) { return x->puesto < y->puesto; });
+    for (size_t k = 1; k <= orden.size(); ++k)
+        EXPECT_EQ(frase("#important(%A%," + std::to_string(k) + ")", {v(VM_GRUPO, 0)}), orden[k - 1]->nombre) << k;
+}
+
 TEST_F(FuncionesMensajesTest, GruposYMetasConLasPalabrasDelFichero) {
     carpeta.escribir("g.txt", kGround);
     CFicheroMensajes f(carpeta / "g.txt");
     std::string s;
     ASSERT_TRUE(f.texto(v(VM_GRUPO, 0), s));
     EXPECT_EQ(s, "the bunch in first position");  // sixteen riders, the only group
+    // A group phrase that fails halfway leaves none of its words behind.
+    std::string ground = kGround;
+    ground.replace(ground.find("%CYCLIST%;"), 10, "alone: %CYCLIST%;");
+    carpeta.escribir("h.txt", ground);
+    CFicheroMensajes h(carpeta / "h.txt");
+    s = "with ";
+    ASSERT_TRUE(h.texto(v(VM_GRUPO, 0), s));
+    EXPECT_EQ(s, "with the bunch in first position");
     s.clear();
     ASSERT_TRUE(f.texto(v(VM_META, 1), s));
     EXPECT_EQ(s, "climb 1");

@@ -20,7 +20,28 @@
 #include "race_ai/motor_ia.h"
 #include "race_ai/vigilante_etapa.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+#endif
+
 namespace {
+// Heap requests of this thread while counting; only the sanitizer's allocator tells of them.
+thread_local bool contandoAsignaciones = false;
+thread_local long asignaciones = 0;
+#if defined(__SANITIZE_ADDRESS__)
+void alAsignar(const volatile void*, size_t) {
+    if (contandoAsignaciones) ++asignaciones;
+}
+void alLiberar(const volatile void*) {}
+bool contarAsignaciones() {
+    static const bool instalado = __sanitizer_install_malloc_and_free_hooks(alAsignar, alLiberar) != 0;
+    return instalado;
+}
+#else
+bool contarAsignaciones() { return false; }
+#endif
+
 const std::string kGround =
     "GROUND_TERMS:\n"
     "@GROUP\n%CYCLIST%;\nthe %SIZE% in %PLACE% position;\n"
@@ -99,6 +120,32 @@ TEST_F(MensajeriaTest, ListaDeDiezMensajesSinElMasViejo) {
     EXPECT_EQ(nuevo.idSujeto(), 0);
     ASSERT_NE(nuevo.variables.buscar("TIME"), nullptr);
     EXPECT_EQ(nuevo.variables.buscar("TIME")->valor, 110);
+
+    // Round and round: always the last ten, newest first.
+    for (int i = 12; i <= 37; ++i)
+        m.publicar(VIRTUAL_LIDER_GENERAL, estado().getCiclista(0), estado().getCiclista(1), TArgMensaje::tiempo(i * 10));
+    ASSERT_EQ(m.numMensajes(), CMensajeria::MAX_MENSAJES);
+    for (int i = 0; i < CMensajeria::MAX_MENSAJES; ++i)
+        EXPECT_EQ(m.getMensaje(i)->texto, "Azul 0 leads Azul 1 by " + std::to_string(37 - i) + " seconds") << i;
+    // A post whose phrase cannot be built leaves the oldest message as it was.
+    EXPECT_FALSE(m.publicar(VIRTUAL_LIDER_GENERAL, estado().getCiclista(0), estado().getCiclista(1)));
+    EXPECT_EQ(m.numMensajes(), CMensajeria::MAX_MENSAJES);
+    EXPECT_EQ(m.getMensaje(9)->texto, "Azul 0 leads Azul 1 by 28 seconds");
+    EXPECT_EQ(m.getMensaje(0)->texto, "Azul 0 leads Azul 1 by 37 seconds");
+}
+
+TEST_F(MensajeriaTest, TextosLargosSalenEnteros) {
+    // Words and phrases far longer than the room texts are given up front.
+    const std::string palabra(100, 'b'), frase(600, 'x');
+    std::string ground = kGround;
+    ground.replace(ground.find("bunch"), 5, palabra);
+    arrancar(ground + "@TERRAIN_GROUP_PLAIN\n" + frase + " %GROUP% " + frase + ";\n");
+    CMensajeria& m = mensajeria();
+    const std::string esperado = "X" + frase.substr(1) + " the " + palabra + " in first position " + frase;
+    for (int i = 0; i < 2 * CMensajeria::MAX_MENSAJES; ++i) {
+        ASSERT_TRUE(m.publicar(TERRAIN_GROUP_PLAIN, estado().getGroupManager().getGrupo(0)));
+        EXPECT_EQ(m.getMensaje(0)->texto, esperado);
+    }
 }
 
 TEST_F(MensajeriaTest, TiposDesactivadosAvisosYEquipoDelJugador) {
@@ -307,6 +354,59 @@ TEST_F(MensajeriaTest, CadaTipoConElFicheroPorDefecto) {
             esperarLegible(m.getMensaje(0)->texto);
         }
     }
+}
+
+TEST_F(MensajeriaTest, PublicarNoPideMemoriaTrasLaPrimeraVuelta) {
+    if (!contarAsignaciones()) GTEST_SKIP() << "only the sanitizer build counts heap requests";
+    recorrido = CRecorridoPrueba({2000, 2000, 2000, 2000}, {{SALIDA, 100}, {PUERTO_DE_PRIMERA, 5000}, {LLEGADA, 7900}});
+    arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
+    for (int i = 0; i < 200 && estado().getVigilante()->getPasos(0).empty(); ++i) motor.update(100);
+    CMensajeria& m = mensajeria();
+    // Every type with its variables bound, lone riders and groups alike, so that every phrase can be drawn.
+    CGroupManager& gm = estado().getGroupManager();
+    CGrupo* solo = gm.crearGrupo(3, 0, 36.0f, 10);
+    solo->miembros.push_back(estado().getCiclista(3));
+    struct Post {
+        TipoMensaje tipo;
+        std::array<TArgMensaje, 5> args;
+    };
+    std::vector<Post> posts;
+    for (const CGrupo* g : {gm.getGrupo(0), gm.getGrupo(1)})
+        for (int tipo = 1; tipo < NUM_TIPOS_MENSAJE; ++tipo) {
+            std::array<TArgMensaje, 5> args{};
+            for (int i = 0; i < 5; ++i) {
+                const char* nombre = nullptr;
+                int tipoValor = 0;
+                if (!variableDeMensaje(tipo, i, nombre, tipoValor)) continue;
+                TArgMensaje& a = args[static_cast<size_t>(i)];
+                switch (tipoValor) {
+                    case VM_CICLISTA: a = estado().getCiclista(i); break;
+                    case VM_GRUPO: a = g; break;
+                    case VM_META: a = TArgMensaje::meta(i % 2); break;
+                    case VM_MOTIVO: a = TArgMensaje::motivo(i % 2); break;
+                    case VM_TIEMPO: a = TArgMensaje::tiempo(600 + 125 * i); break;
+                    case VM_EQUIPO: a = estado().getEquipo(0); break;
+                    default: break;
+                }
+            }
+            posts.push_back({static_cast<TipoMensaje>(tipo), args});
+        }
+    auto ronda = [&] {
+        int hechos = 0;
+        for (int vez = 0; vez < 4; ++vez)
+            for (const Post& p : posts)
+                hechos += m.publicar(p.tipo, p.args[0], p.args[1], p.args[2], p.args[3], p.args[4]);
+        return hechos;
+    };
+    const int primera = ronda();
+    contandoAsignaciones = true;
+    asignaciones = 0;
+    const int segunda = ronda();
+    contandoAsignaciones = false;
+    EXPECT_EQ(asignaciones, 0);
+    EXPECT_EQ(segunda, primera);
+    EXPECT_GT(segunda, 400);
+    solo->miembros.clear();
 }
 
 TEST_F(MensajeriaTest, CarreraEnteraConComentarioLegible) {
