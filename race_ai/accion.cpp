@@ -16,8 +16,8 @@ bool PIZARRA::contiene(int idAccion) const
 
 void PIZARRA::toString(std::string& texto) const
 {
-    anadirFormato(texto, "PIZARRA: GRP %d N_MBS %d FUN %d COM %d", grupo, static_cast<int>(miembros.size()), creado,
-        comienzo);
+    anadirFormato(
+        texto, "PIZARRA: GRP %d N_MBS %d FUN %d COM %d", grupo, static_cast<int>(miembros.size()), creado, comienzo);
     if (tipo == PIZARRA_ATAQUE)
         anadirFormato(texto, " ESP %d", espera);
     texto += '\n';
@@ -137,7 +137,7 @@ void CAccionColectiva::comenzar()
     alComenzar(*p);
     // A member's move may send another member away from the blackboard: walk a copy, and only those still on it.
     const int idPizarra = p->id;
-    const std::vector<CAccionColectiva*> miembros = p->miembros;
+    const VectorIA<CAccionColectiva*> miembros = p->miembros;
     for (CAccionColectiva* m : miembros) {
         PIZARRA* actual = listas()->porId(idPizarra);
         if (actual && std::find(actual->miembros.begin(), actual->miembros.end(), m) != actual->miembros.end())

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "race_ai/bus_eventos_ia.h"
+#include "race_ai/memoria_ia.h"
 
 class CCiclista;
 struct PIZARRA;
 
 class CAccion {
 public:
+    RODALIA_OBJETO_IA
     explicit CAccion(CCiclista* c) : ciclista(c), id(siguienteId()) {}
     virtual ~CAccion() = default;
     CAccion(const CAccion&) = delete;

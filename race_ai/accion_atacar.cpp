@@ -59,7 +59,7 @@ void CAccionAtacar::alComenzar(PIZARRA& p)
 void CAccionAtacar::alComenzado()
 {
     if (ciclista->grupo)
-        busEventosIA().publicar(std::make_shared<CEventoComportamiento>(
+        busEventosIA().publicar(crearCompartidoIA<CEventoComportamiento>(
             ATAQUE, ciclista->grupo, comportamientoDeGrupo(ciclista->grupo, CP_ATACAR)));
 }
 
@@ -93,7 +93,7 @@ void CAccionAtacar::tick()
     if (tipoComportamiento(ciclista) == CP_ATACAR && estadoIndividual(ciclista) == AT_LIDER) {
         if (tick > p->comienzo + 2 * p->espera) {
             // Those still trying to reach the leader are left behind.
-            const std::vector<CAccionColectiva*> miembros = p->miembros;
+            const VectorIA<CAccionColectiva*> miembros = p->miembros;
             for (CAccionColectiva* m : miembros) {
                 auto* otro = static_cast<CAccionAtacar*>(m);
                 if (otro != this && tipoComportamiento(otro->ciclista) == CP_ATACAR &&

@@ -38,7 +38,7 @@ void CAccionRetrasarse::entrarEnMovimiento()
 void CAccionRetrasarse::alComenzado()
 {
     if (ciclista->grupo)
-        busEventosIA().publicar(std::make_shared<CEventoComportamiento>(
+        busEventosIA().publicar(crearCompartidoIA<CEventoComportamiento>(
             DESCUELGUE, ciclista->grupo, comportamientoDeGrupo(ciclista->grupo, CP_RETRASARSE)));
 }
 

@@ -3,6 +3,7 @@
 // prioridad. Only class 1 requests are ever proposed.
 #include <vector>
 
+#include "race_ai/memoria_ia.h"
 #include "race_ai/orden_fisica.h"
 
 class CCiclista;
@@ -37,6 +38,6 @@ private:
     static constexpr size_t RESERVA = 8;
     void quitarCima();
 
-    std::vector<TPeticionAgenda> heap_;
+    VectorIA<TPeticionAgenda> heap_;
     OrdenFisica propuesta_;
 };

@@ -48,7 +48,7 @@ void CBusEventosIA::suscribirTodos(CEscuchaEventosIA* escucha)
         suscribirTipo(escucha, tipo);
 }
 
-void CBusEventosIA::quitar(std::vector<CEscuchaEventosIA*>& lista, CEscuchaEventosIA* escucha)
+void CBusEventosIA::quitar(VectorIA<CEscuchaEventosIA*>& lista, CEscuchaEventosIA* escucha)
 {
     if (entregando_ > 0) {
         for (auto& e : lista)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "race_ai/evento_ia.h"
+#include "race_ai/memoria_ia.h"
 
 class CEscuchaEventosIA {
 public:
@@ -33,10 +34,11 @@ public:
 private:
     using Clave = std::pair<int, int>;
     void entregar(Clave clave, const PEventoIA& evento);
-    void quitar(std::vector<CEscuchaEventosIA*>& lista, CEscuchaEventosIA* escucha);
+    void quitar(VectorIA<CEscuchaEventosIA*>& lista, CEscuchaEventosIA* escucha);
     void compactar();
 
-    std::map<Clave, std::vector<CEscuchaEventosIA*>> registro_;
+    using ListaEscuchas = VectorIA<CEscuchaEventosIA*>;
+    std::map<Clave, ListaEscuchas, std::less<Clave>, AsignadorIA<std::pair<const Clave, ListaEscuchas>>> registro_;
     int entregando_ = 0;     // depth of nested deliveries
     bool hayHuecos_ = false; // removed listeners left as null until the outermost delivery ends
 };

@@ -42,7 +42,9 @@ void CBusquedaRuta::preparar()
     memoria();
 }
 
-CBusquedaRuta::CBusquedaRuta() : nodos_(memoria().nodos), abiertos_(memoria().abiertos) {}
+CBusquedaRuta::CBusquedaRuta() : nodos_(memoria().nodos), abiertos_(memoria().abiertos)
+{
+}
 
 void CBusquedaRuta::empujar(TNodo* n)
 {
@@ -63,7 +65,7 @@ CBusquedaRuta::TNodo* CBusquedaRuta::sacar()
     return n;
 }
 
-void CBusquedaRuta::trazar(const TNodo* fin, std::vector<Direccion>& ruta)
+void CBusquedaRuta::trazar(const TNodo* fin, VectorIA<Direccion>& ruta)
 {
     ruta.clear();
     for (const TNodo* n = fin; n && n->previo; n = n->previo)
@@ -72,7 +74,7 @@ void CBusquedaRuta::trazar(const TNodo* fin, std::vector<Direccion>& ruta)
 }
 
 ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, int filasUsadas, TCasilla inicio,
-    TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, std::vector<Direccion>& ruta)
+    TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, VectorIA<Direccion>& ruta)
 {
     ruta.clear();
     abiertos_.clear();

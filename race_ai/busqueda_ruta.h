@@ -32,7 +32,7 @@ public:
     // Fills `ruta` with the steps from `inicio` to the goal over rows 0..filasUsadas-1, the cells free for `c`.
     // A start or goal outside those rows gives an empty route (NINGUNA); so does a used-row count outside 1..600.
     ResultadoRuta buscar(const REJILLA& rejilla, const CCiclista* c, int filasUsadas, TCasilla inicio,
-        TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, std::vector<Direccion>& ruta);
+        TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, VectorIA<Direccion>& ruta);
     int getExpandidos() const { return expandidos_; }
 
 private:
@@ -49,7 +49,7 @@ private:
     void empujar(TNodo* n);
     TNodo* sacar();
     // The directions from the start to `fin`, start first.
-    static void trazar(const TNodo* fin, std::vector<Direccion>& ruta);
+    static void trazar(const TNodo* fin, VectorIA<Direccion>& ruta);
 
     struct TMemoria {
         std::vector<TNodo> nodos; // column-major, as the grid stores its cells

@@ -71,14 +71,14 @@ CCompManager::ListaComportamientos* CCompManager::lista(int numero)
         return nullptr;
     // A group the table has not heard of yet (created before the manager listened) gets its list here.
     while (static_cast<int>(grupos_.size()) <= numero)
-        grupos_.push_back(std::make_unique<ListaComportamientos>());
+        grupos_.push_back(crearUnicoIA<ListaComportamientos>());
     return grupos_[static_cast<size_t>(numero)].get();
 }
 
 void CCompManager::insertarLista(int numero)
 {
     const size_t i = static_cast<size_t>(std::clamp(numero, 0, numGrupos()));
-    grupos_.insert(grupos_.begin() + static_cast<std::ptrdiff_t>(i), std::make_unique<ListaComportamientos>());
+    grupos_.insert(grupos_.begin() + static_cast<std::ptrdiff_t>(i), crearUnicoIA<ListaComportamientos>());
 }
 
 // Riders still steered by a behaviour about to be deleted lose it.
@@ -158,8 +158,7 @@ GComp* CCompManager::asignar(CCiclista* c, int tipo, const TParametroComportamie
     return elegido;
 }
 
-GComp* CCompManager::cambiarOMantener(
-    CCiclista* c, int tipo, const TParametroComportamiento& parametro, GComp* actual)
+GComp* CCompManager::cambiarOMantener(CCiclista* c, int tipo, const TParametroComportamiento& parametro, GComp* actual)
 {
     if (!c)
         return nullptr;
@@ -174,7 +173,7 @@ void CCompManager::quitarCiclista(CCiclista* c)
     sacarDeSuComportamiento(c);
 }
 
-const std::vector<GComp*>& CCompManager::buscarComportamientos(int tipo)
+const VectorIA<GComp*>& CCompManager::buscarComportamientos(int tipo)
 {
     encontrados_.clear();
     for (const auto& l : grupos_)
@@ -260,7 +259,7 @@ void CCompManager::alSeparar(int tipo, CGrupo& a, CGrupo& b)
     }
     insertarLista(b.numero);
     // Riders are dealt from a copy: a behaviour may change its group's riders while it is dealt.
-    const std::vector<CCiclista*> deA = a.miembros, deB = b.miembros;
+    const VectorIA<CCiclista*> deA = a.miembros, deB = b.miembros;
     switch (tipo) {
     case SEP_CORTE: {
         const int defA = tipoPorDefecto(a);
@@ -298,7 +297,7 @@ void CCompManager::alSeparar(int tipo, CGrupo& a, CGrupo& b)
 
 void CCompManager::reasignarSprints(CGrupo& s, int tipoDefecto)
 {
-    const std::vector<CCiclista*> deS = s.miembros;
+    const VectorIA<CCiclista*> deS = s.miembros;
     for (CCiclista* c : deS)
         if (tipoDe(c) == CP_SPRINT)
             asignar(c, tipoDefecto);
@@ -320,7 +319,7 @@ void CCompManager::conectar(CGrupo& s, CGrupo& x)
             movido->setGrupo(&s);
             GComp* g = movido.get();
             ls->push_back(std::move(movido));
-            const std::vector<CCiclista*> deS = s.miembros;
+            const VectorIA<CCiclista*> deS = s.miembros;
             for (CCiclista* c : deS) {
                 const GComp* actual = gcompDe(c);
                 if (actual && actual != g && actual->tipo == g->tipo)
@@ -328,7 +327,7 @@ void CCompManager::conectar(CGrupo& s, CGrupo& x)
             }
         }
     }
-    const std::vector<CCiclista*> deS = s.miembros;
+    const VectorIA<CCiclista*> deS = s.miembros;
     for (CCiclista* c : deS) {
         if (c->propio) {
             if (perteneceA(c, x))
@@ -348,7 +347,7 @@ void CCompManager::alFusionar(int tipo, CGrupo& s, CGrupo& x)
         break;
     case FUS_ALCANZAR: {
         reasignarSprints(s, d);
-        const std::vector<CCiclista*> deS = s.miembros;
+        const VectorIA<CCiclista*> deS = s.miembros;
         for (CCiclista* c : deS) {
             if (c->propio) {
                 if (perteneceA(c, x))
@@ -361,14 +360,14 @@ void CCompManager::alFusionar(int tipo, CGrupo& s, CGrupo& x)
     }
     case FUS_DOBLAR: {
         // The absorbed group's riders now stand in S.
-        const std::vector<CCiclista*> deS = s.miembros;
+        const VectorIA<CCiclista*> deS = s.miembros;
         for (CCiclista* c : deS)
             if (perteneceA(c, x))
                 asignar(c, CP_CONTRARRELOJ);
         break;
     }
     case FUS_OTRO: {
-        const std::vector<CCiclista*> deS = s.miembros;
+        const VectorIA<CCiclista*> deS = s.miembros;
         for (CCiclista* c : deS) {
             if (!c->propio) {
                 const GComp* g = gcompDe(c);
@@ -390,7 +389,7 @@ void CCompManager::alFusionar(int tipo, CGrupo& s, CGrupo& x)
 
 void CCompManager::recogerRestos(CGrupo& s, CGrupo& x)
 {
-    const std::vector<CCiclista*> deS = s.miembros;
+    const VectorIA<CCiclista*> deS = s.miembros;
     const int d = tipoPorDefecto(s);
     for (CCiclista* c : deS)
         if (perteneceA(c, x))

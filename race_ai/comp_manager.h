@@ -10,6 +10,7 @@
 #include "race_ai/comportamientos_grupo.h"
 #include "race_ai/fabrica_comportamientos.h"
 #include "race_ai/gcomp.h"
+#include "race_ai/memoria_ia.h"
 
 class CCiclista;
 class CEstadoCarrera;
@@ -19,7 +20,7 @@ inline constexpr int MIN_CICLISTAS_PELOTON = 16; // 16 riders is the first pelot
 
 class CCompManager : public CEscuchaEventosIA, public CInterfazComportamientosGrupo {
 public:
-    using ListaComportamientos = std::vector<std::unique_ptr<GComp>>;
+    using ListaComportamientos = VectorIA<std::unique_ptr<GComp>>;
 
     // Hears kinds 5, 1, 2 and 4 of the AI event bus, in this order.
     explicit CCompManager(CEstadoCarrera* estado);
@@ -40,7 +41,7 @@ public:
     void quitarCiclista(CCiclista* c);
     void quitar(CCiclista* c) { quitarCiclista(c); }
     // Every behaviour of the kind, groups in table order; the list is reused by the next search.
-    const std::vector<GComp*>& buscarComportamientos(int tipo);
+    const VectorIA<GComp*>& buscarComportamientos(int tipo);
     // The list of the group's number (an empty list for a number outside the table).
     const ListaComportamientos& comportamientosDeGrupo(const CGrupo& g) const;
     int numGrupos() const { return static_cast<int>(grupos_.size()); }
@@ -73,7 +74,7 @@ private:
     void recogerRestos(CGrupo& s, CGrupo& x);
 
     CEstadoCarrera* estado_;
-    std::vector<std::unique_ptr<ListaComportamientos>> grupos_;
+    VectorIA<UnicoIA<ListaComportamientos>> grupos_;
     int siguienteId_ = 0;
-    std::vector<GComp*> encontrados_;
+    VectorIA<GComp*> encontrados_;
 };

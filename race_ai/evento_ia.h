@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "race_ai/marco_sprint.h"
+#include "race_ai/memoria_ia.h"
 
 class CGrupo;
 class GComp;
@@ -31,6 +32,7 @@ const char* nombreFusion(int tipo);
 
 class CEventoIA {
 public:
+    RODALIA_OBJETO_IA
     virtual ~CEventoIA() = default;
     virtual std::ostream& escribirLog(std::ostream& os) const = 0;
 

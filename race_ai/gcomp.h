@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "race_ai/icomp.h"
+#include "race_ai/memoria_ia.h"
 
 class CCiclista;
 class CGrupo;
@@ -42,6 +43,7 @@ float ritmoParaVelocidad(const CGrupo* g, float kmh);
 // The base is also the null behaviour: its members are null individual behaviours, it asks no pace and never resets.
 class GComp {
 public:
+    RODALIA_OBJETO_IA
     GComp(int id, int tipo, CGrupo* grupo) : id(id), tipo(tipo), grupo(grupo) {}
     // Destroys every member's individual behaviour.
     virtual ~GComp() = default;
@@ -69,7 +71,7 @@ public:
     int id;
     int tipo;
     CGrupo* grupo;
-    std::vector<std::unique_ptr<IComp>> miembros; // in order of joining
+    VectorIA<std::unique_ptr<IComp>> miembros; // in order of joining
 
 protected:
     // The base dump line, for kinds that print it before their own.

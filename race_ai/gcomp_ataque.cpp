@@ -15,7 +15,7 @@ constexpr const char* CLAVE_DISTANCIA_MINIMA = "at_distancia_minima";
 constexpr int FILAS_CONEXION = 5;    // a connecting rider this many rows from an attacker has joined them
 constexpr int CARRILES_CONEXION = 2; // ... and at most this many columns away
 
-void quitarDe(std::vector<ICompAtaque*>& v, const ICompAtaque* m)
+void quitarDe(VectorIA<ICompAtaque*>& v, const ICompAtaque* m)
 {
     v.erase(std::remove(v.begin(), v.end(), m), v.end());
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "race_ai/gcomp.h"
+#include "race_ai/memoria_ia.h"
 
 class ICompAtaque;
 
@@ -29,9 +30,9 @@ public:
     int filaLanzamiento() const;
 
     ICompAtaque* lider = nullptr;
-    std::vector<ICompAtaque*> conectando;
-    std::vector<ICompAtaque*> grupoAtaque; // members who reached the attackers
-    int avances = 0;                       // steps the leader moved the head forward
+    VectorIA<ICompAtaque*> conectando;
+    VectorIA<ICompAtaque*> grupoAtaque; // members who reached the attackers
+    int avances = 0;                    // steps the leader moved the head forward
 
     static int distanciaMinima; // at_distancia_minima
 

@@ -8,6 +8,7 @@
 #include "race_ai/evento_ia.h"
 #include "race_ai/grupo.h"
 #include "race_ai/init_file.h"
+#include "race_ai/orden_estable.h"
 #include "race_ai/tacticas.h"
 
 namespace {
@@ -38,7 +39,7 @@ GCompContrareloj::GCompContrareloj(int id, CGrupo* g) : GComp(id, CP_CONTRARRELO
 
 void GCompContrareloj::ordenar()
 {
-    std::stable_sort(ritmos.begin(), ritmos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    ordenarEstable(ritmos.begin(), ritmos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (size_t i = 0; i < ritmos.size(); ++i)
         ritmos[i].second->puesto = static_cast<int>(i);
 }

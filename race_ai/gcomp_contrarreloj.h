@@ -6,6 +6,7 @@
 
 #include "race_ai/gcomp.h"
 #include "race_ai/icomp.h"
+#include "race_ai/memoria_ia.h"
 
 class ICompContrareloj;
 
@@ -35,7 +36,7 @@ public:
     void ordenar();
 
     // (pace, member), fastest first.
-    std::vector<std::pair<float, ICompContrareloj*>> ritmos;
+    VectorIA<std::pair<float, ICompContrareloj*>> ritmos;
 
     static TAjustesContrarreloj ajustes;
 };

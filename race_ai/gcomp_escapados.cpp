@@ -42,7 +42,7 @@ ICompEscapados* GCompEscapados::getLider() const
     return turno >= 0 && turno < static_cast<int>(relevo.size()) ? relevo[static_cast<size_t>(turno)] : nullptr;
 }
 
-void GCompEscapados::ordenarPorFila(std::vector<ICompEscapados*>& v) const
+void GCompEscapados::ordenarPorFila(VectorIA<ICompEscapados*>& v) const
 {
     ordenarEstable(v.begin(), v.end(),
         [](const ICompEscapados* a, const ICompEscapados* b) { return a->ciclista->fila < b->ciclista->fila; });
@@ -160,8 +160,8 @@ void GCompEscapados::colocar()
         }
     }
     if (!nuevos.empty()) {
-        const int n = static_cast<int>(static_cast<float>(numMiembros()) * ajustes().proporcionCabeza + 1.0f -
-                                       static_cast<float>(relevo.size()));
+        const int n = static_cast<int>(
+            static_cast<float>(numMiembros()) * ajustes().proporcionCabeza + 1.0f - static_cast<float>(relevo.size()));
         for (int k = 0; k < n && !nuevos.empty(); ++k) {
             ICompEscapados* m = nuevos.back();
             nuevos.pop_back();
@@ -256,9 +256,9 @@ void GCompEscapados::unirseAlRelevo(ICompEscapados* m)
 {
     if (!m || relevo.empty() || turno < 0)
         return;
-    std::vector<ICompEscapados*>* origen = m->estado == ICompEscapados::PAQUETE ? &paquete
-                                           : m->estado == ICompEscapados::NULO  ? &nuevos
-                                                                                : nullptr;
+    VectorIA<ICompEscapados*>* origen = m->estado == ICompEscapados::PAQUETE ? &paquete
+                                        : m->estado == ICompEscapados::NULO  ? &nuevos
+                                                                             : nullptr;
     if (!origen || std::find(origen->begin(), origen->end(), m) == origen->end())
         return;
     std::erase(*origen, m);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "race_ai/gcomp.h"
+#include "race_ai/memoria_ia.h"
 
 class ICompEscapados;
 
@@ -41,9 +42,9 @@ public:
 
     ICompEscapados* getLider() const;
     int getTurno() const { return turno; }
-    const std::vector<ICompEscapados*>& getRelevo() const { return relevo; }
-    const std::vector<ICompEscapados*>& getPaquete() const { return paquete; }
-    const std::vector<int>& getLineasPaquete() const { return lineasPaquete; }
+    const VectorIA<ICompEscapados*>& getRelevo() const { return relevo; }
+    const VectorIA<ICompEscapados*>& getPaquete() const { return paquete; }
+    const VectorIA<int>& getLineasPaquete() const { return lineasPaquete; }
 
 private:
     void enlazar();
@@ -51,13 +52,13 @@ private:
     void sacarDelRelevo(ICompEscapados* m);
     // After the puller has left: the ring member before it pulls; the pack's last one when the ring is empty.
     void relevarLider();
-    void ordenarPorFila(std::vector<ICompEscapados*>& v) const;
+    void ordenarPorFila(VectorIA<ICompEscapados*>& v) const;
 
-    std::vector<ICompEscapados*> nuevos;
+    VectorIA<ICompEscapados*> nuevos;
     int turno = -1;
-    std::vector<ICompEscapados*> relevo;
-    std::vector<ICompEscapados*> paquete;
-    std::vector<int> lineasPaquete;
+    VectorIA<ICompEscapados*> relevo;
+    VectorIA<ICompEscapados*> paquete;
+    VectorIA<int> lineasPaquete;
     int ultimoCalculo = 0;
     bool dispuesto_ = false; // the first layout runs whenever asked
 };

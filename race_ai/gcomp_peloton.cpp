@@ -495,7 +495,7 @@ void GCompPeloton::intentarCorte()
     }
     if (!detras || !delante || fila <= 0)
         return;
-    const std::vector<CCiclista*> avisados = grupo->miembros;
+    const VectorIA<CCiclista*> avisados = grupo->miembros;
     for (CCiclista* c : avisados)
         c->cerebro.getReacciones().unirseACorte(fila);
     tickCorte = ultimoCalculo;

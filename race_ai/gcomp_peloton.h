@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "race_ai/gcomp.h"
+#include "race_ai/memoria_ia.h"
 
 class ICompPeloton;
 
@@ -62,8 +63,8 @@ public:
     int getNumCabeza() const { return numCabeza; }
     int getNumCuerpo() const { return numCuerpo; }
     int getNumCola() const { return numCola; }
-    const std::vector<ICompPeloton*>& getOrden() const { return orden; }
-    const std::vector<int>& getLineas() const { return lineas; }
+    const VectorIA<ICompPeloton*>& getOrden() const { return orden; }
+    const VectorIA<int>& getLineas() const { return lineas; }
     int getUltimoCorte() const { return ultimoCorte; }
     int getTickCorte() const { return tickCorte; }
     // Cut attempts that reached the draw, and cuts announced to the riders.
@@ -92,13 +93,13 @@ private:
     void tomarElRelevo(ICompPeloton* m);
 
     int tickCorte;
-    std::vector<ICompPeloton*> orden;
+    VectorIA<ICompPeloton*> orden;
     int hayLider = 0;
     int numCabeza = 0;
     int numCuerpo = 0;
     int numCola = 0;
-    std::vector<ICompPeloton*> nuevos;
-    std::vector<int> lineas;
+    VectorIA<ICompPeloton*> nuevos;
+    VectorIA<int> lineas;
     int ultimoCalculo = 0;
     int ultimoCorte = 0;
     int rotaciones = 0;

@@ -6,6 +6,7 @@
 #include "race_ai/busqueda_ruta.h"
 #include "race_ai/gcomp.h"
 #include "race_ai/icomp.h"
+#include "race_ai/memoria_ia.h"
 
 class ICompSeguir;
 
@@ -51,7 +52,7 @@ public:
 
     float esfuerzo = 1.0f; // the previous behaviour's
     CCiclista* objetivo = nullptr;
-    std::vector<Direccion> ruta;
+    VectorIA<Direccion> ruta;
     int paso = 0;
     int ultimoCalculo = -1;
 

@@ -10,6 +10,7 @@
 #include "race_ai/estado_carrera.h"
 #include "race_ai/grupo.h"
 #include "race_ai/mensajeria.h"
+#include "race_ai/orden_estable.h"
 #include "race_ai/tacticas.h"
 #include "race_ai/tipos_carrera.h"
 #include "race_ai/vigilante_etapa.h"
@@ -135,7 +136,7 @@ void GCompSprint::evaluar(TTren& t)
     auto& v = t.miembros;
     if (v.size() >= 2) {
         // The weakest lead-out rides next to the sprinter, the strongest leads first; an excess drops the weakest.
-        std::stable_sort(v.begin() + 1, v.end(),
+        ordenarEstable(v.begin() + 1, v.end(),
             [](const ICompSprint* a, const ICompSprint* b) { return a->potencia < b->potencia; });
         while (v.size() >= 2 && static_cast<int>(v.size()) - 1 > ventana.numLanzadores) {
             v[1]->estado = ICompSprint::ACABADO;
@@ -236,7 +237,7 @@ void GCompSprint::lanzar()
         const int fuerza = s->ciclista ? s->ciclista->getEstadoFisico().r4 : 0;
         ranking.emplace_back(static_cast<int>(i), fuerza + trenes[i].numLanzadores * ajustes.bonusPorLanzador);
     }
-    std::stable_sort(ranking.begin(), ranking.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    ordenarEstable(ranking.begin(), ranking.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     auto sprinter = [this](size_t rango) { return trenes[static_cast<size_t>(ranking[rango].first)].miembros.front(); };
     if (!ranking.empty()) {
         ICompSprint* primero = sprinter(0);

@@ -8,6 +8,7 @@
 #include "race_ai/gcomp.h"
 #include "race_ai/icomp.h"
 #include "race_ai/marco_sprint.h"
+#include "race_ai/memoria_ia.h"
 
 class ICompSprint;
 
@@ -22,9 +23,9 @@ struct TAjustesSprint {
 class GCompSprint : public GComp {
 public:
     struct TTren {
-        int clave = -1;                     // the team's index in the race
-        int numLanzadores = 0;              // lead-outs counted so far
-        std::vector<ICompSprint*> miembros; // the sprinter first, then its lead-out riders
+        int clave = -1;                  // the team's index in the race
+        int numLanzadores = 0;           // lead-outs counted so far
+        VectorIA<ICompSprint*> miembros; // the sprinter first, then its lead-out riders
     };
 
     // Posts the sprint's start to the commentary.
@@ -56,8 +57,8 @@ public:
 
     CMarcoSprint ventana;
     float factorMaximo;
-    std::vector<TTren> trenes;
-    std::vector<std::pair<int, int>> ranking; // (train, score), best first; filled at the launch
+    VectorIA<TTren> trenes;
+    VectorIA<std::pair<int, int>> ranking; // (train, score), best first; filled at the launch
     unsigned char lanzado = 0;
     unsigned char terminado = 0;
     int altura;

@@ -145,7 +145,7 @@ CGrupo* CGroupManager::crearGrupo(int segmento, int punto, float velocidad, int 
     const int i = indice(g);
     if (i + 1 < numGrupos() && cerca(i) == 1)
         comenzarFusion(i, i + 1, tipoFusion(i, i + 1));
-    busEventosIA().publicar(std::make_shared<CEventoGrupo>(CREACION_GRUPOS, g));
+    busEventosIA().publicar(crearCompartidoIA<CEventoGrupo>(CREACION_GRUPOS, g));
     return g;
 }
 
@@ -216,7 +216,7 @@ void CGroupManager::update(int t)
         pendientes_.pop_back();
         if (indice(g) < 0)
             continue;
-        busEventosIA().publicar(std::make_shared<CEventoGrupo>(ELIMINACION_GRUPO, g));
+        busEventosIA().publicar(crearCompartidoIA<CEventoGrupo>(ELIMINACION_GRUPO, g));
         eliminarGrupo(g);
     }
 }
@@ -425,7 +425,7 @@ bool CGroupManager::fusionarGrupos(CGrupo* a, CGrupo* b, int tipo)
 {
     if (!a || !b || indice(a) < 0 || indice(b) < 0 || !CGrupo::puedeFusionar(*a, *b))
         return false;
-    busEventosIA().publicar(std::make_shared<CEventoFusion>(ANTES_FUS_GRUPOS, tipo, a, b));
+    busEventosIA().publicar(crearCompartidoIA<CEventoFusion>(ANTES_FUS_GRUPOS, tipo, a, b));
     if (!a->fusionar(*b, tick_))
         return false;
     switch (tipo) {
@@ -440,7 +440,7 @@ bool CGroupManager::fusionarGrupos(CGrupo* a, CGrupo* b, int tipo)
         reportarError(ERROR_TIPO_FUSION);
         break;
     }
-    busEventosIA().publicar(std::make_shared<CEventoFusion>(FUS_GRUPOS, tipo, a, b));
+    busEventosIA().publicar(crearCompartidoIA<CEventoFusion>(FUS_GRUPOS, tipo, a, b));
     eliminarGrupo(b);
     return true;
 }
@@ -460,7 +460,7 @@ bool CGroupManager::separarGrupo(CGrupo* g, int fila, int tipo)
     descriptores_.insert(descriptores_.begin() + i + 1, std::move(d));
     numerar();
     comenzarSeparacion(i, i + 1, tipo);
-    busEventosIA().publicar(std::make_shared<CEventoSeparacion>(tipo, g, n));
+    busEventosIA().publicar(crearCompartidoIA<CEventoSeparacion>(tipo, g, n));
     return true;
 }
 

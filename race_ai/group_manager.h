@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "race_ai/memoria_ia.h"
 #include "race_ai/posiciones.h"
 
 class CCiclista;
@@ -74,7 +75,7 @@ public:
     void setContrarreloj(bool c) { contrarreloj_ = c; }
 
     int numGrupos() const { return static_cast<int>(descriptores_.size()); }
-    const std::vector<DescriptorGrupo>& descriptores() const { return descriptores_; }
+    const VectorIA<DescriptorGrupo>& descriptores() const { return descriptores_; }
     CGrupo* getGrupo(int i) const;
     // The descriptor of a group, or null.
     const DescriptorGrupo* getDescriptor(const CGrupo* g) const;
@@ -109,8 +110,8 @@ private:
     int extrapolado(const DescriptorGrupo& d) const { return tick_ + 2 * d.hueco - d.huecoAnterior; }
 
     const CTablaRecorrido& tabla_;
-    std::vector<DescriptorGrupo> descriptores_;
-    std::vector<CGrupo*> pendientes_;
+    VectorIA<DescriptorGrupo> descriptores_;
+    VectorIA<CGrupo*> pendientes_;
     const CInterfazComportamientosGrupo* comportamientos_ = nullptr;
     bool contrarreloj_ = false;
     int tick_ = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "race_ai/memoria_ia.h"
 #include "race_ai/navegacion_grupo.h"
 #include "race_ai/posiciones.h"
 #include "race_ai/rejilla.h"
@@ -15,6 +16,7 @@ class CTablaRecorrido;
 
 class CGrupo {
 public:
+    RODALIA_OBJETO_IA
     // An empty group whose grid uses rows 50..549 (the front part of a split).
     explicit CGrupo(int numero = 0, const CTablaRecorrido* tabla = nullptr);
     // A group at (segmento, punto) riding at about `kmh`, with a grid of `largo` rows.
@@ -75,7 +77,7 @@ public:
     int numero;
     // Never reused within a run: what outlives the group (blackboards, orders) names it by this, not by address.
     const int id = nuevoId();
-    std::vector<CCiclista*> miembros;
+    VectorIA<CCiclista*> miembros;
     unsigned char bloqueado = 0;      // a fusion or separation runs on it: no growth at the riders' request
     unsigned char bloqueoCarrera = 0; // the race step holds it: neither split nor merged
     unsigned char sincronizando = 0;

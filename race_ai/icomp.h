@@ -3,6 +3,7 @@
 // for a movement proposal every AI step; the physical state asks it how hard the rider rides. It only proposes.
 #include <string>
 
+#include "race_ai/memoria_ia.h"
 #include "race_ai/orden_fisica.h"
 
 class CCiclista;
@@ -10,6 +11,7 @@ class GComp;
 
 class IComp {
 public:
+    RODALIA_OBJETO_IA
     // The orden starts all zero; kinds set their initial state and read their tuning in their own constructor.
     explicit IComp(CCiclista* c, GComp* g = nullptr) : ciclista(c), comportamiento(g) {}
     virtual ~IComp() = default;

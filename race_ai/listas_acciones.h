@@ -4,16 +4,18 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "race_ai/memoria_ia.h"
 
 class CAccionColectiva;
 
 enum TipoPizarra : int { PIZARRA_ATAQUE = 0, PIZARRA_RETRASO = 1 };
 
 struct PIZARRA {
-    int id = 0;     // never reused: actions name their blackboard by it
+    RODALIA_OBJETO_IA
+    int id = 0; // never reused: actions name their blackboard by it
     int tipo = PIZARRA_ATAQUE;
-    int grupo = 0;  // the group's id
-    std::vector<CAccionColectiva*> miembros; // each at most once; a member leaves before it is destroyed
+    int grupo = 0;                        // the group's id
+    VectorIA<CAccionColectiva*> miembros; // each at most once; a member leaves before it is destroyed
     int creado = 0;
     int comienzo = -1; // tick the move started, -1 until then
     int espera = -1;   // attack blackboards only
@@ -38,13 +40,13 @@ public:
     const PIZARRA& getPizarra(int tipo, int i) const { return *lista(tipo)[static_cast<size_t>(i)]; }
 
 private:
-    std::vector<std::unique_ptr<PIZARRA>>& lista(int tipo) { return tipo == PIZARRA_ATAQUE ? ataques_ : retrasos_; }
-    const std::vector<std::unique_ptr<PIZARRA>>& lista(int tipo) const
+    VectorIA<std::unique_ptr<PIZARRA>>& lista(int tipo) { return tipo == PIZARRA_ATAQUE ? ataques_ : retrasos_; }
+    const VectorIA<std::unique_ptr<PIZARRA>>& lista(int tipo) const
     {
         return tipo == PIZARRA_ATAQUE ? ataques_ : retrasos_;
     }
 
-    std::vector<std::unique_ptr<PIZARRA>> ataques_;
-    std::vector<std::unique_ptr<PIZARRA>> retrasos_;
+    VectorIA<std::unique_ptr<PIZARRA>> ataques_;
+    VectorIA<std::unique_ptr<PIZARRA>> retrasos_;
     int siguienteId_ = 1;
 };

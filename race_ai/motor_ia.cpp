@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/formato.h"
 #include "core/informe_error.h"
 #include "race_ai/aleatorio_ia.h"
 #include "race_ai/buffer_ia.h"
@@ -13,10 +14,10 @@
 #include "race_ai/grupo.h"
 #include "race_ai/init_file.h"
 #include "race_ai/instantanea_ciclista.h"
+#include "race_ai/memoria_ia.h"
 #include "race_ai/mensajeria.h"
 #include "race_ai/orden.h"
 #include "race_ai/ruta_datos.h"
-#include "core/formato.h"
 #include "race_ai/trayectorias.h"
 #include "race_ai/vigilante_etapa.h"
 
@@ -29,7 +30,10 @@ constexpr const char* CLAVE_LOG_GRP = "log_grp_info";
 constexpr const char* CLAVE_LOG_FIS = "log_estado_fisico";
 constexpr const char* CLAVE_ORDER_ALL = "order_all";
 constexpr const char* CLAVE_BUFFER_SIZE = "buffer_ia_size";
-constexpr int REJILLAS_RESERVADAS = 16; // spare group grids kept ready for the splits of a race
+// Spare group grids kept ready for the splits of a race: at most 58 groups were seen on the road at once with 180
+// riders (a time trial, each rider its own group; 38 on a mountain stage).
+// Reserved: two for every five riders, so the time trial's peak has room to spare.
+constexpr int REJILLAS_MINIMAS = 16;
 constexpr const char* ERROR_CLAVE_DIVISOR =
     "INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR %s";
 
@@ -158,7 +162,7 @@ bool CMotorIA::crearPartes(const CInterfazRecorrido& recorrido, const CInterfazC
 
     buffer_ = std::make_unique<CBufferIA>(fichero_->getInt(CLAVE_BUFFER_SIZE), estado_->numCiclistas());
     CBusquedaRuta::preparar(); // the route searches' nodes, before any step
-    REJILLA::reservarCeldas(REJILLAS_RESERVADAS);
+    REJILLA::reservarCeldas(std::max(REJILLAS_MINIMAS, estado_->numCiclistas() * 2 / 5));
     leerUmbralesEstado(*fichero_);
     aleatorioIA().setSemilla(semillaTrayectorias().value_or(semillaDelReloj()));
     trayectorias_ = std::make_unique<CTrayectorias>(*estado_, *buffer_, *fichero_);
@@ -190,6 +194,7 @@ bool CMotorIA::comenzarCarrera()
     if (!inicializado_)
         return false;
     const bool comenzada = estado_->comenzar();
+    CMemoriaIA::global().reservarParaCarrera(estado_->numCiclistas());
     TFrameIA& frame = buffer_->getEstadoActual();
     for (int n = 0; n < estado_->numCiclistas(); ++n) {
         const CCiclista& c = *estado_->getCiclista(n);

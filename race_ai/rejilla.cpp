@@ -62,7 +62,7 @@ void REJILLA::reservarCeldas(int n)
         libres.push_back(std::make_unique<TCeldas>());
 }
 
-REJILLA::REJILLA(std::vector<CCiclista*>& miembros) : miembros_(miembros)
+REJILLA::REJILLA(VectorIA<CCiclista*>& miembros) : miembros_(miembros)
 {
 }
 
@@ -71,7 +71,7 @@ REJILLA::~REJILLA()
     devolverCeldas(celdas_);
 }
 
-REJILLA::REJILLA(std::vector<CCiclista*>& miembros, int largo) : miembros_(miembros)
+REJILLA::REJILLA(VectorIA<CCiclista*>& miembros, int largo) : miembros_(miembros)
 {
     centrar(largo);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "race_ai/memoria_ia.h"
 #include "race_ai/posiciones.h"
 
 class CCiclista;
@@ -42,9 +43,9 @@ public:
     static constexpr int FILAS = 600;
 
     // All cells empty; CABEZA 50, COLA 549.
-    explicit REJILLA(std::vector<CCiclista*>& miembros);
+    explicit REJILLA(VectorIA<CCiclista*>& miembros);
     // All cells empty; the block of `largo` rows centred in the 600 rows.
-    REJILLA(std::vector<CCiclista*>& miembros, int largo);
+    REJILLA(VectorIA<CCiclista*>& miembros, int largo);
     REJILLA(const REJILLA&) = delete;
     REJILLA& operator=(const REJILLA&) = delete;
     ~REJILLA();
@@ -103,7 +104,7 @@ public:
     const TCeldaRejilla* celda(int carril, int fila) const;
     CCiclista* ocupante(int carril, int fila) const;
     CCiclista* reserva(int carril, int fila) const;
-    const std::vector<CCiclista*>& miembros() const { return miembros_; }
+    const VectorIA<CCiclista*>& miembros() const { return miembros_; }
     // Rows added in front of the riders so far (net of compactions and trims): a change of it is how far the
     // group's head position must move for its riders to stay where they are on the road.
     int getDesplazamiento() const { return desplazamiento_; }
@@ -138,5 +139,5 @@ private:
     int cabeza_ = 50;
     int cola_ = 549;
     int desplazamiento_ = 0;
-    std::vector<CCiclista*>& miembros_;
+    VectorIA<CCiclista*>& miembros_;
 };

@@ -332,7 +332,7 @@ void CVigilanteEtapa::vigilarGrupo(CGrupo* g)
     abrirCruce(g, meta);
     if (meta + 1 >= numMetas()) {
         seguidos_.erase(seguidos_.begin() + i);
-        busEventosIA().publicar(std::make_shared<CEventoGrupo>(FIN_GRUPO, g));
+        busEventosIA().publicar(crearCompartidoIA<CEventoGrupo>(FIN_GRUPO, g));
         return;
     }
     TGrupoSeguido& s = seguidos_[static_cast<size_t>(i)];
@@ -361,7 +361,7 @@ void CVigilanteEtapa::vigilarSprint(TGrupoSeguido& s, int cabeza)
     s.sprintHecho = true;
     s.contados = s.grupo->numMiembros();
     contados += s.contados;
-    busEventosIA().publicar(std::make_shared<CEventoSprint>(s.grupo, s.marco));
+    busEventosIA().publicar(crearCompartidoIA<CEventoSprint>(s.grupo, s.marco));
 }
 
 void CVigilanteEtapa::abrirCruce(CGrupo* g, int meta)
@@ -476,7 +476,7 @@ void CVigilanteEtapa::cerrarCruce(int i)
         }
     }
     const bool marca = primero || (!pasos.empty() && pasos.front().ciclista != lider);
-    busEventosIA().publicar(std::make_shared<CEventoLlegada>(g, meta, marca));
+    busEventosIA().publicar(crearCompartidoIA<CEventoLlegada>(g, meta, marca));
 
     if (!llegada) {
         quitarCruce(i);
@@ -552,7 +552,7 @@ bool CVigilanteEtapa::retirarCiclista(CCiclista* c, int motivo)
     if (motivo != RETIRADA_LLEGADA && c->equipo)
         c->equipo->ELEGIRROL(c);
     if (g && g->miembros.empty()) {
-        busEventosIA().publicar(std::make_shared<CEventoGrupo>(GRUPO_VACIO, g));
+        busEventosIA().publicar(crearCompartidoIA<CEventoGrupo>(GRUPO_VACIO, g));
         estado_.getGroupManager().programarEliminacion(g);
     }
     const size_t n = static_cast<size_t>(c->numero);

@@ -16,12 +16,12 @@ std::unique_ptr<CCiclista> ciclista(int id, int largo, int ancho) {
 
 // A 20-row grid, a one-cell searcher, and walls placed as riders of the given shapes.
 struct Escenario {
-    std::vector<CCiclista*> miembros;
+    VectorIA<CCiclista*> miembros;
     REJILLA rejilla{miembros, 20};
     std::unique_ptr<CCiclista> yo = ciclista(1, 1, 1);
     std::vector<std::unique_ptr<CCiclista>> muros;
     CBusquedaRuta busqueda;
-    std::vector<Direccion> ruta;
+    VectorIA<Direccion> ruta;
 
     void muro(int carril, int fila, int ancho, int largo = 1) {
         muros.push_back(ciclista(10 + static_cast<int>(muros.size()), largo, ancho));
@@ -46,7 +46,7 @@ struct Escenario {
 TEST(BusquedaRuta, EnCampoAbiertoVaRectaAlObjetivo) {
     Escenario e;
     EXPECT_EQ(e.buscar({6, 15}, {6, 2}, 1.0f), ResultadoRuta::LLEGADA);
-    EXPECT_EQ(e.ruta, std::vector<Direccion>(13, ADELANTE));
+    EXPECT_EQ(e.ruta, VectorIA<Direccion>(13, ADELANTE));
     // Diagonal goal: the route still ends on it.
     EXPECT_EQ(e.buscar({0, 19}, {12, 3}, 1.0f), ResultadoRuta::LLEGADA);
     EXPECT_EQ(e.recorrer({0, 19}), (TCasilla{12, 3}));

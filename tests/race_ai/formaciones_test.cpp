@@ -47,7 +47,7 @@ protected:
     }
     // Takes every rider off the group's grid, which grows by 100 rows for the new layout.
     static std::vector<CCiclista*> vaciarRejilla(CGrupo* g) {
-        std::vector<CCiclista*> todos = g->miembros;
+        std::vector<CCiclista*> todos(g->miembros.begin(), g->miembros.end());
         for (CCiclista* c : todos) {
             g->rejilla.quitar(c);
             g->quitarCiclista(c);
@@ -139,7 +139,7 @@ TEST_F(FormacionesTest, AsignarReutilizaBorraYRechaza) {
     ASSERT_NE(escapados, nullptr);
     EXPECT_EQ(cm().numComportamientos(*g), 2);
     EXPECT_TRUE(cm().tieneComportamiento(*g, CP_ESCAPADOS));
-    EXPECT_EQ(cm().buscarComportamientos(CP_ESCAPADOS), std::vector<GComp*>{escapados});
+    EXPECT_EQ(cm().buscarComportamientos(CP_ESCAPADOS), VectorIA<GComp*>{escapados});
     cm().asignar(cs[1], CP_PELOTON);
     EXPECT_EQ(cm().numComportamientos(*g), 1);
     EXPECT_FALSE(cm().tieneComportamiento(*g, CP_ESCAPADOS));
@@ -268,7 +268,7 @@ TEST_F(FormacionesTest, PelotonRecalculaLineasYRitmo) {
     int porLinea = 0;
     float r = 0.0f;
     p->medidasLineas(porLinea, r);
-    const std::vector<int>& l = p->getLineas();
+    const auto& l = p->getLineas();
     std::vector<int> cuenta(static_cast<size_t>(l.back() + 1), 0);
     for (size_t i = 0; i < l.size(); ++i) {
         if (i > 0) {

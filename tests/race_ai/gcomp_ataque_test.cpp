@@ -19,7 +19,7 @@ TEST_F(AtaqueTest, ElMasAdelantadoLideraYLosDemasConectan) {
     EXPECT_EQ(a1->estado, ICompAtaque::CONECTANDO);
     auto* a2 = unir<ICompAtaque>(at, 2);  // ahead of the leader: takes the lead, the old leader connects
     EXPECT_EQ(at.lider, a2);
-    EXPECT_EQ(at.conectando, (std::vector<ICompAtaque*>{a1, a0}));
+    EXPECT_EQ(at.conectando, (VectorIA<ICompAtaque*>{a1, a0}));
     EXPECT_EQ(a0->estado, ICompAtaque::CONECTANDO);
     std::string t;
     at.volcar(t);
@@ -32,7 +32,7 @@ TEST_F(AtaqueTest, ElMasAdelantadoLideraYLosDemasConectan) {
     EXPECT_EQ(orden(a0->actualizar()), propuesta(TipoMovimiento::SEGUIR_A, 4, 3, 9, 1));
     EXPECT_EQ(a0->estado, ICompAtaque::GRUPO);
     EXPECT_EQ(a0->seguido, a2);
-    EXPECT_EQ(at.grupoAtaque, std::vector<ICompAtaque*>{a0});
+    EXPECT_EQ(at.grupoAtaque, VectorIA<ICompAtaque*>{a0});
     t.clear();
     a0->volcar(t);
     EXPECT_EQ(t, "ESTADO GRUPO ALTURA 10 SIGUIENDO A 2\n");
@@ -95,7 +95,7 @@ TEST_F(AtaqueTest, SoloSeLanzaConTodosUnidosYNadieMasPorDelante) {
     gm().getDescriptor(g)->estado = EstadoDescriptor::SEPA;
     EXPECT_FALSE(at.lanzar());
     EXPECT_EQ(at.lider->ciclista, ciclista(2));
-    EXPECT_EQ(at.conectando, std::vector<ICompAtaque*>{a0});
+    EXPECT_EQ(at.conectando, VectorIA<ICompAtaque*>{a0});
     EXPECT_EQ(a0->estado, ICompAtaque::CONECTANDO);
     gm().getDescriptor(g)->estado = EstadoDescriptor::NORM;
 

@@ -55,12 +55,12 @@ TEST_F(SprintTest, LosTrenesSeFormanDetrasDeSuLanzadorMasFuerte) {
     // Two lead-outs: the stronger leads first, for half the phase; the weaker rides next to the sprinter.
     m[2]->pedirLanzador(0);
     ASSERT_EQ(sp.trenes.size(), 1u);
-    EXPECT_EQ(sp.trenes[0].miembros, (std::vector<ICompSprint*>{m[0], m[2], m[1]}));
+    EXPECT_EQ(sp.trenes[0].miembros, (VectorIA<ICompSprint*>{m[0], m[2], m[1]}));
     EXPECT_EQ(m[2]->seguido, ciclista(1));
     EXPECT_EQ(m[1]->hasta, 1100);
     // A third is one too many for this approach: the weakest drops out.
     m[3]->pedirLanzador(0);
-    EXPECT_EQ(sp.trenes[0].miembros, (std::vector<ICompSprint*>{m[0], m[3], m[1]}));
+    EXPECT_EQ(sp.trenes[0].miembros, (VectorIA<ICompSprint*>{m[0], m[3], m[1]}));
     EXPECT_EQ(m[2]->estado, ICompSprint::ACABADO);
     // A request for a rider who has a role already changes nothing.
     EXPECT_EQ(m[3]->pedirSprinter(0), ICompSprint::LANZADOR);
@@ -75,7 +75,7 @@ TEST_F(SprintTest, LosTrenesSeFormanDetrasDeSuLanzadorMasFuerte) {
     // The sprinter leaves: its first lead-out becomes the sprinter.
     sp.eliminarMiembro(m[0]);
     ciclista(0)->cerebro.setComportamiento(nullptr);
-    EXPECT_EQ(sp.trenes[0].miembros, (std::vector<ICompSprint*>{m[3], m[1]}));
+    EXPECT_EQ(sp.trenes[0].miembros, (VectorIA<ICompSprint*>{m[3], m[1]}));
     EXPECT_EQ(m[3]->rol, ICompSprint::SPRINTER);
 }
 
@@ -113,7 +113,7 @@ TEST_F(SprintTest, ElLanzadorDejaSuTrenAlPasarSuTramoOAlAgotarse) {
     f.energia = f.ajustes().energiaMinima + ICompSprint::ENERGIA_LANZADOR;
     otro->actualizar();
     EXPECT_EQ(otro->estado, ICompSprint::ACABADO);
-    EXPECT_EQ(sp.trenes[0].miembros, std::vector<ICompSprint*>{s});
+    EXPECT_EQ(sp.trenes[0].miembros, VectorIA<ICompSprint*>{s});
     EXPECT_EQ(s->estado, ICompSprint::LIDER);
 }
 
@@ -140,7 +140,7 @@ TEST_F(SprintTest, AlAbrirseElSprintSeLanzanLosMejoresPorOrden) {
     llevarA(1200);
     b->actualizar();
     ASSERT_EQ(sp.lanzado, 1);
-    EXPECT_EQ(sp.ranking, (std::vector<std::pair<int, int>>{{1, 95}, {0, 75}, {2, 40}}));
+    EXPECT_EQ(sp.ranking, (VectorIA<std::pair<int, int>>{{1, 95}, {0, 75}, {2, 40}}));
     EXPECT_EQ(b->estado, ICompSprint::SPRINTANDO);
     EXPECT_EQ(b->filaSprint, 0);
     EXPECT_EQ(b->seguido, nullptr);

@@ -301,7 +301,7 @@ TEST_F(TacticasTest, SeguirRecorreLaRutaYAlternaConHisteresis) {
     m->setObjetivo(ciclista(5));
     ASSERT_EQ(m->estado, ICompSeguir::SIGUIENDO_RUTA);
     const int p = ICompSeguir::ajustes.prioridadBase;
-    const std::vector<Direccion> ruta = m->ruta;
+    const VectorIA<Direccion> ruta = m->ruta;
     ASSERT_FALSE(ruta.empty());
     // One step of the route per tick and no new search within sg_tiempo_recalculo ticks.
     for (size_t i = 0; i < ruta.size(); ++i)

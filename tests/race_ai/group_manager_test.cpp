@@ -191,7 +191,7 @@ TEST_F(GroupManagerTest, UnaFusionCompleta) {
     EXPECT_EQ(escucha.tipos, (std::vector<int>{CREACION_GRUPOS, CREACION_GRUPOS, ANTES_FUS_GRUPOS, FUS_GRUPOS}));
     EXPECT_EQ(escucha.tipoFusion, FUS_CONECTAR);
     EXPECT_EQ(escucha.queda, a);
-    EXPECT_EQ(a->miembros, (std::vector<CCiclista*>{ca.get(), cb.get()}));
+    EXPECT_EQ(a->miembros, (VectorIA<CCiclista*>{ca.get(), cb.get()}));
     EXPECT_EQ(cb->grupo, a);
     EXPECT_EQ(d(a).estado, EstadoDescriptor::NORM);
     EXPECT_EQ(a->bloqueado, 0);
@@ -243,7 +243,7 @@ TEST_F(GroupManagerTest, SepararPorTipo) {
         ASSERT_EQ(gm->numGrupos(), 2);
         CGrupo* n = gm->getGrupo(1);
         EXPECT_EQ(gm->getGrupo(0), g);
-        EXPECT_EQ(n->miembros, std::vector<CCiclista*>{a.get()});
+        EXPECT_EQ(n->miembros, VectorIA<CCiclista*>{a.get()});
         EXPECT_EQ(escucha.tipos, std::vector<int>{SEP_GRUPO});
         EXPECT_EQ(escucha.separacion, std::make_tuple(k.tipo, g, n));
         EXPECT_EQ(d(g).estado, EstadoDescriptor::SEPA);
@@ -385,7 +385,7 @@ TEST_F(GroupManagerTest, LaSeparacionEmparejaLasDosPartes) {
     ASSERT_TRUE(gm->separarGrupo(g, 10, SEP_CORTE));
     ASSERT_EQ(gm->numGrupos(), 3);
     CGrupo* n = gm->getGrupo(1);
-    EXPECT_EQ(n->miembros, std::vector<CCiclista*>{p.get()});
+    EXPECT_EQ(n->miembros, VectorIA<CCiclista*>{p.get()});
     EXPECT_EQ(gm->getGrupo(0), g);
     EXPECT_EQ(gm->getGrupo(2), y);
     EXPECT_EQ(d(g).estado, EstadoDescriptor::SEPA);

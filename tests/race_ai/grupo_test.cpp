@@ -229,8 +229,8 @@ TEST_F(GrupoTest, SepararLlevaDelanteAlQueEstaEnLaFila) {
     g.bloqueoCarrera = 0;
     EXPECT_FALSE(g.separar(n, 39, 5));
     ASSERT_TRUE(g.separar(n, 10, 5));
-    EXPECT_EQ(n.miembros, (std::vector<CCiclista*>{a.get(), b.get()}));
-    EXPECT_EQ(g.miembros, (std::vector<CCiclista*>{c.get()}));
+    EXPECT_EQ(n.miembros, (VectorIA<CCiclista*>{a.get(), b.get()}));
+    EXPECT_EQ(g.miembros, (VectorIA<CCiclista*>{c.get()}));
     EXPECT_EQ(b->grupo, &n);
     EXPECT_EQ(punto(n.POS), 500);
     EXPECT_EQ(punto(g.POS), 489);
@@ -244,7 +244,7 @@ TEST_F(GrupoTest, SepararLlevaDelanteAlQueEstaEnLaFila) {
     // And together again: the rear group takes the front one's place and riders, nobody moves on the road.
     EXPECT_TRUE(CGrupo::puedeFusionar(g, n));
     ASSERT_TRUE(g.fusionar(n, 5));
-    EXPECT_EQ(g.miembros, (std::vector<CCiclista*>{c.get(), a.get(), b.get()}));
+    EXPECT_EQ(g.miembros, (VectorIA<CCiclista*>{c.get(), a.get(), b.get()}));
     EXPECT_TRUE(n.miembros.empty());
     EXPECT_EQ(a->grupo, &g);
     EXPECT_EQ(punto(g.POS), 500);

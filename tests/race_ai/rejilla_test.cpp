@@ -17,7 +17,7 @@ std::unique_ptr<CCiclista> ciclista(int id, int largo = 4, int ancho = 1) {
 }
 
 // Places the rider and makes it a member, as a group does.
-bool agregar(REJILLA& r, std::vector<CCiclista*>& miembros, CCiclista* c, int carril, int fila) {
+bool agregar(REJILLA& r, VectorIA<CCiclista*>& miembros, CCiclista* c, int carril, int fila) {
     if (!r.colocar(c, carril, fila)) return false;
     miembros.push_back(c);
     return true;
@@ -56,7 +56,7 @@ bool agregar(REJILLA& r, std::vector<CCiclista*>& miembros, CCiclista* c, int ca
 }  // namespace
 
 TEST(Rejilla, ConstructoresYTexto) {
-    std::vector<CCiclista*> m;
+    VectorIA<CCiclista*> m;
     const REJILLA r(m);
     EXPECT_EQ(r.toString(), "REJILLA: LARGO 500 CABEZA 50 COLA 549");
     struct Caso {
@@ -76,7 +76,7 @@ TEST(Rejilla, Vecinas) {
 }
 
 TEST(Rejilla, ColocarReservarMover) {
-    std::vector<CCiclista*> m;
+    VectorIA<CCiclista*> m;
     REJILLA r(m, 20);
     auto a = ciclista(1), b = ciclista(2), ancho = ciclista(3, 4, 2);
     struct Caso {
@@ -138,7 +138,7 @@ TEST(Rejilla, ColocarReservarMover) {
 }
 
 TEST(Rejilla, FilaVacia) {
-    std::vector<CCiclista*> m;
+    VectorIA<CCiclista*> m;
     REJILLA r(m, 30);
     auto a = ciclista(1);
     ASSERT_TRUE(agregar(r, m, a.get(), 3, 5));
@@ -161,7 +161,7 @@ TEST(Rejilla, FilaVacia) {
 }
 
 TEST(Rejilla, CrecerCabezaYCola) {
-    std::vector<CCiclista*> m;
+    VectorIA<CCiclista*> m;
     REJILLA r(m, 100);  // rows 250..349
     auto a = ciclista(1);
     ASSERT_TRUE(agregar(r, m, a.get(), 6, 0));
@@ -211,7 +211,7 @@ TEST(Rejilla, CrecerCabezaYCola) {
 }
 
 TEST(Rejilla, CompactarYRecortar) {
-    std::vector<CCiclista*> m;
+    VectorIA<CCiclista*> m;
     REJILLA r(m, 100);
     auto a = ciclista(1), b = ciclista(2);
     ASSERT_TRUE(agregar(r, m, a.get(), 2, 7));
@@ -248,7 +248,7 @@ TEST(Rejilla, CompactarNoSaleDeLasFilas) {
              // A rider on the last row of a block that ends at row 599.
              Caso{600, 300, 596, 299, 298, 599},
          }) {
-        std::vector<CCiclista*> m;
+        VectorIA<CCiclista*> m;
         REJILLA r(m, k.largo);
         auto a = ciclista(1), b = ciclista(2);
         ASSERT_TRUE(agregar(r, m, a.get(), 0, k.filaA));
@@ -263,7 +263,7 @@ TEST(Rejilla, CompactarNoSaleDeLasFilas) {
 }
 
 TEST(Rejilla, PartirYAbsorber) {
-    std::vector<CCiclista*> m, mn;
+    VectorIA<CCiclista*> m, mn;
     REJILLA r(m, 60);
     auto a = ciclista(1), b = ciclista(2), c = ciclista(3);
     ASSERT_TRUE(agregar(r, m, a.get(), 0, 2));
@@ -297,7 +297,7 @@ TEST(Rejilla, PartirYAbsorber) {
     EXPECT_TRUE(invariantes(r));
 
     // A block too long to take another.
-    std::vector<CCiclista*> mg;
+    VectorIA<CCiclista*> mg;
     REJILLA grande(mg, 580);
     EXPECT_FALSE(grande.absorber(r));
     // The other block as long as the free rows in front: this block moves to the end first.
@@ -318,11 +318,11 @@ TEST(Rejilla, SecuenciasAleatoriasConservanLasInvariantes) {
     for (int i = 0; i < 60; ++i) reserva.push_back(ciclista(i, 1 + i % 5, 1 + i % 3 / 2));
     int operaciones = 0;
     for (int ronda = 0; ronda < 20; ++ronda) {
-        std::vector<CCiclista*> ma, mb;
+        VectorIA<CCiclista*> ma, mb;
         auto ra = std::make_unique<REJILLA>(ma, 1 + tirada(600));
         auto rb = std::make_unique<REJILLA>(mb, 1 + tirada(600));
         auto libres = [&]() {
-            std::vector<CCiclista*> l;
+            VectorIA<CCiclista*> l;
             for (auto& c : reserva)
                 if (std::find(ma.begin(), ma.end(), c.get()) == ma.end() &&
                     std::find(mb.begin(), mb.end(), c.get()) == mb.end())
@@ -332,8 +332,8 @@ TEST(Rejilla, SecuenciasAleatoriasConservanLasInvariantes) {
         for (int paso = 0; paso < 250; ++paso, ++operaciones) {
             const bool usaA = tirada(2) == 0;
             REJILLA& r = usaA ? *ra : *rb;
-            std::vector<CCiclista*>& m = usaA ? ma : mb;
-            std::vector<CCiclista*>& mo = usaA ? mb : ma;
+            VectorIA<CCiclista*>& m = usaA ? ma : mb;
+            VectorIA<CCiclista*>& mo = usaA ? mb : ma;
             CCiclista* miembro = m.empty() ? nullptr : m[static_cast<size_t>(tirada(static_cast<int>(m.size())))];
             switch (tirada(11)) {
                 case 0:
