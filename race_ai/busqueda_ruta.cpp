@@ -42,7 +42,7 @@ void CBusquedaRuta::preparar()
     memoria();
 }
 
-CBusquedaRuta::CBusquedaRuta() : nodos_(memoria().nodos), abiertos_(memoria().abiertos)
+CBusquedaRuta::CBusquedaRuta() : nodos_(memoria().nodos), abiertos_(memoria().abiertos), vuelta_(memoria().vuelta)
 {
 }
 
@@ -82,17 +82,19 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     if (filasUsadas < 1 || filasUsadas > REJILLA::FILAS || !dentro(inicio, filasUsadas) ||
         !dentro(objetivo, filasUsadas))
         return ResultadoRuta::NINGUNA;
-    for (int x = 0; x < REJILLA::COLUMNAS; ++x)
-        for (int y = 0; y < filasUsadas; ++y) {
-            TNodo& n = nodo(x, y);
-            n.visitado = false;
-            n.previo = nullptr;
-        }
+    // Nothing to clear between searches (a long group's nodes are a quarter of a megabyte): each search stamps what
+    // it reaches, and only when the count wraps are the stamps cleared.
+    if (++vuelta_ == 0) {
+        for (TNodo& n : nodos_)
+            n.vuelta = 0;
+        vuelta_ = 1;
+    }
 
     TNodo* primero = &nodo(inicio.carril, inicio.fila);
     primero->coste = 0.0f;
     primero->distancia = distanciaRecta(inicio.carril, inicio.fila, objetivo);
-    primero->visitado = true;
+    primero->previo = nullptr;
+    primero->vuelta = vuelta_;
     empujar(primero);
 
     float mejor = static_cast<float>(aj.proximidad);
@@ -113,7 +115,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
                 continue;
             const float coste = std::trunc(n->coste + 1.0f + ((d & 1) ? 0.5f : 0.0f));
             TNodo& vecino = nodo(v.carril, v.fila);
-            if (vecino.visitado) {
+            if (vecino.vuelta == vuelta_) {
                 if (coste < vecino.coste) {
                     vecino.previo = n;
                     vecino.coste = coste;
@@ -122,7 +124,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
                 }
                 continue;
             }
-            vecino.visitado = true;
+            vecino.vuelta = vuelta_;
             vecino.previo = n;
             vecino.coste = coste;
             vecino.distancia = distanciaRecta(v.carril, v.fila, objetivo);

@@ -3,6 +3,7 @@
 // riders hold. The open list is ordered by straight-line distance to the goal; the cost from the start only decides
 // which predecessor a cell keeps. Every table is sized once, so a search allocates nothing.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "race_ai/orden_fisica.h"
@@ -43,7 +44,7 @@ private:
         float distancia = 0.0f; // straight line to the goal, in cells
         int direccion = 0;      // how it was reached
         TNodo* previo = nullptr;
-        bool visitado = false;
+        std::uint32_t vuelta = 0; // the search that reached it last
     };
     TNodo& nodo(int carril, int fila) { return nodos_[static_cast<size_t>(carril * REJILLA::FILAS + fila)]; }
     void empujar(TNodo* n);
@@ -54,6 +55,7 @@ private:
     struct TMemoria {
         std::vector<TNodo> nodos; // column-major, as the grid stores its cells
         std::vector<TNodo*> abiertos;
+        std::uint32_t vuelta = 0; // searches so far: a node reached in an older one counts as not reached
     };
     // Every search resets the nodes it reads, and the AI runs one search at a time on one thread: all searchers
     // share one set of nodes, so a follow behaviour made mid-race neither allocates nor touches half a megabyte.
@@ -61,5 +63,6 @@ private:
 
     std::vector<TNodo>& nodos_;
     std::vector<TNodo*>& abiertos_;
+    std::uint32_t& vuelta_;
     int expandidos_ = 0;
 };

@@ -84,9 +84,9 @@ const TRegistroPosicion& CCiclista::posicion() const
     return registro;
 }
 
-void CCiclista::salir()
+void CCiclista::salir(bool enRejilla)
 {
-    ejecutor.liberar();
+    ejecutor.liberar(enRejilla);
     ejecutor.ticks = 0;
     cerebro.reiniciar();
     grupo = nullptr;

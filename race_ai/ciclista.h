@@ -29,8 +29,8 @@ public:
     // The place the display and the logs read: its cell behind the group's head, or during a move the cell the move
     // leads to where it will be when the move ends; unchanged while the rider has no group.
     const TRegistroPosicion& posicion() const;
-    // Leaves its group and the race.
-    void salir();
+    // Leaves its group and the race; enRejilla false: its group's grid no longer holds it.
+    void salir(bool enRejilla = true);
     void setRol(int codigo) { cerebro.setRol(codigo); }
     void recogerRacion() { ejecutor.estadoFisico.recogerRacion(); }
     CEstadoFisico& getEstadoFisico() { return ejecutor.estadoFisico; }

@@ -224,9 +224,9 @@ void CEjecutorFisico::tickOcupado()
     ocupado = false;
 }
 
-void CEjecutorFisico::liberar()
+void CEjecutorFisico::liberar(bool enRejilla)
 {
-    if (ciclista && ciclista->grupo)
+    if (enRejilla && ciclista && ciclista->grupo)
         ciclista->grupo->rejilla.quitar(ciclista);
     ocupado = false;
     liberacion = 0;

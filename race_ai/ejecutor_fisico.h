@@ -33,8 +33,8 @@ public:
     // True when a move started (SEGUIR_A: also when already close enough).
     bool ejecutar(const OrdenFisica& orden);
     void tickOcupado();
-    // The rider leaves its grid.
-    void liberar();
+    // The rider leaves its grid; enRejilla false: the grid no longer holds it (searching it costs a whole grid's scan).
+    void liberar(bool enRejilla = true);
     // "FIS: BUSY(%d) ORDER(%s,%d) TKS(%d) DIR(%s)\n"
     void toString(std::string& texto) const;
 

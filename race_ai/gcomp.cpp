@@ -18,6 +18,14 @@ const char* nombreComportamiento(int tipo)
     return tipo >= 0 && tipo < NUM_TIPOS_COMPORTAMIENTO ? kNombres[tipo] : kNombreDesconocido;
 }
 
+bool ajustesPorLeer(const CInitFile* f, std::uint64_t& leido)
+{
+    if (!f || f->serie() == leido)
+        return false;
+    leido = f->serie();
+    return true;
+}
+
 const CInitFile* ficheroComportamientos()
 {
     const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
@@ -56,7 +64,9 @@ std::unique_ptr<IComp> GComp::crearMiembro(CCiclista* c)
     return std::make_unique<IComp>(c, this);
 }
 
-void GComp::alQuitarMiembro(std::unique_ptr<IComp> /*m*/) {}
+void GComp::alQuitarMiembro(std::unique_ptr<IComp> /*m*/)
+{
+}
 
 IComp* GComp::agregarMiembro(CCiclista* c)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Group behaviours: what a set of riders of one group does together. Each member rider holds an individual
 // behaviour (IComp) that its group behaviour built for it. The competition manager owns every group behaviour.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ const char* nombreComportamiento(int tipo);
 // The current race's tuning file and tick; null and 0 without a race.
 const CInitFile* ficheroComportamientos();
 int tickComportamientos();
+// True the first time a kind's members meet this tuning table: a race makes thousands of members and each would
+// read the same dozen keys again.
+bool ajustesPorLeer(const CInitFile* f, std::uint64_t& leido);
 // A tuning value of a behaviour kind; kept as it is without a file.
 void leerAjuste(const CInitFile* f, const char* clave, int& valor);
 void leerAjuste(const CInitFile* f, const char* clave, float& valor);

@@ -123,16 +123,19 @@ void GCompContrareloj::volcar(std::string& texto) const
 ICompContrareloj::ICompContrareloj(CCiclista* c, GComp* g) : IComp(c, g)
 {
     const CInitFile* f = ficheroComportamientos();
-    leerAjuste(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
-    leerAjuste(f, CLAVE_ALTURA_BASE, ajustes.alturaBase);
-    leerAjuste(f, CLAVE_SEPARACION, ajustes.separacion);
-    leerAjuste(f, CLAVE_ESFUERZO_BASE, ajustes.esfuerzoBase);
-    leerAjuste(f, CLAVE_PESO_ESFUERZO_BASE, ajustes.pesoEsfuerzoBase);
-    leerAjuste(f, CLAVE_PESO_PARAMETRO_CRONO, ajustes.pesoParametroCrono);
-    leerAjuste(f, CLAVE_PROB_BASE_MENEO, ajustes.probBaseMeneo);
-    if (f)
-        ajustes.probCeroMeneo = static_cast<int>(f->getFloat(CLAVE_PROB_CERO_MENEO));
-    leerAjuste(f, CLAVE_TAMANIO_MAX_MENEO, ajustes.tamanioMaxMeneo);
+    static std::uint64_t leido = 0;
+    if (ajustesPorLeer(f, leido)) {
+        leerAjuste(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
+        leerAjuste(f, CLAVE_ALTURA_BASE, ajustes.alturaBase);
+        leerAjuste(f, CLAVE_SEPARACION, ajustes.separacion);
+        leerAjuste(f, CLAVE_ESFUERZO_BASE, ajustes.esfuerzoBase);
+        leerAjuste(f, CLAVE_PESO_ESFUERZO_BASE, ajustes.pesoEsfuerzoBase);
+        leerAjuste(f, CLAVE_PESO_PARAMETRO_CRONO, ajustes.pesoParametroCrono);
+        leerAjuste(f, CLAVE_PROB_BASE_MENEO, ajustes.probBaseMeneo);
+        if (f)
+            ajustes.probCeroMeneo = static_cast<int>(f->getFloat(CLAVE_PROB_CERO_MENEO));
+        leerAjuste(f, CLAVE_TAMANIO_MAX_MENEO, ajustes.tamanioMaxMeneo);
+    }
     // The time-trial rating as the cost factor of the physical state (lower is stronger), so that a better rider
     // rides the same speed for less effort.
     const float crono = c ? c->getEstadoFisico().fb[INDICE_CRONO] : 1.0f;

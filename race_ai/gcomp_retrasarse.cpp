@@ -108,9 +108,12 @@ void GCompRetrasarse::volcar(std::string& texto) const
 ICompRetrasarse::ICompRetrasarse(CCiclista* c, GComp* g) : IComp(c, g)
 {
     const CInitFile* f = ficheroComportamientos();
-    leerAjuste(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
-    leerAjuste(f, CLAVE_ESFUERZO, ajustes.esfuerzo);
-    leerAjuste(f, CLAVE_BASTANTE_ATRAS, ajustes.bastanteAtras);
+    static std::uint64_t leido = 0;
+    if (ajustesPorLeer(f, leido)) {
+        leerAjuste(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
+        leerAjuste(f, CLAVE_ESFUERZO, ajustes.esfuerzo);
+        leerAjuste(f, CLAVE_BASTANTE_ATRAS, ajustes.bastanteAtras);
+    }
 }
 
 void ICompRetrasarse::colocarseDetras(GCompRetrasarse& g)

@@ -59,9 +59,12 @@ ResultadoRuta GCompSeguir::buscarRuta(ICompSeguir& m)
 ICompSeguir::ICompSeguir(CCiclista* c, GComp* g) : IComp(c, g)
 {
     const CInitFile* f = ficheroComportamientos();
-    leerAjuste(f, CLAVE_TIEMPO_RECALCULO, ajustes.tiempoRecalculo);
-    leerAjuste(f, CLAVE_DISTANCIA_OBJETIVO, ajustes.distanciaObjetivo);
-    leerAjuste(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
+    static std::uint64_t leido = 0;
+    if (ajustesPorLeer(f, leido)) {
+        leerAjuste(f, CLAVE_TIEMPO_RECALCULO, ajustes.tiempoRecalculo);
+        leerAjuste(f, CLAVE_DISTANCIA_OBJETIVO, ajustes.distanciaObjetivo);
+        leerAjuste(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
+    }
     if (const IComp* anterior = c ? c->cerebro.getComportamiento() : nullptr)
         esfuerzo = anterior->getEsfuerzo(false);
     // A route is a chain of expanded cells plus its last one: room for the longest, so the race never allocates.

@@ -298,13 +298,16 @@ void GCompSprint::volcar(std::string& texto) const
 ICompSprint::ICompSprint(CCiclista* c, GComp* g) : IComp(c, g)
 {
     const CInitFile* f = ficheroComportamientos();
-    leerAjuste(f, CLAVE_ESFUERZO_BASE, ajustes.esfuerzoBase);
-    leerAjuste(f, CLAVE_ESFUERZO_LIDER, ajustes.esfuerzoLider);
-    leerAjuste(f, CLAVE_ESFUERZO_SPRINT, ajustes.esfuerzoSprint);
-    leerAjuste(f, CLAVE_ESFUERZO_ACABADO, ajustes.esfuerzoAcabado);
-    leerAjuste(f, CLAVE_PRIORIDAD_NORMAL, ajustes.prioridadNormal);
-    leerAjuste(f, CLAVE_PRIORIDAD_LIDER, ajustes.prioridadLider);
-    leerAjuste(f, CLAVE_PRIORIDAD_SPRINT, ajustes.prioridadSprint);
+    static std::uint64_t leido = 0;
+    if (ajustesPorLeer(f, leido)) {
+        leerAjuste(f, CLAVE_ESFUERZO_BASE, ajustes.esfuerzoBase);
+        leerAjuste(f, CLAVE_ESFUERZO_LIDER, ajustes.esfuerzoLider);
+        leerAjuste(f, CLAVE_ESFUERZO_SPRINT, ajustes.esfuerzoSprint);
+        leerAjuste(f, CLAVE_ESFUERZO_ACABADO, ajustes.esfuerzoAcabado);
+        leerAjuste(f, CLAVE_PRIORIDAD_NORMAL, ajustes.prioridadNormal);
+        leerAjuste(f, CLAVE_PRIORIDAD_LIDER, ajustes.prioridadLider);
+        leerAjuste(f, CLAVE_PRIORIDAD_SPRINT, ajustes.prioridadSprint);
+    }
     potencia = c ? static_cast<float>(c->getEstadoFisico().r4) : 0.0f;
 }
 

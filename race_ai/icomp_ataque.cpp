@@ -38,11 +38,14 @@ ICompAtaque::ICompAtaque(CCiclista* c, GComp* g) : IComp(c, g)
 {
     TAjustesAtaque& a = compartidos();
     const CInitFile* f = ficheroComportamientos();
-    leerAjuste(f, CLAVE_PRIORIDAD_BASE, a.prioridadBase);
-    leerAjuste(f, CLAVE_PRIORIDAD_MAXIMA, a.prioridadMaxima);
-    leerAjuste(f, CLAVE_ESFUERZO_NORMAL, a.esfuerzoNormal);
-    leerAjuste(f, CLAVE_CERCA_SEGUIR, a.cercaSeguir);
-    leerAjuste(f, CLAVE_N_AVANCES, a.nAvances);
+    static std::uint64_t leido = 0;
+    if (ajustesPorLeer(f, leido)) {
+        leerAjuste(f, CLAVE_PRIORIDAD_BASE, a.prioridadBase);
+        leerAjuste(f, CLAVE_PRIORIDAD_MAXIMA, a.prioridadMaxima);
+        leerAjuste(f, CLAVE_ESFUERZO_NORMAL, a.esfuerzoNormal);
+        leerAjuste(f, CLAVE_CERCA_SEGUIR, a.cercaSeguir);
+        leerAjuste(f, CLAVE_N_AVANCES, a.nAvances);
+    }
     if (c) {
         carrilAnterior = c->carril;
         filaAnterior = c->fila;

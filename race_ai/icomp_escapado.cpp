@@ -13,9 +13,9 @@
 #include "race_ai/icomp_peloton.h"
 
 namespace {
-constexpr int FILAS_DETRAS = 4;       // a relay rider rides this many rows behind the rider it follows
-constexpr int CARRIL_CENTRO = 7;      // below it a falling rider steps out to the right
-constexpr int MAX_REPETICIONES = 4;   // a step restarts after a change of state, a few times at most
+constexpr int FILAS_DETRAS = 4;     // a relay rider rides this many rows behind the rider it follows
+constexpr int CARRIL_CENTRO = 7;    // below it a falling rider steps out to the right
+constexpr int MAX_REPETICIONES = 4; // a step restarts after a change of state, a few times at most
 
 TAjustesICompEscapados& ajustes()
 {
@@ -33,16 +33,19 @@ ICompEscapados::ICompEscapados(CCiclista* c, GCompEscapados* g) : IComp(c, g)
 {
     const CInitFile* f = ficheroComportamientos();
     TAjustesICompEscapados& a = ajustes();
-    leerAjuste(f, "es_prioridad_base", a.prioridadBase);
-    leerAjuste(f, "es_prioridad_alta", a.prioridadAlta);
-    leerAjuste(f, "es_t_lider_normal", a.tLiderNormal);
-    leerAjuste(f, "es_t_lider_subida", a.tLiderSubida);
-    leerAjuste(f, "es_mult_t_lider", a.multTLider);
-    leerAjuste(f, "es_altura_base", a.alturaBase);
-    leerAjuste(f, "es_probabilidad_meneo", a.probabilidadMeneo);
-    leerAjuste(f, "es_esfuerzo_lider", a.esfuerzoLider);
-    leerAjuste(f, "es_esfuerzo_relevando", a.esfuerzoRelevando);
-    leerAjuste(f, "es_esfuerzo_paquete", a.esfuerzoPaquete);
+    static std::uint64_t leido = 0;
+    if (ajustesPorLeer(f, leido)) {
+        leerAjuste(f, "es_prioridad_base", a.prioridadBase);
+        leerAjuste(f, "es_prioridad_alta", a.prioridadAlta);
+        leerAjuste(f, "es_t_lider_normal", a.tLiderNormal);
+        leerAjuste(f, "es_t_lider_subida", a.tLiderSubida);
+        leerAjuste(f, "es_mult_t_lider", a.multTLider);
+        leerAjuste(f, "es_altura_base", a.alturaBase);
+        leerAjuste(f, "es_probabilidad_meneo", a.probabilidadMeneo);
+        leerAjuste(f, "es_esfuerzo_lider", a.esfuerzoLider);
+        leerAjuste(f, "es_esfuerzo_relevando", a.esfuerzoRelevando);
+        leerAjuste(f, "es_esfuerzo_paquete", a.esfuerzoPaquete);
+    }
 }
 
 GCompEscapados* ICompEscapados::escapados() const

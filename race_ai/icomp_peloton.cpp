@@ -59,23 +59,26 @@ ICompPeloton::ICompPeloton(CCiclista* c, GCompPeloton* g) : IComp(c, g)
 {
     const CInitFile* f = ficheroComportamientos();
     TAjustesICompPeloton& a = ajustes();
-    leerAjuste(f, "pl_espaciamiento", a.espaciamiento);
-    leerAjuste(f, "pl_variacion", a.variacion);
-    leerAjuste(f, "pl_t_lider_normal", a.tLiderNormal);
-    leerAjuste(f, "pl_t_lider_subida", a.tLiderSubida);
-    leerAjuste(f, "pl_mult_t_lider", a.multTLider);
-    leerAjuste(f, "pl_prioridad_base", a.prioridadBase);
-    leerAjuste(f, "pl_prioridad_maxima", a.prioridadMaxima);
-    leerAjuste(f, "pl_impo_lat", a.impoLat);
-    leerAjuste(f, "pl_impo_lon", a.impoLon);
-    leerAjuste(f, "pl_probabilidad_meneo", a.probabilidadMeneo);
-    leerAjuste(f, "pl_probabilidad_meneo_lider", a.probabilidadMeneoLider);
-    leerAjuste(f, "pl_tendencia_derecha", a.tendenciaDerecha);
-    leerAjuste(f, "pl_esfuerzo_normal", a.esfuerzoNormal);
-    leerAjuste(f, "pl_esfuerzo_cola", a.esfuerzoCola);
-    leerAjuste(f, "pl_esfuerzo_cabeza", a.esfuerzoCabeza);
-    leerAjuste(f, "pl_esfuerzo_lider", a.esfuerzoLider);
-    leerAjuste(f, "pl_esfuerzo_x_altura", a.esfuerzoXAltura);
+    static std::uint64_t leido = 0;
+    if (ajustesPorLeer(f, leido)) {
+        leerAjuste(f, "pl_espaciamiento", a.espaciamiento);
+        leerAjuste(f, "pl_variacion", a.variacion);
+        leerAjuste(f, "pl_t_lider_normal", a.tLiderNormal);
+        leerAjuste(f, "pl_t_lider_subida", a.tLiderSubida);
+        leerAjuste(f, "pl_mult_t_lider", a.multTLider);
+        leerAjuste(f, "pl_prioridad_base", a.prioridadBase);
+        leerAjuste(f, "pl_prioridad_maxima", a.prioridadMaxima);
+        leerAjuste(f, "pl_impo_lat", a.impoLat);
+        leerAjuste(f, "pl_impo_lon", a.impoLon);
+        leerAjuste(f, "pl_probabilidad_meneo", a.probabilidadMeneo);
+        leerAjuste(f, "pl_probabilidad_meneo_lider", a.probabilidadMeneoLider);
+        leerAjuste(f, "pl_tendencia_derecha", a.tendenciaDerecha);
+        leerAjuste(f, "pl_esfuerzo_normal", a.esfuerzoNormal);
+        leerAjuste(f, "pl_esfuerzo_cola", a.esfuerzoCola);
+        leerAjuste(f, "pl_esfuerzo_cabeza", a.esfuerzoCabeza);
+        leerAjuste(f, "pl_esfuerzo_lider", a.esfuerzoLider);
+        leerAjuste(f, "pl_esfuerzo_x_altura", a.esfuerzoXAltura);
+    }
 }
 
 GCompPeloton* ICompPeloton::peloton() const

@@ -1,5 +1,6 @@
 #include "race_ai/init_file.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 
@@ -7,11 +8,17 @@
 #include "core/tokenizador.h"
 
 namespace {
+std::uint64_t siguienteSerie()
+{
+    static std::atomic<std::uint64_t> serie{0};
+    return ++serie;
+}
+
 constexpr const char* ERROR_CLAVE = "INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE %s";
 constexpr const char* MARCA_COMENTARIO = "//";
 } // namespace
 
-CInitFile::CInitFile(const char* ruta)
+CInitFile::CInitFile(const char* ruta) : serie_(siguienteSerie())
 {
     CTokenizadorFichero tok(ruta);
     if (!tok.cargado())
@@ -37,11 +44,29 @@ CInitFile::CInitFile(const char* ruta)
             tok.saltarEspacios();
         tok.saltarEspacios();
         std::string valor = tok.fin() ? std::string() : tok.leerLinea();
-        valores_.emplace(std::move(clave), std::move(valor)); // the first occurrence wins
+        guardar(std::move(clave), std::move(valor));
     }
 }
 
-const std::string* CInitFile::buscar(const char* clave) const
+CInitFile::CInitFile(const std::map<std::string, std::string>& valores) : cargado_(true), serie_(siguienteSerie())
+{
+    for (const auto& [clave, valor] : valores)
+        guardar(clave, valor);
+}
+
+void CInitFile::guardar(std::string clave, std::string valor)
+{
+    if (valores_.find(std::string_view(clave)) != valores_.end())
+        return; // the first occurrence wins
+    TValor v;
+    const long n = std::strtol(valor.c_str(), nullptr, 10);
+    v.entero = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
+    v.real = static_cast<float>(std::strtod(valor.c_str(), nullptr));
+    v.texto = std::move(valor);
+    valores_.emplace(std::move(clave), std::move(v));
+}
+
+const CInitFile::TValor* CInitFile::buscar(const char* clave) const
 {
     auto it = valores_.find(std::string_view(clave ? clave : ""));
     if (it != valores_.end())
@@ -52,27 +77,18 @@ const std::string* CInitFile::buscar(const char* clave) const
 
 int CInitFile::getInt(const char* clave) const
 {
-    const std::string* v = buscar(clave);
-    if (!v)
-        return -1;
-    const long n = std::strtol(v->c_str(), nullptr, 10);
-    if (n > INT_MAX)
-        return INT_MAX;
-    if (n < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(n);
+    const TValor* v = buscar(clave);
+    return v ? v->entero : -1;
 }
 
 float CInitFile::getFloat(const char* clave) const
 {
-    const std::string* v = buscar(clave);
-    if (!v)
-        return -1.0f;
-    return static_cast<float>(std::strtod(v->c_str(), nullptr));
+    const TValor* v = buscar(clave);
+    return v ? v->real : -1.0f;
 }
 
 std::string CInitFile::getString(const char* clave) const
 {
-    const std::string* v = buscar(clave);
-    return v ? *v : std::string();
+    const TValor* v = buscar(clave);
+    return v ? v->texto : std::string();
 }

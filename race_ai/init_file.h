@@ -1,19 +1,20 @@
 #pragma once
 // The race AI's tuning file ("key = value" lines, "//" comments): a table from key to value text with typed
 // queries. A missing key is reported and answers -1, -1.0 or an empty text.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class CInitFile {
 public:
     // Never fails: a missing file gives an empty table and cargado() false.
     explicit CInitFile(const char* ruta);
     // A table given in code (tests, tools); cargado() true.
-    explicit CInitFile(const std::map<std::string, std::string>& valores)
-        : valores_(valores.begin(), valores.end()), cargado_(true)
-    {
-    }
+    explicit CInitFile(const std::map<std::string, std::string>& valores);
 
     // The file was read without a malformed line.
     bool cargado() const { return cargado_; }
@@ -27,11 +28,26 @@ public:
     float getFloat(const char* clave) const;
     // The value text as it stands, trailing blanks included.
     std::string getString(const char* clave) const;
+    // Different for every table made in this run: who reads a table once can tell a new one from it.
+    std::uint64_t serie() const { return serie_; }
 
 private:
-    const std::string* buscar(const char* clave) const;
+    // The numbers are read once, when the key is stored: behaviours made mid-race read a dozen keys each.
+    struct TValor {
+        std::string texto;
+        int entero = 0;
+        float real = 0.0f;
+    };
+    struct HashTexto {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
+    };
 
-    // Looked up by the caller's text as it stands: behaviours made mid-race read their keys without allocating.
-    std::map<std::string, std::string, std::less<>> valores_;
+    void guardar(std::string clave, std::string valor);
+    const TValor* buscar(const char* clave) const;
+
+    // Looked up by the caller's text as it stands, without building a string.
+    std::unordered_map<std::string, TValor, HashTexto, std::equal_to<>> valores_;
     bool cargado_ = false;
+    std::uint64_t serie_;
 };

@@ -203,6 +203,12 @@ void REJILLA::quitar(const CCiclista* c)
         }
 }
 
+void REJILLA::vaciarCeldas()
+{
+    for (int x = 0; x < COLUMNAS; ++x)
+        std::fill(&abs(x, cabeza_), &abs(x, cola_) + 1, TCeldaRejilla{});
+}
+
 bool REJILLA::filaVacia(int fila) const
 {
     if (fila < 0 || fila > getLargo() - 2)

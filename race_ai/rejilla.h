@@ -71,6 +71,8 @@ public:
     void vaciar(const CCiclista* c);
     // Clears every reference to the rider in the used rows (a rider leaving the race).
     void quitar(const CCiclista* c);
+    // Clears every cell of the used rows (the whole group leaving at once).
+    void vaciarCeldas();
     // A split point: a row in 0..LARGO-2 with all 13 columns empty in both references.
     bool filaVacia(int fila) const;
 

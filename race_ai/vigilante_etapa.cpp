@@ -485,9 +485,14 @@ void CVigilanteEtapa::cerrarCruce(int i)
     }
     miembros_.assign(g->miembros.begin(), g->miembros.end());
     quitarCruce(i);
+    // The whole group leaves: its grid is cleared once instead of searched through for every rider.
+    const bool todos =
+        std::all_of(miembros_.begin(), miembros_.end(), [this](const CCiclista* c) { return enCarrera(c); });
+    if (todos)
+        g->rejilla.vaciarCeldas();
     for (CCiclista* c : miembros_) {
         std::erase(porRetirar_, c);
-        retirarCiclista(c, RETIRADA_LLEGADA);
+        retirar(c, RETIRADA_LLEGADA, !todos);
     }
     liberarGrupo(g);
     estado_.getGroupManager().programarEliminacion(g);
@@ -532,6 +537,11 @@ void CVigilanteEtapa::programarRetirada(CCiclista* c)
 
 bool CVigilanteEtapa::retirarCiclista(CCiclista* c, int motivo)
 {
+    return retirar(c, motivo, true);
+}
+
+bool CVigilanteEtapa::retirar(CCiclista* c, int motivo, bool enRejilla)
+{
     if (!c || motivo < RETIRADA_LLEGADA || motivo > RETIRADA_SACADO) {
         reportarError(ERROR_MOTIVO);
         return false;
@@ -544,11 +554,12 @@ bool CVigilanteEtapa::retirarCiclista(CCiclista* c, int motivo)
         return false;
     const TPosicionCiclista donde = c->gpos;
     if (g) {
-        g->rejilla.quitar(c);
+        if (enRejilla)
+            g->rejilla.quitar(c);
         g->quitarCiclista(c);
     }
     estado_.getCompManager().quitar(c);
-    c->salir();
+    c->salir(false); // its grid was cleared above
     if (motivo != RETIRADA_LLEGADA && c->equipo)
         c->equipo->ELEGIRROL(c);
     if (g && g->miembros.empty()) {

@@ -123,6 +123,8 @@ public:
 private:
     enum EstadoCiclista : unsigned char { EN_CARRERA = 0, LLEGADO, ABANDONADO, SACADO };
 
+    // enRejilla false: the caller has already cleared the rider's group grid.
+    bool retirar(CCiclista* c, int motivo, bool enRejilla);
     // Room for every rider in every list, so that the race step does not allocate.
     void reservar();
     bool salidaEnLinea();

@@ -168,6 +168,17 @@ TEST_F(FormacionesTest, AsignarReutilizaBorraYRechaza) {
     EXPECT_EQ(t.rfind("COMP MANAGER: TOTAL GRUPOS 1\nGRUPO 0:\nLIDER ", 0), 0u) << t;
 }
 
+// Members read their kind's tuning once per tuning file, not once per member: a new race's file is read again.
+TEST_F(FormacionesTest, LosMiembrosLeenLosAjustesDeCadaCarrera) {
+    for (const char* valor : {"3", "6"}) {
+        motor.liberar();
+        arrancar(2, {{"pl_espaciamiento", valor}});
+        auto cs = ciclistas();
+        cm().asignar(cs[0], CP_PELOTON);
+        EXPECT_EQ(ajustesICompPeloton().espaciamiento, std::stoi(valor));
+    }
+}
+
 TEST_F(FormacionesTest, ReparteDeNuevoTrasCadaSeparacion) {
     struct Caso {
         int tipo;

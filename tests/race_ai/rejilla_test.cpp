@@ -75,6 +75,22 @@ TEST(Rejilla, Vecinas) {
     for (int d = 0; d < NUM_DIRECCIONES; ++d) EXPECT_EQ(REJILLA::vecina(5, 10, d), esperadas[d]) << d;
 }
 
+// A group leaving whole clears its grid at once: neither a rider nor a reservation is left in the used rows.
+TEST(Rejilla, VaciarCeldasNoDejaOcupantesNiReservas) {
+    VectorIA<CCiclista*> m;
+    REJILLA r(m, 20);
+    auto a = ciclista(1), b = ciclista(2, 4, 2);
+    ASSERT_TRUE(agregar(r, m, a.get(), 0, 0));
+    ASSERT_TRUE(agregar(r, m, b.get(), 11, 16));
+    ASSERT_TRUE(r.reservar(a.get(), DERECHA));
+    r.vaciarCeldas();
+    for (int x = 0; x < REJILLA::COLUMNAS; ++x)
+        for (int y = 0; y < r.getLargo(); ++y) {
+            EXPECT_EQ(r.ocupante(x, y), nullptr) << x << "," << y;
+            EXPECT_EQ(r.reserva(x, y), nullptr) << x << "," << y;
+        }
+}
+
 TEST(Rejilla, ColocarReservarMover) {
     VectorIA<CCiclista*> m;
     REJILLA r(m, 20);

@@ -1,7 +1,9 @@
 // The cost of one race AI step: the calibration's flat 180-km and mountain 160-km stages with a full field (20 teams
-// of 9) raced from start to finish, each 100-ms step timed on its own. Reports the mean, the 99.9th percentile and
-// the worst step in microseconds, both on the wall clock and in the thread's own CPU time (a busy machine's
-// preemptions land on the wall clock only), and the heap allocations made inside steps once the race has settled.
+// of 9) raced from start to finish, each 100-ms step timed on its own. Every race is run three times (the runs are
+// identical step by step) and each step counts with its cheapest run, so that what the machine does meanwhile
+// (preemption, interrupts, another process's cache traffic) drops out. Reports the mean, the 99.9th percentile and
+// the worst step in microseconds, both on the wall clock and in the thread's own CPU time, and the heap allocations
+// made inside steps once the race has settled.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,8 +54,14 @@ void* asignarAlineado(std::size_t n, std::align_val_t a)
 }
 } // namespace
 
-void* operator new(std::size_t n) { return asignar(n); }
-void* operator new[](std::size_t n) { return asignar(n); }
+void* operator new(std::size_t n)
+{
+    return asignar(n);
+}
+void* operator new[](std::size_t n)
+{
+    return asignar(n);
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept
 {
     try {
@@ -70,16 +78,46 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept
         return nullptr;
     }
 }
-void* operator new(std::size_t n, std::align_val_t a) { return asignarAlineado(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return asignarAlineado(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new(std::size_t n, std::align_val_t a)
+{
+    return asignarAlineado(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a)
+{
+    return asignarAlineado(n, a);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 constexpr const char* AJUSTES = "scripts/ia+.ini";
@@ -110,13 +148,12 @@ void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
     CRegistroErrores registro; // the engine's reports stay out of the figures
     const CEtapaGenerada etapa(perfil, km, CContextoCampo::generar(SEMILLA, EQUIPOS, POR_EQUIPO), -1);
     const int maxPasos = km * 1000 * 2 + MARGEN_PASOS; // twice a 36-km/h bunch's steps, and a margin
-    std::vector<double> muro, cpu;                     // every step's cost, in microseconds
-    muro.reserve(static_cast<size_t>(maxPasos) * static_cast<size_t>(state.max_iterations));
+    std::vector<double> muro, cpu;                     // every step's cost over the runs so far, in microseconds
+    muro.reserve(static_cast<size_t>(maxPasos));
     cpu.reserve(muro.capacity());
     std::int64_t pasosContados = 0, pasosConAsignacion = 0;
-    int pasoPeor = -1;
-    double peorUs = 0.0;
     bool terminada = true;
+    bool primera = true;
     asignaciones = 0;
     bytesAsignados = 0;
 
@@ -131,8 +168,8 @@ void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
         }
         CEstadoCarrera& estado = *motor.getEstado();
         double carreraUs = 0.0;
-        int n = 0;
-        while (n < maxPasos && !estado.haTerminado()) {
+        size_t n = 0;
+        while (n < static_cast<size_t>(maxPasos) && !estado.haTerminado()) {
             const bool contar = n >= PASOS_CALENTAMIENTO;
             const std::int64_t antes = asignaciones.load(std::memory_order_relaxed);
             const double c0 = usCpuHilo();
@@ -143,13 +180,14 @@ void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
             const auto t1 = std::chrono::steady_clock::now();
             const double c1 = usCpuHilo();
             const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
-            muro.push_back(us);
-            cpu.push_back(c1 - c0);
-            carreraUs += us;
-            if (us > peorUs) {
-                peorUs = us;
-                pasoPeor = n;
+            if (primera || n >= muro.size()) {
+                muro.push_back(us);
+                cpu.push_back(c1 - c0);
+            } else {
+                muro[n] = std::min(muro[n], us);
+                cpu[n] = std::min(cpu[n], c1 - c0);
             }
+            carreraUs += us;
             if (contar) {
                 ++pasosContados;
                 pasosConAsignacion += asignaciones.load(std::memory_order_relaxed) != antes ? 1 : 0;
@@ -157,6 +195,7 @@ void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
             ++n;
         }
         terminada = terminada && estado.haTerminado();
+        primera = false;
         motor.liberar();
         state.SetIterationTime(carreraUs / 1e6);
     }
@@ -164,6 +203,8 @@ void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
     plataforma::fijarSemillaReloj(std::nullopt);
 
     const auto pasos = static_cast<double>(muro.size());
+    const auto peor = std::max_element(cpu.begin(), cpu.end());
+    const auto iteraciones = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     double totalUs = 0.0;
     for (double us : muro)
         totalUs += us;
@@ -171,23 +212,32 @@ void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
     state.counters["pasos"] = pasos;
     state.counters["us_medio"] = pasos > 0 ? totalUs / pasos : 0.0;
     state.counters["us_p999"] = percentil(muro, 0.999);
-    state.counters["us_peor"] = peorUs;
-    state.counters["paso_peor"] = pasoPeor; // the step of the race it came at
+    state.counters["us_peor"] = muro.empty() ? 0.0 : *std::max_element(muro.begin(), muro.end());
+    state.counters["paso_peor"] = peor == cpu.end() ? -1.0 : static_cast<double>(peor - cpu.begin()); // by CPU time
     state.counters["cpu_p999"] = percentil(cpu, 0.999);
-    state.counters["cpu_peor"] = cpu.empty() ? 0.0 : *std::max_element(cpu.begin(), cpu.end());
-    const auto asignadas = static_cast<double>(asignaciones.load());
+    state.counters["cpu_peor"] = peor == cpu.end() ? 0.0 : *peor;
+    const auto asignadas = static_cast<double>(asignaciones.load()) / iteraciones;
     state.counters["asign_total"] = asignadas;
-    state.counters["asign_paso"] = pasosContados > 0 ? asignadas / static_cast<double>(pasosContados) : 0.0;
-    state.counters["pasos_asign"] = static_cast<double>(pasosConAsignacion); // steps that allocated at all
-    state.counters["bytes_asign"] = static_cast<double>(bytesAsignados.load());
+    state.counters["asign_paso"] =
+        pasosContados > 0 ? asignadas * iteraciones / static_cast<double>(pasosContados) : 0.0;
+    state.counters["pasos_asign"] =
+        static_cast<double>(pasosConAsignacion) / iteraciones; // steps that allocated at all
+    state.counters["bytes_asign"] = static_cast<double>(bytesAsignados.load()) / iteraciones;
     state.counters["terminada"] = terminada ? 1 : 0;
 }
 
-void pasoIALlano180(benchmark::State& state) { pasoIA(state, PerfilEtapa::LLANO, 180); }
-void pasoIAMontana160(benchmark::State& state) { pasoIA(state, PerfilEtapa::MONTANA, 160); }
+void pasoIALlano180(benchmark::State& state)
+{
+    pasoIA(state, PerfilEtapa::LLANO, 180);
+}
+void pasoIAMontana160(benchmark::State& state)
+{
+    pasoIA(state, PerfilEtapa::MONTANA, 160);
+}
 
-BENCHMARK(pasoIALlano180)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(pasoIAMontana160)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+constexpr int CARRERAS = 3; // the runs each step's cheapest is taken from
+BENCHMARK(pasoIALlano180)->UseManualTime()->Iterations(CARRERAS)->Unit(benchmark::kMillisecond);
+BENCHMARK(pasoIAMontana160)->UseManualTime()->Iterations(CARRERAS)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
