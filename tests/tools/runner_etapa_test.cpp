@@ -53,6 +53,13 @@ void comprobarEtapaCompleta(const TInformeEtapa& r)
             EXPECT_LE(m.llegadas[p - 1].tiempo, m.llegadas[p].tiempo) << "checkpoint " << m.indice << " place " << p;
             EXPECT_GE(m.llegadas[p].diferencia, 0);
         }
+    // The commentary as it was posted: oldest first, none taken twice.
+    for (size_t i = 1; i < r.mensajes.size(); ++i) {
+        const TMensajeInforme &antes = r.mensajes[i - 1], &ahora = r.mensajes[i];
+        EXPECT_LE(antes.tiempo, ahora.tiempo) << i;
+        EXPECT_FALSE(antes.tiempo == ahora.tiempo && antes.tipo == ahora.tipo && antes.texto == ahora.texto)
+            << i << ": " << ahora.texto;
+    }
 }
 } // namespace
 

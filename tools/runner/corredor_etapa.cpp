@@ -126,18 +126,19 @@ void recogerMensajes(CMensajeria& m, std::vector<TMensajeInforme>& salida)
 {
     if (!m.hayNuevos())
         return;
-    int desde = 0;
+    // Message 0 is the newest: the new ones stand before the last one already taken, and are copied oldest first.
+    int nuevos = m.numMensajes();
     if (!salida.empty()) {
         const TMensajeInforme& ultimo = salida.back();
-        for (int i = m.numMensajes() - 1; i >= 0; --i) {
+        for (int i = 0; i < m.numMensajes(); ++i) {
             const CMensaje* x = m.getMensaje(i);
             if (x && x->tiempo == ultimo.tiempo && x->tipo == ultimo.tipo && x->texto == ultimo.texto) {
-                desde = i + 1;
+                nuevos = i;
                 break;
             }
         }
     }
-    for (int i = desde; i < m.numMensajes(); ++i)
+    for (int i = nuevos - 1; i >= 0; --i)
         if (const CMensaje* x = m.getMensaje(i))
             salida.push_back({x->tiempo, x->tipo, x->texto});
 }
