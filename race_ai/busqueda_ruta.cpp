@@ -97,6 +97,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     primero->vuelta = vuelta_;
     empujar(primero);
 
+    const int ancho = c ? REJILLA::anchoDe(c) : 1, largo = c ? REJILLA::largoDe(c) : 1;
     float mejor = static_cast<float>(aj.proximidad);
     const TNodo* mejorNodo = nullptr;
     while (!abiertos_.empty()) {
@@ -111,7 +112,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
         }
         for (int d = 0; d < NUM_DIRECCIONES; ++d) {
             const TCasilla v = REJILLA::vecina(n->carril, n->fila, d);
-            if (!dentro(v, filasUsadas) || !rejilla.estaLibre(v.carril, v.fila, c))
+            if (!dentro(v, filasUsadas) || !(c && rejilla.estaLibre(v.carril, v.fila, c, ancho, largo)))
                 continue;
             const float coste = std::trunc(n->coste + 1.0f + ((d & 1) ? 0.5f : 0.0f));
             TNodo& vecino = nodo(v.carril, v.fila);

@@ -1,6 +1,7 @@
 #include "race_ai/rejilla.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <memory>
 
@@ -12,16 +13,17 @@ constexpr const char* FORMATO_REJILLA = "REJILLA: LARGO %d CABEZA %d COLA %d";
 // Column and row steps of the eight directions.
 constexpr int kPasoCarril[NUM_DIRECCIONES] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kPasoFila[NUM_DIRECCIONES] = {-1, -1, 0, 1, 1, 1, 0, -1};
+} // namespace
 
-int largoDe(const CCiclista* c)
+int REJILLA::largoDe(const CCiclista* c)
 {
     return std::max(1, c->largo);
 }
-int anchoDe(const CCiclista* c)
+
+int REJILLA::anchoDe(const CCiclista* c)
 {
     return std::max(1, c->ancho);
 }
-} // namespace
 
 namespace {
 using TCeldasLibres = std::vector<std::unique_ptr<std::array<TCeldaRejilla, REJILLA::COLUMNAS * REJILLA::FILAS>>>;
@@ -113,18 +115,7 @@ CCiclista* REJILLA::reserva(int carril, int fila) const
 
 bool REJILLA::estaLibre(int carril, int fila, const CCiclista* c) const
 {
-    if (!c)
-        return false;
-    const int ancho = anchoDe(c), largo = largoDe(c);
-    if (carril < 0 || carril + ancho > COLUMNAS || fila < 0 || fila + largo - 1 > cola_ - cabeza_)
-        return false;
-    for (int x = carril; x < carril + ancho; ++x)
-        for (int y = fila; y < fila + largo; ++y) {
-            const TCeldaRejilla& k = abs(x, cabeza_ + y);
-            if ((k.ocupante && k.ocupante != c) || (k.reserva && k.reserva != c))
-                return false;
-        }
-    return true;
+    return c && estaLibre(carril, fila, c, anchoDe(c), largoDe(c));
 }
 
 bool REJILLA::estaLibreHacia(const CCiclista* c, int direccion) const
@@ -414,12 +405,25 @@ bool REJILLA::absorber(const REJILLA& otra)
 
 void REJILLA::depurar()
 {
+    // A split runs this on both halves of a long grid: the members are looked up by address in a sorted copy, and
+    // a rider's run of cells down a column asks once.
+    static VectorIA<const CCiclista*> propios;
+    propios.assign(miembros_.begin(), miembros_.end());
+    std::sort(propios.begin(), propios.end(), std::less<>());
+    const CCiclista* ultimo = nullptr;
+    bool ultimoAjeno = false;
+    const auto ajena = [&](const CCiclista* c) {
+        if (!c)
+            return false;
+        if (c != ultimo) {
+            ultimo = c;
+            ultimoAjeno = !std::binary_search(propios.begin(), propios.end(), c, std::less<>());
+        }
+        return ultimoAjeno;
+    };
     for (int x = 0; x < COLUMNAS; ++x)
         for (int y = cabeza_; y <= cola_; ++y) {
             TCeldaRejilla& k = abs(x, y);
-            const auto ajena = [this](const CCiclista* c) {
-                return c && std::find(miembros_.begin(), miembros_.end(), c) == miembros_.end();
-            };
             if (ajena(k.ocupante))
                 k.ocupante = nullptr;
             if (ajena(k.reserva))

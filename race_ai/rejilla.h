@@ -58,6 +58,22 @@ public:
 
     // The rider's rectangle at (carril, fila) lies in the grid and no other rider stands on it or reserved it.
     bool estaLibre(int carril, int fila, const CCiclista* c) const;
+    // The same for a rider of the given size (at least 1 by 1): a route search asks it thousands of times.
+    bool estaLibre(int carril, int fila, const CCiclista* c, int ancho, int largo) const
+    {
+        if (carril < 0 || carril + ancho > COLUMNAS || fila < 0 || fila + largo - 1 > cola_ - cabeza_)
+            return false;
+        for (int x = carril; x < carril + ancho; ++x)
+            for (int y = fila; y < fila + largo; ++y) {
+                const TCeldaRejilla& k = abs(x, cabeza_ + y);
+                if ((k.ocupante && k.ocupante != c) || (k.reserva && k.reserva != c))
+                    return false;
+            }
+        return true;
+    }
+    // A rider's size on the grid: never below one cell.
+    static int anchoDe(const CCiclista* c);
+    static int largoDe(const CCiclista* c);
     bool estaLibreHacia(const CCiclista* c, int direccion) const;
     // Each writes only when the whole target rectangle is free. colocar also sets the rider's column and row and
     // leaves the cells it held in this grid.
