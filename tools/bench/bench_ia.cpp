@@ -3,7 +3,7 @@
 // identical step by step) and each step counts with its cheapest run, so that what the machine does meanwhile
 // (preemption, interrupts, another process's cache traffic) drops out. Reports the mean, the 99.9th percentile and
 // the worst step in microseconds, both on the wall clock and in the thread's own CPU time, and the heap allocations
-// made inside steps once the race has settled.
+// made inside steps (from the first step on).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,7 +24,7 @@
 #include "tools/runner/etapa_generada.h"
 
 namespace {
-// Counted only while a step runs after the warm-up; the benchmark is single-threaded, the atomics are for safety.
+// Counted only while a step runs; the benchmark is single-threaded, the atomics are for safety.
 std::atomic<bool> contando{false};
 std::atomic<std::int64_t> asignaciones{0};
 std::atomic<std::int64_t> bytesAsignados{0};
@@ -124,7 +124,6 @@ constexpr const char* AJUSTES = "scripts/ia+.ini";
 constexpr int SEMILLA = 1; // the calibration's first seed
 constexpr int EQUIPOS = 20;
 constexpr int POR_EQUIPO = 9;
-constexpr int PASOS_CALENTAMIENTO = 100; // the race's first 10 s: its set-up may still allocate
 constexpr int MARGEN_PASOS = 36000;
 
 double usCpuHilo()
@@ -170,11 +169,10 @@ void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
         double carreraUs = 0.0;
         size_t n = 0;
         while (n < static_cast<size_t>(maxPasos) && !estado.haTerminado()) {
-            const bool contar = n >= PASOS_CALENTAMIENTO;
             const std::int64_t antes = asignaciones.load(std::memory_order_relaxed);
             const double c0 = usCpuHilo();
             const auto t0 = std::chrono::steady_clock::now();
-            contando.store(contar, std::memory_order_relaxed);
+            contando.store(true, std::memory_order_relaxed);
             motor.update(CMotorIA::MS_PASO);
             contando.store(false, std::memory_order_relaxed);
             const auto t1 = std::chrono::steady_clock::now();
@@ -188,10 +186,8 @@ void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
                 cpu[n] = std::min(cpu[n], c1 - c0);
             }
             carreraUs += us;
-            if (contar) {
-                ++pasosContados;
-                pasosConAsignacion += asignaciones.load(std::memory_order_relaxed) != antes ? 1 : 0;
-            }
+            ++pasosContados;
+            pasosConAsignacion += asignaciones.load(std::memory_order_relaxed) != antes ? 1 : 0;
             ++n;
         }
         terminada = terminada && estado.haTerminado();
