@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <string>
 #include <vector>
 
 class CMemoriaIA {
@@ -98,7 +97,6 @@ struct AsignadorIA {
 
 template <class T>
 using VectorIA = std::vector<T, AsignadorIA<T>>;
-using TextoIA = std::basic_string<char, std::char_traits<char>, AsignadorIA<char>>;
 
 template <class T, class... A>
 std::shared_ptr<T> crearCompartidoIA(A&&... a)

@@ -30,9 +30,8 @@ constexpr const char* CLAVE_LOG_GRP = "log_grp_info";
 constexpr const char* CLAVE_LOG_FIS = "log_estado_fisico";
 constexpr const char* CLAVE_ORDER_ALL = "order_all";
 constexpr const char* CLAVE_BUFFER_SIZE = "buffer_ia_size";
-// Spare group grids kept ready for the splits of a race: at most 58 groups were seen on the road at once with 180
-// riders (a time trial, each rider its own group; 38 on a mountain stage).
-// Reserved: two for every five riders, so the time trial's peak has room to spare.
+// Spare group grids made at set-up, so that a split never builds one mid-race: two for every five riders, at least
+// 16 (with 180 riders a time trial put 58 groups on the road at once, each rider its own; a mountain stage 38).
 constexpr int REJILLAS_MINIMAS = 16;
 constexpr const char* ERROR_CLAVE_DIVISOR =
     "INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR %s";
