@@ -127,14 +127,15 @@ int CFecha::diaSemana() const
 {
     if (anio_ < 1582 || mes_ < 1 || mes_ > 12)
         return -1;
-    const int y = anio_;
-    int w = ((y - 1581) / 4 + (y - 1201) / 400 - (y - 1501) / 100 + y - 1577) % 7;
+    // Wide enough for any year and day the setters let in (a year near INT_MAX, a day of INT_MIN).
+    const long long y = anio_;
+    long long w = ((y - 1581) / 4 + (y - 1201) / 400 - (y - 1501) / 100 + y - 1577) % 7;
     for (int m = 1; m < mes_; ++m)
         w += kDiasMes[static_cast<std::size_t>(m - 1)];
-    if (mes_ > 2 && esBisiesto(y))
+    if (mes_ > 2 && esBisiesto(anio_))
         w += 1;
     // A day of 0 or below (setDia has no lower bound) still gives 0..6.
-    return ((dia_ + w - 1) % 7 + 7) % 7;
+    return static_cast<int>(((dia_ + w - 1) % 7 + 7) % 7);
 }
 
 bool CFecha::operator==(const CFecha& otra) const
@@ -168,8 +169,16 @@ void CFecha::aEnteros(std::int32_t (&enteros)[kEnterosTres]) const
     enteros[2] = anio_;
 }
 
+bool CFecha::esAnioUsable(int anio)
+{
+    return anio >= kAnioMinimo && anio <= kAnioMaximo;
+}
+
 bool CFecha::desdeEnteros(const std::int32_t (&enteros)[kEnterosTres])
 {
+    // A corrupt or hand-edited file must not bring in a date the calendar cannot use.
+    if (!esAnioUsable(enteros[2]) || enteros[0] < 1)
+        return false;
     setAnio(enteros[2]);
     setMes(enteros[1]);
     setDia(enteros[0]);

@@ -40,10 +40,16 @@ public:
     // Days of that month in that year; 0 for a month outside 1..12.
     static int diasDelMes(int mes, int anio);
 
+    // The years a date read from a file may have: from the first year with a weekday to the last of four digits.
+    static constexpr int kAnioMinimo = 1582;
+    static constexpr int kAnioMaximo = 9999;
+    static bool esAnioUsable(int anio);
+
     // The three-int form of records and files: day, month, year.
     static constexpr int kEnterosTres = 3;
     void aEnteros(std::int32_t (&enteros)[kEnterosTres]) const;
-    // Sets year, then month, then day, each through its setter; true when all three were taken.
+    // A year outside kAnioMinimo..kAnioMaximo or a day below 1 is refused whole (false, nothing changed).
+    // Otherwise sets year, then month, then day, each through its setter; true when all three were taken.
     bool desdeEnteros(const std::int32_t (&enteros)[kEnterosTres]);
 
     // The raw block of market entries: the two constants, the month lengths, the cumulative day tables (normal year,

@@ -1,6 +1,7 @@
 #include "core/fecha.h"
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -127,6 +128,60 @@ TEST(CFecha, WeekdayNeedsAYearFrom1582) {
     CFecha cero(1, 1, 2001);
     cero.setDia(0);
     EXPECT_EQ(cero.diaSemana(), 0);
+}
+
+TEST(CFecha, WeekdayOfExtremeValuesStaysInRange) {
+    // The setters let these in; the weekday must neither overflow nor leave 0..6.
+    struct Caso {
+        int dia, mes, anio;
+    };
+    const Caso casos[] = {
+        {1, 1, 2000000000}, {31, 12, INT_MAX}, {INT_MIN, 1, 2006}, {INT_MIN, 12, INT_MAX}, {31, 1, INT_MAX - 1},
+    };
+    for (const Caso& c : casos) {
+        CFecha f;
+        f.setAnio(c.anio);
+        f.setMes(c.mes);
+        f.setDia(c.dia);
+        EXPECT_EQ(f.getDia(), c.dia);
+        const int d = f.diaSemana();
+        EXPECT_TRUE(d >= 0 && d <= 6) << c.dia << "/" << c.mes << "/" << c.anio << " gave " << d;
+    }
+    // 1 January of a year 400 years on falls on the same weekday.
+    EXPECT_EQ(CFecha(1, 1, 2000000000).diaSemana(), CFecha(1, 1, 2000000000 - 400).diaSemana());
+}
+
+TEST(CFecha, DatesFromFilesOutsideTheUsableRangeAreRefused) {
+    struct Caso {
+        std::int32_t dia, mes, anio;
+        bool tomada;
+    };
+    const Caso casos[] = {
+        {1, 1, 1582, true},          {31, 12, 9999, true},    {15, 6, 2004, true},
+        {31, 12, 1581, false},       {1, 1, 10000, false},    {1, 1, 2000000000, false},
+        {1, 1, INT_MIN, false},      {0, 1, 2006, false},     {INT_MIN, 1, 2006, false},
+        {-1, 3, 2006, false},        {1, 256, 2000000000, false},
+    };
+    for (const Caso& c : casos) {
+        const std::int32_t tres[CFecha::kEnterosTres] = {c.dia, c.mes, c.anio};
+        const CFecha antes(3, 3, 2003);
+        CFecha f = antes;
+        EXPECT_EQ(f.desdeEnteros(tres), c.tomada) << c.dia << "/" << c.mes << "/" << c.anio;
+        if (c.tomada) {
+            EXPECT_EQ(f, CFecha(c.dia, c.mes, c.anio));
+        } else {
+            EXPECT_EQ(f, antes) << "a refused date leaves the old one";
+        }
+        // The raw block takes the same decision.
+        std::int32_t bloque[CFecha::kEnterosBloque];
+        CFecha().aBloque(bloque);
+        bloque[40] = c.anio;
+        bloque[41] = c.mes;
+        bloque[42] = c.dia;
+        CFecha g = antes;
+        EXPECT_EQ(g.desdeBloque(bloque), c.tomada);
+        EXPECT_TRUE(g.diaSemana() >= 0 && g.diaSemana() <= 6);
+    }
 }
 
 TEST(CFecha, Comparisons) {
