@@ -9,6 +9,9 @@
 
 namespace {
 
+// Deflate cannot expand more than this: at best two bits for a run of 258 bytes.
+constexpr unsigned long kRazonMaximaDeflate = 1032;
+
 std::string conBarras(std::string s)
 {
     std::replace(s.begin(), s.end(), '\\', '/');
@@ -21,15 +24,35 @@ bool buscarMiembro(unzFile zip, const std::string& miembro)
     if (!zip || miembro.empty())
         return false;
     const std::string buscado = conBarras(miembro);
+    std::string nombre;
     for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
-        char nombre[1024];
+        // The name's room comes from its header: minizip does not end a name that fills the buffer with a NUL.
         unz_file_info info;
-        if (unzGetCurrentFileInfo(zip, &info, nombre, sizeof nombre, nullptr, 0, nullptr, 0) != UNZ_OK)
+        if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return false;
+        nombre.assign(info.size_filename, '\0');
+        if (unzGetCurrentFileInfo(zip, &info, nombre.data(), nombre.size(), nullptr, 0, nullptr, 0) != UNZ_OK)
             return false;
         if (plataforma::igualesSinMayusculas(conBarras(nombre), buscado))
             return true;
     }
     return false;
+}
+
+// Whether the member's declared sizes fit in an archive of that many bytes, checked before room is set aside for
+// it: a few hundred bytes must not make every open zero-fill hundreds of megabytes.
+bool tamanosCreibles(const unz_file_info& info, unsigned long long tamanoArchivo)
+{
+    if (info.uncompressed_size > kMaxMiembroZip || info.compressed_size > tamanoArchivo)
+        return false;
+    switch (info.compression_method) {
+    case 0: // stored
+        return info.uncompressed_size <= info.compressed_size;
+    case Z_DEFLATED:
+        return info.uncompressed_size <= info.compressed_size * kRazonMaximaDeflate + kRazonMaximaDeflate;
+    default: // minizip reads no other method
+        return false;
+    }
 }
 
 } // namespace
@@ -47,7 +70,7 @@ bool leerMiembroZip(ArchivoZip archivo, const std::string& miembro, std::vector<
         return false;
     unz_file_info info;
     if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size > kMaxMiembroZip)
+        !tamanosCreibles(info, CSistemaFicheros::tamanoArchivo(archivo)))
         return false;
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return false;

@@ -10,7 +10,8 @@
 constexpr unsigned long kMaxMiembroZip = 256ul * 1024 * 1024;
 
 // Finds the member (case-insensitively, '\' read as '/') in an archive of the cache and reads it whole. False when
-// it is missing, its declared size is not sane, fewer or more bytes come than declared, or its CRC does not check.
+// it is missing, its declared sizes cannot fit in the archive (checked before any room is taken for it), fewer or
+// more bytes come than declared, or its CRC does not check.
 bool leerMiembroZip(ArchivoZip archivo, const std::string& miembro, std::vector<unsigned char>& datos);
 // Whether the archive holds that member, compared as above.
 bool existeMiembroZip(ArchivoZip archivo, const std::string& miembro);

@@ -8,6 +8,7 @@
 #include <unzip.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -25,6 +26,8 @@ struct ArchivoZipAbierto {
     unzFile zip;
     std::string ruta;
     int usuarios;
+    // Bytes of the archive file when it was opened: no member can hold more.
+    unsigned long long tamano;
 };
 
 struct Estado {
@@ -302,10 +305,13 @@ ArchivoZip CSistemaFicheros::abrirArchivo(const char* ruta)
             ++it->usuarios;
             return it->id;
         }
-    unzFile zip = unzOpen(plataforma::rutaReal(ruta).c_str());
+    const std::string real = plataforma::rutaReal(ruta);
+    unzFile zip = unzOpen(real.c_str());
     if (!zip)
         return 0;
-    e.archivos.push_back({e.siguienteId++, zip, ruta, 0});
+    std::error_code error;
+    const std::uintmax_t tamano = std::filesystem::file_size(real, error);
+    e.archivos.push_back({e.siguienteId++, zip, ruta, 0, error ? 0 : static_cast<unsigned long long>(tamano)});
     return e.archivos.back().id;
 }
 
@@ -322,6 +328,14 @@ void* CSistemaFicheros::archivoMinizip(ArchivoZip archivo)
         if (a.id == archivo)
             return a.zip;
     return nullptr;
+}
+
+unsigned long long CSistemaFicheros::tamanoArchivo(ArchivoZip archivo)
+{
+    for (auto& a : estado().archivos)
+        if (a.id == archivo)
+            return a.tamano;
+    return 0;
 }
 
 void obtenerExtension(const char* ruta, char* destino, int tamano)

@@ -39,6 +39,8 @@ public:
     static void liberarArchivo(ArchivoZip archivo);
     // minizip's handle of a cached archive, null when the id is not (or no longer) in the cache.
     static void* archivoMinizip(ArchivoZip archivo);
+    // The archive file's size in bytes when it was opened; 0 when the id is not in the cache.
+    static unsigned long long tamanoArchivo(ArchivoZip archivo);
 
     // carpeta: the real folder of the root whose prefix matches the shortest leading part of ruta (the last
     // registered among equals); resto: the rest of ruta. Both empty when no root matches.

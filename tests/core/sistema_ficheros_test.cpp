@@ -276,6 +276,75 @@ TEST_F(ZipDanado, TamanoDeclaradoQueNoCuadraOEsAbsurdoFalla)
     }
 }
 
+// Sets the compressed or uncompressed size (desplazamiento 0 or 4) in the local and central headers of every member.
+void declararEnCabeceras(std::string& bytes, std::size_t desplazamiento, std::uint32_t tamano)
+{
+    for (std::size_t i = 0; i + 30 < bytes.size(); ++i) {
+        std::size_t campo = 0;
+        if (std::memcmp(&bytes[i], "PK\x03\x04", 4) == 0)
+            campo = i + 18 + desplazamiento;
+        else if (std::memcmp(&bytes[i], "PK\x01\x02", 4) == 0)
+            campo = i + 20 + desplazamiento;
+        if (campo)
+            for (int k = 0; k < 4; ++k)
+                bytes[campo + k] = static_cast<char>(tamano >> (8 * k));
+    }
+}
+
+TEST_F(SistemaFicheros, TamanosDeclaradosQueElArchivoNoPuedeTenerSeRechazanSinReservarlos)
+{
+    constexpr std::uint32_t k256Mb = 256u * 1024 * 1024;
+    struct Caso {
+        bool almacenar;
+        std::uint32_t comprimido; // 0: as written
+        std::uint32_t descomprimido;
+    };
+    const Caso casos[] = {
+        {true, 0, k256Mb},       // stored: cannot grow
+        {true, k256Mb, k256Mb},  // stored, both sizes past the archive's end
+        {false, 0, k256Mb},      // deflated: more than deflate can give from a few bytes
+        {false, 0, 40000},
+        {false, k256Mb, k256Mb},
+    };
+    for (const Caso& c : casos) {
+        escribirZip(tmp / "d.zip", {{"a.bin", "CONTENIDO-ORIGINAL"}, {"m.bin", "CONTENIDO-ORIGINAL"}}, c.almacenar);
+        std::string bytes;
+        {
+            std::ifstream in(tmp / "d.zip", std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        if (c.comprimido)
+            declararEnCabeceras(bytes, 0, c.comprimido);
+        declararEnCabeceras(bytes, 4, c.descomprimido);
+        {
+            std::ofstream out(tmp / "d.zip", std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        const ArchivoZip archivo = CSistemaFicheros::abrirArchivo((tmp / "d.zip").c_str());
+        ASSERT_NE(archivo, 0);
+        std::vector<unsigned char> datos;
+        EXPECT_FALSE(leerMiembroZip(archivo, "m.bin", datos));
+        EXPECT_TRUE(datos.empty());
+        EXPECT_LT(datos.capacity(), 4096u) << "room was taken for the declared size " << c.descomprimido;
+        CSistemaFicheros::cerrarTodo();
+        ASSERT_TRUE(CSistemaFicheros::activar());
+    }
+}
+
+TEST_F(SistemaFicheros, MiembrosDeNombreLargoSeEncuentranYNoTapanALosDemas)
+{
+    const std::string largo1024(1024, 'y');
+    const std::string largo(5000, 'z');
+    escribirZip(tmp / "mod.zip", {{largo1024, "uno"}, {"sub/" + largo, "dos"}, {"corto.txt", "tres"}});
+    CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./");
+    EXPECT_TRUE(CSistemaFicheros::existe(("./mod/" + largo1024).c_str()));
+    EXPECT_FALSE(CSistemaFicheros::existe(("./mod/" + largo1024.substr(1)).c_str()));
+    EXPECT_FALSE(CSistemaFicheros::existe(("./mod/" + std::string(1023, 'y')).c_str()));
+    EXPECT_EQ(leerTodo(("./mod/SUB/" + largo).c_str()), "dos");
+    EXPECT_EQ(leerTodo("./mod/corto.txt"), "tres");
+    EXPECT_FALSE(CSistemaFicheros::existe("./mod/otro.txt"));
+}
+
 TEST_F(SistemaFicheros, FicheroZipLeePosicionaYRecorta)
 {
     escribirZip(tmp / "z.zip", {{"m", "0123456789"}});
