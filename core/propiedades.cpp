@@ -39,9 +39,9 @@ public:
     }
 
 private:
-    bool fallo()
+    bool fallo(int error = ERROR_PROPIEDADES_SINTAXIS)
     {
-        fichero_.error_ = ERROR_PROPIEDADES_SINTAXIS;
+        fichero_.error_ = error;
         fichero_.posicionError_ = tok_.getPosicion();
         return false;
     }
@@ -62,6 +62,17 @@ private:
 
     // After its "[": nombre ":" tipo "]" [RAW] "{" body "}".
     bool seccion(CNodoPropiedades* padre)
+    {
+        // Each level is a call: a file nested thousands deep would otherwise exhaust the stack.
+        if (profundidad_ >= CFicheroPropiedades::kMaxAnidamiento)
+            return fallo(ERROR_PROPIEDADES_ANIDAMIENTO);
+        ++profundidad_;
+        const bool correcto = cuerpoSeccion(padre);
+        --profundidad_;
+        return correcto;
+    }
+
+    bool cuerpoSeccion(CNodoPropiedades* padre)
     {
         std::string nombre = tok_.leerNombre();
         if (tok_.hayError() || !tok_.aceptarCaracter(':'))
@@ -108,6 +119,7 @@ private:
 
     CFicheroPropiedades& fichero_;
     CTokenizador tok_;
+    int profundidad_ = 0;
 };
 
 CNodoPropiedades::CNodoPropiedades(

@@ -19,6 +19,8 @@ enum ErrorPropiedades {
     ERROR_PROPIEDADES_SIN_HIJO = 3,
     ERROR_PROPIEDADES_SIN_CLAVE = 4,
     ERROR_PROPIEDADES_TIPO = 5,
+    // Sections nested deeper than CFicheroPropiedades::kMaxAnidamiento; posicionError is just after the "[" past the limit.
+    ERROR_PROPIEDADES_ANIDAMIENTO = 6,
 };
 
 class CNodoPropiedades {
@@ -86,6 +88,9 @@ private:
 
 class CFicheroPropiedades {
 public:
+    // Deepest nesting of sections read; a deeper one stops the parse with error 6.
+    static constexpr int kMaxAnidamiento = 64;
+
     // Reads the whole file from its start and parses it; f is not closed. A null f gives error 1.
     explicit CFicheroPropiedades(CFichero* f);
     ~CFicheroPropiedades();
@@ -96,7 +101,7 @@ public:
     CNodoPropiedades* getRaiz() const { return raiz_; }
     bool hayError() const { return error_ != 0; }
     int getError() const { return error_; }
-    // Where parsing stopped on a syntax error; -1 otherwise.
+    // Where parsing stopped on a syntax error or a nesting too deep; -1 otherwise.
     int getPosicionError() const { return posicionError_; }
     void limpiarError() { error_ = 0; }
 

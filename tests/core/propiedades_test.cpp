@@ -238,6 +238,51 @@ TEST(Propiedades, ErroresDeSintaxis)
     EXPECT_STREQ(x->getHijo("y")->getTexto("b"), "2 }");
 }
 
+// n sections, each inside the previous one, the innermost holding a pair; cerrar: with their closing braces.
+std::string anidadas(int n, bool cerrar)
+{
+    std::string texto;
+    for (int i = 0; i < n; ++i)
+        texto += "[s" + std::to_string(i) + ":T]{\n";
+    texto += "clave = 1\n";
+    if (cerrar)
+        texto += std::string(static_cast<size_t>(n), '}');
+    return texto;
+}
+
+TEST(Propiedades, AnidamientoAcotado)
+{
+    constexpr int kMax = CFicheroPropiedades::kMaxAnidamiento;
+    struct Caso {
+        int niveles;
+        bool cerrar;
+        int error;
+    };
+    const Caso casos[] = {
+        {kMax, true, 0}, {kMax, false, 2}, {kMax + 1, true, 6}, {kMax + 1, false, 6}, {20000, true, 6},
+        {40000, false, 6},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.niveles);
+        const std::string texto = anidadas(c.niveles, c.cerrar);
+        const auto p = leer(texto);
+        EXPECT_EQ(p->getError(), c.error);
+        if (c.error == 6) {
+            // Stopped right after the first "[" too deep, keeping what was built above it.
+            const std::string hastaElLimite = anidadas(kMax, false);
+            EXPECT_EQ(p->getPosicionError(), static_cast<int>(hastaElLimite.find("clave")) + 1);
+            EXPECT_EQ(p->getRaiz()->getNumHijos(), 1);
+        }
+        if (c.error == 0) {
+            const CNodoPropiedades* nodo = p->getRaiz();
+            for (int i = 0; i < c.niveles && nodo; ++i)
+                nodo = nodo->getHijo(("s" + std::to_string(i)).c_str());
+            ASSERT_NE(nodo, nullptr);
+            EXPECT_EQ(nodo->getEntero("clave"), 1);
+        }
+    }
+}
+
 TEST(Propiedades, SeccionRaw)
 {
     const std::string cuerpo = "\r\n  cualquier = cosa [ sin: parsear\r\n  a } b\r\n";
