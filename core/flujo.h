@@ -3,6 +3,7 @@
 // buffered file (read-write) or over a zip member read whole into memory (read-only).
 #include "core/sistema_ficheros.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,16 +20,27 @@ public:
         desplazamiento_ = desplazamiento;
         return *this;
     }
-    CPosicionFlujo operator+(int n) const { return CPosicionFlujo(desplazamiento_ + n); }
+    // Held at the int's limits: a corrupt block size added to a position gives a position past any data (where
+    // nothing is left to read), not an overflow.
+    CPosicionFlujo operator+(int n) const
+    {
+        return CPosicionFlujo(acotar(static_cast<long long>(desplazamiento_) + n));
+    }
+    // Held at INT_MAX.
     int distancia(const CPosicionFlujo& otra) const
     {
-        return desplazamiento_ > otra.desplazamiento_ ? desplazamiento_ - otra.desplazamiento_
-                                                      : otra.desplazamiento_ - desplazamiento_;
+        const long long d = static_cast<long long>(desplazamiento_) - otra.desplazamiento_;
+        return acotar(d < 0 ? -d : d);
     }
     int valor() const { return desplazamiento_; }
     bool operator==(const CPosicionFlujo&) const = default;
 
 private:
+    static int acotar(long long n)
+    {
+        return n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : static_cast<int>(n));
+    }
+
     int desplazamiento_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -249,6 +250,44 @@ TEST_F(FlujoMemoria, NuncaLeeFueraDeSusDatos)
     s->setPosicion(2);
     char buf[8];
     EXPECT_EQ(s->leer(buf, 2, 4), 2u); // five bytes left: two whole items
+}
+
+TEST(ValoresDeFlujo, SumasYDistanciasDePosicionNoDesbordan)
+{
+    struct Caso {
+        int posicion, suma, resultado;
+    };
+    const Caso casos[] = {
+        {10, 5, 15},           {INT_MAX - 3, 3, INT_MAX}, {1, INT_MAX, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX},
+        {-10, INT_MIN, INT_MIN}, {INT_MIN, -1, INT_MIN},  {INT_MAX, INT_MIN, -1}, {12, -20, -8},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ((CPosicionFlujo(c.posicion) + c.suma).valor(), c.resultado) << c.posicion << " + " << c.suma;
+    EXPECT_EQ(CPosicionFlujo(INT_MAX).distancia(CPosicionFlujo(INT_MIN)), INT_MAX);
+    EXPECT_EQ(CPosicionFlujo(INT_MIN).distancia(CPosicionFlujo(0)), INT_MAX);
+    EXPECT_EQ(CPosicionFlujo(-3).distancia(CPosicionFlujo(4)), 7);
+}
+
+TEST_F(Flujos, SaltarUnBloqueDeTamanoCorruptoDejaElFlujoSinNadaQueLeer)
+{
+    // A block size near INT_MAX read after some bytes: the mark at its end lies past the data.
+    escribirZip(tmp / "b.zip", {{"m", std::string("\x8c\x01\x00\xff\xff\xff\x7f\x04", 8)}});
+    CFlujo* s = CSistemaFicheros::abrirFlujo("./b/m", false, true);
+    ASSERT_NE(s, nullptr);
+    s->leerUChar();
+    s->leerUChar();
+    s->leerUChar();
+    const int tamano = s->leerInt();
+    ASSERT_EQ(tamano, 0x7FFFFFFF);
+    CMarcaFlujo finBloque;
+    finBloque.set(s, s->getPosicion() + tamano);
+    finBloque.volver();
+    EXPECT_EQ(s->getPosicion().valor(), INT_MAX);
+    int v = -1;
+    EXPECT_FALSE(s->leer(v));
+    EXPECT_EQ(v, -1);
+    EXPECT_EQ(s->leerCadena(), "");
+    CSistemaFicheros::cerrarFlujo(s);
 }
 
 TEST(ValoresDeFlujo, PosicionMarcaEIdentificador)
