@@ -1,7 +1,7 @@
 #include "app/ventana_juego.h"
 
-#include "app/gestor_entrada.h"
-#include "app/servicios_frame.h"
+#include "frame/gestor_entrada.h"
+#include "frame/servicios_frame.h"
 #include "platform/ventana.h"
 
 using namespace plataforma;

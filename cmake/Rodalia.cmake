@@ -1,6 +1,6 @@
-# One static library per folder, made of every source file in it but an entry point (main.cpp).
+# One static library per folder, made of every source file in it and its sub-folders but an entry point (main.cpp).
 function(rodalia_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -9,14 +9,16 @@ function(rodalia_library name)
   endif()
 endfunction()
 
-# One test binary per folder of tests/, made of every source file in it.
+# One test binary per folder of tests/, made of every source file in it and its sub-folders; a folder's shared
+# fixtures sit at its top and are included by their bare names.
 function(rodalia_tests folder)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${folder}_tests ${sources})
   target_link_libraries(${folder}_tests PRIVATE test_common ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${folder}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   target_compile_definitions(${folder}_tests PRIVATE RODALIA_INSTALL_DIR="${RODALIA_INSTALL_DIR}")
   add_dependencies(${folder}_tests install_folder)
   gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)

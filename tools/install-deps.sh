@@ -14,5 +14,8 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another package manager may hold apt's lock (an unattended upgrade, a second build): wait for it, up to 10 minutes.
+wait_lock=(-o DPkg::Lock::Timeout=600)
+echo "(if another package manager is running, this waits for it to finish)"
+$sudo apt-get "${wait_lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/escucha_entrada.h"
-#include "app/gestor_entrada.h"
-#include "app/servicios_frame.h"
-#include "app/tarea_interfaz.h"
+#include "frame/escucha_entrada.h"
+#include "frame/gestor_entrada.h"
+#include "frame/servicios_frame.h"
+#include "frame/tarea_interfaz.h"
 #include "app/ventana_juego.h"
 #include "platform/ventana.h"
 

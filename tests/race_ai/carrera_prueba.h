@@ -8,8 +8,8 @@
 
 #include "carpeta_temporal.h"
 #include "fixtures_ia.h"
-#include "race_ai/estado_carrera.h"
-#include "race_ai/motor_ia.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/motor_ia.h"
 
 class CarreraPruebaTest : public ::testing::Test {
 protected:

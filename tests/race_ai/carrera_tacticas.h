@@ -11,15 +11,15 @@
 
 #include "carpeta_temporal.h"
 #include "fixtures_ia.h"
-#include "race_ai/bus_eventos_ia.h"
-#include "race_ai/ciclista.h"
-#include "race_ai/estado_carrera.h"
-#include "race_ai/evento_ia.h"
-#include "race_ai/gcomp.h"
-#include "race_ai/group_manager.h"
-#include "race_ai/grupo.h"
-#include "race_ai/motor_ia.h"
-#include "race_ai/tipos_carrera.h"
+#include "race_ai/spine/bus_eventos_ia.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/evento_ia.h"
+#include "race_ai/formations/gcomp.h"
+#include "race_ai/road/group_manager.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/motor_ia.h"
+#include "race_ai/spine/tipos_carrera.h"
 
 // Records the splits announced on the bus.
 class CEscuchaSeparaciones : public CEscuchaEventosIA {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "race_ai/contexto_sin_carrera.h"
-#include "race_ai/interfaz_recorrido.h"
+#include "race_ai/spine/contexto_sin_carrera.h"
+#include "race_ai/spine/interfaz_recorrido.h"
 
 class CarpetaTemporal;
 

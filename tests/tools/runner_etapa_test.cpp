@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "carpeta_temporal.h"
-#include "race_ai/estado_carrera.h"
-#include "race_ai/motor_ia.h"
-#include "race_ai/tipos_carrera.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/motor_ia.h"
+#include "race_ai/spine/tipos_carrera.h"
 #include "tools/runner/campo_etapa.h"
 #include "tools/runner/corredor_etapa.h"
 #include "tools/runner/etapa_generada.h"

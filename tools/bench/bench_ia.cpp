@@ -18,8 +18,8 @@
 
 #include "core/informe_error.h"
 #include "platform/reloj.h"
-#include "race_ai/estado_carrera.h"
-#include "race_ai/motor_ia.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/motor_ia.h"
 #include "tools/runner/campo_etapa.h"
 #include "tools/runner/etapa_generada.h"
 

@@ -5,14 +5,14 @@
 #include <ostream>
 #include <set>
 
-#include "race_ai/ciclista.h"
-#include "race_ai/estado_carrera.h"
-#include "race_ai/group_manager.h"
-#include "race_ai/grupo.h"
-#include "race_ai/gcomp_peloton.h"
-#include "race_ai/gcomp_corte.h"
-#include "race_ai/maniobras.h"
-#include "race_ai/tipos_carrera.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/road/group_manager.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/formations/gcomp_peloton.h"
+#include "race_ai/formations/gcomp_corte.h"
+#include "race_ai/decisions/maniobras.h"
+#include "race_ai/spine/tipos_carrera.h"
 #include "tools/runner/campo_etapa.h"
 #include "tools/runner/corredor_etapa.h"
 #include "tools/runner/etapa_generada.h"

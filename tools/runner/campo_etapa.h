@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "race_ai/contexto_sin_carrera.h"
+#include "race_ai/spine/contexto_sin_carrera.h"
 
 struct TCorredorCampo {
     int id = 0;

@@ -1,6 +1,6 @@
 #include "tools/runner/etapa_generada.h"
 
-#include "race_ai/tipos_carrera.h"
+#include "race_ai/spine/tipos_carrera.h"
 
 namespace {
 TipoEtapa tipoDePerfil(PerfilEtapa p)

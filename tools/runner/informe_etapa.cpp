@@ -3,8 +3,8 @@
 #include <iterator>
 #include <string>
 
-#include "race_ai/gestor_sucesos.h"
-#include "race_ai/tipos_carrera.h"
+#include "race_ai/referee/gestor_sucesos.h"
+#include "race_ai/spine/tipos_carrera.h"
 #include "tools/runner/corredor_etapa.h"
 #include "tools/runner/texto.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "race_ai/estado_carrera.h"
-#include "race_ai/grupo.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/road/grupo.h"
 #include "tools/runner/texto.h"
 
 namespace {

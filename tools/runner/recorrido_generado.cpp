@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "race_ai/tipos_carrera.h"
+#include "race_ai/spine/tipos_carrera.h"
 
 namespace {
 constexpr float KM_REFERENCIA = 150.0f; // climbs are scaled to the stage's length against this one

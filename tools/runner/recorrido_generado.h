@@ -4,7 +4,7 @@
 // kilometres and the finish) in course order.
 #include <vector>
 
-#include "race_ai/interfaz_recorrido.h"
+#include "race_ai/spine/interfaz_recorrido.h"
 #include "tools/runner/fuente_etapa.h"
 
 class CRecorridoGenerado : public CInterfazRecorrido {

@@ -1,7 +1,0 @@
-#include "app/servicios_frame.h"
-
-ServiciosFrame& serviciosFrame()
-{
-    static ServiciosFrame servicios;
-    return servicios;
-}

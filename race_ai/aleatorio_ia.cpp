@@ -1,7 +1,0 @@
-#include "race_ai/aleatorio_ia.h"
-
-CSemillaAleatoria& aleatorioIA()
-{
-    static CSemillaAleatoria estado(1);
-    return estado;
-}

@@ -1,0 +1,66 @@
+#pragma once
+// What takes over a rider's brain when its body or situation leaves no choice: exhaustion, abandoning, joining a
+// cut, a sprint. While active the brain is busy: its order step does not run and most posted orders are dropped.
+// Group splits and merges that concern the rider end a cut or a sprint.
+#include "race_ai/spine/bus_eventos_ia.h"
+
+class CCiclista;
+struct CMarcoSprint;
+
+enum TipoReaccion : int {
+    REACCION_NINGUNA = 0,
+    REACCION_EXTENUACION,
+    REACCION_ABANDONO,
+    REACCION_CORTE,
+    REACCION_SPRINT
+};
+
+class CReacciones : public CEscuchaEventosIA {
+public:
+    static constexpr int RECUPERADO = 7000;          // remaining energy, per ten thousand, that ends exhaustion
+    static constexpr float ESFUERZO_TRANQUILO = 75.0f; // an exhausted rider riding at this or less waits
+    static constexpr float ESFUERZO_EXTENUADO = 70.0f; // the target effort an exhausted rider drops to
+    static constexpr int CUENTA_RELEVO = 160;          // ticks a tired rider waits before dropping out of its group
+    static constexpr int ESPERA_RETRASO = 10;
+    static constexpr int ABANDONO_RETRASO = 3072;
+
+    // Reads its tuning keys from the current race's file and listens to group splits and merges.
+    explicit CReacciones(CCiclista* c);
+    ~CReacciones() override;
+    CReacciones(const CReacciones&) = delete;
+    CReacciones& operator=(const CReacciones&) = delete;
+
+    void tick();
+    void reiniciar()
+    {
+        activa = false;
+        tipo = REACCION_NINGUNA;
+    }
+    // From the peloton's cut attempt: the rider goes into a CORTE behaviour cutting at that row, unless busy.
+    void unirseACorte(int fila);
+    // The cut was called off: a cut reaction ends as a split of the rider's group would end it.
+    void anularCorte();
+    // The order ABANDONAR and the exhausted body: whatever ran is dropped and the rider abandons.
+    void abandonar();
+    // From the team's sprint: a SPRINT action on the target, `rol` 0 lead-out rider, 1 sprinter. Refused while
+    // another reaction runs.
+    void sprint(const CMarcoSprint& objetivo, int rol);
+    void procesarEvento(const PEventoIA& evento) override;
+
+    CCiclista* ciclista;
+    bool activa = false;
+    int tipo = REACCION_NINGUNA;
+    int filaCorte = -1;
+    bool iniciada = false; // the exhaustion reaction has started a drop-back action
+    int cuenta = 0;
+    float margenEsfuerzo = -1.0f; // rc_margen_esfuerzo
+    float muyCansado = -1.0f;     // rc_muy_cansado
+    // rc_pendiente_descolgarse: from this gradient up an exhausted rider in a bunch's body drops out of the group.
+    float pendienteDescolgarse = 1000.0f;
+
+private:
+    void extenuacion();
+    void terminarAccion();
+    void terminar(); // ends the reaction and the current action
+    int accion_ = 0; // id of the action this reaction started
+};

@@ -1,0 +1,97 @@
+#include "race_ai/formations/gcomp.h"
+
+#include <algorithm>
+
+#include "core/formato.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/init_file.h"
+
+namespace {
+constexpr const char* kNombres[NUM_TIPOS_COMPORTAMIENTO] = {"CP NULO", "CP SEGUIR A", "CP PELOTON", "CP SPRINT",
+    "CP ATACAR", "CP ESCAPADOS", "CP RETRASARSE", "CP BAJADA", "CP CORTE", "CP CONRARELOJ", "CP RETIRARSE"};
+constexpr const char* kNombreDesconocido = "SE TE HA OLVIDADO ALGO?";
+} // namespace
+
+const char* nombreComportamiento(int tipo)
+{
+    return tipo >= 0 && tipo < NUM_TIPOS_COMPORTAMIENTO ? kNombres[tipo] : kNombreDesconocido;
+}
+
+bool ajustesPorLeer(const CInitFile* f, std::uint64_t& leido)
+{
+    if (!f || f->serie() == leido)
+        return false;
+    leido = f->serie();
+    return true;
+}
+
+const CInitFile* ficheroComportamientos()
+{
+    const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    return e ? e->getFichero() : nullptr;
+}
+
+int tickComportamientos()
+{
+    const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    return e ? e->getTick() : 0;
+}
+
+void leerAjuste(const CInitFile* f, const char* clave, int& valor)
+{
+    if (f)
+        valor = f->getInt(clave);
+}
+
+void leerAjuste(const CInitFile* f, const char* clave, float& valor)
+{
+    if (f)
+        valor = f->getFloat(clave);
+}
+
+float ritmoParaVelocidad(const CGrupo* g, float kmh)
+{
+    if (!g)
+        return -1.0f;
+    GRP_NAV nav = g->nav; // the terrain speed query writes the segment's difficulty
+    const float terreno = nav.velocidadTerreno(g->POS.segmento);
+    return terreno > 0.0f ? kmh / terreno : -1.0f;
+}
+
+std::unique_ptr<IComp> GComp::crearMiembro(CCiclista* c)
+{
+    return std::make_unique<IComp>(c, this);
+}
+
+void GComp::alQuitarMiembro(std::unique_ptr<IComp> /*m*/)
+{
+}
+
+IComp* GComp::agregarMiembro(CCiclista* c)
+{
+    miembros.push_back(crearMiembro(c));
+    return miembros.back().get();
+}
+
+bool GComp::eliminarMiembro(IComp* m)
+{
+    auto it = std::find_if(miembros.begin(), miembros.end(), [m](const auto& p) { return p.get() == m; });
+    if (it == miembros.end())
+        return false;
+    std::unique_ptr<IComp> quitado = std::move(*it);
+    miembros.erase(it);
+    alQuitarMiembro(std::move(quitado));
+    return true;
+}
+
+void GComp::volcarBase(std::string& texto) const
+{
+    anadirFormato(texto, "GComp %s , N_MIEMBROS %d, ID %d, GRUPO %d", nombreComportamiento(tipo), numMiembros(), id,
+        grupo ? grupo->numero : -1);
+}
+
+void GComp::volcar(std::string& texto) const
+{
+    volcarBase(texto);
+}

@@ -1,0 +1,189 @@
+#include "race_ai/formations/gcomp_contrarreloj.h"
+
+#include <algorithm>
+
+#include "core/formato.h"
+#include "race_ai/spine/aleatorio_ia.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/spine/evento_ia.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/init_file.h"
+#include "race_ai/spine/orden_estable.h"
+#include "race_ai/formations/tacticas.h"
+
+namespace {
+constexpr const char* CLAVE_MARGEN_RITMOS = "cc_margen_ritmos";
+constexpr const char* CLAVE_MAX_MIEMBROS = "cc_max_miembros";
+constexpr const char* CLAVE_PRIORIDAD_BASE = "cc_prioridad_base";
+constexpr const char* CLAVE_ALTURA_BASE = "cc_altura_base";
+constexpr const char* CLAVE_SEPARACION = "cc_separacion";
+constexpr const char* CLAVE_ESFUERZO_BASE = "cc_esfuerzo_base";
+constexpr const char* CLAVE_PESO_ESFUERZO_BASE = "cc_peso_esfuerzo_base";
+constexpr const char* CLAVE_PESO_PARAMETRO_CRONO = "cc_peso_parametro_crono";
+constexpr const char* CLAVE_PROB_BASE_MENEO = "cc_prob_base_meneo";
+constexpr const char* CLAVE_PROB_CERO_MENEO = "cc_prob_cero_meneo";
+constexpr const char* CLAVE_TAMANIO_MAX_MENEO = "cc_tamanio_max_meneo";
+constexpr int FILAS_MINIMAS_REBASE = 12; // two riders closer than 13 rows are never split
+constexpr int INDICE_CRONO = 3;          // the rating pair of the time-trial rating in the physical state
+} // namespace
+
+TAjustesContrarreloj GCompContrareloj::ajustes;
+TAjustesCrono ICompContrareloj::ajustes;
+
+GCompContrareloj::GCompContrareloj(int id, CGrupo* g) : GComp(id, CP_CONTRARRELOJ, g)
+{
+    const CInitFile* f = ficheroComportamientos();
+    leerAjuste(f, CLAVE_MARGEN_RITMOS, ajustes.margenRitmos);
+    leerAjuste(f, CLAVE_MAX_MIEMBROS, ajustes.maxMiembros);
+}
+
+void GCompContrareloj::ordenar()
+{
+    ordenarEstable(ritmos.begin(), ritmos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < ritmos.size(); ++i)
+        ritmos[i].second->puesto = static_cast<int>(i);
+}
+
+std::unique_ptr<IComp> GCompContrareloj::crearMiembro(CCiclista* c)
+{
+    const float ritmo = c && c->cerebro.getComportamiento() ? ritmoDe(*c) : 1.0f;
+    auto m = std::make_unique<ICompContrareloj>(c, this);
+    ritmos.emplace_back(ritmo, m.get());
+    ordenar();
+    if (ritmos.size() == 1) {
+        m->estado = ICompContrareloj::QUIETO;
+    } else {
+        m->estado = ICompContrareloj::ACTIVO;
+        if (ritmos.size() == 2)
+            for (auto& r : ritmos)
+                r.second->estado = ICompContrareloj::ACTIVO;
+    }
+    return m;
+}
+
+void GCompContrareloj::alQuitarMiembro(std::unique_ptr<IComp> m)
+{
+    ritmos.erase(std::remove_if(ritmos.begin(), ritmos.end(), [&m](const auto& r) { return r.second == m.get(); }),
+        ritmos.end());
+    for (size_t i = 0; i < ritmos.size(); ++i)
+        ritmos[i].second->puesto = static_cast<int>(i);
+    if (ritmos.size() == 1)
+        ritmos.front().second->estado = ICompContrareloj::QUIETO;
+}
+
+void GCompContrareloj::actualizar()
+{
+    for (size_t i = 0; i < ritmos.size(); ++i) {
+        ritmos[i].second->estado = ICompContrareloj::QUIETO;
+        ritmos[i].second->puesto = static_cast<int>(i);
+        if (ritmos.size() > 1)
+            ritmos[i].first = 1.0f;
+    }
+}
+
+float GCompContrareloj::getFactorRitmo() const
+{
+    if (ritmos.empty())
+        return -1.0f;
+    float suma = 0.0f;
+    for (const auto& r : ritmos)
+        suma += r.first;
+    return suma / static_cast<float>(ritmos.size());
+}
+
+bool GCompContrareloj::separar()
+{
+    if (ritmos.size() < 2 || !grupo)
+        return false;
+    ordenar();
+    if (static_cast<int>(ritmos.size()) <= ajustes.maxMiembros &&
+        ritmos.front().first - ritmos.back().first <= ajustes.margenRitmos)
+        return false;
+    for (size_t i = 0; i + 1 < ritmos.size(); ++i) {
+        const CCiclista* a = ritmos[i].second->ciclista;
+        const CCiclista* b = ritmos[i + 1].second->ciclista;
+        if (!a || !b || a->fila >= b->fila)
+            return false;
+    }
+    const int o1 = ritmos[0].second->ciclista->fila;
+    const int o2 = ritmos[1].second->ciclista->fila;
+    if (o1 + FILAS_MINIMAS_REBASE >= o2)
+        return false;
+    return separarTacticas(grupo, o1 + (o2 - o1) / 2, SEP_REBASAR);
+}
+
+void GCompContrareloj::volcar(std::string& texto) const
+{
+    const bool hay = !ritmos.empty() && ritmos.front().second->ciclista;
+    anadirFormato(texto, "GCOMPCONTRARELOJ: MIEMBROS %d RITMO %f DE %d", static_cast<int>(ritmos.size()),
+        ritmos.empty() ? 0.0 : static_cast<double>(ritmos.front().first),
+        hay ? ritmos.front().second->ciclista->id : -1);
+}
+
+ICompContrareloj::ICompContrareloj(CCiclista* c, GComp* g) : IComp(c, g)
+{
+    const CInitFile* f = ficheroComportamientos();
+    static std::uint64_t leido = 0;
+    if (ajustesPorLeer(f, leido)) {
+        leerAjuste(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
+        leerAjuste(f, CLAVE_ALTURA_BASE, ajustes.alturaBase);
+        leerAjuste(f, CLAVE_SEPARACION, ajustes.separacion);
+        leerAjuste(f, CLAVE_ESFUERZO_BASE, ajustes.esfuerzoBase);
+        leerAjuste(f, CLAVE_PESO_ESFUERZO_BASE, ajustes.pesoEsfuerzoBase);
+        leerAjuste(f, CLAVE_PESO_PARAMETRO_CRONO, ajustes.pesoParametroCrono);
+        leerAjuste(f, CLAVE_PROB_BASE_MENEO, ajustes.probBaseMeneo);
+        if (f)
+            ajustes.probCeroMeneo = static_cast<int>(f->getFloat(CLAVE_PROB_CERO_MENEO));
+        leerAjuste(f, CLAVE_TAMANIO_MAX_MENEO, ajustes.tamanioMaxMeneo);
+    }
+    // The time-trial rating as the cost factor of the physical state (lower is stronger), so that a better rider
+    // rides the same speed for less effort.
+    const float crono = c ? c->getEstadoFisico().fb[INDICE_CRONO] : 1.0f;
+    esfuerzo = crono * ajustes.pesoParametroCrono + ajustes.esfuerzoBase * ajustes.pesoEsfuerzoBase;
+}
+
+const OrdenFisica* ICompContrareloj::pasoMeneo()
+{
+    if (pasosMeneo < 1) {
+        meneando = false;
+        return nullptr;
+    }
+    --pasosMeneo;
+    return proponer(TipoMovimiento::MOVER, ajustes.prioridadBase, direccionMeneo);
+}
+
+const OrdenFisica* ICompContrareloj::actualizar()
+{
+    if (!ciclista || !comportamiento)
+        return nullptr;
+    auto& g = static_cast<GCompContrareloj&>(*comportamiento);
+    if (puesto >= 0 && puesto < static_cast<int>(g.ritmos.size()))
+        g.ritmos[static_cast<size_t>(puesto)].first = ritmoDe(*ciclista);
+    if (estado != ACTIVO)
+        return nullptr;
+    // A split deals the behaviours out again: this one may be gone.
+    if (puesto == 0 && g.separar())
+        return nullptr;
+    if (meneando)
+        return pasoMeneo();
+    const int objetivo = puesto * ajustes.separacion + ajustes.alturaBase;
+    if (ciclista->fila > objetivo)
+        return proponer(TipoMovimiento::MOVER_HACIA, ajustes.prioridadBase, ADELANTE);
+    if (ciclista->fila < objetivo)
+        return proponer(TipoMovimiento::MOVER_HACIA, ajustes.prioridadBase, ATRAS);
+    // Both moduli are positive tuning values, checked when the engine reads the file.
+    const int r1 = aleatorioIA().siguiente() % std::max(1, ajustes.probCeroMeneo);
+    const float u = static_cast<float>(aleatorioIA().siguiente()) * ESCALA_ALEATORIO_IA;
+    if (u >= ajustes.probBaseMeneo || r1 <= ciclista->getEstadoFisico().fiabilidad)
+        return nullptr;
+    meneando = true;
+    direccionMeneo = aleatorioIA().siguiente() % 2 ? DERECHA : IZQUIERDA;
+    pasosMeneo = aleatorioIA().siguiente() % std::max(1, ajustes.tamanioMaxMeneo) + 1;
+    return pasoMeneo();
+}
+
+void ICompContrareloj::volcar(std::string& texto) const
+{
+    anadirFormato(texto, "ICOMPCONTRARELOJ: ID %d EST %d ALT %d MEN %d %d DIR %d\n", ciclista ? ciclista->numero : -1,
+        estado, puesto, meneando ? 1 : 0, pasosMeneo, static_cast<int>(direccionMeneo));
+}

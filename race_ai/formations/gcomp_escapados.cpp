@@ -1,0 +1,272 @@
+#include "race_ai/formations/gcomp_escapados.h"
+
+#include <algorithm>
+
+#include "core/formato.h"
+#include "core/informe_error.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/formations/icomp_escapado.h"
+#include "race_ai/spine/orden_estable.h"
+
+namespace {
+TAjustesEscapados& ajustes()
+{
+    static TAjustesEscapados a;
+    return a;
+}
+} // namespace
+
+const TAjustesEscapados& ajustesEscapados()
+{
+    return ajustes();
+}
+
+GCompEscapados::GCompEscapados(int id, CGrupo* grupo) : GComp(id, CP_ESCAPADOS, grupo)
+{
+    const CInitFile* f = ficheroComportamientos();
+    TAjustesEscapados& a = ajustes();
+    leerAjuste(f, "es_proporcion_cabeza", a.proporcionCabeza);
+    leerAjuste(f, "es_estiramiento", a.estiramiento);
+    leerAjuste(f, "es_frecuencia_recalculo", a.frecuenciaRecalculo);
+}
+
+std::unique_ptr<IComp> GCompEscapados::crearMiembro(CCiclista* c)
+{
+    auto m = std::make_unique<ICompEscapados>(c, this);
+    nuevos.push_back(m.get());
+    return m;
+}
+
+ICompEscapados* GCompEscapados::getLider() const
+{
+    return turno >= 0 && turno < static_cast<int>(relevo.size()) ? relevo[static_cast<size_t>(turno)] : nullptr;
+}
+
+void GCompEscapados::ordenarPorFila(VectorIA<ICompEscapados*>& v) const
+{
+    ordenarEstable(v.begin(), v.end(),
+        [](const ICompEscapados* a, const ICompEscapados* b) { return a->ciclista->fila < b->ciclista->fila; });
+}
+
+void GCompEscapados::enlazar()
+{
+    for (size_t i = 0; i < relevo.size(); ++i)
+        relevo[i]->siguiente = relevo[(i + 1) % relevo.size()];
+}
+
+void GCompEscapados::sacarDelRelevo(ICompEscapados* m)
+{
+    auto it = std::find(relevo.begin(), relevo.end(), m);
+    if (it == relevo.end())
+        return;
+    const int i = static_cast<int>(it - relevo.begin());
+    relevo.erase(it);
+    m->siguiente = nullptr;
+    if (i < turno)
+        --turno;
+}
+
+void GCompEscapados::relevarLider()
+{
+    const int n = static_cast<int>(relevo.size());
+    if (n == 0) {
+        if (paquete.empty()) {
+            // Nobody is left to pull: no turn rather than a division by an empty ring.
+            turno = -1;
+            return;
+        }
+        relevo.push_back(paquete.back());
+        paquete.pop_back();
+        turno = 0;
+    } else {
+        turno = (turno + n - 1) % n;
+    }
+    relevo[static_cast<size_t>(turno)]->tomarRelevo();
+    enlazar();
+}
+
+void GCompEscapados::alQuitarMiembro(std::unique_ptr<IComp> i)
+{
+    auto* m = static_cast<ICompEscapados*>(i.get());
+    switch (m->estado) {
+    case ICompEscapados::NULO:
+        std::erase(nuevos, m);
+        break;
+    case ICompEscapados::LIDER: {
+        auto it = std::find(relevo.begin(), relevo.end(), m);
+        if (it == relevo.end())
+            break;
+        turno = static_cast<int>(it - relevo.begin());
+        relevo.erase(it);
+        relevarLider();
+        break;
+    }
+    case ICompEscapados::RELEVANDO:
+    case ICompEscapados::CAYENDO:
+        sacarDelRelevo(m);
+        enlazar();
+        break;
+    case ICompEscapados::PAQUETE:
+        std::erase(paquete, m);
+        disponerPaquete(true);
+        break;
+    default:
+        reportarError(ERROR_ESTADO);
+        break;
+    }
+}
+
+void GCompEscapados::actualizar()
+{
+    for (auto* lista : {&relevo, &paquete})
+        for (ICompEscapados* m : *lista) {
+            m->reiniciar();
+            nuevos.push_back(m);
+        }
+    relevo.clear();
+    paquete.clear();
+    turno = -1;
+}
+
+float GCompEscapados::getFactorRitmo() const
+{
+    if (relevo.empty())
+        return -1.0f;
+    const ICompEscapados* lider = getLider() ? getLider() : relevo.front();
+    float suma = lider->ciclista->getEstadoFisico().velocidadPosible();
+    for (const ICompEscapados* m : relevo)
+        suma += m->ciclista->getEstadoFisico().velocidadPosible();
+    return ritmoParaVelocidad(grupo, suma / static_cast<float>(relevo.size() + 1));
+}
+
+void GCompEscapados::volcar(std::string& texto) const
+{
+    const ICompEscapados* l = getLider();
+    anadirFormato(texto, "ESCAPADOS: LIDER %d RELEVANDO %d PAQUETE %d\n", l ? l->ciclista->id : -1,
+        static_cast<int>(relevo.size()), static_cast<int>(paquete.size()));
+}
+
+void GCompEscapados::colocar()
+{
+    ordenarPorFila(nuevos);
+    if (!getLider()) {
+        if (relevo.empty() && !nuevos.empty()) {
+            relevo.push_back(nuevos.back());
+            nuevos.pop_back();
+        }
+        if (!relevo.empty()) {
+            turno = 0;
+            relevo.front()->tomarRelevo();
+        }
+    }
+    if (!nuevos.empty()) {
+        const int n = static_cast<int>(
+            static_cast<float>(numMiembros()) * ajustes().proporcionCabeza + 1.0f - static_cast<float>(relevo.size()));
+        for (int k = 0; k < n && !nuevos.empty(); ++k) {
+            ICompEscapados* m = nuevos.back();
+            nuevos.pop_back();
+            relevo.push_back(m);
+            m->relevar();
+        }
+        for (ICompEscapados* m : nuevos) {
+            paquete.push_back(m);
+            m->alPaquete();
+        }
+        nuevos.clear();
+    }
+    enlazar();
+    disponerPaquete();
+}
+
+void GCompEscapados::disponerPaquete(bool ahora)
+{
+    const int tick = tickComportamientos();
+    if (!ahora && dispuesto_ && tick < ultimoCalculo + ajustes().frecuenciaRecalculo)
+        return;
+    dispuesto_ = true;
+    ultimoCalculo = tick;
+    ordenarPorFila(paquete);
+    lineasPaquete.resize(paquete.size());
+    const float e = ajustes().estiramiento;
+    const float s = e * e * e * 0.001f;
+    int linea = 0, cuenta = 0;
+    float limite = s;
+    for (size_t i = 0; i < paquete.size(); ++i) {
+        if (static_cast<float>(cuenta) >= limite) {
+            ++linea;
+            cuenta = 0;
+            limite += s;
+        }
+        lineasPaquete[i] = linea;
+        ++cuenta;
+    }
+    int base = FILA_MINIMA_RELEVO;
+    for (const ICompEscapados* m : relevo)
+        base = std::max(base, m->ciclista->fila);
+    for (size_t i = 0; i < paquete.size(); ++i)
+        paquete[i]->filaObjetivo = base + FILAS_POR_LINEA * lineasPaquete[i] + FILAS_POR_LINEA;
+}
+
+ICompEscapados* GCompEscapados::pasarTurno()
+{
+    const int n = static_cast<int>(relevo.size());
+    if (n < 2 || turno < 0)
+        return nullptr;
+    turno = (turno + n - 1) % n;
+    relevo[static_cast<size_t>(turno)]->tomarRelevo();
+    return relevo[static_cast<size_t>((turno + 2) % n)];
+}
+
+void GCompEscapados::irAlPaquete(ICompEscapados* m)
+{
+    if (!m)
+        return;
+    switch (m->estado) {
+    case ICompEscapados::NULO:
+        if (std::find(nuevos.begin(), nuevos.end(), m) == nuevos.end())
+            return;
+        std::erase(nuevos, m);
+        break;
+    case ICompEscapados::LIDER: {
+        auto it = std::find(relevo.begin(), relevo.end(), m);
+        if (relevo.size() < 2 || it == relevo.end())
+            return;
+        turno = static_cast<int>(it - relevo.begin());
+        relevo.erase(it);
+        m->siguiente = nullptr;
+        relevarLider();
+        break;
+    }
+    case ICompEscapados::RELEVANDO:
+    case ICompEscapados::CAYENDO:
+        if (std::find(relevo.begin(), relevo.end(), m) == relevo.end())
+            return;
+        sacarDelRelevo(m);
+        enlazar();
+        break;
+    default:
+        return;
+    }
+    m->alPaquete();
+    paquete.push_back(m);
+    disponerPaquete(true);
+}
+
+void GCompEscapados::unirseAlRelevo(ICompEscapados* m)
+{
+    if (!m || relevo.empty() || turno < 0)
+        return;
+    VectorIA<ICompEscapados*>* origen = m->estado == ICompEscapados::PAQUETE ? &paquete
+                                        : m->estado == ICompEscapados::NULO  ? &nuevos
+                                                                             : nullptr;
+    if (!origen || std::find(origen->begin(), origen->end(), m) == origen->end())
+        return;
+    std::erase(*origen, m);
+    const int n = static_cast<int>(relevo.size());
+    const int pos = (turno + 1) % n;
+    relevo.insert(relevo.begin() + pos, m);
+    if (pos <= turno)
+        ++turno;
+    enlazar();
+    m->relevar();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// A breakaway: a relay ring whose members take turns pulling at the front, and a pack riding in lines behind it.
+#include <string>
+#include <vector>
+
+#include "race_ai/formations/gcomp.h"
+#include "race_ai/spine/memoria_ia.h"
+
+class ICompEscapados;
+
+// Shared by every breakaway; read again at each construction.
+struct TAjustesEscapados {
+    float proporcionCabeza = 0.6f;
+    float estiramiento = 10.0f;
+    int frecuenciaRecalculo = 50;
+};
+const TAjustesEscapados& ajustesEscapados();
+
+class GCompEscapados : public GComp {
+public:
+    static constexpr const char* ERROR_ESTADO = "ESTADO BASURA ELIMINANDO UN ICOMPESCAPADOS";
+    static constexpr int FILA_MINIMA_RELEVO = 10; // the pack's base row is never ahead of it
+    static constexpr int FILAS_POR_LINEA = 4;
+
+    GCompEscapados(int id, CGrupo* grupo);
+
+    std::unique_ptr<IComp> crearMiembro(CCiclista* c) override;
+    void alQuitarMiembro(std::unique_ptr<IComp> m) override;
+    void actualizar() override;
+    float getFactorRitmo() const override;
+    void volcar(std::string& texto) const override;
+
+    // Places the members not yet placed.
+    void colocar();
+    // The pack's lines and target rows, when due (or at once).
+    void disponerPaquete(bool ahora = false);
+    // The turn goes to the ring member before the puller; returns the member the old puller falls in behind, or
+    // null with fewer than two in the ring.
+    ICompEscapados* pasarTurno();
+    void irAlPaquete(ICompEscapados* m);
+    void unirseAlRelevo(ICompEscapados* m);
+
+    ICompEscapados* getLider() const;
+    int getTurno() const { return turno; }
+    const VectorIA<ICompEscapados*>& getRelevo() const { return relevo; }
+    const VectorIA<ICompEscapados*>& getPaquete() const { return paquete; }
+    const VectorIA<int>& getLineasPaquete() const { return lineasPaquete; }
+
+private:
+    void enlazar();
+    // Takes the member out of the ring, the turn kept on the same puller.
+    void sacarDelRelevo(ICompEscapados* m);
+    // After the puller has left: the ring member before it pulls; the pack's last one when the ring is empty.
+    void relevarLider();
+    void ordenarPorFila(VectorIA<ICompEscapados*>& v) const;
+
+    VectorIA<ICompEscapados*> nuevos;
+    int turno = -1;
+    VectorIA<ICompEscapados*> relevo;
+    VectorIA<ICompEscapados*> paquete;
+    VectorIA<int> lineasPaquete;
+    int ultimoCalculo = 0;
+    bool dispuesto_ = false; // the first layout runs whenever asked
+};

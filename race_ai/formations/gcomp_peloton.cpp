@@ -1,0 +1,503 @@
+#include "race_ai/formations/gcomp_peloton.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/formato.h"
+#include "core/informe_error.h"
+#include "race_ai/spine/aleatorio_ia.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/road/group_manager.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/formations/icomp_peloton.h"
+#include "race_ai/spine/orden_estable.h"
+#include "race_ai/spine/tabla_recorrido.h"
+#include "race_ai/referee/vigilante_etapa.h"
+
+namespace {
+constexpr int FILAS_DELANTE_DEL_CORTE = 4; // the cut opens this many rows ahead of its weakest rider
+constexpr int FUERZA_INICIAL_CABEZA = 1000;
+constexpr int FUERZA_INICIAL_CORTE = 10000;
+constexpr double MODULO_ALEATORIO = 2147483647.0;
+
+TAjustesPeloton& ajustes()
+{
+    static TAjustesPeloton a;
+    return a;
+}
+
+// Body riders before tail riders; the body by row plus its shift, the tail by row.
+bool antesEnCuerpo(const ICompPeloton* a, const ICompPeloton* b)
+{
+    const bool colaA = a->estado == ICompPeloton::COLA, colaB = b->estado == ICompPeloton::COLA;
+    if (colaA != colaB)
+        return colaB;
+    if (colaA)
+        return a->ciclista->fila < b->ciclista->fila;
+    return a->ciclista->fila + a->desplazar < b->ciclista->fila + b->desplazar;
+}
+} // namespace
+
+const TAjustesPeloton& ajustesPeloton()
+{
+    return ajustes();
+}
+
+GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo), tickCorte(tickComportamientos())
+{
+    const CInitFile* f = ficheroComportamientos();
+    TAjustesPeloton& a = ajustes();
+    leerAjuste(f, "pl_factor_forma", a.factorForma);
+    leerAjuste(f, "pl_factor_velocidad", a.factorVelocidad);
+    leerAjuste(f, "pl_ciclistas_por_linea", a.ciclistasPorLinea);
+    leerAjuste(f, "pl_ciclistas_cabeza", a.ciclistasCabeza);
+    leerAjuste(f, "pl_max_ciclistas_cabeza", a.maxCiclistasCabeza);
+    leerAjuste(f, "pl_tiempo_recalculo", a.tiempoRecalculo);
+    leerAjuste(f, "pl_tiempo_recalculo_vc", a.tiempoRecalculoVc);
+    leerAjuste(f, "pl_altura_base", a.alturaBase);
+    leerAjuste(f, "pl_preponderancia_cabeza", a.preponderanciaCabeza);
+    leerAjuste(f, "pl_tiempo_corte", a.tiempoCorte);
+    leerAjuste(f, "pl_ciclistas_corte", a.ciclistasCorte);
+    leerAjuste(f, "pl_distancia_corte", a.distanciaCorte);
+    leerAjuste(f, "pl_p_base_corte", a.pBaseCorte);
+    leerAjuste(f, "pl_corte_mod_pendiente", a.corteModPendiente);
+    leerAjuste(f, "pl_corte_mod_ritmo", a.corteModRitmo);
+    leerAjuste(f, "pl_corte_factor_tamanio", a.corteFactorTamanio);
+    leerAjuste(f, "pl_tiempo_guarda", a.tiempoGuarda);
+}
+
+std::unique_ptr<IComp> GCompPeloton::crearMiembro(CCiclista* c)
+{
+    auto m = std::make_unique<ICompPeloton>(c, this);
+    nuevos.push_back(m.get());
+    return m;
+}
+
+void GCompPeloton::quitarDeOrden(ICompPeloton* m)
+{
+    orden.erase(std::find(orden.begin(), orden.end(), m));
+}
+
+void GCompPeloton::alQuitarMiembro(std::unique_ptr<IComp> i)
+{
+    auto* m = static_cast<ICompPeloton*>(i.get());
+    if (std::find(orden.begin(), orden.end(), m) == orden.end()) {
+        std::erase(nuevos, m);
+        return;
+    }
+    quitarDeOrden(m);
+    switch (m->estado) {
+    case ICompPeloton::LIDER:
+        --numCabeza;
+        hayLider = 0;
+        recalcularYa(false);
+        break;
+    case ICompPeloton::CABEZA:
+        --numCabeza;
+        recalcularYa(false);
+        break;
+    case ICompPeloton::CUERPO:
+        --numCuerpo;
+        break;
+    case ICompPeloton::COLA:
+        --numCola;
+        break;
+    default:
+        reportarError(ERROR_QUITAR_NULO);
+        break;
+    }
+}
+
+void GCompPeloton::actualizar()
+{
+    hayLider = numCabeza = numCuerpo = numCola = 0;
+    for (ICompPeloton* m : orden) {
+        m->reiniciar();
+        nuevos.push_back(m);
+    }
+    orden.clear();
+    recalcularYa();
+}
+
+ICompPeloton* GCompPeloton::getLider() const
+{
+    return hayLider && !orden.empty() ? orden.front() : nullptr;
+}
+
+float GCompPeloton::getFactorRitmo() const
+{
+    const int n = std::min(numCabeza, static_cast<int>(orden.size()));
+    if (n <= 0)
+        return -1.0f;
+    const float w = static_cast<float>(ajustes().preponderanciaCabeza);
+    float suma = w * orden.front()->ciclista->getEstadoFisico().velocidadPosible();
+    for (int i = 1; i < n; ++i)
+        suma += orden[static_cast<size_t>(i)]->ciclista->getEstadoFisico().velocidadPosible();
+    const float peso = w + static_cast<float>(n - 1);
+    return peso > 0.0f ? ritmoParaVelocidad(grupo, suma / peso) : -1.0f;
+}
+
+void GCompPeloton::volcar(std::string& texto) const
+{
+    anadirFormato(texto, "LIDER %s CABEZA %d CUERPO %d COLA %d ULTCALC %d\n",
+        orden.empty() ? "" : orden.front()->ciclista->nombre.c_str(), numCabeza, numCuerpo, numCola, ultimoCalculo);
+}
+
+void GCompPeloton::recalcular()
+{
+    if (nuevos.empty() && tickComportamientos() <= ultimoCalculo + ajustes().tiempoRecalculo)
+        return;
+    recalcularYa();
+}
+
+void GCompPeloton::recalcularYa(bool conCorte)
+{
+    const TAjustesPeloton& a = ajustes();
+    for (ICompPeloton* m : nuevos) {
+        orden.push_back(m);
+        m->aCuerpo();
+        ++numCuerpo;
+    }
+    nuevos.clear();
+    numCabeza = std::min(numCabeza, static_cast<int>(orden.size()));
+    ordenarEstable(orden.begin() + numCabeza, orden.end(), antesEnCuerpo);
+    auto dejarCuenta = [this](const ICompPeloton* m) {
+        if (m->estado == ICompPeloton::CUERPO)
+            --numCuerpo;
+        else if (m->estado == ICompPeloton::COLA)
+            --numCola;
+    };
+    if (!hayLider && !orden.empty()) {
+        dejarCuenta(orden.front());
+        orden.front()->hacerLider();
+        hayLider = 1;
+        numCabeza = std::max(numCabeza, 1);
+    }
+    while (numCabeza < a.ciclistasCabeza && numCabeza < static_cast<int>(orden.size())) {
+        ICompPeloton* m = orden[static_cast<size_t>(numCabeza)];
+        dejarCuenta(m);
+        m->aCabeza();
+        ++numCabeza;
+    }
+    calcularLineas();
+    colocar(0, static_cast<int>(orden.size()));
+    ultimoCalculo = tickComportamientos();
+    for (int i = 0; i < numCabeza; ++i) {
+        ICompPeloton* m = orden[static_cast<size_t>(i)];
+        if (m->fuerza < 0 || ultimoCalculo - m->tickFuerza > a.tiempoRecalculoVc)
+            refrescarFuerza(m);
+    }
+    if (conCorte)
+        intentarCorte();
+    // A formation gone wrong is laid out again from scratch, once.
+    if (!formacionCorrecta() && profundidad_ == 0) {
+        ++profundidad_;
+        actualizar();
+        --profundidad_;
+    }
+}
+
+bool GCompPeloton::formacionCorrecta() const
+{
+    for (size_t i = 0; i < orden.size(); ++i) {
+        const int e = orden[i]->estado;
+        const int p = static_cast<int>(i);
+        const int esperado = i == 0 && hayLider          ? ICompPeloton::LIDER
+                             : p < numCabeza             ? ICompPeloton::CABEZA
+                             : p < numCabeza + numCuerpo ? ICompPeloton::CUERPO
+                                                         : ICompPeloton::COLA;
+        if (e != esperado)
+            return false;
+    }
+    return true;
+}
+
+void GCompPeloton::refrescarFuerza(ICompPeloton* m)
+{
+    m->fuerza = m->ciclista->getEstadoFisico().fuerzaAtaque();
+    m->tickFuerza = tickComportamientos();
+}
+
+void GCompPeloton::medidasLineas(int& porLinea, float& ratio) const
+{
+    const TAjustesPeloton& a = ajustes();
+    float pendiente = 0.0f, ms = VELOCIDAD_MINIMA_MS, kmh = 0.0f;
+    if (grupo) {
+        pendiente = grupo->pendiente();
+        // Row 0 of the speed ladder stands still: the width would divide by zero.
+        ms = std::max(grupo->nav.actual->ms, VELOCIDAD_MINIMA_MS);
+        kmh = grupo->nav.actual->kmh;
+    }
+    const int p = static_cast<int>(pendiente);
+    ratio = a.factorForma * std::pow(a.factorVelocidad / ms, 3.0f);
+    if (p > 0) {
+        porLinea = a.ciclistasPorLinea - 5 - static_cast<int>(0.2f * static_cast<float>(p));
+        if (ratio >= 0.45f)
+            ratio = 0.5f;
+    } else {
+        porLinea = a.ciclistasPorLinea + static_cast<int>(-0.1f * kmh);
+    }
+    porLinea = std::max(porLinea, 2);
+}
+
+void GCompPeloton::calcularLineas()
+{
+    int porLinea = 2;
+    float r = 0.0f;
+    medidasLineas(porLinea, r);
+    const int n = static_cast<int>(orden.size());
+    lineas.assign(orden.size(), 0);
+    int linea = 0, cuenta = 0;
+    float limite = r;
+    // The head widens by r riders a line, the body by 2r, both capped at porLinea.
+    auto situar = [&](int i, float crecimiento) {
+        if (static_cast<float>(cuenta) >= limite || cuenta >= porLinea) {
+            ++linea;
+            cuenta = 0;
+            limite += crecimiento;
+        }
+        lineas[static_cast<size_t>(i)] = linea;
+        ++cuenta;
+    };
+    const int cabeza = std::min(numCabeza, n);
+    for (int i = 0; i < cabeza; ++i)
+        situar(i, r);
+    if (cabeza < n)
+        lineas[static_cast<size_t>(cabeza)] = linea;
+    for (int i = cabeza + 1; i < n; ++i)
+        situar(i, 2.0f * r);
+}
+
+void GCompPeloton::colocar(int desde, int hasta)
+{
+    for (int i = desde; i < hasta && i < static_cast<int>(orden.size()); ++i) {
+        ICompPeloton* m = orden[static_cast<size_t>(i)];
+        m->indice = i;
+        m->setPuesto(i < static_cast<int>(lineas.size()) ? lineas[static_cast<size_t>(i)]
+                                                         : (lineas.empty() ? 0 : lineas.back()));
+    }
+}
+
+void GCompPeloton::rotarCabeza()
+{
+    if (!hayLider) {
+        recalcularYa();
+        return;
+    }
+    if (orden.size() < 2)
+        return;
+    const int n = std::min(numCabeza, static_cast<int>(orden.size()));
+    if (n < 2) {
+        // A head of one: the leader starts a new turn.
+        orden.front()->hacerLider();
+        return;
+    }
+    ICompPeloton* viejo = orden.front();
+    std::rotate(orden.begin(), orden.begin() + 1, orden.begin() + n);
+    orden.front()->hacerLider();
+    viejo->aCabeza();
+    colocar(0, n);
+    ++rotaciones;
+}
+
+void GCompPeloton::pedirCabeza(ICompPeloton* m)
+{
+    const TAjustesPeloton& a = ajustes();
+    if (!m || m->estado != ICompPeloton::CUERPO || std::find(orden.begin(), orden.end(), m) == orden.end())
+        return;
+    // The head sets the bunch's pace: on the flat a rider who wants to ride harder than a head rider takes its
+    // place, so that a chase is as fast as the riders who chase, not as the ones who sat at the front. On climbs
+    // every member rides at the head's effort and the usual rule stands.
+    if (ICompPeloton* flojo = masFlojoDeCabeza(); flojo && enLlano() && esfuerzoDe(flojo) < esfuerzoDe(m)) {
+        dejarCabeza(flojo);
+        if (m->estado == ICompPeloton::CUERPO && numCabeza < a.maxCiclistasCabeza)
+            entrarEnCabeza(m);
+        tomarElRelevo(m);
+        return;
+    }
+    if (numCabeza >= a.maxCiclistasCabeza) {
+        ICompPeloton* debil = nullptr;
+        int minimo = FUERZA_INICIAL_CABEZA;
+        for (int i = hayLider ? 1 : 0; i < numCabeza; ++i) {
+            ICompPeloton* h = orden[static_cast<size_t>(i)];
+            if (h->fuerza < minimo) {
+                minimo = h->fuerza;
+                debil = h;
+            }
+        }
+        if (m->fuerza < 0 || tickComportamientos() - m->tickFuerza > a.tiempoRecalculoVc)
+            refrescarFuerza(m);
+        if (!debil || m->fuerza <= minimo)
+            return;
+        dejarCabeza(debil);
+        if (m->estado != ICompPeloton::CUERPO)
+            return; // drawn as the replacement
+    }
+    entrarEnCabeza(m);
+    if (enLlano())
+        tomarElRelevo(m);
+}
+
+void GCompPeloton::entrarEnCabeza(ICompPeloton* m)
+{
+    if (numCabeza >= static_cast<int>(orden.size()))
+        return;
+    auto it = std::find(orden.begin(), orden.end(), m);
+    const int pos = static_cast<int>(it - orden.begin());
+    std::swap(orden[static_cast<size_t>(pos)], orden[static_cast<size_t>(numCabeza)]);
+    m->aCabeza();
+    ++numCabeza;
+    --numCuerpo;
+    colocar(std::min(pos, numCabeza - 1), std::max(pos, numCabeza - 1) + 1);
+}
+
+bool GCompPeloton::enLlano() const
+{
+    return !grupo || grupo->pendiente() < PENDIENTE_EMPINADA;
+}
+
+float GCompPeloton::esfuerzoDe(const ICompPeloton* m)
+{
+    return m->ciclista->getEstadoFisico().esfuerzoObjetivo;
+}
+
+ICompPeloton* GCompPeloton::masFlojoDeCabeza() const
+{
+    ICompPeloton* flojo = nullptr;
+    const int n = std::min(numCabeza, static_cast<int>(orden.size()));
+    for (int i = hayLider ? 1 : 0; i < n; ++i) {
+        ICompPeloton* h = orden[static_cast<size_t>(i)];
+        if (!flojo || esfuerzoDe(h) < esfuerzoDe(flojo))
+            flojo = h;
+    }
+    return flojo;
+}
+
+void GCompPeloton::tomarElRelevo(ICompPeloton* m)
+{
+    ICompPeloton* lider = getLider();
+    if (!lider || m->estado != ICompPeloton::CABEZA || esfuerzoDe(lider) >= esfuerzoDe(m))
+        return;
+    const auto fin = orden.begin() + std::min(numCabeza, static_cast<int>(orden.size()));
+    const auto it = std::find(orden.begin(), fin, m);
+    if (it == fin)
+        return;
+    std::iter_swap(orden.begin(), it);
+    m->hacerLider();
+    lider->aCabeza();
+    colocar(0, numCabeza);
+}
+
+void GCompPeloton::dejarCabeza(ICompPeloton* m)
+{
+    const TAjustesPeloton& a = ajustes();
+    if (!m || std::find(orden.begin(), orden.end(), m) == orden.end())
+        return;
+    if (numCabeza <= a.ciclistasCabeza && numCuerpo < 1)
+        return;
+    if (m->estado == ICompPeloton::COLA) {
+        m->aCuerpo();
+        --numCola;
+        ++numCuerpo;
+        return;
+    }
+    if (m->estado == ICompPeloton::LIDER) {
+        rotarCabeza();
+        if (orden.front() == m)
+            return;
+    }
+    if (m->estado != ICompPeloton::CABEZA)
+        return;
+    const int cuerpoAntes = numCuerpo;
+    quitarDeOrden(m);
+    orden.push_back(m);
+    m->aCuerpo();
+    if (numCabeza > a.ciclistasCabeza) {
+        --numCabeza;
+        ++numCuerpo;
+    } else {
+        const int candidatos = std::min(cuerpoAntes, MAX_CANDIDATOS_CABEZA);
+        const int hueco = numCabeza - 1; // the last head place, now the first body place
+        const int elegido = hueco + aleatorioIA().siguiente() % candidatos;
+        std::rotate(orden.begin() + hueco, orden.begin() + elegido, orden.begin() + elegido + 1);
+        orden[static_cast<size_t>(hueco)]->aCabeza();
+    }
+    colocar(0, static_cast<int>(orden.size()));
+}
+
+void GCompPeloton::irACola(ICompPeloton* m)
+{
+    if (!m || m->estado != ICompPeloton::CUERPO)
+        return;
+    m->aCola();
+    --numCuerpo;
+    ++numCola;
+}
+
+void GCompPeloton::intentarCorte()
+{
+    const TAjustesPeloton& a = ajustes();
+    if (ultimoCalculo - tickCorte < a.tiempoCorte || !grupo || grupo->numMiembros() < a.ciclistasCorte)
+        return;
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    if (!e || !grupo->tabla)
+        return;
+    const CGroupManager& gm = e->getGroupManager();
+    const int n = grupo->numero;
+    if (n > 0 && n - 1 < gm.numGrupos()) {
+        if (gm.descriptores()[static_cast<size_t>(n - 1)].hueco < a.tiempoGuarda)
+            return;
+    } else if (n == 0 && gm.numGrupos() > 2 && gm.descriptores().front().hueco < a.tiempoGuarda) {
+        return;
+    }
+    const int x = grupo->tabla->puntoAbsoluto(grupo->POS);
+    const CVigilanteEtapa* v = e->getVigilante();
+    int meta = -1;
+    for (int i = 0; v && i < v->numMetas(); ++i)
+        if (v->getMeta(i).punto > x) {
+            meta = v->getMeta(i).punto;
+            break;
+        }
+    if (meta < 0 || x + DISTANCIA_META_SIN_CORTE >= meta)
+        return;
+    if (x < ultimoCorte + a.distanciaCorte)
+        return;
+    ultimoCorte = x;
+    ++intentosCorte;
+    const float pendiente = grupo->pendiente();
+    const float modPendiente = pendiente > 0.0f ? pendiente * a.corteModPendiente : 0.0f;
+    const float ritmo = grupo->nav.modo != NORMAL ? grupo->nav.RITMO_F : grupo->nav.RTM;
+    const float modRitmo = ritmo > 1.0f ? (ritmo - 1.0f) * 10.0f * a.corteModRitmo : 0.0f;
+    const float p = (a.pBaseCorte + modPendiente + modRitmo) * static_cast<float>(grupo->numMiembros()) /
+                    static_cast<float>(a.corteFactorTamanio);
+    const double u = static_cast<double>(aleatorioIA().siguiente()) / MODULO_ALEATORIO * 100.0;
+    if (u >= static_cast<double>(p))
+        return;
+    CCiclista* debil = nullptr;
+    int minimo = FUERZA_INICIAL_CORTE;
+    for (CCiclista* c : grupo->miembros) {
+        if (c->propio)
+            continue;
+        const int f = c->getEstadoFisico().fuerzaCorte();
+        if (f < minimo) {
+            minimo = f;
+            debil = c;
+        }
+    }
+    if (!debil)
+        return;
+    const int fila = debil->fila - FILAS_DELANTE_DEL_CORTE;
+    bool detras = false, delante = false;
+    for (const CCiclista* c : grupo->miembros) {
+        detras = detras || c->fila > fila + FILAS_ALREDEDOR_CORTE;
+        delante = delante || c->fila < fila - FILAS_ALREDEDOR_CORTE;
+    }
+    if (!detras || !delante || fila <= 0)
+        return;
+    const VectorIA<CCiclista*> avisados = grupo->miembros;
+    for (CCiclista* c : avisados)
+        c->cerebro.getReacciones().unirseACorte(fila);
+    tickCorte = ultimoCalculo;
+    ++cortesAnunciados;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The peloton: a large group ridden as one leader, a head that sets the pace and takes turns, a body and a tail.
+// It keeps its members in formation order, lays out their lines, rotates the head, lets riders into and out of it,
+// and now and then announces a cut to its riders.
+#include <string>
+#include <vector>
+
+#include "race_ai/formations/gcomp.h"
+#include "race_ai/spine/memoria_ia.h"
+
+class ICompPeloton;
+
+// Shared by every peloton; read again at each construction.
+struct TAjustesPeloton {
+    float factorForma = 2.0f;
+    float factorVelocidad = 10.0f;
+    int ciclistasPorLinea = 10;
+    int ciclistasCabeza = 5;
+    int maxCiclistasCabeza = 8;
+    int tiempoRecalculo = 50;
+    int tiempoRecalculoVc = 100;
+    int alturaBase = 10;
+    int preponderanciaCabeza = 3;
+    int tiempoCorte = 3000;
+    int ciclistasCorte = 30;
+    int distanciaCorte = 20000;
+    float pBaseCorte = 1.0f;
+    float corteModPendiente = 1.0f;
+    float corteModRitmo = 1.0f;
+    int corteFactorTamanio = 20;
+    int tiempoGuarda = 100;
+};
+const TAjustesPeloton& ajustesPeloton();
+
+class GCompPeloton : public GComp {
+public:
+    static constexpr const char* ERROR_QUITAR_NULO = "INTENTO DE ELIMINAR UN CICLISTA DE ESTADO NULO EN UN PELOTON";
+    static constexpr int DISTANCIA_META_SIN_CORTE = 6000; // road points before a checkpoint where no cut starts
+    static constexpr int FILAS_ALREDEDOR_CORTE = 10;      // riders must stand further than this on both sides
+    static constexpr int MAX_CANDIDATOS_CABEZA = 5;       // body riders a head replacement is drawn from
+    static constexpr float VELOCIDAD_MINIMA_MS = 0.5f;    // floor of the speed the line width divides by
+    static constexpr float PENDIENTE_EMPINADA = 4.0f;     // from this gradient head and body ride alike
+
+    GCompPeloton(int id, CGrupo* grupo);
+
+    std::unique_ptr<IComp> crearMiembro(CCiclista* c) override;
+    void alQuitarMiembro(std::unique_ptr<IComp> m) override;
+    void actualizar() override;
+    float getFactorRitmo() const override;
+    void volcar(std::string& texto) const override;
+
+    // Runs when members are waiting or the periodic time has come.
+    void recalcular();
+    // `conCorte` false leaves out the cut attempt: a member leaving is in the middle of its own move, and a cut
+    // notice would end the very action that is moving it.
+    void recalcularYa(bool conCorte = true);
+    void rotarCabeza();
+    void pedirCabeza(ICompPeloton* m);
+    void dejarCabeza(ICompPeloton* m);
+    void irACola(ICompPeloton* m);
+    ICompPeloton* getLider() const;
+
+    int getNumCabeza() const { return numCabeza; }
+    int getNumCuerpo() const { return numCuerpo; }
+    int getNumCola() const { return numCola; }
+    const VectorIA<ICompPeloton*>& getOrden() const { return orden; }
+    const VectorIA<int>& getLineas() const { return lineas; }
+    int getUltimoCorte() const { return ultimoCorte; }
+    int getTickCorte() const { return tickCorte; }
+    // Cut attempts that reached the draw, and cuts announced to the riders.
+    int getIntentosCorte() const { return intentosCorte; }
+    int getCortesAnunciados() const { return cortesAnunciados; }
+    // Turns at the front handed on by a head rotation.
+    int getRotaciones() const { return rotaciones; }
+    // Riders per line and the width ratio of the lines, as the layout takes them from the road and the speed.
+    void medidasLineas(int& porLinea, float& ratio) const;
+
+private:
+    void calcularLineas();
+    void colocar(int desde, int hasta);
+    void refrescarFuerza(ICompPeloton* m);
+    void intentarCorte();
+    bool formacionCorrecta() const;
+    void quitarDeOrden(ICompPeloton* m);
+    // A body rider takes the first place behind the head and joins it.
+    void entrarEnCabeza(ICompPeloton* m);
+    // The group's road is below the gradient from which every member rides at the head's effort.
+    bool enLlano() const;
+    static float esfuerzoDe(const ICompPeloton* m);
+    // The head rider, the leader aside, who wants to ride the easiest (the first found on a tie), or null.
+    ICompPeloton* masFlojoDeCabeza() const;
+    // A head rider who wants to ride harder than the leader takes its turn at the front.
+    void tomarElRelevo(ICompPeloton* m);
+
+    int tickCorte;
+    VectorIA<ICompPeloton*> orden;
+    int hayLider = 0;
+    int numCabeza = 0;
+    int numCuerpo = 0;
+    int numCola = 0;
+    VectorIA<ICompPeloton*> nuevos;
+    VectorIA<int> lineas;
+    int ultimoCalculo = 0;
+    int ultimoCorte = 0;
+    int rotaciones = 0;
+    int intentosCorte = 0;
+    int cortesAnunciados = 0;
+    int profundidad_ = 0; // a reset from inside a recalculation runs once
+};

@@ -1,0 +1,180 @@
+#include "race_ai/formations/gcomp_retrasarse.h"
+
+#include <algorithm>
+
+#include "core/formato.h"
+#include "core/informe_error.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/spine/evento_ia.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/interfaz_contexto_carrera.h"
+#include "race_ai/spine/tabla_recorrido.h"
+#include "race_ai/formations/tacticas.h"
+#include "race_ai/spine/tipos_carrera.h"
+
+namespace {
+constexpr const char* CLAVE_TIEMPO_RECALCULO = "re_tiempo_recalculo";
+constexpr const char* CLAVE_PRIORIDAD_BASE = "re_prioridad_base";
+constexpr const char* CLAVE_ESFUERZO = "re_esfuerzo";
+constexpr const char* CLAVE_BASTANTE_ATRAS = "re_bastante_atras";
+constexpr const char* ERROR_ESTADO = "ESTADO INVALIDO DENTRO DE UN ICOMPRETRASARSE";
+constexpr const char* kNombresEstado[] = {"NULO", "CAYENDO", "ATRAS", "ACABADO"};
+constexpr int FILAS_TRAS_EL_FINAL = 2; // the group's end is this many rows behind its last rider's cells
+constexpr int CARRIL_CENTRAL = 6;
+constexpr float PENDIENTE_SIN_ESPERA = 4.0f; // from this gradient up the riders behind go without the others
+} // namespace
+
+int GCompRetrasarse::tiempoRecalculo = 20;
+TAjustesRetraso ICompRetrasarse::ajustes;
+
+GCompRetrasarse::GCompRetrasarse(int id, CGrupo* g) : GComp(id, CP_RETRASARSE, g)
+{
+    leerAjuste(ficheroComportamientos(), CLAVE_TIEMPO_RECALCULO, tiempoRecalculo);
+    // The first placement is due at once.
+    ultimoCalculo = -tiempoRecalculo;
+}
+
+std::unique_ptr<IComp> GCompRetrasarse::crearMiembro(CCiclista* c)
+{
+    ++sinColocar;
+    return std::make_unique<ICompRetrasarse>(c, this);
+}
+
+void GCompRetrasarse::alQuitarMiembro(std::unique_ptr<IComp> m)
+{
+    if (m->estado == ICompRetrasarse::NULO || m->estado == ICompRetrasarse::CAYENDO)
+        --sinColocar;
+}
+
+void GCompRetrasarse::actualizar()
+{
+    for (auto& m : miembros)
+        m->reiniciar();
+}
+
+bool GCompRetrasarse::colocar()
+{
+    finDeGrupo = 0;
+    if (grupo)
+        for (const CCiclista* c : grupo->miembros) {
+            const IComp* comp = c->cerebro.getComportamiento();
+            if (!c->propio && !(comp && comp->comportamiento == this))
+                finDeGrupo = std::max(finDeGrupo, c->fila + c->largo);
+        }
+    finDeGrupo += FILAS_TRAS_EL_FINAL;
+    ultimoCalculo = tickComportamientos();
+    if (miembros.empty() || !grupo)
+        return false;
+    // On a climb, and all day in the mountains, the riders already behind go without waiting for those still making
+    // their way back: riders keep cracking there, and waiting for every last one would hold the move to the summit.
+    const CEstadoCarrera* carrera = CEstadoCarrera::getInstanciaActual();
+    const CInterfazContextoCarrera* contexto = carrera ? carrera->getContexto() : nullptr;
+    const bool montania = contexto && contexto->getTipoEtapa() == static_cast<int>(TipoEtapa::MONTANA);
+    const bool subiendo = grupo->pendiente() >= PENDIENTE_SIN_ESPERA;
+    if (sinColocar != 0 && !subiendo && !montania)
+        return false;
+    auto colocado = [](const IComp& m) {
+        return m.estado == ICompRetrasarse::ATRAS_GRUPO || m.estado == ICompRetrasarse::ACABADO;
+    };
+    int colocados = 0;
+    for (const auto& m : miembros) {
+        if (!colocado(*m))
+            continue;
+        if (!m->ciclista || m->ciclista->fila <= finDeGrupo + DISTANCIA_SEPARACION)
+            return false;
+        ++colocados;
+    }
+    if (colocados == 0 || !grupo->rejilla.filaVacia(finDeGrupo))
+        return false;
+    for (auto& m : miembros)
+        if (colocado(*m))
+            m->estado = ICompRetrasarse::ACABADO;
+    if (separarTacticas(grupo, finDeGrupo, SEP_DESCOLGARSE))
+        return true;
+    // Refused: the members hold their places behind the group and the next placement tries again.
+    for (auto& m : miembros)
+        if (m->estado == ICompRetrasarse::ACABADO)
+            m->estado = ICompRetrasarse::ATRAS_GRUPO;
+    return false;
+}
+
+void GCompRetrasarse::volcar(std::string& texto) const
+{
+    anadirFormato(texto, "GCOMP RETRASARSE: COLOCADOS %d SIN COLOCAR %d FIN DE GRUPO %d\n", numMiembros() - sinColocar,
+        sinColocar, finDeGrupo);
+}
+
+ICompRetrasarse::ICompRetrasarse(CCiclista* c, GComp* g) : IComp(c, g)
+{
+    const CInitFile* f = ficheroComportamientos();
+    static std::uint64_t leido = 0;
+    if (ajustesPorLeer(f, leido)) {
+        leerAjuste(f, CLAVE_PRIORIDAD_BASE, ajustes.prioridadBase);
+        leerAjuste(f, CLAVE_ESFUERZO, ajustes.esfuerzo);
+        leerAjuste(f, CLAVE_BASTANTE_ATRAS, ajustes.bastanteAtras);
+    }
+}
+
+void ICompRetrasarse::colocarseDetras(GCompRetrasarse& g)
+{
+    estado = ATRAS_GRUPO;
+    --g.sinColocar;
+    desplazamiento = (g.numMiembros() - g.sinColocar) * 2;
+}
+
+const OrdenFisica* ICompRetrasarse::actualizar()
+{
+    if (!ciclista || !comportamiento)
+        return nullptr;
+    auto& g = static_cast<GCompRetrasarse&>(*comportamiento);
+    // A split deals the behaviours out again: this one may be gone.
+    if (estado != ACABADO && g.ultimoCalculo + GCompRetrasarse::tiempoRecalculo < tickComportamientos() && g.colocar())
+        return nullptr;
+    const int p = ajustes.prioridadBase;
+    switch (estado) {
+    case NULO:
+        if (ciclista->fila < g.finDeGrupo)
+            estado = CAYENDO;
+        else
+            colocarseDetras(g);
+        return nullptr;
+    case CAYENDO: {
+        if (ciclista->fila >= g.finDeGrupo) {
+            colocarseDetras(g);
+            return nullptr;
+        }
+        const REJILLA* r = ciclista->grupo ? &ciclista->grupo->rejilla : nullptr;
+        auto libre = [&](Direccion d) { return r && r->estaLibreHacia(ciclista, d); };
+        if (ciclista->carril <= CARRIL_CENTRAL) {
+            if (libre(ATRAS))
+                return proponer(TipoMovimiento::MOVER_LISTA, p, ATRAS_DERECHA, ATRAS, DERECHA);
+            if (!libre(DERECHA))
+                return proponer(TipoMovimiento::MOVER_LISTA, p, IZQUIERDA, ATRAS_IZQUIERDA, ADELANTE_IZQUIERDA);
+            return proponer(TipoMovimiento::ABRIR_PASO, p, ATRAS);
+        }
+        if (libre(ATRAS))
+            return proponer(TipoMovimiento::MOVER_LISTA, p, ATRAS_IZQUIERDA, ATRAS, IZQUIERDA);
+        if (!libre(IZQUIERDA))
+            return proponer(TipoMovimiento::MOVER_LISTA, p, DERECHA, ATRAS_DERECHA, ADELANTE_DERECHA);
+        return proponer(TipoMovimiento::ABRIR_PASO, p, ATRAS);
+    }
+    case ATRAS_GRUPO:
+        if (ciclista->grupo && ciclista->fila + ciclista->largo >= ciclista->grupo->getLargo())
+            return proponer(TipoMovimiento::RETRASAR, p);
+        if (ciclista->fila > g.finDeGrupo + ajustes.bastanteAtras * 2)
+            return proponer(TipoMovimiento::SEGUIR_A, p, CARRIL_CENTRAL, g.finDeGrupo + desplazamiento, 1);
+        return proponer(TipoMovimiento::RETROCEDER, p);
+    case ACABADO:
+        return nullptr;
+    default:
+        reportarError(ERROR_ESTADO);
+        return nullptr;
+    }
+}
+
+void ICompRetrasarse::volcar(std::string& texto) const
+{
+    anadirFormato(texto, "ICOMP RETRASARSE: ACTOR %d ESTADO %s ALTURA %d\n", ciclista ? ciclista->numero : -1,
+        estado >= NULO && estado <= ACABADO ? kNombresEstado[estado] : "?", ciclista ? ciclista->fila : -1);
+}

@@ -1,0 +1,94 @@
+#include "race_ai/riders/ciclista.h"
+
+#include <algorithm>
+
+#include "race_ai/teams/equipo.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/init_file.h"
+#include "race_ai/spine/tabla_recorrido.h"
+#include "core/formato.h"
+
+namespace {
+constexpr const char* CLAVE_TIEMPO_DORMIR = "cl_tiempo_dormir";
+} // namespace
+
+CCiclista::CCiclista(std::string n, int i, int p, const TPerfilFisico& pf, const CInitFile* fichero, bool contrarreloj)
+    : nombre(std::move(n)),
+      id(i),
+      puesto(p),
+      perfil(pf),
+      ejecutor(this, pf, fichero, contrarreloj),
+      cerebro(this),
+      esfuerzo(ejecutor.estadoFisico.esfuerzo),
+      energia(ejecutor.estadoFisico.energia),
+      cansancio(ejecutor.estadoFisico.cansancio),
+      forma(ejecutor.estadoFisico.forma),
+      formaGastada(ejecutor.estadoFisico.formaGastada),
+      raciones(ejecutor.estadoFisico.raciones)
+{
+    if (!fichero)
+        if (const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual())
+            fichero = e->getFichero();
+    if (fichero)
+        tiempoDormir = fichero->getInt(CLAVE_TIEMPO_DORMIR);
+}
+
+CCiclista::~CCiclista() = default;
+
+std::string CCiclista::toString() const
+{
+    std::string t;
+    anadirFormato(t, "CCL: %d NAME: %s EQP: %s GRP: %d\nPOS(%d,%d) GPOS(%d,%d,%d)\n", numero, nombre.c_str(),
+        equipo ? equipo->nombre.c_str() : "", grupo ? grupo->numero : -1, carril, fila, gpos.segmento, gpos.carril,
+        gpos.desplazamiento);
+    ejecutor.toString(t);
+    return t;
+}
+
+void CCiclista::tick()
+{
+    if (dormir < 1) {
+        if (ejecutor.ocupado)
+            ejecutor.tickOcupado();
+        if (!ejecutor.ocupado) {
+            const OrdenFisica* o = cerebro.tick();
+            if (o && !ejecutor.ejecutar(*o))
+                dormir = tiempoDormir;
+        }
+    } else {
+        --dormir;
+    }
+    if (--ejecutor.cuentaEstadoFisico < 1) {
+        ejecutor.estadoFisico.actualizar();
+        ejecutor.cuentaEstadoFisico = ejecutor.ajustes().frecuenciaEstFis;
+    }
+}
+
+const TRegistroPosicion& CCiclista::posicion() const
+{
+    if (!grupo)
+        return registro;
+    if (!ejecutor.ocupado) {
+        const TPosicionTramo p = grupo->getTabla().mover(grupo->POS, -fila);
+        registro = {p.segmento, carril, p.desplazamiento, 0.0f, 1};
+        return registro;
+    }
+    // Where the move ends: the target cell, behind the place the group's head will have reached by then, so that
+    // the display glides there in the move's remaining ticks.
+    const TCasilla destino = REJILLA::vecina(carril, fila, ejecutor.direccion);
+    TPosicionTramo cabeza;
+    const float fraccion = grupo->posicionDentroDe(ejecutor.ticks, cabeza);
+    const TPosicionTramo p = grupo->getTabla().mover(cabeza, -destino.fila);
+    registro = {p.segmento, destino.carril, p.desplazamiento, fraccion, std::max(1, ejecutor.ticks)};
+    return registro;
+}
+
+void CCiclista::salir(bool enRejilla)
+{
+    ejecutor.liberar(enRejilla);
+    ejecutor.ticks = 0;
+    cerebro.reiniciar();
+    grupo = nullptr;
+    dormir = 0;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A rider of the race AI: identity, team and group, its place on the road and in its group's grid, its physical
+// executor (which holds its body) and its brain. The group ticks it once per AI step.
+#include <string>
+
+#include "race_ai/riders/cerebro.h"
+#include "race_ai/riders/ejecutor_fisico.h"
+#include "race_ai/spine/posiciones.h"
+#include "race_ai/teams/roles.h"
+
+class CGrupo;
+class CInitFile;
+class EQUIPO;
+
+class CCiclista {
+public:
+    // The tuning comes from the given file, else from the current race's; the role is set afterwards.
+    CCiclista(std::string nombre, int id, int puesto, const TPerfilFisico& perfil, const CInitFile* fichero = nullptr,
+        bool contrarreloj = false);
+    virtual ~CCiclista();
+    CCiclista(const CCiclista&) = delete;
+    CCiclista& operator=(const CCiclista&) = delete;
+
+    // "CCL: %d NAME: %s EQP: %s GRP: %d\nPOS(%d,%d) GPOS(%d,%d,%d)\n" and the executor's line.
+    virtual std::string toString() const;
+
+    // One AI step: the move in progress or the brain's choice, then the physical countdown.
+    void tick();
+    // The place the display and the logs read: its cell behind the group's head, or during a move the cell the move
+    // leads to where it will be when the move ends; unchanged while the rider has no group.
+    const TRegistroPosicion& posicion() const;
+    // Leaves its group and the race; enRejilla false: its group's grid no longer holds it.
+    void salir(bool enRejilla = true);
+    void setRol(int codigo) { cerebro.setRol(codigo); }
+    void recogerRacion() { ejecutor.estadoFisico.recogerRacion(); }
+    CEstadoFisico& getEstadoFisico() { return ejecutor.estadoFisico; }
+    const CEstadoFisico& getEstadoFisico() const { return ejecutor.estadoFisico; }
+
+    std::string nombre;
+    int propio = 0;
+    int id;
+    int puesto;
+    int numero = -1;
+    EQUIPO* equipo = nullptr;
+    CGrupo* grupo = nullptr;
+    TPosicionCiclista gpos; // column, offset, segment
+    int tickMovimiento = 0; // tick of the latest placement, beside the group position
+    mutable TRegistroPosicion registro;
+    int carril = 0;
+    int fila = 0;
+    int largo = 4;      // rows the rider takes in the grid
+    int ancho = 1;      // columns
+    int pasoSalida = 0; // step at which the rider started
+    int clase = 0;      // rider class word (0 for every rider the set-up creates)
+    TPerfilFisico perfil;
+
+    CEjecutorFisico ejecutor;
+    CEREBRO cerebro;
+    int dormir = 0;       // ticks during which the brain is not asked
+    int tiempoDormir = 5; // cl_tiempo_dormir
+
+    // Views of the body's values, for the readers that take them from the rider.
+    float& esfuerzo;
+    float& energia;
+    float& cansancio;
+    int& forma;
+    int& formaGastada;
+    int& raciones;
+};

@@ -1,0 +1,461 @@
+#include "race_ai/riders/estado_fisico.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "race_ai/spine/aleatorio_ia.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/formations/comportamiento.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/init_file.h"
+#include "race_ai/spine/interfaz_contexto_carrera.h"
+#include "race_ai/commentary/mensajeria.h"
+
+namespace {
+constexpr const char* CLAVE_ENERGIA_X_TICK = "fc_energia_x_tick";
+constexpr const char* CLAVE_ENERGIA_POCA = "fc_energia_poca";
+constexpr const char* CLAVE_ENERGIA_MINIMA = "fc_energia_minima";
+constexpr const char* CLAVE_CANSANCIO_CANSADO = "fc_cansancio_cansado";
+constexpr const char* CLAVE_CANSANCIO_EXTENUACION = "fc_cansancio_extenuacion";
+constexpr const char* CLAVE_DELTA_ESFUERZO = "fc_delta_esfuerzo";
+constexpr const char* CLAVE_ESFUERZO_EXTENUACION = "fc_esfuerzo_extenuacion";
+constexpr const char* CLAVE_ESFUERZO_ALTO = "fc_esfuerzo_alto";
+constexpr const char* CLAVE_UMBRAL_ANAEROBICO = "fc_umbral_anaerobico";
+constexpr const char* CLAVE_G_MAX = "fc_g_max";
+constexpr const char* CLAVE_G_NORMAL = "fc_g_normal";
+constexpr const char* CLAVE_MAXIMO_GASTO_FORMA = "fc_maximo_gasto_forma";
+constexpr const char* CLAVE_KM_LLEGAR_SIEMPRE = "fc_km_meta_llegar_siempre";
+constexpr const char* CLAVE_FORMA_DIV_BONUS = "fc_forma_div_bonus";
+constexpr const char* CLAVE_MAX_ESF_OBJ_EXTENUADO = "fc_max_esf_obj_extenuado";
+constexpr const char* CLAVE_MIN_ESF_OBJ_EXTENUADO = "fc_min_esf_obj_extenuado";
+constexpr const char* CLAVE_EXTENUADO_DIV_BONUS = "fc_extenuado_div_bonus";
+constexpr const char* CLAVE_ATAQUE_PROB_BASE = "fc_ataque_prob_base";
+constexpr const char* CLAVE_ATAQUE_DIV_BONUS = "fc_ataque_div_bonus";
+constexpr const char* CLAVE_VIGILAR_DIF_BASE = "fc_vigilar_dif_base";
+constexpr const char* CLAVE_VIGILAR_DIV_BONUS = "fc_vigilar_div_bonus";
+constexpr const char* CLAVE_CORTE_DIV_BONUS = "fc_corte_div_bonus";
+constexpr const char* CLAVE_N_RACIONES_MAX = "fc_n_raciones_max";
+constexpr const char* CLAVE_N_RACIONES_INICIAL = "fc_n_raciones_inicial";
+constexpr const char* CLAVE_TIEMPO_ABSORCION = "fc_tiempo_absorcion";
+constexpr const char* CLAVE_TIEMPO_RECUPERACION = "fc_tiempo_recuperacion";
+constexpr const char* CLAVE_ENERGIA_RECUPERADA = "fc_energia_recuperada";
+constexpr const char* kClavesEsfuerzo[] = {"p_esfuerzo_1", "p_esfuerzo_2", "p_esfuerzo_3"};
+constexpr const char* CLAVE_C0 = "fc_forma_base";
+constexpr const char* kClavesEsfLlano[] = {"fc_esf_llano_c1", "fc_esf_llano_c2", "fc_esf_llano_c3", "fc_esf_llano_c4"};
+constexpr const char* kClavesEsfSubida[] = {
+    "fc_esf_subida_c1", "fc_esf_subida_c2", "fc_esf_subida_c3", "fc_esf_subida_c4"};
+constexpr const char* CLAVE_C5 = "fc_energia_divisor";
+constexpr const char* CLAVE_C6 = "fc_energia_base";
+constexpr const char* CLAVE_C7 = "fc_vel_llano_c7";
+constexpr const char* CLAVE_C8 = "fc_vel_llano_c8";
+constexpr const char* CLAVE_C9 = "fc_vel_subida_c9";
+constexpr const char* CLAVE_C10 = "fc_vel_subida_c10";
+constexpr const char* CLAVE_FACTOR_A = "fc_factor_subida_pendiente";
+constexpr const char* CLAVE_FACTOR_B = "fc_factor_subida_base";
+constexpr const char* CLAVE_FACTOR_D = "fc_factor_subida_tope";
+constexpr const char* CLAVE_FACTOR_K = "fc_factor_caida_base";
+constexpr const char* CLAVE_FACTOR_F = "fc_factor_caida_mult";
+
+// Profile slots.
+enum {
+    P_SUBIDA = 0,
+    P_R3 = 1,
+    P_ENERGIA = 2,
+    P_R3B = 3,
+    P_LLANO = 4,
+    P_SPRINT = 5,
+    P_R6 = 6,
+    P_FIABILIDAD = 7,
+    P_DESCENSO = 8,
+    P_FORMA = 9,
+    P_R7 = 10,
+    P_R8 = 11
+};
+enum { F_SUBIDA = 0, F_LLANO, F_DESCENSO, F_R3, F_SPRINT, F_FORMA };
+
+constexpr int PENDIENTE_FUERTE = 4; // climbs and descents beyond this use the pure climb/descent factor
+constexpr float ESFUERZO_MAXIMO_BAJADA = 72.0f;
+constexpr float ABRIGO_PELOTON = 1.1f;
+constexpr float ABRIGO_ESCAPADOS = 1.2f;
+constexpr float KM_POR_PUNTO = 0.0005f;
+constexpr float MINIMO_DIVISOR = 1e-3f; // divisors from tuning values or energy never reach 0
+
+int clamp100(int v)
+{
+    return std::clamp(v, 0, 100);
+}
+float divisor(float d)
+{
+    return std::max(d, MINIMO_DIVISOR);
+}
+} // namespace
+
+int truncarSaturado(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+void TAjustesFisicos::leer(const CInitFile& f)
+{
+    energiaPorTick = f.getFloat(CLAVE_ENERGIA_X_TICK);
+    energiaPoca = f.getFloat(CLAVE_ENERGIA_POCA);
+    energiaMinima = f.getFloat(CLAVE_ENERGIA_MINIMA);
+    cansancioCansado = f.getFloat(CLAVE_CANSANCIO_CANSADO);
+    cansancioExtenuacion = f.getFloat(CLAVE_CANSANCIO_EXTENUACION);
+    deltaEsfuerzo = f.getFloat(CLAVE_DELTA_ESFUERZO);
+    esfuerzoExtenuacion = f.getFloat(CLAVE_ESFUERZO_EXTENUACION);
+    esfuerzoAlto = f.getFloat(CLAVE_ESFUERZO_ALTO);
+    umbralAnaerobico = f.getFloat(CLAVE_UMBRAL_ANAEROBICO);
+    gMax = f.getFloat(CLAVE_G_MAX) * 1000.0f;
+    gNormal = f.getFloat(CLAVE_G_NORMAL) * 1000.0f;
+    maximoGastoForma = f.getInt(CLAVE_MAXIMO_GASTO_FORMA);
+    kmMetaLlegarSiempre = f.getInt(CLAVE_KM_LLEGAR_SIEMPRE);
+    formaDivBonus = f.getFloat(CLAVE_FORMA_DIV_BONUS);
+    maxEsfObjExtenuado = f.getFloat(CLAVE_MAX_ESF_OBJ_EXTENUADO);
+    minEsfObjExtenuado = f.getFloat(CLAVE_MIN_ESF_OBJ_EXTENUADO);
+    extenuadoDivBonus = f.getFloat(CLAVE_EXTENUADO_DIV_BONUS);
+    ataqueProbBase = f.getFloat(CLAVE_ATAQUE_PROB_BASE);
+    ataqueDivBonus = f.getFloat(CLAVE_ATAQUE_DIV_BONUS);
+    vigilarDifBase = f.getFloat(CLAVE_VIGILAR_DIF_BASE);
+    vigilarDivBonus = f.getFloat(CLAVE_VIGILAR_DIV_BONUS);
+    corteDivBonus = f.getFloat(CLAVE_CORTE_DIV_BONUS);
+    nRacionesMax = f.getInt(CLAVE_N_RACIONES_MAX);
+    nRacionesInicial = f.getInt(CLAVE_N_RACIONES_INICIAL);
+    tiempoAbsorcion = f.getInt(CLAVE_TIEMPO_ABSORCION);
+    tiempoRecuperacion = f.getInt(CLAVE_TIEMPO_RECUPERACION);
+    energiaRecuperada = f.getFloat(CLAVE_ENERGIA_RECUPERADA) * 1000.0f;
+    for (size_t i = 0; i < pEsfuerzo.size(); ++i)
+        pEsfuerzo[i] = f.getFloat(kClavesEsfuerzo[i]);
+    c0 = f.getFloat(CLAVE_C0);
+    for (size_t i = 0; i < 4; ++i) {
+        esfLlano[i] = f.getFloat(kClavesEsfLlano[i]);
+        esfSubida[i] = f.getFloat(kClavesEsfSubida[i]);
+    }
+    c5 = f.getFloat(CLAVE_C5);
+    c6 = f.getFloat(CLAVE_C6);
+    c7 = f.getFloat(CLAVE_C7);
+    c8 = f.getFloat(CLAVE_C8);
+    c9 = f.getFloat(CLAVE_C9);
+    c10 = f.getFloat(CLAVE_C10);
+    factorA = f.getFloat(CLAVE_FACTOR_A);
+    factorB = f.getFloat(CLAVE_FACTOR_B);
+    factorD = f.getFloat(CLAVE_FACTOR_D);
+    factorK = f.getFloat(CLAVE_FACTOR_K);
+    factorF = f.getFloat(CLAVE_FACTOR_F);
+}
+
+CEstadoFisico::CEstadoFisico(CCiclista* c, const TPerfilFisico& p, const CInitFile* fichero, bool contrarreloj)
+    : ciclista(c)
+{
+    const CEstadoCarrera* carrera = CEstadoCarrera::getInstanciaActual();
+    if (!fichero && carrera) {
+        fichero = carrera->getFichero();
+        contrarreloj = carrera->getContexto() && carrera->getContexto()->getTipoEtapa() == 2;
+    }
+    if (fichero)
+        aj_.leer(*fichero);
+
+    energia = std::max(static_cast<float>(p[P_ENERGIA]) * 1000.0f, aj_.energiaMinima);
+    // Reliability is a percentage; the bad-day modulus below stays positive with it.
+    const int fiable = std::clamp(p[P_FIABILIDAD], 0, 100);
+    const int bonus = truncarSaturado((static_cast<double>(p[P_FORMA]) - aj_.c0) / divisor(aj_.formaDivBonus));
+    // Bad day: q x 0.5 > u x q x q, i.e. u < 0.5 / q (half of all days at reliability 10, 1 in 20 at 100).
+    const float q = static_cast<float>(fiable) * 0.1f;
+    const float u = static_cast<float>(aleatorioIA().siguiente()) * ESCALA_ALEATORIO_IA;
+    int h = 0;
+    if (q * 0.5f > u * q * q) {
+        malDia = true;
+        const int modulo = std::max(1, 1 - truncarSaturado(q - 10.0f));
+        h = aleatorioIA().siguiente() % modulo + 5;
+    }
+    r0 = clamp100(p[P_SUBIDA] - h + bonus);
+    r1 = clamp100(p[P_LLANO] - h + bonus);
+    r2 = clamp100(p[P_DESCENSO] - h + bonus);
+    r3 = clamp100(p[P_R3]);
+    r4 = clamp100(p[P_SPRINT] + ((bonus - h) >> 1));
+    r6 = clamp100(p[P_R6] - h + bonus);
+    r7 = clamp100(p[P_R7] - h + bonus);
+    r3b = clamp100(p[P_R3B] - h + bonus);
+    r8 = clamp100(p[P_R8] - h + bonus);
+    forma = p[P_FORMA];
+    fiabilidad = p[P_FIABILIDAD];
+    calcularFactores(contrarreloj);
+    global = ((12 * r0 + 8 * r1 + 2 * r3 + r4 + r2 + r6 + r7 + fiabilidad) >> 5) + 12;
+}
+
+void CEstadoFisico::calcularFactores(bool contrarreloj)
+{
+    contrarreloj_ = contrarreloj;
+    const int valores[6] = {r0, r1, r2, r3, r4, forma};
+    for (size_t i = 0; i < 6; ++i) {
+        const float r = static_cast<float>(valores[i]);
+        fa[i] = r * 0.0030003f + 0.85f;
+        fb[i] = contrarreloj ? 1.15f - r * 0.01f * 0.3f : aj_.factorK - r * 0.0030003f * aj_.factorF;
+    }
+    if (!contrarreloj) {
+        fa[F_SUBIDA] = static_cast<float>(r0) * aj_.factorA + aj_.factorB;
+        fb[F_SUBIDA] = aj_.factorD - static_cast<float>(r0) * aj_.factorA;
+    }
+}
+
+float CEstadoFisico::factorTerreno(int g) const
+{
+    // Against the clock the time-trial rating is what rides the flat: with the flat rating a time trial would be
+    // won by the best rouleurs whatever their time-trial rating.
+    const float llano = fb[contrarreloj_ ? F_R3 : F_LLANO];
+    if (g > PENDIENTE_FUERTE)
+        return fb[F_SUBIDA];
+    if (g > 0)
+        return std::sqrt(fb[F_SUBIDA] * llano);
+    if (g == 0)
+        return llano;
+    if (g >= -PENDIENTE_FUERTE)
+        return std::sqrt(fb[F_DESCENSO] * llano);
+    return fb[F_DESCENSO];
+}
+
+int CEstadoFisico::pendienteActual() const
+{
+    const CEstadoCarrera* carrera = CEstadoCarrera::getInstanciaActual();
+    if (!carrera || !ciclista || !carrera->getTabla().valido(ciclista->gpos.segmento))
+        return 0;
+    return truncarSaturado(carrera->getTabla().tramo(ciclista->gpos.segmento).pendiente);
+}
+
+TEntornoFisico CEstadoFisico::entorno() const
+{
+    TEntornoFisico e;
+    e.pendiente = pendienteActual();
+    CEstadoCarrera* carrera = CEstadoCarrera::getInstanciaActual();
+    e.tick = carrera ? carrera->getTick() : ultimoTick;
+    if (!ciclista)
+        return e;
+    if (const IComp* comp = ciclista->cerebro.getComportamiento())
+        e.abrigo = comp->getEsfuerzo(e.pendiente >= PENDIENTE_FUERTE);
+    if (!carrera)
+        return e;
+    e.mensajeria = carrera->getMensajeria();
+    if (const CGrupo* g = ciclista->grupo) {
+        e.velocidadGrupo = g->velocidad();
+        const CTablaRecorrido& t = carrera->getTabla();
+        e.kmRestantes = truncarSaturado(static_cast<float>(t.totalPuntos() - t.puntoAbsoluto(g->POS)) * KM_POR_PUNTO);
+    }
+    return e;
+}
+
+float CEstadoFisico::esfuerzoRequerido(const TEntornoFisico& e) const
+{
+    const auto& c = e.pendiente < PENDIENTE_FUERTE ? aj_.esfLlano : aj_.esfSubida;
+    const float v = e.abrigo * e.velocidadGrupo * factorTerreno(e.pendiente);
+    // Past the formula's top speed the root would be of a negative number: that speed asks for everything.
+    const float raiz = std::sqrt(std::max(0.0f, v * c[0] + c[1]));
+    const float base = (raiz - c[2]) / (c[3] != 0.0f ? c[3] : 1.0f);
+    const float r = base * base / divisor(energia / aj_.c5 + aj_.c6);
+    return std::min(r, 100.0f);
+}
+
+void CEstadoFisico::actualizar()
+{
+    if (activo)
+        actualizar(entorno());
+}
+
+void CEstadoFisico::actualizar(const TEntornoFisico& e)
+{
+    if (!activo)
+        return;
+    const int t = std::max(0, e.tick - ultimoTick);
+    const float tf = static_cast<float>(t);
+    ultimoTick = e.tick;
+    const int numero = ciclista ? ciclista->numero : -1;
+    auto publicar = [&](int tipo) {
+        if (e.mensajeria)
+            e.mensajeria->publicar(tipo, numero);
+    };
+
+    // 1-2. Effort follows what the speed asks for, a bounded step at a time.
+    const float requerido = esfuerzoRequerido(e);
+    if (esfuerzo < requerido)
+        esfuerzo = std::min(requerido, esfuerzo + aj_.deltaEsfuerzo);
+    else
+        esfuerzo = std::max(requerido, esfuerzo - aj_.deltaEsfuerzo);
+
+    // 3. Energy.
+    energia -= tf * aj_.energiaPorTick * esfuerzo * 0.01f * (cansancio / divisor(energia) + 1.0f);
+
+    // 4. Energy state; the floor keeps energy positive, so the ratios below never divide by 0.
+    if (estadoEnergia == 2) {
+        energia = aj_.energiaMinima;
+        comprobarAgotado(e);
+    } else if (energia <= aj_.energiaMinima) {
+        energia = aj_.energiaMinima;
+        estadoEnergia = 2;
+        publicar(STATE_ENERGY_MINIMAL);
+    } else if (energia <= aj_.energiaPoca) {
+        if (estadoEnergia == 0) {
+            estadoEnergia = 1;
+            publicar(STATE_ENERGY_LOW);
+        }
+    } else {
+        estadoEnergia = 0;
+    }
+
+    // 5. Fatigue.
+    const float U = aj_.umbralAnaerobico, A = aj_.esfuerzoAlto, N = ESFUERZO_NORMAL;
+    if (esfuerzo >= U)
+        cansancio += ((aj_.gMax - aj_.gNormal) * (esfuerzo - U) / divisor(100.0f - U) * fb[F_SPRINT] + aj_.gNormal) *
+                     fb[F_FORMA] * tf;
+    else if (esfuerzo >= A)
+        cansancio += (esfuerzo - A) * aj_.gNormal / divisor(U - A) * fb[F_FORMA] * tf;
+    else
+        cansancio -= (1.0f - (esfuerzo - N) / divisor(A - N)) * aj_.gNormal * tf;
+    cansancio = std::clamp(cansancio, 0.0f, energia);
+
+    // 6. Ceiling and fatigue state.
+    const float ratio = cansancio / divisor(energia);
+    const float K = divisor(aj_.cansancioCansado);
+    if (ratio > K) {
+        const float f = static_cast<float>(forma) * 0.01f;
+        const float final = (1.0f - f) * aj_.minEsfObjExtenuado + aj_.maxEsfObjExtenuado * f;
+        const int techo = truncarSaturado(ESFUERZO_TOPE - (100.0f - final) * (ratio - K) / K +
+                                          static_cast<float>(r6) / divisor(aj_.extenuadoDivBonus));
+        esfuerzoMaximo = static_cast<float>(std::clamp(techo, 0, static_cast<int>(ESFUERZO_TOPE)));
+        if (esfuerzoObjetivo > esfuerzoMaximo) {
+            esfuerzoObjetivo = esfuerzoMaximo;
+            if (static_cast<int>(esfuerzoMaximo) % 10 == 0)
+                publicar(REACTION_EXTENUATION_LOWERING_TARGET_EFFORT);
+        }
+    } else {
+        esfuerzoMaximo = ESFUERZO_TOPE;
+    }
+    if (aj_.cansancioExtenuacion * energia <= cansancio) {
+        if (estadoCansancio != 2)
+            publicar(STATE_TIRED_EXTENUATED);
+        estadoCansancio = 2;
+    } else if (aj_.cansancioCansado * energia <= cansancio) {
+        if (estadoCansancio == 0)
+            publicar(STATE_TIRED_SUFFERING);
+        estadoCansancio = 1;
+    } else {
+        estadoCansancio = 0;
+    }
+
+    // 8. Rations: absorbed first, then given back over the recovery time.
+    if (tiempoAbsorcion > 0) {
+        tiempoAbsorcion -= t;
+    } else if (tiempoRecuperacion > 0) {
+        const float ganancia = tf * energiaPorTick;
+        energia += ganancia;
+        cansancio = std::max(0.0f, cansancio - ganancia);
+        tiempoRecuperacion = std::max(0, tiempoRecuperacion - t);
+    }
+}
+
+void CEstadoFisico::comprobarAgotado(const TEntornoFisico& e)
+{
+    if (abandonoDecidido)
+        return;
+    const int km = e.kmRestantes;
+    if (ultimoKm < 0)
+        ultimoKm = km + 1;
+    if (km == ultimoKm)
+        return;
+    if (km > aj_.kmMetaLlegarSiempre) {
+        const bool sigue = formaGastada < aj_.maximoGastoForma && tiradaMod(r6 + r7) > km;
+        if (!sigue) {
+            if (ciclista)
+                ciclista->cerebro.getReacciones().abandonar();
+            abandonoDecidido = true;
+            return;
+        }
+    }
+    if (forma > 0) {
+        --forma;
+        ++formaGastada;
+        const float f = static_cast<float>(forma);
+        fa[F_FORMA] = f * 0.0030003f + 0.85f;
+        fb[F_FORMA] = aj_.factorK - f * 0.0030003f * aj_.factorF;
+    }
+    ultimoKm = km;
+}
+
+int CEstadoFisico::comer()
+{
+    if (raciones < 1)
+        return 0;
+    tiempoAbsorcion = aj_.tiempoAbsorcion;
+    // The recovery time is a positive tuning value, checked when the file is read.
+    energiaPorTick = aj_.energiaRecuperada / static_cast<float>(std::max(1, aj_.tiempoRecuperacion));
+    tiempoRecuperacion = aj_.tiempoRecuperacion;
+    return --raciones;
+}
+
+void CEstadoFisico::recogerRacion()
+{
+    raciones = std::min(raciones + 1, aj_.nRacionesMax);
+}
+
+void CEstadoFisico::setEsfuerzoObjetivo(float e)
+{
+    esfuerzoObjetivo = std::clamp(e, 0.0f, esfuerzoMaximo);
+}
+
+float CEstadoFisico::velocidadPosible(int g) const
+{
+    float x = esfuerzoObjetivo * (energia / aj_.c5 + aj_.c6);
+    if (g < -PENDIENTE_FUERTE)
+        x = std::min(x, ESFUERZO_MAXIMO_BAJADA);
+    x = std::max(x, 0.0f);
+    const float v = g < PENDIENTE_FUERTE ? aj_.c7 * x + aj_.c8 * std::sqrt(x) : aj_.c9 * x + aj_.c10 * std::sqrt(x);
+    float d = 1.0f;
+    if (const IComp* comp = ciclista ? ciclista->cerebro.getComportamiento() : nullptr) {
+        const int tipo = comp->comportamiento ? comp->comportamiento->tipo : CP_NULO;
+        d = tipo == CP_PELOTON     ? ABRIGO_PELOTON
+            : tipo == CP_ESCAPADOS ? ABRIGO_ESCAPADOS
+                                   : comp->getEsfuerzo(g >= PENDIENTE_FUERTE);
+    }
+    return v / divisor(d * factorTerreno(g));
+}
+
+int CEstadoFisico::valorTerreno(int g) const
+{
+    return g > 0 ? r0 : g < 0 ? r2 : r1;
+}
+
+int CEstadoFisico::tiradaMod(int modulo)
+{
+    // A range of 0 gives 0 without a draw.
+    return modulo > 0 ? aleatorioIA().siguiente() % modulo : 0;
+}
+
+bool CEstadoFisico::intentaAtacar()
+{
+    const float p = (static_cast<float>(r6 + r7) / divisor(aj_.ataqueDivBonus) + aj_.ataqueProbBase) *
+                    static_cast<float>(valorTerreno(pendienteActual())) * 0.01f;
+    return static_cast<float>(aleatorioIA().siguiente() % 100) <= p;
+}
+
+bool CEstadoFisico::vigila()
+{
+    const float izquierda = cansancio / divisor(energia) * 100.0f + aj_.vigilarDifBase;
+    return izquierda < static_cast<float>(r6) / divisor(aj_.vigilarDivBonus) + static_cast<float>(tiradaMod(r7));
+}
+
+int CEstadoFisico::fuerzaAtaque()
+{
+    return valorTerreno(pendienteActual()) + tiradaMod(r7);
+}
+
+int CEstadoFisico::fuerzaCorte()
+{
+    return truncarSaturado(static_cast<float>(r6) / divisor(aj_.corteDivBonus) + static_cast<float>(tiradaMod(r7)) +
+                           static_cast<float>(forma));
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Best-first route search over a group's grid: from a rider's cell towards a goal cell, around the cells other
+// riders hold. The open list is ordered by straight-line distance to the goal; the cost from the start only decides
+// which predecessor a cell keeps. Every table is sized once, so a search allocates nothing.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "race_ai/riders/orden_fisica.h"
+#include "race_ai/road/rejilla.h"
+
+class CCiclista;
+
+// The tuning of a search ("sg_" keys).
+struct TAjustesRuta {
+    int margenPorDefecto = 3; // sg_margen_por_defecto: a distance to the goal below this counts as arrived
+    int proximidad = 10;      // sg_proximidad: a fallback route ends nearer than this to the goal
+    int acotacion = 400;      // sg_acotacion_busqueda: most cells expanded by one search
+};
+
+enum class ResultadoRuta {
+    NINGUNA,     // nothing found: the route is empty
+    LLEGADA,     // the route ends within the tolerance of the goal
+    APROXIMACION // the route ends at the reachable cell nearest to the goal
+};
+
+class CBusquedaRuta {
+public:
+    CBusquedaRuta();
+    // Makes the shared search nodes now (a race's set-up) rather than in the first search's step.
+    static void preparar();
+
+    // Fills `ruta` with the steps from `inicio` to the goal over rows 0..filasUsadas-1, the cells free for `c`.
+    // A start or goal outside those rows gives an empty route (NINGUNA); so does a used-row count outside 1..600.
+    ResultadoRuta buscar(const REJILLA& rejilla, const CCiclista* c, int filasUsadas, TCasilla inicio,
+        TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, VectorIA<Direccion>& ruta);
+    int getExpandidos() const { return expandidos_; }
+
+private:
+    struct TNodo {
+        int carril = 0;
+        int fila = 0;
+        float coste = 0.0f;
+        float distancia = 0.0f; // straight line to the goal, in cells
+        int direccion = 0;      // how it was reached
+        TNodo* previo = nullptr;
+        std::uint32_t vuelta = 0; // the search that reached it last
+    };
+    TNodo& nodo(int carril, int fila) { return nodos_[static_cast<size_t>(carril * REJILLA::FILAS + fila)]; }
+    void empujar(TNodo* n);
+    TNodo* sacar();
+    // The directions from the start to `fin`, start first.
+    static void trazar(const TNodo* fin, VectorIA<Direccion>& ruta);
+
+    struct TMemoria {
+        std::vector<TNodo> nodos; // column-major, as the grid stores its cells
+        std::vector<TNodo*> abiertos;
+        std::uint32_t vuelta = 0; // searches so far: a node reached in an older one counts as not reached
+    };
+    // Every search resets the nodes it reads, and the AI runs one search at a time on one thread: all searchers
+    // share one set of nodes, so a follow behaviour made mid-race neither allocates nor touches half a megabyte.
+    static TMemoria& memoria();
+
+    std::vector<TNodo>& nodos_;
+    std::vector<TNodo*>& abiertos_;
+    std::uint32_t& vuelta_;
+    int expandidos_ = 0;
+};

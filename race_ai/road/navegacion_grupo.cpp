@@ -1,0 +1,226 @@
+#include "race_ai/road/navegacion_grupo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "race_ai/formations/comportamientos_grupo.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/init_file.h"
+#include "race_ai/spine/tabla_recorrido.h"
+
+namespace {
+constexpr const char* CLAVE_MAX_PENDIENTE = "ng_max_pendiente";
+constexpr const char* CLAVE_MULT_BASE = "ng_mult_base";
+constexpr const char* CLAVE_MOD_PENDIENTE = "ng_mod_pendiente";
+constexpr const char* CLAVE_MULT_CURVATURA = "ng_mult_curvatura";
+constexpr const char* CLAVE_MULT_LONGITUD = "ng_mult_longitud";
+constexpr const char* CLAVE_VEL_MINIMA = "ng_vel_minima";
+constexpr const char* CLAVE_MAX_VECES_NORMAL = "ng_max_veces_normal";
+constexpr const char* CLAVE_SUAVIZACION_EXTREMOS = "ng_suavizacion_extremos";
+constexpr const char* CLAVE_PASO_RITMO = "ng_paso_ritmo";
+constexpr const char* CLAVE_CALMA_FRENAR = "ng_calma_frenar";
+constexpr const char* CLAVE_CALMA_ACELERAR = "ng_calma_acelerar";
+constexpr const char* CLAVE_FRECUENCIA_ARBITRIO = "av_frecuencia_arbitrio";
+constexpr const char* FORMATO_NAV =
+    "GRP_NAV: SPD %d TGT %d MAX %d RTM %02.02f ACC(%d) BRK(%d)\nMODO %s RITMO_F %02.02f\n";
+// Climbing slows a group less per slope point the steeper it gets: k = g x -2/27.
+constexpr float FACTOR_SUBIDA = -0.074074075f;
+
+TAjustesNavegacion& ajustes()
+{
+    static TAjustesNavegacion a;
+    return a;
+}
+
+// A zero divisor read from the tuning file drops its term instead of dividing by it.
+float dividir(float a, float b)
+{
+    return b != 0.0f ? a / b : 0.0f;
+}
+} // namespace
+
+const char* nombreModo(int modo)
+{
+    switch (modo) {
+    case NORMAL:
+        return "NORMAL";
+    case RITMO_FIJADO:
+        return "RITMO_FIJADO";
+    case INHIBIRSE:
+        return "INHIBIRSE";
+    default:
+        return "?";
+    }
+}
+
+const TAjustesNavegacion& ajustesNavegacion()
+{
+    return ajustes();
+}
+
+void leerAjustesNavegacion(const CInitFile& f)
+{
+    TAjustesNavegacion& a = ajustes();
+    a.maxPendiente = f.getFloat(CLAVE_MAX_PENDIENTE);
+    a.multBase = f.getFloat(CLAVE_MULT_BASE);
+    a.modPendiente = f.getFloat(CLAVE_MOD_PENDIENTE);
+    a.multCurvatura = f.getFloat(CLAVE_MULT_CURVATURA);
+    a.multLongitud = f.getFloat(CLAVE_MULT_LONGITUD);
+    a.velMinima = f.getFloat(CLAVE_VEL_MINIMA);
+    a.maxVecesNormal = f.getFloat(CLAVE_MAX_VECES_NORMAL);
+    a.suavizacionExtremos = f.getFloat(CLAVE_SUAVIZACION_EXTREMOS);
+    a.pasoRitmo = f.getFloat(CLAVE_PASO_RITMO);
+    a.calmaFrenar = f.getInt(CLAVE_CALMA_FRENAR);
+    a.calmaAcelerar = f.getInt(CLAVE_CALMA_ACELERAR);
+    a.frecuenciaArbitrio = f.getInt(CLAVE_FRECUENCIA_ARBITRIO);
+}
+
+void reiniciarAjustesNavegacion()
+{
+    ajustes() = TAjustesNavegacion{};
+}
+
+GRP_NAV::GRP_NAV(CGrupo* g, const CTablaRecorrido* t, float kmh)
+    : grupo(g), tabla(t), actual(buscarFila(kmh)), objetivo(fila(0)), maximo(fila(0))
+{
+}
+
+void GRP_NAV::setRitmo(float x)
+{
+    RTM = x;
+    borrarPeticiones();
+    multiplicador = 1;
+}
+
+void GRP_NAV::subirRitmo()
+{
+    setRitmo(RTM + ajustes().pasoRitmo);
+}
+
+void GRP_NAV::bajarRitmo()
+{
+    setRitmo(RTM - ajustes().pasoRitmo);
+}
+
+void GRP_NAV::setModo(ModoNavegacion m)
+{
+    modo = m;
+    borrarPeticiones();
+    reiniciarEspera();
+}
+
+float GRP_NAV::velocidadTerreno(int s)
+{
+    const TAjustesNavegacion& a = ajustes();
+    if (!tabla || !tabla->valido(s))
+        return a.velMinima;
+    const TTramo& t = tabla->tramo(s);
+    dificultad =
+        (dividir(std::fabs(t.giro), a.multCurvatura) - dividir(static_cast<float>(t.numPuntos), a.multLongitud)) * 0.1f;
+    dificultad = std::clamp(dificultad, 0.0f, 0.9f);
+    const float g = t.pendiente;
+    const float k = g >= 0.0f ? g * FACTOR_SUBIDA : a.modPendiente;
+    const float v = ((a.maxPendiente - g) * a.multBase - k * g) * (1.0f - dificultad);
+    return std::max(v, a.velMinima);
+}
+
+float GRP_NAV::velocidadMaxima(int s)
+{
+    const TAjustesNavegacion& a = ajustes();
+    const float g = tabla && tabla->valido(s) ? tabla->tramo(s).pendiente : 0.0f;
+    return velocidadTerreno(s) *
+           (a.maxVecesNormal - dividir(g * g, a.maxPendiente * a.maxPendiente) * a.suavizacionExtremos);
+}
+
+void GRP_NAV::update()
+{
+    const TAjustesNavegacion& a = ajustes();
+    if (modo != INHIBIRSE && grupo && tabla) {
+        const TPosicionTramo pos = grupo->POS;
+        const float terreno = velocidadTerreno(pos.segmento);
+        const float base = terreno * (modo == NORMAL ? RTM : RITMO_F);
+        // Blend toward the neighbouring segment's terrain speed so that the speed changes smoothly at the joins;
+        // the first and last segments have no neighbour on one side.
+        const int h = tabla->valido(pos.segmento) ? tabla->tramo(pos.segmento).numPuntos / 2 : 0;
+        const int o = pos.desplazamiento;
+        float destino = base;
+        if (o <= h) {
+            if (tabla->valido(pos.segmento - 1)) {
+                const float vp = velocidadTerreno(pos.segmento - 1);
+                const int hp = tabla->tramo(pos.segmento - 1).numPuntos / 2;
+                if (hp + h > 0)
+                    destino = vp + static_cast<float>(o + hp) / static_cast<float>(hp + h) * (base - vp);
+            }
+        } else if (tabla->valido(pos.segmento + 1)) {
+            const float vn = velocidadTerreno(pos.segmento + 1);
+            const int hn = tabla->tramo(pos.segmento + 1).numPuntos / 2;
+            if (hn + h > 0)
+                destino = base + static_cast<float>(o - h) / static_cast<float>(hn + h) * (vn - base);
+        }
+        destino = std::max(destino, a.velMinima);
+        objetivo = buscarFila(destino);
+        maximo = buscarFila(std::max(velocidadMaxima(pos.segmento), a.velMinima));
+        if (actual.indice > objetivo.indice || actual.indice > maximo.indice) {
+            BRK = 1;
+            multiplicador = modo == NORMAL ? a.calmaFrenar : 1;
+        } else if (actual.indice < objetivo.indice && actual.indice < maximo.indice) {
+            ACC = 1;
+            multiplicador = modo == NORMAL ? a.calmaAcelerar : 1;
+        }
+    }
+    if (espera >= 1) {
+        --espera;
+        return;
+    }
+    if (ACC && !BRK) {
+        actual = fila(actual.indice + 1);
+        espera = actual->esperaAcelerar * multiplicador;
+    } else if (BRK && !ACC) {
+        actual = fila(actual.indice - 1);
+        espera = actual->esperaFrenar * multiplicador;
+    }
+    borrarPeticiones();
+}
+
+std::string GRP_NAV::toString() const
+{
+    char texto[192];
+    std::snprintf(texto, sizeof texto, FORMATO_NAV, static_cast<int>(actual->kmh), static_cast<int>(objetivo->kmh),
+        static_cast<int>(maximo->kmh), static_cast<double>(RTM), ACC, BRK, nombreModo(modo),
+        static_cast<double>(RITMO_F));
+    return texto;
+}
+
+void CArbitro::update(const CInterfazComportamientosGrupo* comportamientos)
+{
+    const TAjustesNavegacion& a = ajustes();
+    if (ultimaMedia == -1.0f && contador < a.frecuenciaArbitrio) {
+        ++contador;
+        return;
+    }
+    if (!grupo || grupo->nav.modo != NORMAL)
+        return;
+    contador = 0;
+    float suma = 0.0f;
+    int n = 0;
+    const int total = comportamientos ? comportamientos->numComportamientos(*grupo) : 0;
+    for (int i = 0; i < total; ++i) {
+        const float r = comportamientos->getRitmoPedido(*grupo, i);
+        if (r < 0.0f)
+            continue;
+        suma += r;
+        ++n;
+    }
+    ultimaMedia = suma != 0.0f ? suma / static_cast<float>(n) : -1.0f;
+    if (ultimaMedia == -1.0f)
+        return;
+    ultimaAplicada = ultimaMedia;
+    GRP_NAV& nav = grupo->nav;
+    if (nav.RTM < ultimaMedia - a.pasoRitmo * 0.5f)
+        nav.subirRitmo();
+    else if (nav.RTM > ultimaMedia + a.pasoRitmo * 0.5f)
+        nav.bajarRitmo();
+    else
+        ultimaMedia = -1.0f; // settled
+}

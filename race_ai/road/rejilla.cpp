@@ -1,0 +1,439 @@
+#include "race_ai/road/rejilla.h"
+
+#include <algorithm>
+#include <functional>
+#include <cstdio>
+#include <memory>
+
+#include "race_ai/riders/ciclista.h"
+
+namespace {
+constexpr const char* FORMATO_REJILLA = "REJILLA: LARGO %d CABEZA %d COLA %d";
+
+// Column and row steps of the eight directions.
+constexpr int kPasoCarril[NUM_DIRECCIONES] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int kPasoFila[NUM_DIRECCIONES] = {-1, -1, 0, 1, 1, 1, 0, -1};
+} // namespace
+
+int REJILLA::largoDe(const CCiclista* c)
+{
+    return std::max(1, c->largo);
+}
+
+int REJILLA::anchoDe(const CCiclista* c)
+{
+    return std::max(1, c->ancho);
+}
+
+namespace {
+using TCeldasLibres = std::vector<std::unique_ptr<std::array<TCeldaRejilla, REJILLA::COLUMNAS * REJILLA::FILAS>>>;
+constexpr size_t REJILLAS_PREVISTAS = 64; // the free list's room before it grows
+
+// Never destroyed: a grid may go after the program's other statics.
+TCeldasLibres& celdasLibres()
+{
+    static auto* libres = new TCeldasLibres;
+    return *libres;
+}
+} // namespace
+
+REJILLA::TCeldas& REJILLA::tomarCeldas()
+{
+    TCeldasLibres& libres = celdasLibres();
+    if (libres.empty())
+        return *(new TCeldas{});
+    TCeldas* c = libres.back().release();
+    libres.pop_back();
+    c->fill(TCeldaRejilla{});
+    return *c;
+}
+
+void REJILLA::devolverCeldas(TCeldas& celdas)
+{
+    TCeldasLibres& libres = celdasLibres();
+    if (libres.capacity() < REJILLAS_PREVISTAS)
+        libres.reserve(REJILLAS_PREVISTAS);
+    libres.emplace_back(&celdas);
+}
+
+void REJILLA::reservarCeldas(int n)
+{
+    TCeldasLibres& libres = celdasLibres();
+    libres.reserve(std::max(REJILLAS_PREVISTAS, static_cast<size_t>(std::max(n, 0))));
+    while (static_cast<int>(libres.size()) < n)
+        libres.push_back(std::make_unique<TCeldas>());
+}
+
+REJILLA::REJILLA(VectorIA<CCiclista*>& miembros) : miembros_(miembros)
+{
+}
+
+REJILLA::~REJILLA()
+{
+    devolverCeldas(celdas_);
+}
+
+REJILLA::REJILLA(VectorIA<CCiclista*>& miembros, int largo) : miembros_(miembros)
+{
+    centrar(largo);
+}
+
+void REJILLA::centrar(int largo)
+{
+    largo = std::clamp(largo, 1, FILAS);
+    // An odd number of free rows leaves the extra one behind the block.
+    cabeza_ = (FILAS - largo) / 2;
+    cola_ = cabeza_ + largo - 1;
+    vaciarFilas(cabeza_, cola_);
+}
+
+TCasilla REJILLA::vecina(int carril, int fila, int direccion)
+{
+    if (direccion < 0 || direccion >= NUM_DIRECCIONES)
+        return {carril, fila};
+    return {carril + kPasoCarril[direccion], fila + kPasoFila[direccion]};
+}
+
+const TCeldaRejilla* REJILLA::celda(int carril, int fila) const
+{
+    if (carril < 0 || carril >= COLUMNAS || fila < 0 || fila > cola_ - cabeza_)
+        return nullptr;
+    return &abs(carril, cabeza_ + fila);
+}
+
+CCiclista* REJILLA::ocupante(int carril, int fila) const
+{
+    const TCeldaRejilla* c = celda(carril, fila);
+    return c ? c->ocupante : nullptr;
+}
+
+CCiclista* REJILLA::reserva(int carril, int fila) const
+{
+    const TCeldaRejilla* c = celda(carril, fila);
+    return c ? c->reserva : nullptr;
+}
+
+bool REJILLA::estaLibre(int carril, int fila, const CCiclista* c) const
+{
+    return c && estaLibre(carril, fila, c, anchoDe(c), largoDe(c));
+}
+
+bool REJILLA::estaLibreHacia(const CCiclista* c, int direccion) const
+{
+    if (!c || direccion < 0 || direccion >= NUM_DIRECCIONES)
+        return false;
+    const TCasilla v = vecina(c->carril, c->fila, direccion);
+    return estaLibre(v.carril, v.fila, c);
+}
+
+bool REJILLA::colocar(CCiclista* c, int carril, int fila)
+{
+    if (!estaLibre(carril, fila, c))
+        return false;
+    vaciar(c);
+    for (int x = carril; x < carril + anchoDe(c); ++x)
+        for (int y = fila; y < fila + largoDe(c); ++y)
+            abs(x, cabeza_ + y).ocupante = c;
+    c->carril = carril;
+    c->fila = fila;
+    return true;
+}
+
+bool REJILLA::reservar(CCiclista* c, int direccion)
+{
+    if (!estaLibreHacia(c, direccion))
+        return false;
+    const TCasilla v = vecina(c->carril, c->fila, direccion);
+    for (int x = v.carril; x < v.carril + anchoDe(c); ++x)
+        for (int y = v.fila; y < v.fila + largoDe(c); ++y)
+            abs(x, cabeza_ + y).reserva = c;
+    return true;
+}
+
+bool REJILLA::mover(CCiclista* c, int direccion)
+{
+    if (!estaLibreHacia(c, direccion))
+        return false;
+    const TCasilla v = vecina(c->carril, c->fila, direccion);
+    vaciar(c);
+    for (int x = v.carril; x < v.carril + anchoDe(c); ++x)
+        for (int y = v.fila; y < v.fila + largoDe(c); ++y) {
+            TCeldaRejilla& k = abs(x, cabeza_ + y);
+            k.ocupante = c;
+            k.reserva = nullptr;
+        }
+    c->carril = v.carril;
+    c->fila = v.fila;
+    return true;
+}
+
+void REJILLA::vaciar(const CCiclista* c)
+{
+    if (!c)
+        return;
+    const int ultimaFila = cola_ - cabeza_;
+    for (int x = std::max(0, c->carril); x < std::min(COLUMNAS, c->carril + anchoDe(c)); ++x)
+        for (int y = std::max(0, c->fila); y <= std::min(ultimaFila, c->fila + largoDe(c) - 1); ++y) {
+            TCeldaRejilla& k = abs(x, cabeza_ + y);
+            if (k.ocupante == c)
+                k.ocupante = nullptr;
+        }
+}
+
+void REJILLA::quitar(const CCiclista* c)
+{
+    if (!c)
+        return;
+    for (int x = 0; x < COLUMNAS; ++x)
+        for (int y = cabeza_; y <= cola_; ++y) {
+            TCeldaRejilla& k = abs(x, y);
+            if (k.ocupante == c)
+                k.ocupante = nullptr;
+            if (k.reserva == c)
+                k.reserva = nullptr;
+        }
+}
+
+void REJILLA::vaciarCeldas()
+{
+    for (int x = 0; x < COLUMNAS; ++x)
+        std::fill(&abs(x, cabeza_), &abs(x, cola_) + 1, TCeldaRejilla{});
+}
+
+bool REJILLA::filaVacia(int fila) const
+{
+    if (fila < 0 || fila > getLargo() - 2)
+        return false;
+    for (int x = 0; x < COLUMNAS; ++x) {
+        const TCeldaRejilla& k = abs(x, cabeza_ + fila);
+        if (k.ocupante || k.reserva)
+            return false;
+    }
+    // Late in a move a rider has left its cells for its reservation: the rows it stands on are still its own, and
+    // a split there would cut its move in two.
+    for (const CCiclista* c : miembros_)
+        if (c->fila <= fila && fila < c->fila + largoDe(c))
+            return false;
+    return true;
+}
+
+void REJILLA::vaciarFilas(int desde, int hasta)
+{
+    desde = std::max(desde, 0);
+    hasta = std::min(hasta, FILAS - 1);
+    if (desde > hasta)
+        return;
+    for (int x = 0; x < COLUMNAS; ++x)
+        std::fill(&abs(x, desde), &abs(x, hasta) + 1, TCeldaRejilla{});
+}
+
+void REJILLA::copiarFilas(int desde, int hasta, int destino)
+{
+    if (desde > hasta || destino == desde)
+        return;
+    for (int x = 0; x < COLUMNAS; ++x) {
+        TCeldaRejilla* origen = &abs(x, desde);
+        TCeldaRejilla* fin = &abs(x, hasta) + 1;
+        if (destino < desde)
+            std::copy(origen, fin, &abs(x, destino));
+        else
+            std::copy_backward(origen, fin, &abs(x, destino + (hasta - desde)) + 1);
+    }
+}
+
+void REJILLA::desplazarBloque(int d)
+{
+    copiarFilas(cabeza_, cola_, cabeza_ + d);
+    cabeza_ += d;
+    cola_ += d;
+}
+
+bool REJILLA::extremosMiembros(int& primera, int& finUltima) const
+{
+    if (miembros_.empty())
+        return false;
+    primera = miembros_.front()->fila;
+    finUltima = primera + largoDe(miembros_.front());
+    for (const CCiclista* c : miembros_) {
+        primera = std::min(primera, c->fila);
+        finUltima = std::max(finUltima, c->fila + largoDe(c));
+    }
+    return true;
+}
+
+void REJILLA::sumarFilas(int n)
+{
+    for (CCiclista* c : miembros_)
+        c->fila += n;
+    desplazamiento_ += n;
+}
+
+int REJILLA::compactar()
+{
+    int primera = 0, fin = 0;
+    if (!extremosMiembros(primera, fin))
+        return 0;
+    // One empty row before the first rider and one after the last.
+    const int largo = fin - primera + 2;
+    if (largo > FILAS)
+        return 0;
+    // A rider in row 0 adds a row in front and one at the last row adds one behind: the block may have to move
+    // so that it stays inside the 600 rows.
+    const int nuevaCabeza = std::clamp(cabeza_ + primera - 1, 0, FILAS - largo);
+    const int desdeRel = std::max(primera - 1, 0);
+    const int hastaRel = std::min(fin, cola_ - cabeza_);
+    const int destino = nuevaCabeza + (desdeRel - (primera - 1));
+    copiarFilas(cabeza_ + desdeRel, cabeza_ + hastaRel, destino);
+    const int nuevaCola = nuevaCabeza + largo - 1;
+    vaciarFilas(nuevaCabeza, destino - 1);
+    vaciarFilas(destino + (hastaRel - desdeRel) + 1, nuevaCola);
+    cabeza_ = nuevaCabeza;
+    cola_ = nuevaCola;
+    sumarFilas(-(primera - 1));
+    return primera - 1;
+}
+
+bool REJILLA::hacerSitio(int n, int& compactacion)
+{
+    compactacion = 0;
+    if (n < 0)
+        return false;
+    if (getLargo() >= FILAS - n) {
+        compactacion = compactar();
+        if (getLargo() >= FILAS - n)
+            return false;
+    }
+    return true;
+}
+
+int REJILLA::crecerCabeza(int n)
+{
+    int compactacion = 0;
+    if (!hacerSitio(n, compactacion))
+        return -1;
+    // Half of the free rows behind at a time: with more than n rows free this always ends.
+    while (cabeza_ < n)
+        desplazarBloque(std::max(1, (FILAS - 1 - cola_) / 2));
+    vaciarFilas(cabeza_ - n, cabeza_ - 1);
+    cabeza_ -= n;
+    sumarFilas(n);
+    return n - compactacion;
+}
+
+int REJILLA::crecerCola(int n)
+{
+    int compactacion = 0;
+    if (!hacerSitio(n, compactacion))
+        return -1;
+    while (cola_ + n >= FILAS)
+        desplazarBloque(-std::max(1, cabeza_ / 2));
+    vaciarFilas(cola_ + 1, cola_ + n);
+    cola_ += n;
+    return -compactacion;
+}
+
+int REJILLA::recortar(int margen)
+{
+    int primera = 0, fin = 0;
+    if (!extremosMiembros(primera, fin))
+        return 0;
+    margen = std::max(margen, 0);
+    const int nuevaCabeza = std::max(cabeza_ + primera - margen, cabeza_);
+    const int nuevaCola = std::min(cabeza_ + fin + margen - 1, cola_);
+    if ((nuevaCabeza == cabeza_ && nuevaCola == cola_) || nuevaCabeza < 0 || nuevaCola >= FILAS ||
+        nuevaCabeza > nuevaCola)
+        return 0;
+    const int diferencia = nuevaCabeza - cabeza_;
+    sumarFilas(-diferencia);
+    cabeza_ = nuevaCabeza;
+    cola_ = nuevaCola;
+    return diferencia;
+}
+
+int REJILLA::filasLibresDelante() const
+{
+    for (int y = 0; y < getLargo(); ++y)
+        for (int x = 0; x < COLUMNAS; ++x) {
+            const TCeldaRejilla& k = abs(x, cabeza_ + y);
+            if (k.ocupante || k.reserva)
+                return y;
+        }
+    return getLargo();
+}
+
+void REJILLA::soltarCabeza(int n)
+{
+    n = std::clamp(n, 0, std::min(filasLibresDelante(), getLargo() - 1));
+    cabeza_ += n;
+    sumarFilas(-n);
+}
+
+bool REJILLA::partir(REJILLA& nueva, int fila)
+{
+    if (&nueva == this || fila < 0 || fila > getLargo() - 2)
+        return false;
+    // A rider that starts in row `fila` or above goes whole, even when it reaches past that row.
+    int largo = fila + 1;
+    for (const CCiclista* c : nueva.miembros_)
+        largo = std::max(largo, c->fila + largoDe(c));
+    largo = std::min(largo, getLargo());
+    nueva.centrar(largo);
+    for (int x = 0; x < COLUMNAS; ++x)
+        std::copy(&abs(x, cabeza_), &abs(x, cabeza_ + largo - 1) + 1, &nueva.abs(x, nueva.cabeza_));
+    nueva.depurar();
+    cabeza_ += fila + 1;
+    for (CCiclista* c : miembros_)
+        c->fila -= fila + 1;
+    desplazamiento_ -= fila + 1;
+    depurar();
+    return true;
+}
+
+bool REJILLA::absorber(const REJILLA& otra)
+{
+    const int largoOtra = otra.getLargo();
+    if (&otra == this || getLargo() + largoOtra > FILAS)
+        return false;
+    if (largoOtra > cabeza_)
+        desplazarBloque(FILAS - 1 - cola_);
+    for (int x = 0; x < COLUMNAS; ++x)
+        std::copy(&otra.abs(x, otra.cabeza_), &otra.abs(x, otra.cola_) + 1, &abs(x, cabeza_ - largoOtra));
+    cabeza_ -= largoOtra;
+    sumarFilas(largoOtra);
+    return true;
+}
+
+void REJILLA::depurar()
+{
+    // A split runs this on both halves of a long grid: the members are looked up by address in a sorted copy, and
+    // a rider's run of cells down a column asks once.
+    static VectorIA<const CCiclista*> propios;
+    propios.assign(miembros_.begin(), miembros_.end());
+    std::sort(propios.begin(), propios.end(), std::less<>());
+    const CCiclista* ultimo = nullptr;
+    bool ultimoAjeno = false;
+    const auto ajena = [&](const CCiclista* c) {
+        if (!c)
+            return false;
+        if (c != ultimo) {
+            ultimo = c;
+            ultimoAjeno = !std::binary_search(propios.begin(), propios.end(), c, std::less<>());
+        }
+        return ultimoAjeno;
+    };
+    for (int x = 0; x < COLUMNAS; ++x)
+        for (int y = cabeza_; y <= cola_; ++y) {
+            TCeldaRejilla& k = abs(x, y);
+            if (ajena(k.ocupante))
+                k.ocupante = nullptr;
+            if (ajena(k.reserva))
+                k.reserva = nullptr;
+        }
+}
+
+std::string REJILLA::toString() const
+{
+    char texto[96];
+    std::snprintf(texto, sizeof texto, FORMATO_REJILLA, getLargo(), cabeza_, cola_);
+    return texto;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The AI event bus: listeners registered by (event type, id); id 0 hears every event of the type.
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "race_ai/spine/evento_ia.h"
+#include "race_ai/spine/memoria_ia.h"
+
+class CEscuchaEventosIA {
+public:
+    virtual ~CEscuchaEventosIA() = default;
+    virtual void procesarEvento(const PEventoIA& evento) = 0;
+};
+
+class CBusEventosIA {
+public:
+    // Listeners of (type, id) hear the event first, then those of (type, 0), each list in subscription order.
+    // A listener may publish, subscribe or unsubscribe from inside procesarEvento.
+    void publicar(PEventoIA evento);
+
+    void suscribir(CEscuchaEventosIA* escucha, int tipo, int id);
+    void suscribirTipo(CEscuchaEventosIA* escucha, int tipo) { suscribir(escucha, tipo, 0); }
+    void suscribirTodos(CEscuchaEventosIA* escucha);
+    void desuscribirTipo(CEscuchaEventosIA* escucha, int tipo);
+    void desuscribir(CEscuchaEventosIA* escucha);
+    // Forgets every key and listener (start of a race).
+    void limpiar();
+    // The same, when the race state goes.
+    void liberar() { limpiar(); }
+
+    int numEscuchas(int tipo, int id) const;
+
+private:
+    using Clave = std::pair<int, int>;
+    void entregar(Clave clave, const PEventoIA& evento);
+    void quitar(VectorIA<CEscuchaEventosIA*>& lista, CEscuchaEventosIA* escucha);
+    void compactar();
+
+    using ListaEscuchas = VectorIA<CEscuchaEventosIA*>;
+    std::map<Clave, ListaEscuchas, std::less<Clave>, AsignadorIA<std::pair<const Clave, ListaEscuchas>>> registro_;
+    int entregando_ = 0;     // depth of nested deliveries
+    bool hayHuecos_ = false; // removed listeners left as null until the outermost delivery ends
+};
+
+// The bus of the race AI, for the whole program.
+CBusEventosIA& busEventosIA();

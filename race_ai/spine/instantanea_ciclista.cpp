@@ -1,0 +1,86 @@
+#include "race_ai/spine/instantanea_ciclista.h"
+
+#include <algorithm>
+
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/init_file.h"
+#include "race_ai/spine/motor_ia.h"
+#include "race_ai/spine/trayectorias.h"
+
+namespace {
+TUmbralesEstado& umbrales()
+{
+    static TUmbralesEstado u;
+    return u;
+}
+} // namespace
+
+const TUmbralesEstado& umbralesEstado()
+{
+    return umbrales();
+}
+
+void leerUmbralesEstado(const CInitFile& f)
+{
+    TUmbralesEstado& u = umbrales();
+    u.velocidadNormal = f.getFloat("st_velocidad_normal");
+    u.pocaPendiente = f.getFloat("st_poca_pendiente");
+    u.muchaPendiente = f.getFloat("st_mucha_pendiente");
+    u.cansado = f.getFloat("st_cansado");
+    u.muchoEsfuerzo = f.getFloat("st_mucho_esfuerzo");
+    u.inclinacion = f.getFloat("st_inclinacion");
+    u.maxInclinacion = f.getFloat("st_max_inclinacion");
+}
+
+CInstantaneaCiclista::CInstantaneaCiclista(const CCiclista& c)
+    : esfuerzo(c.esfuerzo),
+      energia(c.energia / 1000.0f),
+      cansancio(c.energia != 0.0f ? c.cansancio * 100.0f / c.energia : 0.0f),
+      numero(c.numero)
+{
+    if (c.grupo)
+        velocidadGrupo = c.grupo->velocidad();
+    const CEstadoCarrera* estado = CEstadoCarrera::getInstanciaActual();
+    if (!estado || !estado->getTabla().valido(c.gpos.segmento))
+        return;
+    const TTramo& t = estado->getTabla().tramo(c.gpos.segmento);
+    pendiente = t.pendiente;
+    // Lean into the bend: the rate squared over the distance to the bend's centre.
+    if (!c.grupo)
+        return;
+    const float r = c.grupo->ritmoFila();
+    const float largo = static_cast<float>(t.numPuntos);
+    const float columna = static_cast<float>(c.carril);
+    if (t.giro > 0.0f)
+        lateral = r * r / ((13.0f - columna) + largo / t.giro);
+    else if (t.giro < 0.0f)
+        lateral = -r * r / (largo / -t.giro + columna);
+}
+
+float CInstantaneaCiclista::getInclinacion() const
+{
+    if (lateral == 0.0f)
+        return 0.0f;
+    CEstadoCarrera* estado = CEstadoCarrera::getInstanciaActual();
+    CTrayectorias* t = estado && estado->getMotor() ? estado->getMotor()->getTrayectorias() : nullptr;
+    return t ? getInclinacion(*t, estado->getTabla()) : 0.0f;
+}
+
+float CInstantaneaCiclista::getInclinacion(CTrayectorias& trayectorias, const CTablaRecorrido& tabla) const
+{
+    if (lateral == 0.0f || numero < 0 || numero >= trayectorias.numPosiciones())
+        return 0.0f;
+    const TPosicionDisplay& p = trayectorias.getPosicion(numero);
+    if (!tabla.valido(p.segmento))
+        return 0.0f;
+    const float largo = static_cast<float>(tabla.tramo(p.segmento).numPuntos);
+    const float h = largo * 0.5f;
+    if (h <= 0.0f)
+        return 0.0f;
+    const TUmbralesEstado& u = umbrales();
+    const float o = static_cast<float>(p.desplazamiento) + p.fraccionDesplazamiento;
+    const float inclinacion = (o <= h ? o : largo - o) * u.inclinacion * lateral / h;
+    return std::clamp(inclinacion, -u.maxInclinacion, u.maxInclinacion);
+}

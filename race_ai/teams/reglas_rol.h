@@ -1,0 +1,73 @@
+#pragma once
+// The rule tables of the six roles and the questions about the race that their rules ask. Road distances are in
+// road points of 0.5 m: "20 km" in a rule's name is 20,000 points, 10 km of road.
+#include "race_ai/teams/rol.h"
+
+class CCiclista;
+class CEstadoCarrera;
+class CGrupo;
+
+struct TTablaReglas {
+    const TReglaRol* reglas = nullptr;
+    int numReglas = 0;
+};
+
+// The table of a role; empty for R_NULO.
+TTablaReglas tablaReglas(RolCiclista rol);
+
+namespace reglas_rol {
+
+// Road points.
+constexpr int DISTANCIA_20KM = 20000;
+constexpr int DISTANCIA_80KM = 80000;
+constexpr int DISTANCIA_CERCA = 40000; // a checkpoint counts as near
+
+// The stage watcher's terrain code (1 mountain, 2 flat, 3 time trial); 0 without a race.
+int terreno(CEstadoCarrera* e);
+bool etapaMontania(CEstadoCarrera* e);
+bool etapaLlana(CEstadoCarrera* e);
+bool etapaContrarreloj(CEstadoCarrera* e);
+
+// The team's first R_LIDER still in the race, else its first rider; null without a team.
+CCiclista* liderDelEquipo(const CCiclista& c);
+// The team's first R_SPRINTER still in the race, or null.
+CCiclista* sprinterDelEquipo(const CCiclista& c);
+
+// The finish's road point: the first finish checkpoint, else the end of the road.
+int distanciaMeta(CEstadoCarrera* e);
+// The road point of the group's head.
+int distanciaGrupo(CEstadoCarrera* e, const CGrupo& g);
+bool aMenosDe(CEstadoCarrera* e, const CGrupo& g, int puntos);
+// Kind and road point of the group's next checkpoint; false when none is left.
+bool siguienteMeta(CEstadoCarrera* e, const CGrupo& g, int& tipo, int& punto);
+bool puertoCerca(CEstadoCarrera* e, const CGrupo& g);
+bool metaVolanteCerca(CEstadoCarrera* e, const CGrupo& g);
+bool objetivoCerca(CEstadoCarrera* e, const CGrupo& g);
+// Exactly one climb among the checkpoints ahead of the group.
+bool ultimoPuerto(CEstadoCarrera* e, const CGrupo& g);
+// 0, 1 or 2: the third of the stage the group rides in (the finish straight counts as the last); -1 without a
+// finish.
+int parteDeEtapa(CEstadoCarrera* e, const CGrupo& g);
+float kmAMeta(CEstadoCarrera* e, const CGrupo& g);
+
+// A behaviour of that kind (TipoComportamiento) rides in the group.
+bool tieneComportamiento(const CGrupo& g, int tipo);
+bool hayEscapada(const CGrupo& g);
+bool hayPeloton(const CGrupo& g);
+bool grupoDeCabeza(CEstadoCarrera* e, const CGrupo& g);
+// The group is a breakaway, or fewer than a quarter of its members ride ahead of the rider.
+bool enCabeza(const CCiclista& c);
+bool puedeLlegar(CEstadoCarrera* e, const CCiclista& c);
+bool lideraGeneral(CEstadoCarrera* e, const CCiclista& c);
+bool liderGeneralDelante(CEstadoCarrera* e, const CCiclista& c);
+// A rider of another team ranked at most `puesto` rides in a group ahead of the rider's.
+bool rivalDelante(CEstadoCarrera* e, const CCiclista& c, int puesto);
+int gregariosEnGrupo(const CCiclista& c, const CGrupo& g);
+// The rider's team mates in its group, the rider included.
+int companerosEnGrupo(const CCiclista& c);
+// A rider of another team in g threatens c's overall standing.
+bool rivalPeligrosoEnGrupo(CEstadoCarrera* e, const CCiclista& c, const CGrupo& g);
+// Sum of the time gaps (ticks) from the group up to the leading group.
+int huecoConCabeza(CEstadoCarrera* e, const CGrupo& g);
+
+} // namespace reglas_rol

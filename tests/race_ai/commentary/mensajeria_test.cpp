@@ -1,0 +1,501 @@
+#include "race_ai/commentary/mensajeria.h"
+
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "carpeta_temporal.h"
+#include "core/informe_error.h"
+#include "fixtures_ia.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/formations/comportamiento.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/evento_ia.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/motor_ia.h"
+#include "race_ai/referee/vigilante_etapa.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+#endif
+
+namespace {
+// Heap requests of this thread while counting; only the sanitizer's allocator tells of them.
+thread_local bool contandoAsignaciones = false;
+thread_local long asignaciones = 0;
+#if defined(__SANITIZE_ADDRESS__)
+void alAsignar(const volatile void*, size_t) {
+    if (contandoAsignaciones) ++asignaciones;
+}
+void alLiberar(const volatile void*) {}
+bool contarAsignaciones() {
+    static const bool instalado = __sanitizer_install_malloc_and_free_hooks(alAsignar, alLiberar) != 0;
+    return instalado;
+}
+#else
+bool contarAsignaciones() { return false; }
+#endif
+
+const std::string kGround =
+    "GROUND_TERMS:\n"
+    "@GROUP\n%CYCLIST%;\nthe %SIZE% in %PLACE% position;\n"
+    "@SIZE\n%1% lone rider;\n%10% group;\n%500% bunch;\n"
+    "@PLACE\nfirst; second; third; th;\n"
+    "@TIME\nsecond; seconds; minute; minutes; hour; hours;\n"
+    "@REASON\nthe pace;\nthe wind;\n"
+    "@CHECKPOINT\ncheckpoint; finish; start;\n"
+    "MESSAGES:\n";
+
+// The default commentary file as the install folder holds it.
+std::string ficheroPorDefecto() {
+    std::ifstream f(RODALIA_INSTALL_DIR "/scripts/mensajes.txt", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// A commentary a player can read: no variable or function left, no "NULL", a capital first and a full stop last.
+void esperarLegible(const std::string& texto) {
+    EXPECT_EQ(texto.find('%'), std::string::npos) << texto;
+    EXPECT_EQ(texto.find('#'), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("NULL"), std::string::npos) << texto;
+    ASSERT_FALSE(texto.empty());
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(texto.front())) ||
+                std::isdigit(static_cast<unsigned char>(texto.front())))
+        << texto;
+    EXPECT_NE(std::string(".!?").find(texto.back()), std::string::npos) << texto;
+}
+
+class MensajeriaTest : public ::testing::Test {
+protected:
+    void SetUp() override { CMotorIA::fijarSemillas(1234, 5678); }
+    void TearDown() override {
+        motor.liberar();
+        CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
+    }
+    // A race on the course with `mensajes` as its commentary file, started.
+    void arrancar(const std::string& mensajes, const std::map<std::string, std::string>& cambios = {}) {
+        escribirAjustes(carpeta, ajustesPrueba(cambios));
+        carpeta.escribir("scripts/mensajes.txt", mensajes);
+        ASSERT_TRUE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", carpeta.ruta()));
+        motor.comenzarCarrera();
+    }
+    CEstadoCarrera& estado() { return *motor.getEstado(); }
+    CMensajeria& mensajeria() { return *estado().getMensajeria(); }
+    void pasos(int n) {
+        for (int i = 0; i < n; ++i) motor.update(100);
+    }
+
+    CarpetaTemporal carpeta;
+    CRecorridoPrueba recorrido{{2000, 2000, 2000, 2000}, {{SALIDA, 100}, {LLEGADA, 7900}}};
+    CContextoPrueba contexto = contextoDosEquipos(8);
+    CMotorIA motor;
+};
+}  // namespace
+
+TEST_F(MensajeriaTest, ListaDeDiezMensajesSinElMasViejo) {
+    arrancar(kGround + "@VIRTUAL_LIDER_GENERAL\n%CYCLIST1% leads %CYCLIST2% by %TIME%;\n");
+    CMensajeria& m = mensajeria();
+    EXPECT_FALSE(m.hayNuevos());
+    for (int i = 1; i <= 11; ++i)
+        EXPECT_TRUE(m.publicar(VIRTUAL_LIDER_GENERAL, estado().getCiclista(0), estado().getCiclista(1),
+                               TArgMensaje::tiempo(i * 10)));
+    EXPECT_TRUE(m.hayNuevos());
+    EXPECT_FALSE(m.hayNuevos());
+    ASSERT_EQ(m.numMensajes(), CMensajeria::MAX_MENSAJES);
+    EXPECT_EQ(m.getMensaje(0)->texto, "Azul 0 leads Azul 1 by 11 seconds");
+    EXPECT_EQ(m.getMensaje(9)->texto, "Azul 0 leads Azul 1 by 2 seconds");
+    EXPECT_EQ(m.getMensaje(10), nullptr);
+    EXPECT_EQ(m.getMensaje(-1), nullptr);
+    const CMensaje& nuevo = *m.getMensaje(0);
+    EXPECT_EQ(nuevo.tipo, VIRTUAL_LIDER_GENERAL);
+    EXPECT_EQ(nuevo.tiempo, estado().getTick() * 100);
+    EXPECT_EQ(nuevo.tipoSujeto(), SUJETO_CICLISTA);
+    EXPECT_EQ(nuevo.idSujeto(), 0);
+    ASSERT_NE(nuevo.variables.buscar("TIME"), nullptr);
+    EXPECT_EQ(nuevo.variables.buscar("TIME")->valor, 110);
+
+    // Round and round: always the last ten, newest first.
+    for (int i = 12; i <= 37; ++i)
+        m.publicar(VIRTUAL_LIDER_GENERAL, estado().getCiclista(0), estado().getCiclista(1), TArgMensaje::tiempo(i * 10));
+    ASSERT_EQ(m.numMensajes(), CMensajeria::MAX_MENSAJES);
+    for (int i = 0; i < CMensajeria::MAX_MENSAJES; ++i)
+        EXPECT_EQ(m.getMensaje(i)->texto, "Azul 0 leads Azul 1 by " + std::to_string(37 - i) + " seconds") << i;
+    // A post whose phrase cannot be built leaves the oldest message as it was.
+    EXPECT_FALSE(m.publicar(VIRTUAL_LIDER_GENERAL, estado().getCiclista(0), estado().getCiclista(1)));
+    EXPECT_EQ(m.numMensajes(), CMensajeria::MAX_MENSAJES);
+    EXPECT_EQ(m.getMensaje(9)->texto, "Azul 0 leads Azul 1 by 28 seconds");
+    EXPECT_EQ(m.getMensaje(0)->texto, "Azul 0 leads Azul 1 by 37 seconds");
+}
+
+TEST_F(MensajeriaTest, TextosLargosSalenEnteros) {
+    // Words and phrases far longer than the room texts are given up front.
+    const std::string palabra(100, 'b'), frase(600, 'x');
+    std::string ground = kGround;
+    ground.replace(ground.find("bunch"), 5, palabra);
+    arrancar(ground + "@TERRAIN_GROUP_PLAIN\n" + frase + " %GROUP% " + frase + ";\n");
+    CMensajeria& m = mensajeria();
+    const std::string esperado = "X" + frase.substr(1) + " the " + palabra + " in first position " + frase;
+    for (int i = 0; i < 2 * CMensajeria::MAX_MENSAJES; ++i) {
+        ASSERT_TRUE(m.publicar(TERRAIN_GROUP_PLAIN, estado().getGroupManager().getGrupo(0)));
+        EXPECT_EQ(m.getMensaje(0)->texto, esperado);
+    }
+}
+
+TEST_F(MensajeriaTest, TiposDesactivadosAvisosYEquipoDelJugador) {
+    arrancar(kGround + "@RETIREMENT\n%CYCLIST% abandons;\n@ORDER_ATTACK_FAIL\n%CYCLIST% fails in %GROUP%;\n");
+    CMensajeria& m = mensajeria();
+    // The engine silences the two control-of-group states.
+    EXPECT_FALSE(m.habilitado(STATE_CONTROL_GROUP_GET_TO));
+    EXPECT_FALSE(m.habilitado(STATE_CONTROL_GROUP_LEFT));
+
+    // An alerted type raises the alert even when it has no phrase; a disabled one is dropped before.
+    m.activarAviso(FALL);
+    EXPECT_FALSE(m.publicar(FALL));
+    EXPECT_TRUE(m.hayAviso());
+    EXPECT_FALSE(m.hayAviso());
+    EXPECT_FALSE(m.hayNuevos());
+    m.activarAviso(RETIREMENT);
+    m.desactivarTipo(RETIREMENT);
+    EXPECT_FALSE(m.publicar(RETIREMENT, estado().getCiclista(0)));
+    EXPECT_FALSE(m.hayAviso());
+    m.desactivarAviso(FALL);
+    m.publicar(FALL);
+    EXPECT_FALSE(m.hayAviso());
+
+    // Orders of another team's rider are dropped unless every rider is commented on.
+    const CGrupo* g = estado().getGroupManager().getGrupo(0);
+    EXPECT_FALSE(m.publicar(ORDER_ATTACK_FAIL, estado().getCiclista(8), g));
+    EXPECT_TRUE(m.publicar(ORDER_ATTACK_FAIL, estado().getCiclista(0), g));
+    EXPECT_EQ(m.getMensaje(0)->texto, "Azul 0 fails in the bunch in first position");
+    m.todos = true;
+    EXPECT_TRUE(m.publicar(ORDER_ATTACK_FAIL, estado().getCiclista(8), g));
+    EXPECT_EQ(m.getMensaje(0)->texto, "Rojo 0 fails in the bunch in first position");
+
+    CRegistroErrores errores;
+    EXPECT_FALSE(m.publicar(static_cast<TipoMensaje>(70)));
+    EXPECT_TRUE(errores.contiene("TIPO DE MENSAJE ABSURDO 70 EN MENSAJERIA"));
+}
+
+TEST_F(MensajeriaTest, PublicarPorNumeroDeCiclistaYArgumentosErroneos) {
+    arrancar(kGround + "@RETIREMENT\n%CYCLIST% abandons;\n@COUNTER_CLOCK_START\n%CYCLIST% starts;\n"
+                       "@STATE_TIRED_SUFFERING\n%CYCLIST% suffers in %GROUP%;\n");
+    CMensajeria& m = mensajeria();
+    // The rider's own group fills a group variable that follows the rider.
+    m.publicar(STATE_TIRED_SUFFERING, 0);
+    EXPECT_EQ(m.getMensaje(0)->texto, "Azul 0 suffers in the bunch in first position");
+    const size_t antes = m.publicados.size();
+    m.publicar(RETIREMENT, 2);
+    ASSERT_EQ(m.publicados.size(), antes + 1);
+    EXPECT_EQ(m.publicados.back().tipo, RETIREMENT);
+    EXPECT_EQ(m.publicados.back().ciclista, 2);
+    EXPECT_EQ(m.getMensaje(0)->texto, "Azul 2 abandons");
+    EXPECT_EQ(m.getMensaje(0)->tipoSujeto(), SUJETO_POSICION);
+    const CCiclista& c = *estado().getCiclista(2);
+    EXPECT_EQ(m.getMensaje(0)->idSujeto(), estado().getTabla().puntoAbsoluto(c.gpos.segmento, c.gpos.desplazamiento));
+
+    // A group where a rider is due leaves the variable unbound: the phrase cannot be built.
+    CRegistroErrores errores;
+    EXPECT_FALSE(m.publicar(COUNTER_CLOCK_START, estado().getGroupManager().getGrupo(0)));
+    EXPECT_TRUE(errores.contiene("ARGUMENTO 0 DE TIPO ERRONEO EN MENSAJE COUNTER_CLOCK_START"));
+}
+
+TEST_F(MensajeriaTest, FicheroQueNoSeParseaSeInformaYSeConservaLoLeido) {
+    const std::string texto = kGround + "@RETIREMENT\n%CYCLIST% abandons;\n@BOGUS\nx;\n";
+    const int posicion = static_cast<int>(texto.find("@BOGUS") + 6);
+    CRegistroErrores errores;
+    arrancar(texto);
+    EXPECT_TRUE(errores.contiene("ERROR DE PARSEO DEL FICHERO DE MENSAJES: UNKOWN_MESSAGE_TYPE POS " +
+                                 std::to_string(posicion)));
+    EXPECT_TRUE(mensajeria().publicar(RETIREMENT, estado().getCiclista(1)));
+}
+
+TEST_F(MensajeriaTest, EventosDelBus) {
+    arrancar(kGround +
+             "@GROUP_BREAK\n%GROUP1% split by %REASON%;\n"
+             "@MULTIPLE_ATTACK_SUCCESS\n%GROUP2% away from %GROUP1%;\n"
+             "@INDIVIDUAL_ATTACK_SUCCESS\n%CYCLIST% away from %GROUP%;\n"
+             "@MULTIPLE_FALLBEHIND_SUCCESS\n%GROUP2% dropped by %GROUP1%;\n"
+             "@INDIVIDUAL_FALLBEHIND_SUCCESS\n%CYCLIST% dropped by %GROUP%;\n"
+             "@COUNTERCLOCK_CYCLIST_PASSES_CYCLIST\n%CYCLIST1% passes %CYCLIST2%;\n"
+             "@GROUP_CONNECT_GROUP\n%GROUP1% joins %GROUP2%;\n"
+             "@GROUP_GETS_TO_GROUP\n%GROUP1% catches %GROUP2%;\n"
+             "@COUNTERCLOCK_CYCLIST_GETS_TO_CYCLIST\n%CYCLIST1% catches %CYCLIST2%;\n"
+             "@INDIVIDUAL_ATTACK_START\n%CYCLIST% attacks %GROUP%;\n"
+             "@MULTIPLE_ATTACK_START\n%CYCLIST1% and %CYCLIST2% attack %GROUP%;\n"
+             "@INDIVIDUAL_FALLBEHIND_START\n%CYCLIST% drops from %GROUP%;\n"
+             "@MULTIPLE_FALLBEHIND_START\n%CYCLIST1% and %CYCLIST2% drop from %GROUP%;\n");
+    CMensajeria& m = mensajeria();
+    CGroupManager& gm = estado().getGroupManager();
+    CGrupo* bunch = gm.getGrupo(0);
+    CGrupo* solo = gm.crearGrupo(3, 0, 36.0f, 10);
+    bunch = gm.getGrupo(0) == solo ? gm.getGrupo(1) : gm.getGrupo(0);
+    CCiclista* a = estado().getCiclista(0);
+    CCiclista* b = estado().getCiclista(9);
+    // Only the rider count of the new group matters to the commentary.
+    solo->miembros.push_back(a);
+    auto ultimo = [&] { return m.getMensaje(0) ? m.getMensaje(0)->texto : std::string(); };
+    auto publicar = [](PEventoIA e) { busEventosIA().publicar(std::move(e)); };
+
+    publicar(std::make_shared<CEventoSeparacion>(SEP_CORTE, bunch, solo));
+    EXPECT_EQ(ultimo(), "The bunch in second position split by the wind");  // the word the event carries
+    publicar(std::make_shared<CEventoSeparacion>(SEP_ATAQUE, bunch, solo));
+    EXPECT_EQ(ultimo(), "Azul 0 away from the bunch in second position");
+    publicar(std::make_shared<CEventoSeparacion>(SEP_DESCOLGARSE, bunch, solo));
+    EXPECT_EQ(ultimo(), "Azul 0 dropped by the bunch in second position");
+    publicar(std::make_shared<CEventoSeparacion>(SEP_REBASAR, bunch, solo));
+    EXPECT_EQ(ultimo(), "Azul 0 passes " + bunch->miembros.front()->nombre);
+    solo->miembros.push_back(b);
+    publicar(std::make_shared<CEventoSeparacion>(SEP_ATAQUE, bunch, solo));
+    EXPECT_EQ(ultimo(), "The group in first position away from the bunch in second position");
+    publicar(std::make_shared<CEventoSeparacion>(SEP_DESCOLGARSE, bunch, solo));
+    EXPECT_EQ(ultimo(), "The group in first position dropped by the bunch in second position");
+    publicar(std::make_shared<CEventoFusion>(ANTES_FUS_GRUPOS, FUS_CONECTAR, bunch, solo));
+    EXPECT_EQ(ultimo(), "The bunch in second position joins the group in first position");
+    publicar(std::make_shared<CEventoFusion>(ANTES_FUS_GRUPOS, FUS_ALCANZAR, bunch, solo));
+    EXPECT_EQ(ultimo(), "The bunch in second position catches the group in first position");
+    publicar(std::make_shared<CEventoFusion>(ANTES_FUS_GRUPOS, FUS_DOBLAR, solo, bunch));
+    EXPECT_EQ(ultimo(), "Azul 0 catches " + bunch->miembros.front()->nombre);
+    const int n = m.numMensajes();
+    publicar(std::make_shared<CEventoSeparacion>(SEP_OTRO, bunch, solo));
+    publicar(std::make_shared<CEventoFusion>(ANTES_FUS_GRUPOS, FUS_OTRO, bunch, solo));
+    EXPECT_EQ(m.numMensajes(), n);
+    {
+        CRegistroErrores errores;
+        publicar(std::make_shared<CEventoSeparacion>(9, bunch, solo));
+        publicar(std::make_shared<CEventoFusion>(ANTES_FUS_GRUPOS, 9, bunch, solo));
+        EXPECT_TRUE(errores.contiene(
+            "TIPO DE SEPARACION ABSURDA EN  CMensajeria::TMensajesEventuales::eventoSeparacionGrupos"));
+        EXPECT_TRUE(errores.contiene("TIPO ABSURDO DE FUSION EN CMensajeria::TMensajesEventuales::eventoFusionGrupos"));
+    }
+
+    GComp uno(1, CP_ATACAR, solo), dos(2, CP_ATACAR, solo);
+    uno.agregarMiembro(a);
+    dos.agregarMiembro(a);
+    dos.agregarMiembro(b);
+    publicar(std::make_shared<CEventoComportamiento>(ATAQUE, solo, &uno));
+    EXPECT_EQ(ultimo(), "Azul 0 attacks the group in first position");
+    publicar(std::make_shared<CEventoComportamiento>(ATAQUE, solo, &dos));
+    EXPECT_EQ(ultimo(), "Azul 0 and Rojo 1 attack the group in first position");
+    publicar(std::make_shared<CEventoComportamiento>(DESCUELGUE, solo, &uno));
+    EXPECT_EQ(ultimo(), "Azul 0 drops from the group in first position");
+    publicar(std::make_shared<CEventoComportamiento>(DESCUELGUE, solo, &dos));
+    EXPECT_EQ(ultimo(), "Azul 0 and Rojo 1 drop from the group in first position");
+    solo->miembros.clear();
+}
+
+TEST_F(MensajeriaTest, ComentarioPeriodicoConEspera) {
+    arrancar(kGround + "@TERRAIN_GROUP_PLAIN\n%GROUP% is on the flat;\n@HIGH_SPEED\n%GROUP% is fast;\n"
+                       "@LOW_SPEED\n%GROUP% is slow;\n");
+    CMensajeria& m = mensajeria();
+    pasos(10);
+    auto ocupados = [&] {
+        std::vector<int> r;
+        for (int i = 0; i < CMensajeria::NUM_GENERADORES; ++i)
+            if (m.getSiguienteGenerador(i) > estado().getTick()) r.push_back(i);
+        return r;
+    };
+    m.comentarioPeriodico();
+    const std::vector<int> primero = ocupados();
+    ASSERT_EQ(primero.size(), 1u);
+    EXPECT_EQ(m.getSiguienteGenerador(primero[0]), estado().getTick() + CMensajeria::ESPERA_GENERADOR);
+    ASSERT_GE(m.numMensajes(), 1);
+    const std::string texto = m.getMensaje(0)->texto;
+    // Every 100 ticks a new round: a generator that spoke is not heard again within 3000 ticks.
+    for (int ronda = 0; ronda < 5; ++ronda) {
+        pasos(100);
+        const int antes = m.numMensajes();
+        m.comentarioPeriodico();
+        const std::vector<int> ahora = ocupados();
+        EXPECT_TRUE(std::find(ahora.begin(), ahora.end(), primero[0]) != ahora.end());
+        EXPECT_EQ(m.getSiguienteGenerador(primero[0]), estado().getTick() - 100 * (ronda + 1) +
+                                                          CMensajeria::ESPERA_GENERADOR);
+        if (m.numMensajes() > antes) {
+            EXPECT_NE(m.getMensaje(0)->tipo, m.getMensaje(1)->tipo);
+        }
+    }
+}
+
+TEST_F(MensajeriaTest, CadaTipoConElFicheroPorDefecto) {
+    arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
+    ASSERT_EQ(mensajeria().getFichero().getError(), FM_NINGUNO);
+    for (int i = 0; i < 200 && estado().getVigilante()->getPasos(0).empty(); ++i) motor.update(100);
+    // A commentary of its own so that the two silenced types can be heard too.
+    CMensajeria m(carpeta.ruta(), "scripts/mensajes.txt", 0, true);
+    const CGrupo* g = estado().getGroupManager().getGrupo(0);
+    for (int tipo = 1; tipo < NUM_TIPOS_MENSAJE; ++tipo) {
+        EXPECT_GE(m.getFichero().numFrases(tipo), tipo == MAIN_GROUP_HIGH_SPEED ? 1 : 2) << nombreTipoMensaje(tipo);
+        std::array<TArgMensaje, 5> args{};
+        int ciclistas = 0;
+        for (int i = 0; i < 5; ++i) {
+            const char* nombre = nullptr;
+            int tipoValor = 0;
+            if (!variableDeMensaje(tipo, i, nombre, tipoValor)) continue;
+            switch (tipoValor) {
+                case VM_CICLISTA: args[static_cast<size_t>(i)] = estado().getCiclista(ciclistas++); break;
+                case VM_GRUPO: args[static_cast<size_t>(i)] = g; break;
+                case VM_META: args[static_cast<size_t>(i)] = TArgMensaje::meta(0); break;
+                case VM_MOTIVO: args[static_cast<size_t>(i)] = TArgMensaje::motivo(i % 2); break;
+                case VM_TIEMPO: args[static_cast<size_t>(i)] = TArgMensaje::tiempo(600 + 125 * i); break;
+                case VM_EQUIPO: args[static_cast<size_t>(i)] = estado().getEquipo(0); break;
+                default: break;
+            }
+        }
+        // Several posts: phrases are drawn in turn, and every one of them must read well.
+        for (int vez = 0; vez < 6; ++vez) {
+            EXPECT_TRUE(m.publicar(static_cast<TipoMensaje>(tipo), args[0], args[1], args[2], args[3], args[4]))
+                << nombreTipoMensaje(tipo);
+            esperarLegible(m.getMensaje(0)->texto);
+        }
+    }
+}
+
+TEST_F(MensajeriaTest, PublicarNoPideMemoriaTrasLaPrimeraVuelta) {
+    if (!contarAsignaciones()) GTEST_SKIP() << "only the sanitizer build counts heap requests";
+    recorrido = CRecorridoPrueba({2000, 2000, 2000, 2000}, {{SALIDA, 100}, {PUERTO_DE_PRIMERA, 5000}, {LLEGADA, 7900}});
+    arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
+    for (int i = 0; i < 200 && estado().getVigilante()->getPasos(0).empty(); ++i) motor.update(100);
+    CMensajeria& m = mensajeria();
+    // Every type with its variables bound, lone riders and groups alike, so that every phrase can be drawn.
+    CGroupManager& gm = estado().getGroupManager();
+    CGrupo* solo = gm.crearGrupo(3, 0, 36.0f, 10);
+    solo->miembros.push_back(estado().getCiclista(3));
+    struct Post {
+        TipoMensaje tipo;
+        std::array<TArgMensaje, 5> args;
+    };
+    std::vector<Post> posts;
+    for (const CGrupo* g : {gm.getGrupo(0), gm.getGrupo(1)})
+        for (int tipo = 1; tipo < NUM_TIPOS_MENSAJE; ++tipo) {
+            std::array<TArgMensaje, 5> args{};
+            for (int i = 0; i < 5; ++i) {
+                const char* nombre = nullptr;
+                int tipoValor = 0;
+                if (!variableDeMensaje(tipo, i, nombre, tipoValor)) continue;
+                TArgMensaje& a = args[static_cast<size_t>(i)];
+                switch (tipoValor) {
+                    case VM_CICLISTA: a = estado().getCiclista(i); break;
+                    case VM_GRUPO: a = g; break;
+                    case VM_META: a = TArgMensaje::meta(i % 2); break;
+                    case VM_MOTIVO: a = TArgMensaje::motivo(i % 2); break;
+                    case VM_TIEMPO: a = TArgMensaje::tiempo(600 + 125 * i); break;
+                    case VM_EQUIPO: a = estado().getEquipo(0); break;
+                    default: break;
+                }
+            }
+            posts.push_back({static_cast<TipoMensaje>(tipo), args});
+        }
+    auto ronda = [&] {
+        int hechos = 0;
+        for (int vez = 0; vez < 4; ++vez)
+            for (const Post& p : posts)
+                hechos += m.publicar(p.tipo, p.args[0], p.args[1], p.args[2], p.args[3], p.args[4]);
+        return hechos;
+    };
+    const int primera = ronda();
+    contandoAsignaciones = true;
+    asignaciones = 0;
+    const int segunda = ronda();
+    contandoAsignaciones = false;
+    EXPECT_EQ(asignaciones, 0);
+    EXPECT_EQ(segunda, primera);
+    EXPECT_GT(segunda, 400);
+    solo->miembros.clear();
+}
+
+TEST_F(MensajeriaTest, CarreraEnteraConComentarioLegible) {
+    recorrido = CRecorridoPrueba({2000, 2000, 2000, 2000, 2000},
+                                 {{SALIDA, 100},
+                                  {KILOMETROS_10, 1500},
+                                  {AVITUALLAMIENTO, 3000},
+                                  {SPRINT_ESPECIAL, 4500},
+                                  {PUERTO_DE_PRIMERA, 6500},
+                                  {KILOMETRO_1, 8000},
+                                  {LLEGADA, 9900}});
+    recorrido.segmentos[3].pendiente = 4.0f;
+    contexto = contextoDosEquipos(8);
+    arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
+    CMensajeria& m = mensajeria();
+    std::set<std::pair<int, std::string>> textos;
+    std::set<int> tipos;
+    for (int paso = 0; paso < 20000 && !estado().haTerminado(); ++paso) {
+        motor.update(100);
+        if (paso % 400 == 0) m.comentarioPeriodico();
+        if (!m.hayNuevos()) continue;
+        for (int i = 0; i < m.numMensajes(); ++i) {
+            textos.insert({m.getMensaje(i)->tiempo, m.getMensaje(i)->texto});
+            tipos.insert(m.getMensaje(i)->tipo);
+        }
+    }
+    EXPECT_TRUE(estado().haTerminado());
+    for (const auto& [tiempo, texto] : textos) esperarLegible(texto);
+    for (int tipo : {KILOMETER_CHECKPOINT_PASS, FOOD_CHECKPOINT, POINTS_CHECKPOINT_FIRST, MOUNTAIN_CHECKPOINT_FIRST,
+                     GROUP_ARRIVING_FINISH_FIRST, TERRAIN_GROUP_PLAIN})
+        EXPECT_TRUE(tipos.count(tipo)) << nombreTipoMensaje(tipo);
+    std::string todo;
+    for (const auto& [tiempo, texto] : textos) todo += std::to_string(tiempo / 1000) + " s: " + texto + "\n";
+    RecordProperty("comentario", todo);
+}
+
+TEST_F(MensajeriaTest, PasosPorMetasSegunSuTipoYLaEtapa) {
+    recorrido = CRecorridoPrueba({2000, 2000, 2000, 2000}, {{SALIDA, 100},
+                                                            {KILOMETROS_5, 200},
+                                                            {AVITUALLAMIENTO, 250},
+                                                            {SPRINT_ESPECIAL, 300},
+                                                            {PUERTO_DE_SEGUNDA, 350},
+                                                            {PUNTO_DE_CRONOMETRAJE, 400},
+                                                            {LLEGADA, 7900}});
+    const int N = -1;  // nothing posted
+    struct Caso {
+        int meta;
+        int primero;  // the type when first (or a new best time), and otherwise
+        int despues;
+        int primeroCrono;
+        int despuesCrono;
+    } casos[] = {
+        {1, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS},
+        {2, FOOD_CHECKPOINT, FOOD_CHECKPOINT, FOOD_CHECKPOINT, FOOD_CHECKPOINT},
+        {3, POINTS_CHECKPOINT_FIRST, POINTS_CHECKPOINT_AFTER, POINTS_CHECKPOINT_FIRST, POINTS_CHECKPOINT_AFTER},
+        {4, MOUNTAIN_CHECKPOINT_FIRST, MOUNTAIN_CHECKPOINT_AFTER, MOUNTAIN_CHECKPOINT_FIRST, MOUNTAIN_CHECKPOINT_AFTER},
+        {5, N, N, COUNTER_CLOCK_CHECKPOINT_BEST_TIME, COUNTER_CLOCK_CHECKPOINT},
+        {6, GROUP_ARRIVING_FINISH_FIRST, GROUP_ARRIVING_FINISH_AFTER, COUNTER_CLOCK_END_BEST_TIME, COUNTER_CLOCK_END},
+    };
+    for (int etapa : {0, 2}) {
+        contexto.tipoEtapa = etapa;
+        arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
+        for (int i = 0; i < 400 && estado().getVigilante()->getPasos(5).empty(); ++i) motor.update(100);
+        ASSERT_FALSE(estado().getVigilante()->getPasos(5).empty());
+        CMensajeria& m = mensajeria();
+        CGrupo* g = estado().getGroupManager().getGrupo(0);
+        for (const Caso& c : casos) {
+            for (bool marca : {true, false}) {
+                const size_t antes = m.publicados.size();
+                busEventosIA().publicar(std::make_shared<CEventoLlegada>(g, c.meta, marca));
+                const int esperado = etapa == 2 ? (marca ? c.primeroCrono : c.despuesCrono)
+                                                : (marca ? c.primero : c.despues);
+                if (esperado == N) {
+                    EXPECT_EQ(m.publicados.size(), antes) << etapa << " " << c.meta;
+                    continue;
+                }
+                ASSERT_EQ(m.publicados.size(), antes + 1) << etapa << " " << c.meta;
+                EXPECT_EQ(m.publicados.back().tipo, esperado) << etapa << " " << c.meta << " " << marca;
+                ASSERT_EQ(m.getMensaje(0)->tipo, esperado);
+                esperarLegible(m.getMensaje(0)->texto);
+            }
+        }
+        // No periodic commentary in a time trial.
+        const int mensajes = m.numMensajes();
+        m.comentarioPeriodico();
+        if (etapa == 2) {
+            EXPECT_EQ(m.numMensajes(), mensajes);
+            for (int i = 0; i < CMensajeria::NUM_GENERADORES; ++i) EXPECT_EQ(m.getSiguienteGenerador(i), 0);
+        }
+        motor.liberar();
+    }
+}

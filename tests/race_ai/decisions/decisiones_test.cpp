@@ -1,0 +1,694 @@
+// Rider actions, orders and reactions in a running race.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "carpeta_temporal.h"
+#include "carrera_prueba.h"
+#include "core/informe_error.h"
+#include "fixtures_ia.h"
+#include "race_ai/decisions/accion_atacar.h"
+#include "race_ai/decisions/accion_retrasarse.h"
+#include "race_ai/decisions/accion_seguir.h"
+#include "race_ai/decisions/accion_sprint.h"
+#include "race_ai/spine/bus_eventos_ia.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/formations/comp_manager.h"
+#include "race_ai/decisions/corden.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/formations/gcomp.h"
+#include "race_ai/road/group_manager.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/decisions/listas_acciones.h"
+#include "race_ai/decisions/maniobras.h"
+#include "race_ai/commentary/mensajeria.h"
+#include "race_ai/spine/motor_ia.h"
+#include "race_ai/spine/tipos_carrera.h"
+
+namespace {
+class EscuchaEventos : public CEscuchaEventosIA {
+public:
+    explicit EscuchaEventos(int tipo) { busEventosIA().suscribirTipo(this, tipo); }
+    ~EscuchaEventos() override { busEventosIA().desuscribir(this); }
+    void procesarEvento(const PEventoIA& e) override { eventos.push_back(e); }
+    std::vector<PEventoIA> eventos;
+};
+
+// A race of `porEquipo` riders in each of two teams, started as one bunch; rider 0 rides for the player.
+class DecisionesTest : public CarreraPruebaTest {
+protected:
+    // The finish far away, so that no team starts a sprint while a test runs.
+    DecisionesTest() : CarreraPruebaTest(CRecorridoPrueba(std::vector<int>(20, 1000), {{SALIDA, 20}, {LLEGADA, 19900}})) {}
+    void arrancar(int porEquipo, const std::map<std::string, std::string>& cambios = {}) {
+        arrancarCarrera(porEquipo, cambios);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(ciclista(0)->grupo, nullptr);
+        // Riders without role rules, which would otherwise replace the orders under test.
+        if (sinReglas)
+            for (int i = 0; i < estado().numCiclistas(); ++i) ciclista(i)->setRol(R_NULO);
+    }
+    CCiclista* ciclista(int n) { return estado().getCiclista(n); }
+    CListasAcciones& listas() { return *estado().getListas(); }
+    int publicados(int tipo) {
+        const auto& p = estado().getMensajeria()->publicados;
+        return static_cast<int>(std::count_if(p.begin(), p.end(), [&](const auto& m) { return m.tipo == tipo; }));
+    }
+    // A second group on the road, with rider n moved into it.
+    CGrupo* aOtroGrupo(int n) {
+        CGrupo* g = estado().getGroupManager().crearGrupo(1, 10, 40.0f, 40);
+        CCiclista* c = ciclista(n);
+        c->grupo->quitarCiclista(c);
+        EXPECT_TRUE(g->agregarCiclista(c, 6, 5, estado().getTick()));
+        return g;
+    }
+
+    bool sinReglas = true;
+};
+
+CORDEN orden(int tipo, int a = 0, int b = 0) {
+    CORDEN o;
+    o.tipo = tipo;
+    o.a = a;
+    o.b = b;
+    return o;
+}
+}  // namespace
+
+TEST_F(DecisionesTest, DosAtacantesCompartenPizarraYSalenJuntos) {
+    arrancar(1);  // a group of two riders
+    EscuchaEventos ataques(ATAQUE);
+    CCiclista* a = ciclista(0);
+    CCiclista* b = ciclista(1);
+    a->cerebro.setAccion(std::make_unique<CAccionAtacar>(a));
+    PIZARRA* p = listas().buscar(PIZARRA_ATAQUE, a->grupo->id);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->haComenzado());  // waits for the other rider
+    EXPECT_EQ(tipoComportamiento(a), CP_PELOTON);
+
+    b->cerebro.setAccion(std::make_unique<CAccionAtacar>(b));
+    EXPECT_EQ(listas().numPizarras(PIZARRA_ATAQUE), 1);
+    ASSERT_EQ(p->miembros.size(), 2u);
+    EXPECT_TRUE(p->haComenzado());  // both joined: started for both at once
+    EXPECT_EQ(p->comienzo, estado().getTick());
+    EXPECT_EQ(p->espera, CAccionAtacar::ajustes().tiempoEsperaA);
+    for (CCiclista* c : {a, b}) {
+        EXPECT_EQ(tipoComportamiento(c), CP_ATACAR);
+        EXPECT_EQ(c->getEstadoFisico().esfuerzoObjetivo, CAccionAtacar::ajustes().esfuerzoObjetivo);
+    }
+    EXPECT_EQ(a->cerebro.getComportamiento()->comportamiento, b->cerebro.getComportamiento()->comportamiento);
+    ASSERT_EQ(ataques.eventos.size(), 1u);
+    EXPECT_EQ(static_cast<const CEventoComportamiento&>(*ataques.eventos[0]).comportamiento,
+              a->cerebro.getComportamiento()->comportamiento);
+
+    std::string t;
+    a->cerebro.getAccion()->toString(t);
+    EXPECT_EQ(t, "ACCION ATACAR: PIZARRA 1 ESPERANDO 0 FINALIZADA 0\nPIZARRA: GRP " +
+                     std::to_string(a->grupo->id) + " N_MBS 2 FUN 0 COM 0 ESP " +
+                     std::to_string(CAccionAtacar::ajustes().tiempoEsperaA) + "\n");
+
+    // Members leave as their actions go; the last one takes the blackboard with it.
+    a->cerebro.setAccion(nullptr);
+    EXPECT_EQ(tipoComportamiento(a), CP_ESCAPADOS);  // terminated: the PELOTON went with its last rider
+    EXPECT_EQ(p->miembros.size(), 1u);
+    b->cerebro.setAccion(nullptr);
+    EXPECT_EQ(listas().numPizarras(PIZARRA_ATAQUE), 0);
+}
+
+TEST_F(DecisionesTest, AtaqueEsperaYQuienLlegaTardeEntraDirecto) {
+    arrancar(3);
+    CCiclista* a = ciclista(0);
+    a->cerebro.setAccion(std::make_unique<CAccionAtacar>(a));
+    const PIZARRA* p = listas().buscar(PIZARRA_ATAQUE, a->grupo->id);
+    ASSERT_NE(p, nullptr);
+    const int espera = CAccionAtacar::ajustes().tiempoEsperaC;
+    const int creado = p->creado;
+    while (estado().getTick() <= creado + espera) {
+        ASSERT_EQ(listas().buscar(PIZARRA_ATAQUE, a->grupo->id), p);
+        a->cerebro.getAccion()->tick();
+        EXPECT_FALSE(p->haComenzado());
+        estado().update();
+    }
+    a->cerebro.getAccion()->tick();
+    ASSERT_TRUE(p->haComenzado());
+    EXPECT_EQ(tipoComportamiento(a), CP_ATACAR);
+    EXPECT_EQ(tipoComportamiento(ciclista(1)), CP_PELOTON);
+
+    CCiclista* tarde = ciclista(4);
+    tarde->cerebro.setAccion(std::make_unique<CAccionAtacar>(tarde));
+    EXPECT_EQ(tipoComportamiento(tarde), CP_ATACAR);
+    EXPECT_EQ(tarde->getEstadoFisico().esfuerzoObjetivo, CAccionAtacar::ajustes().esfuerzoObjetivo);
+    EXPECT_EQ(p->miembros.size(), 2u);
+}
+
+TEST_F(DecisionesTest, AtaqueQueSeEscapaTieneExitoYElCansadoLoDeja) {
+    arrancar(1);
+    CCiclista* a = ciclista(0);
+    CCiclista* b = ciclista(1);
+    a->cerebro.setAccion(std::make_unique<CAccionAtacar>(a));
+    b->cerebro.setAccion(std::make_unique<CAccionAtacar>(b));
+    // Too tired to stay in it: back in the bunch, off the blackboard.
+    b->getEstadoFisico().cansancio = b->getEstadoFisico().energia * 0.9f;
+    b->cerebro.getAccion()->tick();
+    EXPECT_TRUE(b->cerebro.getAccion()->finalizada);
+    EXPECT_FALSE(b->cerebro.getAccion()->exito);
+    EXPECT_EQ(tipoComportamiento(b), CP_ESCAPADOS);  // the group's PELOTON went when both attacked
+    EXPECT_EQ(listas().buscar(PIZARRA_ATAQUE, a->grupo->id)->miembros.size(), 1u);
+
+    // An ATAQUE split with the rider in the front part: the attack got away.
+    // Handed to the action alone: a made-up split would upset the competition manager's lists.
+    CGrupo* delante = aOtroGrupo(0);
+    static_cast<CAccionAtacar*>(a->cerebro.getAccion())
+        ->procesarEvento(std::make_shared<CEventoSeparacion>(SEP_ATAQUE, b->grupo, delante));
+    EXPECT_TRUE(a->cerebro.getAccion()->finalizada);
+    EXPECT_TRUE(a->cerebro.getAccion()->exito);
+    EXPECT_EQ(listas().numPizarras(PIZARRA_ATAQUE), 0);
+
+    CRegistroErrores registro;
+    static_cast<CAccionAtacar*>(a->cerebro.getAccion())
+        ->procesarEvento(std::make_shared<CEventoGrupo>(CREACION_GRUPOS, b->grupo));
+    EXPECT_TRUE(registro.contiene("EVENTO NO ESPERADO RECIBIDO EN UNA ACCION ATACAR"));
+}
+
+TEST_F(DecisionesTest, RetrasarsePorPizarraYEventoDeDescuelgue) {
+    arrancar(1);
+    EscuchaEventos descuelgues(DESCUELGUE);
+    CCiclista* a = ciclista(0);
+    CCiclista* b = ciclista(1);
+    a->cerebro.setAccion(std::make_unique<CAccionRetrasarse>(a, 10, 3072));
+    b->cerebro.getReacciones().activa = true;  // a busy rider is not waited for
+    a->cerebro.getAccion()->tick();
+    const PIZARRA* p = listas().buscar(PIZARRA_RETRASO, a->grupo->id);
+    ASSERT_NE(p, nullptr);
+    // Joined while b was free: the move waits for its time; b going busy does not start it by itself.
+    const int inicio = p->creado;
+    while (!p->haComenzado() && estado().getTick() < inicio + 20) {
+        estado().update();
+        a->cerebro.getAccion()->tick();
+    }
+    EXPECT_EQ(p->comienzo, inicio + 11);
+    EXPECT_EQ(tipoComportamiento(a), CP_RETRASARSE);
+    EXPECT_EQ(a->getEstadoFisico().esfuerzoObjetivo, CAccionRetrasarse::ESFUERZO);
+    EXPECT_EQ(descuelgues.eventos.size(), 1u);
+    std::string t;
+    a->cerebro.getAccion()->toString(t);
+    EXPECT_EQ(t, "ACCION RETRASARSE: PIZARRA 1 ESPERANDO 0 FINALIZADA 0\nPIZARRA: GRP " +
+                     std::to_string(a->grupo->id) + " N_MBS 1 FUN " + std::to_string(inicio) + " COM " +
+                     std::to_string(inicio + 11) + "\n");
+
+    // The group split with the rider behind: it got away at the back.
+    CGrupo* delante = aOtroGrupo(1);
+    static_cast<CAccionRetrasarse*>(a->cerebro.getAccion())
+        ->procesarEvento(std::make_shared<CEventoSeparacion>(SEP_DESCOLGARSE, a->grupo, delante));
+    EXPECT_TRUE(a->cerebro.getAccion()->finalizada);
+    EXPECT_TRUE(a->cerebro.getAccion()->exito);
+}
+
+TEST_F(DecisionesTest, SeguirTerminaAlCambiarDeGrupo) {
+    arrancar(2);
+    CCiclista* a = ciclista(0);
+    CCiclista* objetivo = ciclista(3);
+    a->cerebro.setAccion(std::make_unique<CAccionSeguir>(a, objetivo, 0));
+    // Both in the bunch's PELOTON: no own behaviour needed.
+    a->cerebro.getAccion()->tick();
+    EXPECT_FALSE(a->cerebro.getAccion()->finalizada);
+    EXPECT_EQ(tipoComportamiento(a), CP_PELOTON);
+    // The target in another behaviour: the rider goes into SEGUIR A.
+    ponerEnComportamiento(objetivo, CP_ESCAPADOS);
+    a->cerebro.getAccion()->tick();
+    EXPECT_EQ(tipoComportamiento(a), CP_SEGUIR_A);
+    std::string t;
+    a->cerebro.getAccion()->toString(t);
+    EXPECT_EQ(t, "ACCION SEGUIR: A 3 DISTANCIA 0.000000");
+
+    aOtroGrupo(3);
+    a->cerebro.getAccion()->tick();
+    EXPECT_TRUE(a->cerebro.getAccion()->finalizada);
+    EXPECT_FALSE(a->cerebro.getAccion()->exito);
+    EXPECT_EQ(tipoComportamiento(a), CP_PELOTON);
+
+    // Near enough ends it too, successfully.
+    CCiclista* b = ciclista(1);
+    b->cerebro.setAccion(std::make_unique<CAccionSeguir>(b, ciclista(2), 10000));
+    b->cerebro.getAccion()->tick();
+    EXPECT_TRUE(b->cerebro.getAccion()->finalizada);
+    EXPECT_TRUE(b->cerebro.getAccion()->exito);
+}
+
+TEST_F(DecisionesTest, SprintComoReaccion) {
+    arrancar(2);
+    CCiclista* a = ciclista(0);
+    CMarcoSprint marco;
+    a->cerebro.getReacciones().sprint(marco, SPRINT_SPRINTER);
+    EXPECT_TRUE(a->cerebro.getReacciones().activa);
+    auto* accion = dynamic_cast<CAccionSprint*>(a->cerebro.getAccion());
+    ASSERT_NE(accion, nullptr);
+    accion->tick();
+    EXPECT_EQ(tipoComportamiento(a), CP_SPRINT);  // near the head: into the group's sprint
+    std::string t;
+    accion->toString(t);
+    EXPECT_EQ(t, "ACCION SPRINT: ROL SPRINTER ACABADO 0\n");
+
+    // A split of other groups leaves it running; one of its own group ends it.
+    CGrupo* otro = aOtroGrupo(3);
+    CGrupo* tercero = estado().getGroupManager().crearGrupo(2, 10, 40.0f, 40);
+    CReacciones& r = a->cerebro.getReacciones();
+    r.procesarEvento(std::make_shared<CEventoSeparacion>(SEP_OTRO, otro, tercero));
+    EXPECT_EQ(r.tipo, REACCION_SPRINT);
+    EXPECT_EQ(a->cerebro.getAccion(), accion);
+    r.procesarEvento(std::make_shared<CEventoFusion>(FUS_GRUPOS, FUS_OTRO, a->grupo, otro));
+    EXPECT_FALSE(a->cerebro.getReacciones().activa);
+    EXPECT_EQ(a->cerebro.getAccion(), nullptr);
+    EXPECT_EQ(tipoComportamiento(a), CP_PELOTON);  // terminated: back into the group's first formation
+}
+
+TEST_F(DecisionesTest, ReaccionDeCorte) {
+    arrancar(2);
+    CCiclista* a = ciclista(0);
+    CReacciones& r = a->cerebro.getReacciones();
+    r.unirseACorte(12);
+    EXPECT_TRUE(r.activa);
+    EXPECT_EQ(r.filaCorte, 12);
+    r.tick();
+    EXPECT_EQ(tipoComportamiento(a), CP_CORTE);
+    r.unirseACorte(30);  // busy: refused
+    EXPECT_EQ(r.filaCorte, 12);
+
+    CGrupo* otro = aOtroGrupo(3);
+    CGrupo* tercero = estado().getGroupManager().crearGrupo(2, 10, 40.0f, 40);
+    r.procesarEvento(std::make_shared<CEventoSeparacion>(SEP_CORTE, otro, tercero));
+    EXPECT_EQ(r.tipo, REACCION_CORTE);
+    r.procesarEvento(std::make_shared<CEventoSeparacion>(SEP_CORTE, a->grupo, tercero));
+    EXPECT_EQ(r.tipo, REACCION_NINGUNA);
+    EXPECT_FALSE(r.activa);
+    // A cut called off ends only a cut reaction.
+    r.unirseACorte(12);
+    r.anularCorte();
+    EXPECT_FALSE(r.activa);
+    r.abandonar();
+    r.anularCorte();
+    EXPECT_EQ(r.tipo, REACCION_ABANDONO);
+    EXPECT_TRUE(r.activa);
+}
+
+TEST_F(DecisionesTest, ExtenuadoOcupadoYSoloLasCincoOrdenes) {
+    arrancar(2);
+    CCiclista* a = ciclista(0);
+    CEstadoFisico& f = a->getEstadoFisico();
+    f.cansancio = f.energia * f.ajustes().cansancioExtenuacion;
+    f.esfuerzo = 70.0f;  // at 75 or less the exhausted rider just waits
+    a->cerebro.tick();
+    CReacciones& r = a->cerebro.getReacciones();
+    EXPECT_TRUE(r.activa);
+    EXPECT_EQ(r.tipo, REACCION_EXTENUACION);
+    EXPECT_EQ(a->cerebro.getAccion(), nullptr);
+
+    struct Caso {
+        int tipo;
+        bool llevada;  // carried out at once although busy
+    } casos[] = {{COLABORAR, true},      {NO_COLABORAR, true}, {VIGILAR, false},   {AYUDAR, false},
+                 {ATACAR, false},        {COMER, true},        {VIGILAR_CORTE, false}, {SPRINTAR, false},
+                 {MODIFICAR_RITMO, true}, {RETRASARSE, false}, {AVANZAR, false},   {RETROCEDER, false},
+                 {TIRAR, false}};
+    a->recogerRacion();
+    for (const Caso& c : casos) {
+        const int raciones = a->raciones;
+        CORDEN o = orden(c.tipo, 50);
+        o.objetivo = ciclista(1);
+        a->cerebro.recibirOrden(o);
+        EXPECT_EQ(a->cerebro.getOrden().tipo, NINGUNA) << c.tipo;  // never replaces the order
+        if (c.tipo == COMER) {
+            EXPECT_EQ(a->raciones, raciones - 1);
+        }
+        if (c.tipo == MODIFICAR_RITMO) {
+            EXPECT_EQ(f.esfuerzoObjetivo, 50.0f);
+        }
+    }
+    for (int i = 0; i < 5; ++i) a->cerebro.tick();
+    EXPECT_TRUE(r.activa);  // still waiting
+    EXPECT_EQ(a->cerebro.getAccion(), nullptr);
+
+    // Recovered: 75 % of the reserve left.
+    f.cansancio = f.energia * 0.25f;
+    a->cerebro.tick();
+    EXPECT_FALSE(r.activa);
+    EXPECT_EQ(r.tipo, REACCION_NINGUNA);
+
+    // ABANDONAR is one of the five: it takes over from the exhaustion.
+    f.cansancio = f.energia;
+    a->cerebro.tick();
+    EXPECT_EQ(r.tipo, REACCION_EXTENUACION);
+    a->cerebro.recibirOrden(orden(ABANDONAR));
+    EXPECT_EQ(r.tipo, REACCION_ABANDONO);
+    a->cerebro.tick();
+    EXPECT_EQ(tipoComportamiento(a), CP_RETIRARSE);
+}
+
+TEST_F(DecisionesTest, ExtenuadoEsforzandoseSeRetrasa) {
+    arrancar(2);
+    CCiclista* a = ciclista(0);
+    CEstadoFisico& f = a->getEstadoFisico();
+    CReacciones& r = a->cerebro.getReacciones();
+    f.cansancio = f.energia;
+    f.esfuerzo = 90.0f;
+    f.esfuerzoObjetivo = 90.0f;
+    r.cuenta = 2;
+    r.tick();
+    EXPECT_EQ(r.cuenta, 1);
+    r.tick();
+    ASSERT_NE(dynamic_cast<CAccionRetrasarse*>(a->cerebro.getAccion()), nullptr);
+    EXPECT_TRUE(r.iniciada);
+    EXPECT_EQ(publicados(REACTION_TIRED_FALLBEHIND), 1);
+    const auto* accion = static_cast<CAccionRetrasarse*>(a->cerebro.getAccion());
+    EXPECT_EQ(accion->getEspera(), CReacciones::ESPERA_RETRASO);
+    EXPECT_EQ(accion->getAbandono(), CReacciones::ABANDONO_RETRASO);
+    // Recovered: the drop-back is terminated and cleared.
+    f.cansancio = 0.0f;
+    r.tick();
+    EXPECT_FALSE(r.activa);
+    EXPECT_EQ(a->cerebro.getAccion(), nullptr);
+
+    // Riding hard with the countdown at 0: the target effort drops to 70, and a rider in another formation
+    // goes back to its group's first one.
+    f.cansancio = f.energia;
+    ponerEnComportamiento(a, CP_SEGUIR_A);
+    r.tick();
+    EXPECT_EQ(f.esfuerzoObjetivo, CReacciones::ESFUERZO_EXTENUADO);
+    EXPECT_EQ(tipoComportamiento(a), CP_PELOTON);
+}
+
+// An exhausted rider in a bunch's body lets the group go only where the road climbs: on a climb the back of the
+// bunch is no shelter.
+TEST_F(DecisionesTest, ExtenuadoEnElCuerpoDelPelotonSeDescuelgaSoloEnSubida) {
+    for (const float pendiente : {0.0f, 6.0f}) {
+        SCOPED_TRACE(pendiente);
+        for (auto& s : recorrido.segmentos) s.pendiente = pendiente;
+        arrancar(8);
+        for (int i = 0; i < 60; ++i) motor.update(100);
+        CCiclista* a = nullptr;
+        for (int n = 0; n < estado().numCiclistas() && !a; ++n)
+            if (tipoComportamiento(ciclista(n)) == CP_PELOTON && estadoIndividual(ciclista(n)) == PL_CUERPO)
+                a = ciclista(n);
+        ASSERT_NE(a, nullptr);
+        CEstadoFisico& f = a->getEstadoFisico();
+        CReacciones& r = a->cerebro.getReacciones();
+        f.cansancio = f.energia;
+        f.esfuerzo = 90.0f;
+        r.tick();
+        EXPECT_TRUE(r.activa);
+        EXPECT_EQ(r.cuenta, pendiente > 0.0f ? CReacciones::CUENTA_RELEVO : 0);
+        motor.liberar();
+    }
+}
+
+TEST_F(DecisionesTest, OrdenesSimples) {
+    arrancar(2);
+    CCiclista* a = ciclista(0);
+    // COMER with no ration left: carried out, without effect.
+    while (a->raciones > 0) a->getEstadoFisico().comer();
+    a->getEstadoFisico().tiempoAbsorcion = 0;
+    CORDEN comer = orden(COMER);
+    comer.ciclista = a;
+    comer.ejecutar();
+    EXPECT_TRUE(comer.cumplida);
+    EXPECT_EQ(a->raciones, 0);
+    EXPECT_EQ(a->getEstadoFisico().tiempoAbsorcion, 0);
+
+    // ATACAR while the group has a SPRINT behaviour: NINGUNA, no action.
+    ponerEnComportamiento(ciclista(2), CP_SPRINT);
+    a->cerebro.recibirOrden(orden(ATACAR));
+    a->cerebro.tick();
+    EXPECT_EQ(a->cerebro.getOrden().tipo, NINGUNA);
+    EXPECT_EQ(a->cerebro.getAccion(), nullptr);
+    EXPECT_EQ(listas().numPizarras(PIZARRA_ATAQUE), 0);
+
+    // TIRAR over the fatigue limit ends at once with message 52.
+    CEstadoFisico& f = a->getEstadoFisico();
+    f.cansancio = f.energia * (CORDEN::ajustes().tirarCansancio + 1.0f) * 0.01f;
+    f.esfuerzoObjetivo = 80.0f;
+    a->cerebro.recibirOrden(orden(TIRAR));
+    a->cerebro.tick();
+    EXPECT_TRUE(a->cerebro.getOrden().cumplida);
+    EXPECT_EQ(publicados(ORDER_CARRY_GROUP_FAIL), 1);
+    EXPECT_EQ(f.esfuerzoObjetivo, CEstadoFisico::ESFUERZO_NORMAL);
+    a->cerebro.tick();
+    EXPECT_EQ(a->cerebro.getOrden().tipo, NINGUNA);
+}
+
+TEST_F(DecisionesTest, AtacarDesdeFueraDelPelotonYSuFinal) {
+    arrancar(1);
+    CCiclista* a = ciclista(0);
+    ponerEnComportamiento(a, CP_ESCAPADOS);
+    a->cerebro.recibirOrden(orden(ATACAR));
+    a->cerebro.tick();
+    const CORDEN& o = a->cerebro.getOrden();
+    ASSERT_NE(o.accion, 0);
+    ASSERT_NE(a->cerebro.getAccion(), nullptr);
+    EXPECT_EQ(a->cerebro.getAccion()->id, o.accion);
+    // The attack failed: message 44, the order is carried out.
+    a->cerebro.getAccion()->finalizada = true;
+    a->cerebro.tick();
+    EXPECT_EQ(publicados(ORDER_ATTACK_FAIL), 1);
+    EXPECT_TRUE(o.cumplida);
+    EXPECT_EQ(a->cerebro.getAccion(), nullptr);
+}
+
+TEST_F(DecisionesTest, RetrasarseRecuerdaSuAccion) {
+    arrancar(2);
+    CCiclista* a = ciclista(0);
+    a->cerebro.recibirOrden(orden(RETRASARSE));
+    a->cerebro.tick();
+    const CORDEN& o = a->cerebro.getOrden();
+    const CAccion* primera = a->cerebro.getAccion();
+    ASSERT_NE(primera, nullptr);
+    EXPECT_EQ(o.accion, primera->id);
+    EXPECT_EQ(o.b, a->grupo->id);
+    const auto* r = dynamic_cast<const CAccionRetrasarse*>(primera);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->getEspera(), CORDEN::ajustes().esperaRetraso);
+    a->cerebro.tick();
+    EXPECT_EQ(a->cerebro.getAccion(), primera);  // not started again
+
+    // Someone else replaced the action: the order starts a new one and remembers it.
+    a->cerebro.setAccion(nullptr);
+    a->cerebro.tick();
+    const CAccion* segunda = a->cerebro.getAccion();
+    ASSERT_NE(segunda, nullptr);
+    EXPECT_EQ(o.accion, segunda->id);
+    a->cerebro.tick();
+    EXPECT_EQ(a->cerebro.getAccion(), segunda);
+    EXPECT_EQ(listas().numPizarras(PIZARRA_RETRASO), 1);
+
+    // Success and a group ahead: message 48.
+    a->cerebro.getAccion()->exito = true;
+    a->cerebro.getAccion()->finalizada = true;
+    aOtroGrupo(3);
+    const bool hayDelante = a->grupo->numero + 1 < estado().getGroupManager().numGrupos();
+    a->cerebro.tick();
+    EXPECT_EQ(publicados(ORDER_FALLBEHIND_SUCCESS), hayDelante ? 1 : 0);
+    EXPECT_TRUE(o.cumplida);
+}
+
+TEST_F(DecisionesTest, VigilarFallaSiElVigiladoEstaEnOtroGrupo) {
+    arrancar(2);
+    CCiclista* a = ciclista(0);
+    aOtroGrupo(1);
+    CORDEN o = orden(VIGILAR, 1);
+    o.objetivo = ciclista(1);
+    a->cerebro.recibirOrden(o);
+    a->cerebro.tick();
+    EXPECT_EQ(publicados(ORDER_WATCH_FAIL), 1);
+    EXPECT_TRUE(a->cerebro.getOrden().cumplida);
+
+    // AYUDAR a mate in another group: message 47.
+    CORDEN ayudar = orden(AYUDAR, 1);
+    ayudar.objetivo = ciclista(1);
+    a->cerebro.recibirOrden(ayudar);
+    a->cerebro.tick();
+    EXPECT_EQ(publicados(ORDER_HELP_FAIL), 1);
+}
+
+TEST_F(DecisionesTest, VigilarCorteSinAtaqueFalla) {
+    arrancar(2);
+    CCiclista* a = ciclista(0);
+    CCiclista* b = ciclista(2);
+    b->cerebro.setAccion(std::make_unique<CAccionAtacar>(b));
+    a->cerebro.recibirOrden(orden(VIGILAR_CORTE));
+    a->cerebro.tick();
+    EXPECT_EQ(a->cerebro.getOrden().a, listas().buscar(PIZARRA_ATAQUE, a->grupo->id)->id);
+    // The attack is called off: the watched blackboard goes, and the watch fails with message 51.
+    b->cerebro.setAccion(nullptr);
+    a->cerebro.tick();
+    EXPECT_EQ(publicados(ORDER_WATCH_FOR_BREAKAWAYS_FAIL), 1);
+    EXPECT_TRUE(a->cerebro.getOrden().cumplida);
+}
+
+TEST_F(DecisionesTest, OrdenesDelJugadorEnCarrera) {
+    arrancar(2);
+    CCiclista* a = ciclista(0);  // the player's
+    const int raciones = a->raciones;
+    motor.darOrden(0, COMER);
+    EXPECT_EQ(a->raciones, raciones - 1);
+    motor.darOrden(0, ATACAR);
+    motor.update(CMotorIA::MS_PASO);
+    EXPECT_NE(listas().buscar(PIZARRA_ATAQUE, a->grupo->id), nullptr);
+    // The blackboard waits for the others, then the move starts.
+    const int limite = estado().getTick() + CAccionAtacar::ajustes().tiempoEsperaC + 5;
+    while (tipoComportamiento(a) != CP_ATACAR && estado().getTick() < limite) motor.update(CMotorIA::MS_PASO);
+    EXPECT_EQ(tipoComportamiento(a), CP_ATACAR);
+    EXPECT_EQ(a->getEstadoFisico().esfuerzoObjetivo, CAccionAtacar::ajustes().esfuerzoObjetivo);
+
+    // A new order drops the attack: the rider is back in the bunch and the blackboard is gone.
+    // The brain does not tick while a move lasts, nor while the rider sleeps after a refused move: an order acts on
+    // the first step after both, e.g. 10 ticks left of the attack's move -> the drop-back starts on the 10th step.
+    auto hastaQuePiense = [&](auto hecho) {
+        const int limite = estado().getTick() + a->ejecutor.ticks + a->dormir + 1;
+        while (!hecho() && estado().getTick() < limite) motor.update(CMotorIA::MS_PASO);
+    };
+    motor.darOrden(0, RETRASARSE);
+    EXPECT_EQ(tipoComportamiento(a), CP_PELOTON);
+    EXPECT_EQ(listas().numPizarras(PIZARRA_ATAQUE), 0);
+    hastaQuePiense([&] { return listas().numPizarras(PIZARRA_RETRASO) > 0; });
+    EXPECT_EQ(listas().numPizarras(PIZARRA_RETRASO), 1);
+
+    motor.darOrden(0, ABANDONAR);
+    hastaQuePiense([&] { return tipoComportamiento(a) == CP_RETIRARSE; });
+    EXPECT_EQ(tipoComportamiento(a), CP_RETIRARSE);
+    EXPECT_EQ(listas().numPizarras(PIZARRA_RETRASO), 0);
+    // At the road's edge the race takes it out.
+    for (int i = 0; i < 200 && a->grupo; ++i) motor.update(CMotorIA::MS_PASO);
+    EXPECT_EQ(a->grupo, nullptr);
+    EXPECT_EQ(publicados(RETIREMENT), 1);
+    motor.darOrden(3, ABANDONAR);  // not the player's: dropped
+    motor.update(CMotorIA::MS_PASO);
+    EXPECT_FALSE(ciclista(3)->cerebro.getReacciones().activa);
+}
+
+TEST_F(DecisionesTest, TirarPorEstados) {
+    arrancar(2);
+    CCiclista* a = ciclista(0);
+    CEstadoFisico& f = a->getEstadoFisico();
+    CORDEN o = orden(TIRAR);
+    o.ciclista = a;
+    IComp* comp = a->cerebro.getComportamiento();
+    ASSERT_NE(comp, nullptr);
+    comp->estado = PL_LIDER;
+    o.ejecutar();
+    EXPECT_EQ(f.esfuerzoObjetivo, CORDEN::ajustes().tirarEsfuerzo);
+    EXPECT_EQ(o.a, 1);
+    EXPECT_EQ(o.b, 1);
+    EXPECT_EQ(publicados(ORDER_CARRY_GROUP_SUCCESS), 1);
+    o.ejecutar();
+    EXPECT_EQ(publicados(ORDER_CARRY_GROUP_SUCCESS), 1);  // once
+    // Dropped into the body: it asks for the head once, then gives up.
+    comp->estado = PL_CUERPO;
+    o.ejecutar();
+    EXPECT_EQ(o.c, 3);
+    EXPECT_FALSE(o.cumplida);
+    o.ejecutar();
+    EXPECT_TRUE(o.cumplida);
+    EXPECT_EQ(publicados(ORDER_CARRY_GROUP_FAIL), 1);
+    EXPECT_EQ(f.esfuerzoObjetivo, CEstadoFisico::ESFUERZO_NORMAL);
+
+    // Tired after reaching the front: the end message, not the failure.
+    CORDEN fin = orden(TIRAR);
+    fin.ciclista = a;
+    fin.b = 1;
+    f.cansancio = f.energia;
+    fin.ejecutar();
+    EXPECT_EQ(publicados(ORDER_CARRY_GROUP_END), 1);
+    EXPECT_TRUE(fin.cumplida);
+
+    // Outside a peloton or a breakaway there is nothing to carry.
+    f.cansancio = 0.0f;
+    ponerEnComportamiento(a, CP_SEGUIR_A);
+    CORDEN fuera = orden(TIRAR);
+    fuera.ciclista = a;
+    fuera.ejecutar();
+    EXPECT_TRUE(fuera.cumplida);
+    EXPECT_EQ(publicados(ORDER_CARRY_GROUP_FAIL), 2);
+}
+
+// Every order, again and again, to every rider of a race that runs to its end: nothing breaks, and the blackboards
+// go with the actions.
+TEST_F(DecisionesTest, TodasLasOrdenesEnUnaCarreraEntera) {
+    recorrido = CRecorridoPrueba({100, 100, 100, 100}, {{SALIDA, 20}, {LLEGADA, 380}});
+    sinReglas = false;
+    arrancar(4, {{"order_all", "1"}});
+    const int n = estado().numCiclistas();
+    int paso = 0;
+    while (!estado().haTerminado() && paso < 3000) {
+        if (paso % 25 == 0)
+            for (int i = 0; i < n; ++i) {
+                const int tipo = (paso / 25 + i) % (ABANDONAR + 1);
+                if (tipo == ABANDONAR && i != 0) continue;
+                if (tipo == VIGILAR || tipo == AYUDAR)
+                    motor.darOrdenObjetivo(i, tipo, (i + 1) % n);
+                else
+                    motor.darOrden(i, tipo);
+            }
+        motor.update(CMotorIA::MS_PASO);
+        ++paso;
+        // Every blackboard member is the current action of a rider still in the race.
+        for (int tipo : {PIZARRA_ATAQUE, PIZARRA_RETRASO})
+            for (int k = 0; k < listas().numPizarras(tipo); ++k) {
+                const PIZARRA& p = listas().getPizarra(tipo, k);
+                ASSERT_FALSE(p.miembros.empty());
+                for (const CAccionColectiva* m : p.miembros)
+                    ASSERT_TRUE(m->ciclista->grupo && m->ciclista->cerebro.getAccion() == m) << paso;
+            }
+    }
+    for (int i = 0; i < n; ++i) {
+        std::string t;
+        ciclista(i)->cerebro.toString(t);
+        EXPECT_FALSE(t.empty());
+    }
+    motor.liberar();
+}
+
+TEST_F(DecisionesTest, VigilarSeAcercaYSeUneAlAtaque) {
+    arrancar(4, {{"or_distancia_vigilar", "1"}});  // rows 0 and 2: the bunch's eighth rider starts a row behind
+    CCiclista* vigilante = ciclista(7);
+    CCiclista* vigilado = ciclista(0);
+    ASSERT_GT(vigilante->fila - vigilado->fila, 1);
+    CORDEN o = orden(VIGILAR, 0);
+    o.objetivo = vigilado;
+    vigilante->cerebro.recibirOrden(o);
+    vigilante->cerebro.tick();
+    const CORDEN& actual = vigilante->cerebro.getOrden();
+    EXPECT_EQ(actual.b, CORDEN::VIGILAR_ACERCANDOSE);
+    const auto* seguir = dynamic_cast<const CAccionSeguir*>(vigilante->cerebro.getAccion());
+    ASSERT_NE(seguir, nullptr);
+    EXPECT_EQ(seguir->getObjetivo(), vigilado);
+    EXPECT_EQ(actual.accion, seguir->id);
+
+    // The watched rider attacks and the watcher has the legs: it joins the attack.
+    vigilado->cerebro.setAccion(std::make_unique<CAccionAtacar>(vigilado));
+    CEstadoFisico& f = vigilante->getEstadoFisico();
+    f.r6 = 200;
+    f.r7 = 0;
+    vigilante->cerebro.tick();
+    EXPECT_EQ(actual.b, CORDEN::VIGILAR_ATACANDO);
+    ASSERT_NE(dynamic_cast<const CAccionAtacar*>(vigilante->cerebro.getAccion()), nullptr);
+    EXPECT_EQ(actual.accion, vigilante->cerebro.getAccion()->id);
+    EXPECT_EQ(listas().buscar(PIZARRA_ATAQUE, vigilado->grupo->id)->miembros.size(), 2u);
+
+    // Its attack ends: a pause of ten steps, then watching beside again.
+    vigilante->cerebro.getAccion()->finalizada = true;
+    vigilante->cerebro.tick();
+    EXPECT_EQ(actual.b, CORDEN::VIGILAR_PAUSA);
+    EXPECT_EQ(vigilante->cerebro.getAccion(), nullptr);
+    for (int i = 0; i < 6; ++i) vigilante->cerebro.tick();
+    EXPECT_EQ(actual.b, 4);
+    vigilante->cerebro.tick();
+    EXPECT_EQ(actual.b, CORDEN::VIGILAR_AL_LADO);
+
+    // Still a row behind: it closes up again, and without the legs the watch of the attack fails (message 46).
+    f.r6 = 0;
+    vigilante->cerebro.tick();
+    EXPECT_EQ(actual.b, CORDEN::VIGILAR_ACERCANDOSE);
+    vigilante->cerebro.tick();
+    EXPECT_EQ(publicados(ORDER_WATCH_FAIL), 1);
+    EXPECT_TRUE(actual.cumplida);
+}

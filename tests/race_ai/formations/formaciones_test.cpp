@@ -1,0 +1,648 @@
+// Group behaviours: the factory, the competition manager's dealing, the peloton and the breakaway formations.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "carpeta_temporal.h"
+#include "carrera_prueba.h"
+#include "core/informe_error.h"
+#include "fixtures_ia.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/formations/comp_manager.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/evento_ia.h"
+#include "race_ai/formations/fabrica_comportamientos.h"
+#include "race_ai/formations/gcomp_escapados.h"
+#include "race_ai/formations/gcomp_peloton.h"
+#include "race_ai/road/group_manager.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/formations/icomp_escapado.h"
+#include "race_ai/formations/icomp_peloton.h"
+#include "race_ai/spine/motor_ia.h"
+#include "race_ai/spine/resultado_etapa.h"
+#include "race_ai/referee/vigilante_etapa.h"
+
+namespace {
+// A flat course: the start at 20 and the finish at `llegada`.
+CRecorridoPrueba recorridoLlano(int segmentos, int llegada) {
+    return CRecorridoPrueba(std::vector<int>(static_cast<size_t>(segmentos), 1000), {{SALIDA, 20}, {LLEGADA, llegada}});
+}
+
+class FormacionesTest : public CarreraPruebaTest {
+protected:
+    FormacionesTest() : CarreraPruebaTest(recorridoLlano(4, 3800)) {}
+    // A race of `porEquipo` x 2 riders in one bunch.
+    void arrancar(int porEquipo, const std::map<std::string, std::string>& cambios = {}) {
+        arrancarCarrera(porEquipo, cambios);
+    }
+    CCompManager& cm() { return estado().getCompManager(); }
+    CGroupManager& gm() { return estado().getGroupManager(); }
+    std::vector<CCiclista*> ciclistas() {
+        std::vector<CCiclista*> v;
+        for (int i = 0; i < estado().numCiclistas(); ++i) v.push_back(estado().getCiclista(i));
+        return v;
+    }
+    // Takes every rider off the group's grid, which grows by 100 rows for the new layout.
+    static std::vector<CCiclista*> vaciarRejilla(CGrupo* g) {
+        std::vector<CCiclista*> todos(g->miembros.begin(), g->miembros.end());
+        for (CCiclista* c : todos) {
+            g->rejilla.quitar(c);
+            g->quitarCiclista(c);
+        }
+        g->crecerCola(100);
+        return todos;
+    }
+    // Lays the bunch out again: the first `delante` riders from row 0, the others from row 30; then splits in
+    // front of row 14 (the front riders form the new group).
+    CGrupo* separar(int delante, int tipo) {
+        CGrupo* g = gm().getGrupo(0);
+        std::vector<CCiclista*> todos = vaciarRejilla(g);
+        for (size_t i = 0; i < todos.size(); ++i) {
+            const int k = static_cast<int>(i) < delante ? static_cast<int>(i) : static_cast<int>(i) - delante;
+            const int fila = (static_cast<int>(i) < delante ? 0 : 30) + 4 * (k / 13);
+            EXPECT_TRUE(g->agregarCiclista(todos[i], k % 13, fila, estado().getTick()));
+        }
+        const int antes = gm().numGrupos();
+        EXPECT_TRUE(gm().separarGrupo(g, 14, tipo));
+        EXPECT_EQ(gm().numGrupos(), antes + 1);
+        return todos.front()->grupo;
+    }
+};
+
+int tipoDe(const CCiclista* c) {
+    const IComp* i = c->cerebro.getComportamiento();
+    return i && i->comportamiento ? i->comportamiento->tipo : -1;
+}
+}  // namespace
+
+TEST(FabricaComportamientos, CreaPorTipoYRechazaLosDemas) {
+    CGrupo g(3);
+    for (int tipo = 0; tipo < NUM_TIPOS_COMPORTAMIENTO; ++tipo) {
+        if (tipo == CP_BAJADA) continue;
+        auto c = CFactoriaComportamientos::crear(tipo, 7, &g);
+        ASSERT_NE(c, nullptr) << tipo;
+        EXPECT_EQ(c->tipo, tipo);
+        EXPECT_EQ(c->id, 7);
+        EXPECT_EQ(c->grupo, &g);
+    }
+    for (int tipo : {static_cast<int>(CP_BAJADA), 11, -1}) {
+        CRegistroErrores registro;
+        EXPECT_EQ(CFactoriaComportamientos::crear(tipo, 1, &g), nullptr) << tipo;
+        EXPECT_TRUE(registro.contiene(ERROR_COMPORTAMIENTO_INEXISTENTE)) << tipo;
+    }
+    EXPECT_STREQ(nombreComportamiento(CP_CONTRARRELOJ), "CP CONRARELOJ");
+    EXPECT_STREQ(nombreComportamiento(CP_SEGUIR_A), "CP SEGUIR A");
+    EXPECT_STREQ(nombreComportamiento(11), "SE TE HA OLVIDADO ALGO?");
+    GCompNulo nulo(4, &g);
+    std::string t;
+    nulo.volcar(t);
+    EXPECT_EQ(t, "GComp CP NULO , N_MIEMBROS 0, ID 4, GRUPO 3");
+}
+
+TEST(FabricaComportamientos, QuitarUnMiembroConservaElOrden) {
+    GCompNulo g(1, nullptr);
+    std::vector<IComp*> m;
+    for (int i = 0; i < 4; ++i) m.push_back(g.agregarMiembro(nullptr));
+    EXPECT_TRUE(g.eliminarMiembro(m[1]));
+    EXPECT_FALSE(g.eliminarMiembro(m[1]));
+    ASSERT_EQ(g.numMiembros(), 3);
+    EXPECT_EQ(g.miembros[0].get(), m[0]);
+    EXPECT_EQ(g.miembros[1].get(), m[2]);
+    EXPECT_EQ(g.miembros[2].get(), m[3]);
+}
+
+TEST(CompManagerTipo, PelotonDesdeDieciseis) {
+    CGrupo g;
+    for (auto [n, tipo] : {std::pair{15, CP_ESCAPADOS}, {16, CP_PELOTON}, {1, CP_ESCAPADOS}, {40, CP_PELOTON}}) {
+        g.miembros.assign(static_cast<size_t>(n), nullptr);
+        EXPECT_EQ(CCompManager::tipoPorDefecto(g), tipo) << n;
+    }
+}
+
+TEST_F(FormacionesTest, AsignarReutilizaBorraYRechaza) {
+    arrancar(3);
+    auto cs = ciclistas();
+    CGrupo* g = cs[0]->grupo;
+    ASSERT_EQ(cm().numComportamientos(*g), 1);
+    GComp* peloton = cm().comportamientosDeGrupo(*g).front().get();
+    EXPECT_EQ(peloton->numMiembros(), 6);
+    // The same kind again: the same behaviour, a fresh individual behaviour.
+    const IComp* antes = cs[0]->cerebro.getComportamiento();
+    EXPECT_EQ(cm().asignar(cs[0], CP_PELOTON), peloton);
+    EXPECT_NE(cs[0]->cerebro.getComportamiento(), antes);
+    EXPECT_EQ(peloton->numMiembros(), 6);
+    // A new kind creates a behaviour; its last member leaving deletes it.
+    GComp* escapados = cm().asignar(cs[1], CP_ESCAPADOS);
+    ASSERT_NE(escapados, nullptr);
+    EXPECT_EQ(cm().numComportamientos(*g), 2);
+    EXPECT_TRUE(cm().tieneComportamiento(*g, CP_ESCAPADOS));
+    EXPECT_EQ(cm().buscarComportamientos(CP_ESCAPADOS), VectorIA<GComp*>{escapados});
+    cm().asignar(cs[1], CP_PELOTON);
+    EXPECT_EQ(cm().numComportamientos(*g), 1);
+    EXPECT_FALSE(cm().tieneComportamiento(*g, CP_ESCAPADOS));
+    // Forced: a second behaviour of the same kind.
+    GComp* otro = cm().asignar(cs[2], CP_PELOTON, {}, true);
+    EXPECT_NE(otro, peloton);
+    EXPECT_EQ(cm().numComportamientos(*g), 2);
+    EXPECT_EQ(cm().cambiarOMantener(cs[3], CP_PELOTON, {}, otro), otro);
+    EXPECT_EQ(otro->numMiembros(), 2);
+    // Refused kinds and riders without a group change nothing.
+    {
+        CRegistroErrores registro;
+        const IComp* actual = cs[4]->cerebro.getComportamiento();
+        EXPECT_EQ(cm().asignar(cs[4], CP_BAJADA), nullptr);
+        EXPECT_EQ(cs[4]->cerebro.getComportamiento(), actual);
+        EXPECT_TRUE(registro.contiene(ERROR_COMPORTAMIENTO_INEXISTENTE));
+    }
+    CCiclista suelto("Suelto", 999, 0, TPerfilFisico{});
+    EXPECT_EQ(cm().asignar(&suelto, CP_PELOTON), nullptr);
+    cm().quitarCiclista(cs[2]);
+    cm().quitarCiclista(cs[3]);
+    EXPECT_EQ(cs[2]->cerebro.getComportamiento(), nullptr);
+    EXPECT_EQ(cm().numComportamientos(*g), 1);
+    std::string t;
+    cm().volcar(t);
+    EXPECT_EQ(t.rfind("COMP MANAGER: TOTAL GRUPOS 1\nGRUPO 0:\nLIDER ", 0), 0u) << t;
+}
+
+// Members read their kind's tuning once per tuning file, not once per member: a new race's file is read again.
+TEST_F(FormacionesTest, LosMiembrosLeenLosAjustesDeCadaCarrera) {
+    for (const char* valor : {"3", "6"}) {
+        motor.liberar();
+        arrancar(2, {{"pl_espaciamiento", valor}});
+        auto cs = ciclistas();
+        cm().asignar(cs[0], CP_PELOTON);
+        EXPECT_EQ(ajustesICompPeloton().espaciamiento, std::stoi(valor));
+    }
+}
+
+TEST_F(FormacionesTest, ReparteDeNuevoTrasCadaSeparacion) {
+    struct Caso {
+        int tipo;
+        int delante;
+        int tipoDelante;  // kind of the front group's riders
+        int tipoDetras;   // kind of the rear group's riders
+    } casos[] = {
+        {SEP_CORTE, 5, CP_ESCAPADOS, CP_PELOTON},      // 5 ahead, 35 behind
+        {SEP_CORTE, 13, CP_ESCAPADOS, CP_PELOTON},
+        {SEP_ATAQUE, 3, CP_ESCAPADOS, CP_PELOTON},     // attackers break away; the rest keep theirs
+        {SEP_DESCOLGARSE, 20, CP_PELOTON, CP_PELOTON}, // the front keeps the bunch's behaviour, the rear its default
+        {SEP_DESCOLGARSE, 30, CP_PELOTON, CP_ESCAPADOS},
+        {SEP_REBASAR, 4, CP_PELOTON, CP_PELOTON},      // each keeps its kind, in its own group
+        {SEP_OTRO, 4, CP_PELOTON, CP_PELOTON},
+    };
+    for (const Caso& c : casos) {
+        arrancar(20);
+        GComp* original = cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get();
+        CGrupo* delante = separar(c.delante, c.tipo);
+        CGrupo* detras = gm().getGrupo(delante->numero == 0 ? 1 : 0);
+        ASSERT_EQ(cm().numGrupos(), 2);
+        for (CGrupo* g : {delante, detras}) {
+            const int esperado = g == delante ? c.tipoDelante : c.tipoDetras;
+            for (const CCiclista* r : g->miembros) {
+                EXPECT_EQ(tipoDe(r), esperado) << c.tipo << " " << c.delante;
+                EXPECT_EQ(r->cerebro.getComportamiento()->comportamiento->grupo, g) << c.tipo;
+            }
+            int miembros = 0;
+            for (const auto& comp : cm().comportamientosDeGrupo(*g)) miembros += comp->numMiembros();
+            EXPECT_EQ(miembros, g->numMiembros()) << c.tipo << " " << c.delante;
+        }
+        if (c.tipo == SEP_DESCOLGARSE) {
+            EXPECT_EQ(cm().comportamientosDeGrupo(*delante).front().get(), original);
+        }
+        motor.liberar();
+    }
+}
+
+TEST_F(FormacionesTest, ReparteDeNuevoTrasCadaFusion) {
+    for (int tipo : {FUS_CONECTAR, FUS_ALCANZAR, FUS_DOBLAR, FUS_OTRO}) {
+        arrancar(20);
+        CGrupo* delante = separar(6, SEP_ATAQUE);
+        CGrupo* detras = gm().getGrupo(0);
+        ASSERT_NE(delante, detras);
+        for (const CCiclista* r : delante->miembros) ASSERT_EQ(tipoDe(r), CP_ESCAPADOS);
+        detras->bloqueoCarrera = delante->bloqueoCarrera = 0;
+        ASSERT_TRUE(gm().fusionarGrupos(detras, delante, tipo)) << tipo;
+        ASSERT_EQ(gm().numGrupos(), 1);
+        EXPECT_EQ(cm().numGrupos(), 1);
+        int contrarreloj = 0;
+        for (const CCiclista* r : detras->miembros) {
+            const GComp* g = r->cerebro.getComportamiento()->comportamiento;
+            EXPECT_EQ(g->grupo, detras) << tipo;  // none is left in a behaviour of the absorbed group
+            if (tipo != FUS_DOBLAR) {
+                EXPECT_EQ(g->tipo, CP_PELOTON) << tipo;
+            }
+            contrarreloj += g->tipo == CP_CONTRARRELOJ;
+        }
+        // Lapped riders ride a time trial; every other merge hands the riders the 40-rider bunch's PELOTON.
+        EXPECT_EQ(contrarreloj, tipo == FUS_DOBLAR ? 6 : 0);
+        int miembros = 0;
+        for (const auto& comp : cm().comportamientosDeGrupo(*detras)) miembros += comp->numMiembros();
+        EXPECT_EQ(miembros, 40) << tipo;
+        motor.liberar();
+    }
+}
+
+TEST_F(FormacionesTest, EventosDesconocidosSeInforman) {
+    arrancar(2);
+    CRegistroErrores registro;
+    CGrupo* g = gm().getGrupo(0);
+    cm().procesarEvento(std::make_shared<CEventoSeparacion>(9, g, g));
+    cm().procesarEvento(std::make_shared<CEventoFusion>(FUS_GRUPOS, 9, g, g));
+    cm().procesarEvento(std::make_shared<CEventoGrupo>(FIN_GRUPO, g));
+    EXPECT_EQ(registro.textos().size(), 3u);
+    EXPECT_EQ(cm().numGrupos(), 1);
+}
+
+TEST_F(FormacionesTest, PelotonRecalculaLineasYRitmo) {
+    arrancar(20, {{"pl_ciclistas_cabeza", "5"}, {"pl_max_ciclistas_cabeza", "6"}});
+    CGrupo* g = gm().getGrupo(0);
+    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*g).front().get());
+    ASSERT_NE(p, nullptr);
+    // Every member waits until the first recalculation.
+    EXPECT_EQ(p->getOrden().size(), 0u);
+    EXPECT_EQ(p->getFactorRitmo(), -1.0f);
+    p->recalcular();
+    ASSERT_EQ(p->getOrden().size(), 40u);
+    EXPECT_EQ(p->getNumCabeza(), 5);
+    EXPECT_EQ(p->getNumCuerpo(), 35);
+    EXPECT_EQ(p->getOrden().front()->estado, ICompPeloton::LIDER);
+    EXPECT_EQ(p->getLider(), p->getOrden().front());
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(p->getOrden()[static_cast<size_t>(i)]->estado, ICompPeloton::CABEZA);
+    // The body behind the head is in row order.
+    for (size_t i = 6; i < 40; ++i)
+        EXPECT_LE(p->getOrden()[i - 1]->ciclista->fila, p->getOrden()[i]->ciclista->fila);
+    // Lines: a wedge that never narrows and never holds more than porLinea riders.
+    int porLinea = 0;
+    float r = 0.0f;
+    p->medidasLineas(porLinea, r);
+    const auto& l = p->getLineas();
+    std::vector<int> cuenta(static_cast<size_t>(l.back() + 1), 0);
+    for (size_t i = 0; i < l.size(); ++i) {
+        if (i > 0) {
+            EXPECT_GE(l[i], l[i - 1]);
+        }
+        ++cuenta[static_cast<size_t>(l[i])];
+        EXPECT_EQ(p->getOrden()[i]->puesto, l[i]);
+        EXPECT_EQ(p->getOrden()[i]->indice, static_cast<int>(i));
+    }
+    for (int n : cuenta) EXPECT_LE(n, porLinea + 1);  // the first body place joins the head's last line
+    EXPECT_GT(p->getFactorRitmo(), 0.0f);
+    std::string t;
+    p->volcar(t);
+    EXPECT_EQ(t, "LIDER " + p->getOrden().front()->ciclista->nombre + " CABEZA 5 CUERPO 35 COLA 0 ULTCALC " +
+                     std::to_string(estado().getTick()) + "\n");
+}
+
+TEST_F(FormacionesTest, AnchoDeLineaConElGrupoParado) {
+    arrancar(20);
+    CGrupo* g = gm().getGrupo(0);
+    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*g).front().get());
+    ASSERT_NE(p, nullptr);
+    g->nav.actual = fila(0);  // a standing group: 0 m/s
+    int porLinea = 0;
+    float r = 0.0f;
+    p->medidasLineas(porLinea, r);
+    EXPECT_TRUE(std::isfinite(r));
+    EXPECT_GE(porLinea, 2);
+    p->recalcularYa();
+    EXPECT_EQ(p->getLineas().size(), 40u);
+}
+
+TEST_F(FormacionesTest, PelotonRotaLaCabezaYEntraYSaleDeElla) {
+    arrancar(20, {{"pl_ciclistas_cabeza", "3"}, {"pl_max_ciclistas_cabeza", "4"}});
+    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+    ASSERT_NE(p, nullptr);
+    p->recalcularYa();
+    std::vector<ICompPeloton*> cabeza(p->getOrden().begin(), p->getOrden().begin() + 3);
+    p->rotarCabeza();
+    EXPECT_EQ(p->getRotaciones(), 1);
+    EXPECT_EQ(p->getOrden()[0], cabeza[1]);
+    EXPECT_EQ(p->getOrden()[1], cabeza[2]);
+    EXPECT_EQ(p->getOrden()[2], cabeza[0]);
+    EXPECT_EQ(cabeza[1]->estado, ICompPeloton::LIDER);
+    EXPECT_EQ(cabeza[0]->estado, ICompPeloton::CABEZA);
+    // A body rider joins while the head has room; then a head rider leaves for the body.
+    ICompPeloton* m = p->getOrden()[10];
+    m->pedirCabeza();
+    EXPECT_EQ(m->estado, ICompPeloton::CABEZA);
+    EXPECT_EQ(p->getNumCabeza(), 4);
+    EXPECT_EQ(p->getOrden()[3], m);
+    m->dejarCabeza();
+    EXPECT_EQ(m->estado, ICompPeloton::CUERPO);
+    EXPECT_EQ(p->getNumCabeza(), 3);
+    EXPECT_EQ(p->getOrden().back(), m);
+    // At the head's size another leaving rider is replaced from the front of the body.
+    ICompPeloton* sale = p->getOrden()[2];
+    sale->dejarCabeza();
+    EXPECT_EQ(sale->estado, ICompPeloton::CUERPO);
+    EXPECT_EQ(p->getNumCabeza(), 3);
+    EXPECT_EQ(p->getOrden()[2]->estado, ICompPeloton::CABEZA);
+    m->irACola();
+    EXPECT_EQ(m->estado, ICompPeloton::COLA);
+    EXPECT_EQ(p->getNumCola(), 1);
+    EXPECT_EQ(p->getNumCabeza() + p->getNumCuerpo() + p->getNumCola(), 40);
+}
+
+// The head sets the pace: a body rider who wants to ride harder than a head rider takes its place and the lead;
+// one who wants no more than the head joins by the usual rule and leads only in its turn.
+TEST_F(FormacionesTest, QuienQuiereIrMasFuerteEntraEnCabezaYLaLidera) {
+    arrancar(20, {{"pl_ciclistas_cabeza", "3"}, {"pl_max_ciclistas_cabeza", "4"}});
+    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+    ASSERT_NE(p, nullptr);
+    p->recalcularYa();
+    for (ICompPeloton* m : p->getOrden()) m->ciclista->getEstadoFisico().setEsfuerzoObjetivo(70.0f);
+    const std::vector<ICompPeloton*> cabeza(p->getOrden().begin(), p->getOrden().begin() + 3);
+    // Equal efforts: the usual join, behind the leader.
+    ICompPeloton* igual = p->getOrden()[12];
+    igual->pedirCabeza();
+    EXPECT_EQ(igual->estado, ICompPeloton::CABEZA);
+    EXPECT_EQ(p->getOrden()[0], cabeza[0]);
+    EXPECT_EQ(p->getNumCabeza(), 4);
+    // A full head: the chaser pushes out the head rider riding the easiest and leads.
+    cabeza[2]->ciclista->getEstadoFisico().setEsfuerzoObjetivo(60.0f);
+    ICompPeloton* caza = p->getOrden()[10];
+    caza->ciclista->getEstadoFisico().setEsfuerzoObjetivo(89.0f);
+    caza->pedirCabeza();
+    EXPECT_EQ(caza->estado, ICompPeloton::LIDER);
+    EXPECT_EQ(p->getOrden()[0], caza);
+    EXPECT_EQ(p->getLider(), caza);
+    EXPECT_EQ(cabeza[0]->estado, ICompPeloton::CABEZA);
+    EXPECT_EQ(cabeza[2]->estado, ICompPeloton::CUERPO);
+    EXPECT_EQ(p->getNumCabeza(), 4);
+    EXPECT_EQ(p->getNumCabeza() + p->getNumCuerpo() + p->getNumCola(), 40);
+    for (int i = 1; i < p->getNumCabeza(); ++i)
+        EXPECT_EQ(p->getOrden()[static_cast<size_t>(i)]->estado, ICompPeloton::CABEZA) << i;
+}
+
+TEST_F(FormacionesTest, CabezaPequenaYPelotonSinCabeza) {
+    arrancar(2, {{"pl_ciclistas_cabeza", "5"}});
+    GComp* g = cm().asignar(ciclistas()[0], CP_PELOTON, {}, true);
+    auto* p = dynamic_cast<GCompPeloton*>(g);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getFactorRitmo(), -1.0f);
+    cm().asignar(ciclistas()[1], CP_PELOTON, {}, true);  // another behaviour: p keeps one member
+    cm().cambiarOMantener(ciclistas()[1], CP_PELOTON, {}, p);
+    cm().cambiarOMantener(ciclistas()[2], CP_PELOTON, {}, p);
+    p->recalcularYa();
+    EXPECT_EQ(p->getNumCabeza(), 3);
+    EXPECT_EQ(p->getNumCuerpo(), 0);
+    // With an empty body a head rider cannot leave the head.
+    ICompPeloton* h = p->getOrden()[2];
+    h->dejarCabeza();
+    EXPECT_EQ(h->estado, ICompPeloton::CABEZA);
+    // The leader leaving: the next one leads.
+    cm().quitarCiclista(p->getOrden()[0]->ciclista);
+    ASSERT_EQ(p->getOrden().size(), 2u);
+    EXPECT_EQ(p->getOrden()[0]->estado, ICompPeloton::LIDER);
+}
+
+TEST_F(FormacionesTest, PelotonIntentaUnCorte) {
+    recorrido = recorridoLlano(20, 19000);
+    arrancar(20, {{"pl_tiempo_corte", "0"}, {"pl_distancia_corte", "0"}, {"pl_p_base_corte", "1000"},
+                  {"pl_ciclistas_corte", "30"}});
+    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+    ASSERT_NE(p, nullptr);
+    // Spread the bunch so that riders stand well ahead of and behind the weakest one's row.
+    CGrupo* g = gm().getGrupo(0);
+    std::vector<CCiclista*> todos = vaciarRejilla(g);
+    for (size_t i = 0; i < todos.size(); ++i)
+        ASSERT_TRUE(g->agregarCiclista(todos[i], static_cast<int>(i % 4) * 3, 4 * static_cast<int>(i / 4) + 2,
+                                       estado().getTick()));
+    g->POS = {1, 0};
+    p->recalcularYa();
+    EXPECT_EQ(p->getIntentosCorte(), 1);
+    EXPECT_GT(p->getUltimoCorte(), 0);
+    // Within 6000 points of the next checkpoint no cut starts.
+    g->POS = {13, 500};
+    p->recalcularYa();
+    EXPECT_EQ(p->getIntentosCorte(), 1);
+    // A head rider leaving (an attacker on its way out) is no moment for a cut: the notice would end the action
+    // that is moving it.
+    g->POS = {1, 0};
+    ASSERT_EQ(p->getOrden()[1]->estado, ICompPeloton::CABEZA);
+    cm().quitarCiclista(p->getOrden()[1]->ciclista);
+    EXPECT_EQ(p->getIntentosCorte(), 1);
+}
+
+TEST_F(FormacionesTest, EscapadaAnilloPaqueteYRelevos) {
+    arrancar(3, {{"es_proporcion_cabeza", "0.6"}});
+    auto cs = ciclistas();
+    GComp* comp = nullptr;
+    for (int i = 0; i < 5; ++i) comp = cm().asignar(cs[static_cast<size_t>(i)], CP_ESCAPADOS);
+    auto* e = dynamic_cast<GCompEscapados*>(comp);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->getFactorRitmo(), -1.0f);
+    e->colocar();
+    // 5 x 0.6 + 1 = 4 in the ring, the puller included; 1 in the pack.
+    ASSERT_EQ(e->getRelevo().size(), 4u);
+    ASSERT_EQ(e->getPaquete().size(), 1u);
+    EXPECT_EQ(e->getTurno(), 0);
+    EXPECT_EQ(e->getLider()->estado, ICompEscapados::LIDER);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(e->getRelevo()[i]->siguiente, e->getRelevo()[(i + 1) % 4]);
+    EXPECT_GE(e->getPaquete()[0]->filaObjetivo, 14);
+    EXPECT_EQ(e->getPaquete()[0]->estado, ICompEscapados::PAQUETE);
+    EXPECT_GT(e->getFactorRitmo(), 0.0f);
+    std::string t;
+    e->volcar(t);
+    EXPECT_EQ(t, "ESCAPADOS: LIDER " + std::to_string(e->getLider()->ciclista->id) + " RELEVANDO 4 PAQUETE 1\n");
+    // The turn goes to the member before the puller; the old puller falls in behind its ring successor.
+    ICompEscapados* viejo = e->getLider();
+    ICompEscapados* detrasDe = e->pasarTurno();
+    EXPECT_EQ(e->getTurno(), 3);
+    EXPECT_EQ(e->getRelevo()[3]->estado, ICompEscapados::LIDER);
+    EXPECT_EQ(detrasDe, e->getRelevo()[1]);
+    EXPECT_EQ(viejo->siguiente, detrasDe);
+    // The pack rider joins the relay right after the puller.
+    ICompEscapados* p = e->getPaquete()[0];
+    p->unirseAlRelevo();
+    ASSERT_EQ(e->getRelevo().size(), 5u);
+    EXPECT_EQ(e->getRelevo()[0], p);  // after the puller at 3, wrapping
+    EXPECT_EQ(e->getTurno(), 4);
+    EXPECT_EQ(e->getLider()->siguiente, p);
+    EXPECT_EQ(p->estado, ICompEscapados::RELEVANDO);
+    // A relay rider goes to the pack; the turn stays with the puller.
+    ICompEscapados* lider = e->getLider();
+    p->irAlPaquete();
+    EXPECT_EQ(e->getLider(), lider);
+    EXPECT_EQ(e->getPaquete().size(), 1u);
+}
+
+TEST_F(FormacionesTest, EscapadaPierdeAlQueTira) {
+    arrancar(3, {{"es_proporcion_cabeza", "0.6"}});
+    auto cs = ciclistas();
+    GComp* comp = nullptr;
+    for (int i = 0; i < 4; ++i) comp = cm().asignar(cs[static_cast<size_t>(i)], CP_ESCAPADOS);
+    auto* e = dynamic_cast<GCompEscapados*>(comp);
+    ASSERT_NE(e, nullptr);
+    e->colocar();
+    ASSERT_EQ(e->getRelevo().size(), 3u);  // trunc(4 x 0.6 + 1)
+    ASSERT_EQ(e->getPaquete().size(), 1u);
+    // Removing the puller of a ring of three: the member before it (wrapping) pulls.
+    ICompEscapados* antes = e->getRelevo()[2];
+    cm().quitarCiclista(e->getLider()->ciclista);
+    EXPECT_EQ(e->getLider(), antes);
+    EXPECT_EQ(antes->estado, ICompEscapados::LIDER);
+    // A ring of one never passes the turn and its puller cannot go to the pack.
+    cm().quitarCiclista(e->getRelevo()[0] == antes ? e->getRelevo()[1]->ciclista : e->getRelevo()[0]->ciclista);
+    ASSERT_EQ(e->getRelevo().size(), 1u);
+    EXPECT_EQ(e->pasarTurno(), nullptr);
+    e->getLider()->irAlPaquete();
+    EXPECT_EQ(e->getRelevo().size(), 1u);
+    // The only puller leaving: the pack's last rider takes over.
+    ICompEscapados* paquete = e->getPaquete()[0];
+    cm().quitarCiclista(e->getLider()->ciclista);
+    EXPECT_EQ(e->getLider(), paquete);
+    EXPECT_TRUE(e->getPaquete().empty());
+    // The last puller leaving with an empty pack: nobody pulls, no division by an empty ring.
+    ASSERT_EQ(cm().asignar(cs[5], CP_ESCAPADOS), e);  // waits unplaced and keeps the behaviour alive
+    cm().quitarCiclista(paquete->ciclista);
+    EXPECT_EQ(e->getTurno(), -1);
+    EXPECT_EQ(e->getLider(), nullptr);
+    EXPECT_EQ(e->getFactorRitmo(), -1.0f);
+}
+
+TEST_F(FormacionesTest, EtapaLlanaCompleta) {
+    recorrido = recorridoLlano(12, 11000);
+    arrancar(20, {{"pl_tiempo_corte", "100"}, {"pl_distancia_corte", "500"}, {"pl_p_base_corte", "0"},
+                  {"pl_t_lider_normal", "100"}, {"pl_t_lider_subida", "50"}});
+    int rotaciones = 0, intentos = 0;
+    std::vector<int> lideres;
+    for (int i = 0; i < 20000 && !estado().haTerminado(); ++i) {
+        motor.update(100);
+        for (GComp* g : cm().buscarComportamientos(CP_PELOTON)) {
+            auto* p = static_cast<GCompPeloton*>(g);
+            rotaciones = std::max(rotaciones, p->getRotaciones());
+            intentos = std::max(intentos, p->getIntentosCorte());
+            if (p->getLider() && (lideres.empty() || lideres.back() != p->getLider()->ciclista->id))
+                lideres.push_back(p->getLider()->ciclista->id);
+        }
+    }
+    ASSERT_TRUE(estado().haTerminado());
+    EXPECT_GT(estado().getTick(), 4000);  // 11000 points at about 2 a tick
+    CResultadoEtapa* r = motor.getResultado();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->numLlegadas(r->numMetas() - 1), 40);
+    EXPECT_GT(rotaciones, 0);
+    EXPECT_GT(lideres.size(), 2u);
+    EXPECT_GT(intentos, 0);
+}
+
+TEST_F(FormacionesTest, JinetesDelPelotonProponen) {
+    arrancar(20, {{"pl_variacion", "0"}, {"pl_espaciamiento", "4"}, {"pl_altura_base", "10"},
+                  {"pl_prioridad_base", "3"}, {"pl_prioridad_maxima", "8"}, {"pl_impo_lon", "0.5"},
+                  {"pl_probabilidad_meneo_lider", "0"}, {"pl_tendencia_derecha", "1000000000"},
+                  {"pl_esfuerzo_normal", "1.0"}, {"pl_esfuerzo_cola", "0.9"}, {"pl_esfuerzo_x_altura", "0.05"}});
+    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+    ASSERT_NE(p, nullptr);
+    p->recalcularYa();
+    ICompPeloton* lider = p->getOrden().front();
+    lider->duracionTurno = 1000000;
+    // Exactly at its row the leader never moves along the road; 3 rows ahead it moves back with 3 + trunc(1.5).
+    struct Caso {
+        int fila;
+        TipoMovimiento tipo;
+        int prioridad;
+    } casos[] = {{10, TipoMovimiento::NULA, 0}, {7, TipoMovimiento::RETROCEDER, 4}, {13, TipoMovimiento::AVANZAR, 4},
+                 {40, TipoMovimiento::AVANZAR, 8}};
+    for (const Caso& c : casos) {
+        lider->ciclista->fila = c.fila;
+        const OrdenFisica* o = lider->actualizar();
+        if (c.tipo == TipoMovimiento::NULA) {
+            EXPECT_EQ(o, nullptr) << c.fila;
+            continue;
+        }
+        ASSERT_NE(o, nullptr) << c.fila;
+        EXPECT_EQ(o->tipo, c.tipo) << c.fila;
+        EXPECT_EQ(o->prioridad, c.prioridad) << c.fila;
+    }
+    // Without spread the target row is line x spacing + the leader's row; the body saves effort line by line down
+    // to the tail's effort.
+    ICompPeloton* m = p->getOrden().back();
+    ASSERT_EQ(m->estado, ICompPeloton::CUERPO);
+    m->setPuesto(3);
+    EXPECT_EQ(m->filaObjetivo, 22);
+    EXPECT_FLOAT_EQ(m->getEsfuerzo(false), 0.9f);
+    m->setPuesto(1);
+    EXPECT_FLOAT_EQ(m->getEsfuerzo(false), 0.95f);
+    EXPECT_FLOAT_EQ(m->getEsfuerzo(true), ajustesICompPeloton().esfuerzoCabeza);
+    // A body rider at its row moves toward the leader's carril only.
+    m->ciclista->fila = m->filaObjetivo;
+    lider->ciclista->carril = 0;
+    m->ciclista->carril = 6;
+    const OrdenFisica* o = m->actualizar();
+    if (o) {  // a redraw of the target row may send it along the road instead
+        EXPECT_TRUE(o->tipo == TipoMovimiento::MOVER_LISTA || o->tipo == TipoMovimiento::ABRIR_PASO);
+        if (o->tipo == TipoMovimiento::MOVER_LISTA) {
+            EXPECT_EQ(o->a, IZQUIERDA);
+        }
+    }
+    std::string t;
+    m->volcar(t);
+    EXPECT_EQ(t.rfind("ICOMPELOTON ESTADO CUERPO ALTURA 1 POS (6,", 0), 0u) << t;
+    m->estado = 9;
+    CRegistroErrores registro;
+    EXPECT_EQ(m->actualizar(), nullptr);
+    EXPECT_FLOAT_EQ(m->getEsfuerzo(false), 1.0f);
+    EXPECT_TRUE(registro.contiene(ICompPeloton::ERROR_ESTADO));
+    m->estado = ICompPeloton::CUERPO;
+}
+
+TEST_F(FormacionesTest, JinetesDeLaEscapadaRelevanYCaen) {
+    arrancar(3, {{"es_proporcion_cabeza", "0.6"}, {"es_altura_base", "10"}, {"es_probabilidad_meneo", "1.1"},
+                 {"es_prioridad_base", "3"}, {"es_prioridad_alta", "6"}});
+    auto cs = ciclistas();
+    GComp* comp = nullptr;
+    for (int i = 0; i < 5; ++i) comp = cm().asignar(cs[static_cast<size_t>(i)], CP_ESCAPADOS);
+    auto* e = dynamic_cast<GCompEscapados*>(comp);
+    ASSERT_NE(e, nullptr);
+    e->colocar();
+    ICompEscapados* lider = e->getLider();
+    lider->duracionTurno = 1000000;
+    // At its row the puller starts a meneo and proposes nothing in that step; then it drifts.
+    lider->ciclista->fila = 10;
+    lider->ciclista->carril = 3;
+    EXPECT_EQ(lider->actualizar(), nullptr);
+    EXPECT_TRUE(lider->meneo.activo);
+    EXPECT_EQ(lider->meneo.direccion, DERECHA);
+    lider->ciclista->fila = 14;
+    const OrdenFisica* o = lider->actualizar();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->tipo, TipoMovimiento::MOVER_HACIA);
+    EXPECT_EQ(o->a, ADELANTE);
+    EXPECT_EQ(o->prioridad, 6);
+    // A relay rider follows four rows behind the rider ahead of it in the ring.
+    ICompEscapados* r = e->getRelevo()[1];
+    ASSERT_EQ(r->estado, ICompEscapados::RELEVANDO);
+    o = r->actualizar();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->tipo, TipoMovimiento::SEGUIR_A);
+    EXPECT_EQ(o->a, r->siguiente->ciclista->carril);
+    EXPECT_EQ(o->b, r->siguiente->ciclista->fila + 4);
+    // The turn over: the puller falls back beside the new puller.
+    lider->duracionTurno = 0;
+    lider->desde = -1;
+    lider->ciclista->fila = 10;
+    e->getRelevo()[1]->ciclista->fila = 20;  // the rider it will fall in behind
+    o = lider->actualizar();
+    EXPECT_EQ(lider->estado, ICompEscapados::CAYENDO);
+    EXPECT_EQ(lider->siguiente, e->getRelevo()[1]);
+    EXPECT_EQ(e->getLider(), e->getRelevo()[3]);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->tipo == TipoMovimiento::MOVER_LISTA || o->tipo == TipoMovimiento::MOVER_HACIA);
+    // Four rows behind the rider it follows, it relays again.
+    lider->ciclista->fila = lider->siguiente->ciclista->fila + 4;
+    o = lider->actualizar();
+    EXPECT_EQ(lider->estado, ICompEscapados::RELEVANDO);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->tipo, TipoMovimiento::SEGUIR_A);
+    EXPECT_FLOAT_EQ(lider->getEsfuerzo(false), ajustesICompEscapados().esfuerzoRelevando);
+    std::string t;
+    lider->volcar(t);
+    EXPECT_EQ(t, "ICOMP ESCAPADOS: IDX " + std::to_string(lider->ciclista->numero) + " STD RELEVANDO ALTURA " +
+                     std::to_string(lider->ciclista->fila) + " SEGUIR A " +
+                     std::to_string(lider->siguiente->ciclista->numero) + "\n");
+}

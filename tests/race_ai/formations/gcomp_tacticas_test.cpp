@@ -1,0 +1,384 @@
+// The cut, time-trial, drop-back, abandon and follow behaviours.
+#include <cmath>
+
+#include "carrera_prueba.h"
+#include "carrera_tacticas.h"
+#include "core/informe_error.h"
+#include "race_ai/formations/gcomp_ataque.h"
+#include "race_ai/formations/gcomp_contrarreloj.h"
+#include "race_ai/formations/gcomp_corte.h"
+#include "race_ai/formations/gcomp_retirarse.h"
+#include "race_ai/formations/gcomp_retrasarse.h"
+#include "race_ai/formations/gcomp_seguir.h"
+#include "race_ai/formations/gcomp_sprint.h"
+#include "race_ai/formations/icomp_ataque.h"
+#include "race_ai/decisions/maniobras.h"
+#include "race_ai/decisions/reacciones.h"
+#include "race_ai/teams/roles.h"
+#include "race_ai/formations/tacticas.h"
+
+using TacticasTest = CarreraTacticasTest;
+
+TEST_F(TacticasTest, CorteCadaLadoHaciaSuParteYElMarcadoPasaAlSiguiente) {
+    CGrupo* g = grupo();
+    poner(g, 0, 6, 5);
+    poner(g, 1, 6, 30);
+    poner(g, 2, 3, 20);  // on the cut row: goes forward
+    GCompCorte corte(1, g, 20);
+    auto* m0 = unir<ICompCorte>(corte, 0);
+    auto* m1 = unir<ICompCorte>(corte, 1);
+    auto* m2 = unir<ICompCorte>(corte, 2);
+    EXPECT_EQ(corte.marcado, m0);
+    EXPECT_EQ(m0->estado, ICompCorte::MARCADO);
+    EXPECT_EQ(m1->estado, ICompCorte::MOVIENDO);
+    EXPECT_EQ(orden(m1->actualizar()), propuesta(TipoMovimiento::MOVER_HACIA, ICompCorte::prioridadBase, ATRAS));
+    EXPECT_EQ(orden(m2->actualizar()), propuesta(TipoMovimiento::MOVER_HACIA, ICompCorte::prioridadBase, ADELANTE));
+    std::string t;
+    m1->volcar(t);
+    EXPECT_EQ(t, "ICOMPCORTE: DIRECCION ATRAS");
+    corte.eliminarMiembro(m0);
+    ciclista(0)->cerebro.setComportamiento(nullptr);
+    EXPECT_EQ(corte.marcado, m1);
+    EXPECT_EQ(m1->estado, ICompCorte::MARCADO);
+}
+
+TEST_F(TacticasTest, CorteSoloConLasFilasLibresAlrededor) {
+    CGrupo* g = grupo();
+    poner(g, 0, 6, 5);
+    poner(g, 1, 6, 30);
+    poner(g, 3, 8, 18);  // not cutting; stands on rows 18..21
+    GCompCorte corte(1, g, 20);
+    auto* m0 = unir<ICompCorte>(corte, 0);
+    auto* m1 = unir<ICompCorte>(corte, 1);
+    ASSERT_EQ(GCompCorte::anchoBusqueda, 2);  // rows 19, 20 and 21 must be free
+    for (int fila : {18, 17, 16}) {
+        mover(3, 8, fila);
+        EXPECT_EQ(orden(m0->actualizar()), propuesta(TipoMovimiento::MOVER_HACIA, ICompCorte::prioridadBase, ADELANTE))
+            << fila;
+        EXPECT_EQ(m0->estado, ICompCorte::MARCADO);
+    }
+    mover(3, 8, 15);
+    // The group manager refuses: the others move on again, the marked one keeps asking (were it moving too,
+    // nobody would ever ask again and the group would stay cut-bound to the finish).
+    gm().getDescriptor(g)->estado = EstadoDescriptor::SEPA;
+    EXPECT_FALSE(corte.cortar());
+    EXPECT_EQ(m0->estado, ICompCorte::MARCADO);
+    EXPECT_EQ(m1->estado, ICompCorte::MOVIENDO);
+    gm().getDescriptor(g)->estado = EstadoDescriptor::NORM;
+    EXPECT_TRUE(separaciones.tipos.empty());
+    EXPECT_EQ(m0->actualizar(), nullptr);  // its next step asks again, and the split is made
+    EXPECT_EQ(separaciones.tipos, std::vector<int>{SEP_CORTE});
+    EXPECT_EQ(ciclista(0)->grupo, separaciones.nuevo);
+    EXPECT_EQ(ciclista(3)->grupo, separaciones.nuevo);
+    EXPECT_EQ(ciclista(1)->grupo, g);
+}
+
+// A bunch of twenty on a long flat road, the bunch's own cuts held off.
+class CorteEnCarreraTest : public CarreraPruebaTest {
+protected:
+    CorteEnCarreraTest()
+        : CarreraPruebaTest(CRecorridoPrueba(std::vector<int>(20, 1000), {{SALIDA, 20}, {LLEGADA, 19900}})) {}
+};
+
+TEST_F(CorteEnCarreraTest, UnCorteQueNoSeAbreSeAnulaASuTiempo) {
+    constexpr int kLimite = 300;
+    // No 199 free rows around the cut: it never opens.
+    arrancarCarrera(10, {{"ct_tiempo_maximo", std::to_string(kLimite)}, {"ct_ancho_busqueda", "100"},
+                         {"pl_tiempo_corte", "1000000"}});
+    ASSERT_FALSE(HasFatalFailure());
+    CGrupo* g = estado().getCiclista(0)->grupo;
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->numMiembros(), 20);
+    int primera = g->miembros.front()->fila, ultima = primera;
+    for (CCiclista* c : g->miembros) {
+        c->setRol(R_NULO);
+        primera = std::min(primera, c->fila);
+        ultima = std::max(ultima, c->fila);
+    }
+    ASSERT_GT(ultima, primera);
+    for (CCiclista* c : g->miembros) c->cerebro.getReacciones().unirseACorte((primera + ultima) / 2);
+    const int inicio = estado().getTick();
+    auto enCorte = [&] {
+        int n = 0;
+        for (const CCiclista* c : g->miembros)
+            n += tipoComportamiento(c) == CP_CORTE && c->cerebro.getReacciones().tipo == REACCION_CORTE;
+        return n;
+    };
+    while (estado().getTick() < inicio + kLimite - 2) motor.update(CMotorIA::MS_PASO);
+    ASSERT_EQ(estado().getTick() >= inicio + kLimite, false);
+    EXPECT_EQ(enCorte(), 20) << "the cut has not had its time yet";
+    // The marked rider calls it off at its next decision (a rider decides when it is not busy moving).
+    while (estado().getTick() < inicio + kLimite + 100) motor.update(CMotorIA::MS_PASO);
+    ASSERT_EQ(estado().getCiclista(0)->grupo, g);
+    ASSERT_EQ(g->numMiembros(), 20) << "no split was made";
+    EXPECT_EQ(comportamientoDeGrupo(g, CP_CORTE), nullptr);
+    for (const CCiclista* c : g->miembros) {
+        EXPECT_EQ(tipoComportamiento(c), CP_PELOTON) << c->numero;
+        EXPECT_FALSE(c->cerebro.getReacciones().activa) << c->numero;
+    }
+}
+
+TEST_F(TacticasTest, ContrarrelojSeparaSoloConRitmosDispersosYHuecoSuficiente) {
+    CGrupo* g = grupo();
+    poner(g, 0, 6, 2);
+    poner(g, 1, 6, 30);
+    GCompContrareloj cc(1, g);
+    auto* m0 = unir<ICompContrareloj>(cc, 0);
+    EXPECT_EQ(m0->estado, ICompContrareloj::QUIETO);
+    EXPECT_EQ(m0->puesto, 0);
+    auto* m1 = unir<ICompContrareloj>(cc, 1);
+    EXPECT_EQ(m0->estado, ICompContrareloj::ACTIVO);
+    EXPECT_EQ(m1->estado, ICompContrareloj::ACTIVO);
+    EXPECT_EQ(m1->puesto, 1);
+    GCompContrareloj::ajustes.maxMiembros = 2;  // two riders may share the road while their paces are close
+    struct Caso {
+        float ritmo0, ritmo1;
+        int fila1;
+        bool separa;
+    };
+    const Caso casos[] = {
+        {1.10f, 1.08f, 30, false},  // paces within cc_margen_ritmos
+        {1.10f, 1.00f, 14, false},  // spread, but 12 rows apart: too close
+        {1.00f, 1.10f, 30, false},  // the slower rider is in front: not in order
+        {1.10f, 1.00f, 15, true},   // split half way, at row 8
+    };
+    for (const Caso& c : casos) {
+        mover(1, 6, c.fila1);
+        cc.ritmos = {{c.ritmo0, m0}, {c.ritmo1, m1}};
+        EXPECT_EQ(cc.separar(), c.separa) << c.ritmo0 << " " << c.ritmo1 << " " << c.fila1;
+    }
+    EXPECT_EQ(separaciones.tipos, std::vector<int>{SEP_REBASAR});
+    EXPECT_EQ(ciclista(0)->grupo, separaciones.nuevo);
+    EXPECT_EQ(ciclista(1)->grupo, g);
+}
+
+TEST_F(TacticasTest, ContrarrelojGuardaSuPuestoYSeMeneaLoSorteado) {
+    CGrupo* g = grupo();
+    poner(g, 0, 6, 2);
+    poner(g, 1, 6, 30);
+    GCompContrareloj cc(1, g);
+    unir<ICompContrareloj>(cc, 0);
+    auto* m1 = unir<ICompContrareloj>(cc, 1);
+    TAjustesCrono& aj = ICompContrareloj::ajustes;
+    const int objetivo = aj.separacion + aj.alturaBase;  // place 1
+    EXPECT_EQ(orden(m1->actualizar()), propuesta(TipoMovimiento::MOVER_HACIA, aj.prioridadBase, ADELANTE));
+    EXPECT_FLOAT_EQ(cc.ritmos[1].first, ritmoDe(*ciclista(1)));
+    mover(1, 6, objetivo - 1);
+    EXPECT_EQ(orden(m1->actualizar()), propuesta(TipoMovimiento::MOVER_HACIA, aj.prioridadBase, ATRAS));
+    mover(1, 6, objetivo);
+    aj.probBaseMeneo = 0.0f;  // never
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(orden(m1->actualizar()), NADA);
+    // Always, for one step: one sideways move, then the next step ends it without a proposal.
+    aj.probBaseMeneo = 1.0f;
+    aj.tamanioMaxMeneo = 1;
+    ciclista(1)->getEstadoFisico().fiabilidad = -1;
+    const TPropuesta p = orden(m1->actualizar());
+    EXPECT_EQ(std::get<0>(p), TipoMovimiento::MOVER);
+    EXPECT_TRUE(std::get<2>(p) == DERECHA || std::get<2>(p) == IZQUIERDA);
+    EXPECT_TRUE(m1->meneando);
+    EXPECT_EQ(orden(m1->actualizar()), NADA);
+    EXPECT_FALSE(m1->meneando);
+}
+
+TEST_F(TacticasTest, RetrasarseBuscaElHuecoYSeSeparaDetrasDelGrupo) {
+    CGrupo* g = grupo();
+    poner(g, 5, 1, 0);  // the group that stays: its last rider ends at row 11, so its end is row 14
+    poner(g, 6, 3, 4);
+    poner(g, 7, 9, 8);
+    poner(g, 0, 6, 2);  // drops back from among them
+    poner(g, 1, 6, 30); // already behind
+    GCompRetrasarse re(1, g);
+    auto* m0 = unir<ICompRetrasarse>(re, 0);
+    auto* m1 = unir<ICompRetrasarse>(re, 1);
+    EXPECT_EQ(re.sinColocar, 2);
+    EXPECT_FALSE(re.colocar());
+    EXPECT_EQ(re.finDeGrupo, 14);
+    EXPECT_EQ(orden(m1->actualizar()), NADA);
+    EXPECT_EQ(m1->estado, ICompRetrasarse::ATRAS_GRUPO);
+    EXPECT_EQ(m1->desplazamiento, 2);
+    EXPECT_EQ(orden(m0->actualizar()), NADA);
+    EXPECT_EQ(m0->estado, ICompRetrasarse::CAYENDO);
+    EXPECT_FALSE(re.colocar());  // on the flat the rider behind waits for the other
+
+    const int p = ICompRetrasarse::ajustes.prioridadBase;
+    EXPECT_EQ(orden(m0->actualizar()), propuesta(TipoMovimiento::MOVER_LISTA, p, ATRAS_DERECHA, ATRAS, DERECHA));
+    poner(g, 8, 6, 6);  // blocks the way back
+    EXPECT_EQ(orden(m0->actualizar()), propuesta(TipoMovimiento::ABRIR_PASO, p, ATRAS));
+    poner(g, 9, 7, 2);  // and the way right
+    EXPECT_EQ(orden(m0->actualizar()),
+              propuesta(TipoMovimiento::MOVER_LISTA, p, IZQUIERDA, ATRAS_IZQUIERDA, ADELANTE_IZQUIERDA));
+
+    // Behind the group: back until well behind its end, then to its own place there.
+    EXPECT_EQ(orden(m1->actualizar()), propuesta(TipoMovimiento::SEGUIR_A, p, 6, 16, 1));
+    mover(1, 6, 20);
+    EXPECT_EQ(orden(m1->actualizar()), propuesta(TipoMovimiento::RETROCEDER, p));
+    mover(1, 6, 76);  // its last row is the grid's
+    EXPECT_EQ(orden(m1->actualizar()), propuesta(TipoMovimiento::RETRASAR, p));
+
+    mover(0, 6, 40);
+    EXPECT_EQ(orden(m0->actualizar()), NADA);
+    EXPECT_EQ(m0->estado, ICompRetrasarse::ATRAS_GRUPO);
+    EXPECT_EQ(m0->desplazamiento, 4);  // two rows behind the one placed before it
+    EXPECT_EQ(re.sinColocar, 0);
+
+    // Everyone placed, but rider 1 is not far enough behind the group's end: no split yet.
+    mover(1, 6, 18);
+    EXPECT_FALSE(re.colocar());
+    mover(1, 6, 19);
+    ASSERT_TRUE(re.colocar());
+    EXPECT_EQ(separaciones.tipos, std::vector<int>{SEP_DESCOLGARSE});
+    EXPECT_EQ(ciclista(5)->grupo, separaciones.nuevo);
+    EXPECT_EQ(ciclista(0)->grupo, g);
+    EXPECT_EQ(ciclista(1)->grupo, g);
+}
+
+// The same course with its first section climbing.
+class TacticasEnSubidaTest : public CarreraTacticasTest {
+protected:
+    void SetUp() override {
+        recorrido.segmentos[0].pendiente = 6.0f;
+        CarreraTacticasTest::SetUp();
+    }
+};
+
+// Riders keep cracking on a climb: those already behind go without waiting for those still on their way back.
+TEST_F(TacticasEnSubidaTest, RetrasarseNoEsperaALosQueAunVanHaciaAtras) {
+    CGrupo* g = grupo();
+    poner(g, 5, 1, 0);  // the group that stays ends at row 14
+    poner(g, 6, 3, 4);
+    poner(g, 7, 9, 8);
+    poner(g, 0, 6, 2);   // still among them
+    poner(g, 1, 6, 30);  // already well behind
+    GCompRetrasarse re(1, g);
+    auto* m0 = unir<ICompRetrasarse>(re, 0);
+    auto* m1 = unir<ICompRetrasarse>(re, 1);
+    EXPECT_FALSE(re.colocar());  // nobody placed yet
+    m1->actualizar();
+    m0->actualizar();
+    ASSERT_EQ(m1->estado, ICompRetrasarse::ATRAS_GRUPO);
+    ASSERT_EQ(m0->estado, ICompRetrasarse::CAYENDO);
+    ASSERT_TRUE(re.colocar());
+    EXPECT_EQ(separaciones.tipos, std::vector<int>{SEP_DESCOLGARSE});
+    EXPECT_EQ(ciclista(1)->grupo, g);
+    EXPECT_EQ(ciclista(0)->grupo, separaciones.nuevo);
+    EXPECT_EQ(ciclista(5)->grupo, separaciones.nuevo);
+}
+
+TEST_F(TacticasTest, RetirarseVaAlBordeMasCercano) {
+    struct Caso {
+        int carril;
+        TPropuesta esperada;
+        bool colocado;
+    };
+    const Caso casos[] = {
+        {6, propuesta(TipoMovimiento::MOVER_HACIA, 5, IZQUIERDA), false},
+        {7, propuesta(TipoMovimiento::MOVER_HACIA, 5, DERECHA), false},
+        {1, propuesta(TipoMovimiento::MOVER_HACIA, 5, IZQUIERDA), false},
+        {0, NADA, true},
+        {12, NADA, true},
+    };
+    CGrupo* g = grupo();
+    poner(g, 0, 6, 0);
+    GCompRetirarse re(1, g);
+    auto* m = unir<ICompRetirarse>(re, 0);
+    EXPECT_FLOAT_EQ(m->getEsfuerzo(false), 0.8f);
+    EXPECT_FLOAT_EQ(re.getFactorRitmo(), -1.0f);
+    for (const Caso& c : casos) {
+        mover(0, c.carril, 0);
+        EXPECT_EQ(orden(m->actualizar()), c.esperada) << c.carril;
+        EXPECT_EQ(m->colocado, c.colocado) << c.carril;
+    }
+}
+
+TEST_F(TacticasTest, SeguirRecorreLaRutaYAlternaConHisteresis) {
+    CGrupo* g = grupo();
+    poner(g, 5, 6, 5);
+    poner(g, 0, 6, 40);
+    GCompSeguir sg(1, g);
+    auto* m = unir<ICompSeguir>(sg, 0);
+    EXPECT_EQ(m->estado, ICompSeguir::NULO);
+    EXPECT_EQ(orden(m->actualizar()), NADA);
+    m->setObjetivo(ciclista(5));
+    ASSERT_EQ(m->estado, ICompSeguir::SIGUIENDO_RUTA);
+    const int p = ICompSeguir::ajustes.prioridadBase;
+    const VectorIA<Direccion> ruta = m->ruta;
+    ASSERT_FALSE(ruta.empty());
+    // One step of the route per tick and no new search within sg_tiempo_recalculo ticks.
+    for (size_t i = 0; i < ruta.size(); ++i)
+        EXPECT_EQ(orden(m->actualizar()), propuesta(TipoMovimiento::MOVER, p, ruta[i])) << i;
+    EXPECT_EQ(orden(m->actualizar()), propuesta(TipoMovimiento::SEGUIR_A, p, 6, 9, 2));
+    std::string t;
+    m->volcar(t);
+    EXPECT_EQ(t, "IC-SEGUIR A: Azul 5 EST: SEGUIENDO_RUTA RUTA " + std::to_string(ruta.size()) + " PASO " +
+                     std::to_string(ruta.size()) + "\n");
+
+    const int cerca = ICompSeguir::ajustes.distanciaObjetivo;
+    mover(0, 6, 9 + cerca);  // exactly sg_distancia_objetivo from the wheel: plain following
+    EXPECT_EQ(orden(m->actualizar()), propuesta(TipoMovimiento::SEGUIR_A, p, 6, 9, 2));
+    EXPECT_EQ(m->estado, ICompSeguir::SIGUIENDO_NORMAL);
+    mover(0, 6, 9 + 2 * cerca);  // up to twice that it keeps following
+    EXPECT_EQ(orden(m->actualizar()), propuesta(TipoMovimiento::SEGUIR_A, p, 6, 9, 2));
+    mover(0, 6, 10 + 2 * cerca);  // beyond: a new route
+    EXPECT_EQ(orden(m->actualizar()), propuesta(TipoMovimiento::MOVER, p, ADELANTE));
+    EXPECT_EQ(m->estado, ICompSeguir::SIGUIENDO_RUTA);
+    EXPECT_EQ(m->paso, 1);
+}
+
+TEST_F(TacticasTest, VolcadosYEstadosImposibles) {
+    CGrupo* g = grupo();
+    poner(g, 0, 6, 5);
+    GCompCorte corte(1, g, 20);
+    GCompContrareloj cc(2, g);
+    GCompRetrasarse re(3, g);
+    GCompRetirarse ret(4, g);
+    GCompSeguir sg(5, g);
+    auto* mcc = unir<ICompContrareloj>(cc, 0);
+    auto* mre = unir<ICompRetrasarse>(re, 0);
+    auto* mret = unir<ICompRetirarse>(ret, 0);
+    auto* msg = unir<ICompSeguir>(sg, 0);
+    auto* mct = unir<ICompCorte>(corte, 0);
+    GCompAtacar at(6, g);
+    GCompSprint sp(7, g, CMarcoSprint{});
+    auto* mat = unir<ICompAtaque>(at, 0);
+    auto* msp = unir<ICompSprint>(sp, 0);
+    ciclista(0)->cerebro.setComportamiento(nullptr);
+    const struct {
+        const GComp* g;
+        const IComp* m;
+        std::string grupo, miembro;
+    } casos[] = {
+        {&corte, mct, "PARTIENDO POR 20", "ICOMPCORTE: DIRECCION ADELANTE"},
+        {&cc, mcc, "GCOMPCONTRARELOJ: MIEMBROS 1 RITMO 1.000000 DE 100",
+         "ICOMPCONTRARELOJ: ID 0 EST 1 ALT 0 MEN 0 0 DIR 2\n"},
+        {&re, mre, "GCOMP RETRASARSE: COLOCADOS 0 SIN COLOCAR 1 FIN DE GRUPO 0\n",
+         "ICOMP RETRASARSE: ACTOR 0 ESTADO NULO ALTURA 5\n"},
+        {&ret, mret, "GComp Retirarse", "IComp Retirarse: colocado 0"},
+        {&sg, msg, "GCOMP SEGUIRA: SIN ESTADO\n", "IC-SEGUIR A: NADIE EST: NULO RUTA 0 PASO 0\n"},
+    };
+    for (const auto& c : casos) {
+        std::string t;
+        c.g->volcar(t);
+        EXPECT_EQ(t, c.grupo);
+        t.clear();
+        c.m->volcar(t);
+        EXPECT_EQ(t, c.miembro);
+    }
+
+    // A state outside the kind's machine is reported and proposes nothing.
+    CRegistroErrores errores;
+    const struct {
+        IComp* m;
+        const char* texto;
+    } imposibles[] = {
+        {mct, "ESTADO INVALIDO DENTRO DE UN ICOMP CORTE"},
+        {mre, "ESTADO INVALIDO DENTRO DE UN ICOMPRETRASARSE"},
+        {msg, "ESTADO INCORRECTO EN ICOMPSEGUIR"},
+        {mat, "ESTADO INEXISTENTE EN UN ICOMP ATACAR"},
+        {msp, "ESTADO ABSURDO EN UN SPRINT"},
+    };
+    for (const auto& c : imposibles) {
+        c.m->estado = 7;
+        EXPECT_EQ(orden(c.m->actualizar()), NADA) << c.texto;
+        EXPECT_TRUE(errores.contiene(c.texto)) << c.texto;
+    }
+}

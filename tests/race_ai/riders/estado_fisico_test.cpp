@@ -1,0 +1,318 @@
+#include "race_ai/riders/estado_fisico.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+
+#include "core/informe_error.h"
+#include "fixtures_ia.h"
+#include "race_ai/spine/aleatorio_ia.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/spine/init_file.h"
+#include "race_ai/commentary/mensajeria.h"
+
+namespace {
+// Climb 60, r3 55, energy 99, r3b 40, flat 70, sprint 50, A 40, reliability 0 (never a bad day), descent 65,
+// form 50, B 30.
+constexpr TPerfilFisico kPerfil = {60, 55, 99, 40, 70, 50, 40, 0, 65, 50, 30, 0};
+constexpr int TICKS_ACTUALIZACION = 10;
+constexpr int TICKS_POR_MINUTO = 600;
+
+class EstadoFisicoTest : public ::testing::Test {
+protected:
+    EstadoFisicoTest() : fichero(ajustesPorDefecto()) { aleatorioIA().setSemilla(1234); }
+
+    std::unique_ptr<CCiclista> ciclista(TPerfilFisico p = kPerfil) {
+        auto c = std::make_unique<CCiclista>("Prueba", 1, 0, p, &fichero);
+        c->numero = 7;
+        return c;
+    }
+    // Rides `ticks` ticks at this speed and gradient, updating every ten ticks.
+    void rodar(CEstadoFisico& f, int ticks, float kmh, int pendiente = 0, int km = 100) {
+        for (int t = 0; t < ticks; t += TICKS_ACTUALIZACION) {
+            entorno.tick += TICKS_ACTUALIZACION;
+            entorno.velocidadGrupo = kmh;
+            entorno.pendiente = pendiente;
+            entorno.kmRestantes = km;
+            f.actualizar(entorno);
+        }
+    }
+    int publicados(int tipo) const {
+        int n = 0;
+        for (const auto& p : mensajeria.publicados) n += p.tipo == tipo;
+        return n;
+    }
+
+    CRegistroErrores registro;  // the message file is not there
+    CInitFile fichero;
+    CMensajeria mensajeria{"/no/existe", "mensajes.txt", 0, true};
+    TEntornoFisico entorno{0, 0, 0.0f, 1.0f, 100, &mensajeria};
+};
+}  // namespace
+
+TEST_F(EstadoFisicoTest, LosValoresPorDefectoSonLosDelFichero) {
+    TAjustesFisicos fisicos;
+    fisicos.leer(fichero);
+    EXPECT_EQ(fisicos, TAjustesFisicos{});
+    TAjustesEjecutor ejecutor;
+    ejecutor.leer(fichero);
+    EXPECT_EQ(ejecutor, TAjustesEjecutor{});
+    TAjustesNavegador navegador;
+    navegador.leer(fichero);
+    EXPECT_EQ(navegador, TAjustesNavegador{});
+    EXPECT_EQ(ciclista()->tiempoDormir, fichero.getInt("cl_tiempo_dormir"));
+}
+
+TEST_F(EstadoFisicoTest, UnaEtapaLlanaEnElPelotonSeTermina) {
+    // 200 km at 40 km/h: 18000 s.
+    auto c = ciclista();
+    CEstadoFisico& f = c->getEstadoFisico();
+    const float inicial = f.energia;
+    float anterior = inicial;
+    for (int km = 200; km > 0; km -= 10) {
+        rodar(f, 9000, 40.0f, 0, km);  // 10 km
+        EXPECT_LT(f.energia, anterior);
+        anterior = f.energia;
+        EXPECT_EQ(f.cansancio, 0.0f);
+        EXPECT_EQ(f.esfuerzoMaximo, CEstadoFisico::ESFUERZO_TOPE);
+    }
+    EXPECT_EQ(f.estadoEnergia, 0);
+    EXPECT_GT(f.energia, f.ajustes().energiaPoca);
+    EXPECT_LT(f.energia, inicial * 0.6f);  // a real day's work
+    EXPECT_NEAR(f.esfuerzo, 63.0f, 3.0f);
+    EXPECT_EQ(mensajeria.publicados.size(), 0u);
+}
+
+TEST_F(EstadoFisicoTest, UnAtaqueAFondoVaciaEnMinutos) {
+    auto c = ciclista();
+    CEstadoFisico& f = c->getEstadoFisico();
+    f.setEsfuerzoObjetivo(95.0f);
+    int ticks = 0, bajadas = 0, esperados64 = 0;
+    float techo = f.esfuerzoMaximo;
+    while (f.estadoCansancio < 2 && ticks < 60 * TICKS_POR_MINUTO) {
+        const float objetivo = f.esfuerzoObjetivo;
+        rodar(f, TICKS_ACTUALIZACION, 52.0f);
+        ticks += TICKS_ACTUALIZACION;
+        EXPECT_LE(f.esfuerzoMaximo, techo);  // the ceiling only falls while fatigue builds
+        EXPECT_LE(f.esfuerzoObjetivo, f.esfuerzoMaximo);
+        if (f.cansancio <= f.ajustes().cansancioCansado * f.energia) {
+            EXPECT_EQ(f.esfuerzoMaximo, 99.0f);
+        }
+        if (f.esfuerzoObjetivo < objetivo) {
+            ++bajadas;
+            if (static_cast<int>(f.esfuerzoMaximo) % 10 == 0) ++esperados64;
+        }
+        techo = f.esfuerzoMaximo;
+    }
+    EXPECT_GT(f.esfuerzo, 95.0f);
+    EXPECT_GE(ticks, 2 * TICKS_POR_MINUTO);
+    EXPECT_LE(ticks, 15 * TICKS_POR_MINUTO);
+    EXPECT_LT(f.esfuerzoMaximo, 80.0f);
+    EXPECT_GT(bajadas, 3);
+    EXPECT_GT(esperados64, 0);
+    EXPECT_EQ(publicados(REACTION_EXTENUATION_LOWERING_TARGET_EFFORT), esperados64);  // only on multiples of 10
+    EXPECT_EQ(publicados(STATE_TIRED_SUFFERING), 1);            // on entering each state, not on every update
+    EXPECT_EQ(publicados(STATE_TIRED_EXTENUATED), 1);
+    EXPECT_LE(f.cansancio, f.energia);
+
+    // Back in the bunch the rider recovers and the ceiling comes back.
+    rodar(f, 30 * TICKS_POR_MINUTO, 40.0f);
+    EXPECT_EQ(f.estadoCansancio, 0);
+    EXPECT_EQ(f.esfuerzoMaximo, 99.0f);
+    EXPECT_EQ(publicados(STATE_TIRED_EXTENUATED), 1);
+}
+
+TEST_F(EstadoFisicoTest, ElEsfuerzoCambiaPocoACadaActualizacion) {
+    auto c = ciclista();
+    CEstadoFisico& f = c->getEstadoFisico();
+    float anterior = f.esfuerzo;
+    for (int i = 0; i < 20; ++i) {
+        rodar(f, TICKS_ACTUALIZACION, i < 10 ? 60.0f : 5.0f);
+        EXPECT_LE(std::abs(f.esfuerzo - anterior), f.ajustes().deltaEsfuerzo + 1e-4f);
+        anterior = f.esfuerzo;
+    }
+}
+
+TEST_F(EstadoFisicoTest, VelocidadPosibleYEsfuerzoRequeridoSonInversos) {
+    auto c = ciclista();
+    CEstadoFisico& f = c->getEstadoFisico();
+    for (int pendiente : {0, 2, 6, -2, -6}) {
+        for (float objetivo : {45.0f, 68.0f, 90.0f}) {
+            f.setEsfuerzoObjetivo(objetivo);
+            TEntornoFisico e = entorno;
+            e.pendiente = pendiente;
+            e.velocidadGrupo = f.velocidadPosible(pendiente);
+            const float esperado = pendiente < -4 ? std::min(objetivo, 72.0f / (f.energia / f.ajustes().c5 + f.ajustes().c6))
+                                                  : objetivo;
+            EXPECT_NEAR(f.esfuerzoRequerido(e), esperado, 0.5f) << pendiente << " " << objetivo;
+        }
+    }
+    // A climber is quicker uphill than a rouleur with the same effort.
+    TPerfilFisico escalador = kPerfil;
+    escalador[0] = 90;
+    auto e = ciclista(escalador);
+    EXPECT_GT(e->getEstadoFisico().velocidadPosible(6), f.velocidadPosible(6));
+    EXPECT_GT(f.velocidadPosible(0), 35.0f);
+    EXPECT_LT(f.velocidadPosible(0), 50.0f);
+}
+
+TEST_F(EstadoFisicoTest, AgotadoCompruebaUnaVezPorKilometro) {
+    auto c = ciclista();
+    CEstadoFisico& f = c->getEstadoFisico();
+    f.energia = f.ajustes().energiaMinima + 1.0f;
+    rodar(f, TICKS_ACTUALIZACION, 40.0f, 0, 30);
+    ASSERT_EQ(f.estadoEnergia, 2);
+    EXPECT_EQ(publicados(STATE_ENERGY_MINIMAL), 1);
+    EXPECT_EQ(f.energia, f.ajustes().energiaMinima);
+    const int forma = f.forma;
+
+    // Every update checks, but only a new kilometre counts.
+    for (int km = 30; km > 0; --km) {
+        for (int i = 0; i < 5; ++i) rodar(f, TICKS_ACTUALIZACION, 40.0f, 0, km);
+        if (f.abandonoDecidido) break;
+    }
+    EXPECT_EQ(f.energia, f.ajustes().energiaMinima);
+    EXPECT_EQ(publicados(STATE_ENERGY_MINIMAL), 1);
+    EXPECT_EQ(f.forma, forma - f.formaGastada);
+    EXPECT_LE(f.formaGastada, f.ajustes().maximoGastoForma);
+    // With ratings A + B of 70 the draw rarely beats 20 km: the rider gives up before the last 10 km.
+    EXPECT_TRUE(f.abandonoDecidido);
+    EXPECT_TRUE(c->cerebro.getReacciones().activa);
+    EXPECT_EQ(c->cerebro.getReacciones().tipo, REACCION_ABANDONO);
+}
+
+TEST_F(EstadoFisicoTest, CercaDeLaMetaNuncaAbandonaNiConValoresCero) {
+    TPerfilFisico p = kPerfil;
+    p[6] = p[10] = 0;  // A and B 0: the draw's range is 0
+    auto c = ciclista(p);
+    CEstadoFisico& f = c->getEstadoFisico();
+    f.energia = f.ajustes().energiaMinima;
+    rodar(f, TICKS_ACTUALIZACION, 40.0f, 0, 10);
+    for (int km = 10; km >= 0; --km) rodar(f, 3 * TICKS_ACTUALIZACION, 40.0f, 0, km);
+    EXPECT_FALSE(f.abandonoDecidido);
+    EXPECT_EQ(f.formaGastada, 11);  // one form point for each of the kilometres 10 .. 0
+
+    auto lejos = ciclista(p);
+    CEstadoFisico& g = lejos->getEstadoFisico();
+    g.energia = g.ajustes().energiaMinima;
+    rodar(g, TICKS_ACTUALIZACION, 40.0f, 0, 50);
+    rodar(g, TICKS_ACTUALIZACION, 40.0f, 0, 49);
+    EXPECT_TRUE(g.abandonoDecidido);
+    const std::int32_t semilla = aleatorioIA().getSemilla();
+    rodar(g, TICKS_ACTUALIZACION, 40.0f, 0, 48);
+    EXPECT_EQ(aleatorioIA().getSemilla(), semilla);  // no further checks
+}
+
+TEST_F(EstadoFisicoTest, RacionesYRecuperacion) {
+    auto c = ciclista();
+    CEstadoFisico& f = c->getEstadoFisico();
+    EXPECT_EQ(f.comer(), 0);
+    EXPECT_EQ(f.tiempoAbsorcion, 0);
+    for (int i = 0; i < 10; ++i) f.recogerRacion();
+    EXPECT_EQ(f.raciones, f.ajustes().nRacionesMax);
+
+    rodar(f, 3000, 52.0f);  // build some fatigue
+    ASSERT_GT(f.cansancio, 0.0f);
+    const float energia = f.energia;
+    EXPECT_EQ(f.comer(), f.ajustes().nRacionesMax - 1);
+    TEntornoFisico quieto = entorno;
+    quieto.velocidadGrupo = 0.0f;  // effort falls, but fatigue falls faster than energy goes
+    float ganado = 0.0f;
+    for (int t = 0; t < f.ajustes().tiempoAbsorcion + f.ajustes().tiempoRecuperacion + 100; t += 10) {
+        quieto.tick += 10;
+        const float antes = f.energia;
+        f.actualizar(quieto);
+        if (f.energia > antes) ganado += f.energia - antes;
+        EXPECT_GE(f.cansancio, 0.0f);
+        EXPECT_LE(f.cansancio, f.energia);
+    }
+    EXPECT_GT(f.energia, energia);
+    EXPECT_EQ(f.tiempoRecuperacion, 0);
+    EXPECT_LE(ganado, f.ajustes().energiaRecuperada + 1.0f);
+}
+
+TEST_F(EstadoFisicoTest, DiaMaloYFiabilidadFueraDeRango) {
+    // Reliability 250 (out of range) is taken as 100: the bad day takes exactly 5 points when it comes.
+    TPerfilFisico p = kPerfil;
+    p[7] = 250;
+    bool visto = false;
+    for (int semilla = 1; semilla < 400 && !visto; ++semilla) {
+        aleatorioIA().setSemilla(semilla);
+        auto c = ciclista(p);
+        const CEstadoFisico& f = c->getEstadoFisico();
+        if (!f.malDia) continue;
+        visto = true;
+        EXPECT_EQ(f.r0, 60 - 5);
+        EXPECT_EQ(f.r1, 70 - 5);
+        EXPECT_EQ(f.r4, 50 + (0 - 5) / 2 - 1);  // arithmetic shift: -5 >> 1 is -3
+    }
+    EXPECT_TRUE(visto);
+    // Reliability 0 never has a bad day; form 80 gives 3 points on every rating.
+    p[7] = 0;
+    p[9] = 80;
+    auto c = ciclista(p);
+    EXPECT_FALSE(c->getEstadoFisico().malDia);
+    EXPECT_EQ(c->getEstadoFisico().r0, 63);
+    EXPECT_EQ(c->getEstadoFisico().r4, 51);
+    // Energy 0 in the profile still leaves a positive reserve.
+    p[2] = 0;
+    EXPECT_GT(ciclista(p)->getEstadoFisico().energia, 0.0f);
+}
+
+TEST_F(EstadoFisicoTest, OportunidadesConValoresCero) {
+    TPerfilFisico p = kPerfil;
+    p[6] = p[10] = 0;
+    auto c = ciclista(p);
+    CEstadoFisico& f = c->getEstadoFisico();
+    EXPECT_EQ(f.fuerzaAtaque(), f.r1);  // flat without a race: the flat rating, and no draw for B 0
+    EXPECT_EQ(f.fuerzaCorte(), f.forma);
+    EXPECT_FALSE(f.vigila());
+    int ataques = 0;
+    for (int i = 0; i < 1000; ++i) ataques += f.intentaAtacar();
+    // (0 / 20 + 2) x 70 / 100 = 1.4: draws 0 and 1 of 100.
+    EXPECT_GT(ataques, 5);
+    EXPECT_LT(ataques, 50);
+}
+
+TEST(TruncarSaturado, Extremos) {
+    EXPECT_EQ(truncarSaturado(1e12), INT_MAX);
+    EXPECT_EQ(truncarSaturado(-1e12), INT_MIN);
+    EXPECT_EQ(truncarSaturado(-2.7), -2);
+    EXPECT_EQ(truncarSaturado(std::nan("")), 0);
+}
+
+TEST(EstadoFisico, SinClavesNoHayDivisionesPorCero) {
+    CRegistroErrores registro;
+    const CInitFile vacio(std::map<std::string, std::string>{});
+    CEstadoFisico f(nullptr, TPerfilFisico{}, &vacio);
+    EXPECT_TRUE(registro.contiene("fc_energia_minima"));
+    TEntornoFisico e;
+    for (int i = 1; i <= 50; ++i) {
+        e.tick = 10 * i;
+        e.velocidadGrupo = 45.0f;
+        f.actualizar(e);
+        ASSERT_TRUE(std::isfinite(f.energia)) << i;
+        ASSERT_TRUE(std::isfinite(f.cansancio)) << i;
+        ASSERT_TRUE(std::isfinite(f.esfuerzo)) << i;
+    }
+    EXPECT_TRUE(std::isfinite(f.velocidadPosible(0)));
+    f.comer();
+    f.vigila();
+    f.fuerzaCorte();
+}
+
+TEST_F(EstadoFisicoTest, ContraElRelojCuentaLaCronoYEnRutaElLlano) {
+    // Profile value 1 is the time-trial rating, 4 the flat one.
+    auto velocidad = [this](int crono, int llano, bool contrarreloj) {
+        TPerfilFisico p = kPerfil;
+        p[1] = crono;
+        p[4] = llano;
+        return CEstadoFisico(nullptr, p, &fichero, contrarreloj).velocidadPosible(0);
+    };
+    EXPECT_GT(velocidad(85, 60, true), velocidad(60, 85, true));
+    EXPECT_FLOAT_EQ(velocidad(85, 60, true), velocidad(85, 99, true));
+    EXPECT_GT(velocidad(60, 85, false), velocidad(85, 60, false));
+    EXPECT_FLOAT_EQ(velocidad(60, 85, false), velocidad(99, 85, false));
+}

@@ -1,0 +1,121 @@
+#include "race_ai/road/busqueda_ruta.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "race_ai/riders/ciclista.h"
+
+namespace {
+std::unique_ptr<CCiclista> ciclista(int id, int largo, int ancho) {
+    auto c = std::make_unique<CCiclista>("C" + std::to_string(id), id, 0, TPerfilFisico{});
+    c->largo = largo;
+    c->ancho = ancho;
+    return c;
+}
+
+// A 20-row grid, a one-cell searcher, and walls placed as riders of the given shapes.
+struct Escenario {
+    VectorIA<CCiclista*> miembros;
+    REJILLA rejilla{miembros, 20};
+    std::unique_ptr<CCiclista> yo = ciclista(1, 1, 1);
+    std::vector<std::unique_ptr<CCiclista>> muros;
+    CBusquedaRuta busqueda;
+    VectorIA<Direccion> ruta;
+
+    void muro(int carril, int fila, int ancho, int largo = 1) {
+        muros.push_back(ciclista(10 + static_cast<int>(muros.size()), largo, ancho));
+        ASSERT_TRUE(rejilla.colocar(muros.back().get(), carril, fila));
+        miembros.push_back(muros.back().get());
+    }
+    ResultadoRuta buscar(TCasilla desde, TCasilla hasta, float tolerancia, TAjustesRuta aj = {}, int filas = 20) {
+        return busqueda.buscar(rejilla, yo.get(), filas, desde, hasta, tolerancia, aj, ruta);
+    }
+    // Walks the route; every cell on the way must be free for the searcher.
+    TCasilla recorrer(TCasilla desde) const {
+        TCasilla c = desde;
+        for (Direccion d : ruta) {
+            c = REJILLA::vecina(c, d);
+            EXPECT_TRUE(rejilla.estaLibre(c.carril, c.fila, yo.get())) << c.carril << "," << c.fila;
+        }
+        return c;
+    }
+};
+}  // namespace
+
+TEST(BusquedaRuta, EnCampoAbiertoVaRectaAlObjetivo) {
+    Escenario e;
+    EXPECT_EQ(e.buscar({6, 15}, {6, 2}, 1.0f), ResultadoRuta::LLEGADA);
+    EXPECT_EQ(e.ruta, VectorIA<Direccion>(13, ADELANTE));
+    // Diagonal goal: the route still ends on it.
+    EXPECT_EQ(e.buscar({0, 19}, {12, 3}, 1.0f), ResultadoRuta::LLEGADA);
+    EXPECT_EQ(e.recorrer({0, 19}), (TCasilla{12, 3}));
+}
+
+TEST(BusquedaRuta, ObjetivoYaDentroDelMargenDaUnaRutaSinPasos) {
+    Escenario e;
+    EXPECT_EQ(e.buscar({6, 10}, {7, 9}, 3.0f), ResultadoRuta::LLEGADA);
+    EXPECT_TRUE(e.ruta.empty());
+}
+
+TEST(BusquedaRuta, RodeaUnMuroPorElHueco) {
+    Escenario e;
+    e.muro(2, 8, 11);  // columns 2..12 of row 8 taken: the way round is columns 0-1
+    EXPECT_EQ(e.buscar({6, 15}, {6, 2}, 1.0f), ResultadoRuta::LLEGADA);
+    EXPECT_EQ(e.recorrer({6, 15}), (TCasilla{6, 2}));
+    bool pasaPorElHueco = false;
+    TCasilla c{6, 15};
+    for (Direccion d : e.ruta) {
+        c = REJILLA::vecina(c, d);
+        pasaPorElHueco = pasaPorElHueco || (c.fila == 8 && c.carril < 2);
+    }
+    EXPECT_TRUE(pasaPorElHueco);
+}
+
+TEST(BusquedaRuta, ObjetivoTapiadoLlevaAlNodoAlcanzableMasCercano) {
+    Escenario e;
+    e.muro(0, 8, 13);  // the whole of row 8
+    TAjustesRuta aj;
+    aj.proximidad = 10;
+    EXPECT_EQ(e.buscar({6, 15}, {6, 2}, 1.0f, aj), ResultadoRuta::APROXIMACION);
+    EXPECT_EQ(e.recorrer({6, 15}), (TCasilla{6, 9}));  // 7 cells from the goal
+    // Not nearer than the proximity: no route at all.
+    aj.proximidad = 7;
+    EXPECT_EQ(e.buscar({6, 15}, {6, 2}, 1.0f, aj), ResultadoRuta::NINGUNA);
+    EXPECT_TRUE(e.ruta.empty());
+}
+
+TEST(BusquedaRuta, ElTopeDeExpansionesCortaLaBusqueda) {
+    Escenario e;
+    TAjustesRuta aj;
+    aj.acotacion = 3;  // four cells expanded: distances 13, 12, 11, 10
+    aj.proximidad = 12;
+    EXPECT_EQ(e.buscar({6, 15}, {6, 2}, 1.0f, aj), ResultadoRuta::APROXIMACION);
+    EXPECT_EQ(e.busqueda.getExpandidos(), 4);
+    EXPECT_EQ(e.recorrer({6, 15}), (TCasilla{6, 12}));  // the best below 12 is the last one expanded, 10 away
+    // The best must be strictly nearer than the proximity: 10 is not below 10.
+    aj.proximidad = 10;
+    EXPECT_EQ(e.buscar({6, 15}, {6, 2}, 1.0f, aj), ResultadoRuta::NINGUNA);
+}
+
+TEST(BusquedaRuta, RechazaInicioUObjetivoFueraDeLasFilasUsadas) {
+    struct Caso {
+        TCasilla desde, hasta;
+        int filas;
+    };
+    const Caso casos[] = {
+        {{6, 20}, {6, 2}, 20},   // start on the row after the last used one
+        {{6, 15}, {6, -1}, 20},  // goal in front of the head
+        {{6, 15}, {13, 2}, 20},  // goal beyond the last column
+        {{6, 15}, {6, 2}, 0},    // no used rows
+        {{6, 15}, {6, 2}, -5},
+        {{6, 15}, {6, 2}, 601},  // more rows than the table holds
+        {{6, 15}, {6, 2}, 10},   // start beyond the rows in use
+    };
+    for (const Caso& c : casos) {
+        Escenario e;
+        e.ruta.assign(3, ATRAS);
+        EXPECT_EQ(e.buscar(c.desde, c.hasta, 1.0f, {}, c.filas), ResultadoRuta::NINGUNA) << c.filas;
+        EXPECT_TRUE(e.ruta.empty());
+    }
+}

@@ -1,0 +1,396 @@
+#include "race_ai/road/group_manager.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "core/informe_error.h"
+#include "fixtures_ia.h"
+#include "race_ai/spine/bus_eventos_ia.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/formations/comportamiento.h"
+#include "race_ai/formations/comportamientos_grupo.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/tabla_recorrido.h"
+
+namespace {
+class CEscuchaPrueba : public CEscuchaEventosIA {
+public:
+    void procesarEvento(const PEventoIA& e) override {
+        tipos.push_back(e->tipo);
+        if (e->tipo == SEP_GRUPO) {
+            const auto& s = static_cast<const CEventoSeparacion&>(*e);
+            separacion = {s.tipoSeparacion, s.grupo, s.nuevo};
+        }
+        if (e->tipo == FUS_GRUPOS || e->tipo == ANTES_FUS_GRUPOS) {
+            const auto& f = static_cast<const CEventoFusion&>(*e);
+            tipoFusion = f.tipoFusion;
+            queda = f.queda;
+        }
+    }
+    std::vector<int> tipos;
+    std::tuple<int, CGrupo*, CGrupo*> separacion{-1, nullptr, nullptr};
+    int tipoFusion = -1;
+    CGrupo* queda = nullptr;
+};
+
+class CComportamientosPrueba : public CInterfazComportamientosGrupo {
+public:
+    int numComportamientos(const CGrupo&) const override { return 0; }
+    float getRitmoPedido(const CGrupo&, int) const override { return -1.0f; }
+    bool tieneComportamiento(const CGrupo& g, int tipo) const override { return tipo == CP_ESCAPADOS && &g == escapado; }
+    const CGrupo* escapado = nullptr;
+};
+
+class GroupManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CRecorridoPrueba r({4000, 4000, 4000}, {});
+        tabla.rellenar(r);
+        busEventosIA().limpiar();
+        busEventosIA().suscribirTodos(&escucha);
+        gm = std::make_unique<CGroupManager>(nullptr, tabla);
+    }
+    void TearDown() override {
+        gm.reset();
+        busEventosIA().limpiar();
+    }
+    CGrupo* crear(int punto, float kmh = 36.0f, int filas = 20) { return gm->crearGrupo(0, punto, kmh, filas); }
+    std::unique_ptr<CCiclista> ciclista(int id) {
+        return std::make_unique<CCiclista>("C" + std::to_string(id), id, 0, TPerfilFisico{});
+    }
+    DescriptorGrupo& d(const CGrupo* g) { return *gm->getDescriptor(g); }
+    std::string texto() const {
+        std::string t;
+        gm->toString(t);
+        return t;
+    }
+    int punto(const TPosicionTramo& p) const { return tabla.puntoAbsoluto(p); }
+
+    CTablaRecorrido tabla;
+    CEscuchaPrueba escucha;
+    std::unique_ptr<CGroupManager> gm;
+};
+}  // namespace
+
+TEST_F(GroupManagerTest, UnSoloGrupo) {
+    CGrupo* g = crear(100);
+    EXPECT_EQ(escucha.tipos, std::vector<int>{CREACION_GRUPOS});
+    EXPECT_EQ(g->numero, 0);
+    EXPECT_EQ(texto(), "ADMIN GRUPOS: 1 GRUPOS\nGRP 0 EST: NORM REF -1 -1 CHK R0 D0 DIS -1\n");
+    for (int t = 0; t < 5; ++t) gm->update(t);
+    EXPECT_EQ(texto(), "ADMIN GRUPOS: 1 GRUPOS\nGRP 0 EST: NORM REF -1 -1 CHK R50 D0 DIS -1\n");
+    EXPECT_EQ(d(g).estado, EstadoDescriptor::NORM);
+    EXPECT_EQ(gm->diferenciaTiempo(g, g), -1);
+}
+
+TEST_F(GroupManagerTest, OrdenYNumeracion) {
+    CGrupo* b = crear(1000);
+    CGrupo* a = crear(500);
+    CGrupo* c = crear(1500);
+    EXPECT_EQ(gm->getGrupo(0), a);
+    EXPECT_EQ(gm->getGrupo(1), b);
+    EXPECT_EQ(gm->getGrupo(2), c);
+    EXPECT_EQ(c->numero, 2);
+    EXPECT_EQ(gm->getGrupo(3), nullptr);
+    d(a).hueco = 5;
+    d(b).hueco = 7;
+    // Both ends included, in either order; a group with itself gives its own gap.
+    EXPECT_EQ(gm->diferenciaTiempo(a, a), 5);
+    EXPECT_EQ(gm->diferenciaTiempo(a, b), 12);
+    EXPECT_EQ(gm->diferenciaTiempo(b, a), 12);
+    EXPECT_EQ(gm->diferenciaTiempo(a, c), 11);
+    EXPECT_EQ(gm->distancia(a->POS, b->POS), 500);
+}
+
+TEST_F(GroupManagerTest, CuandoEmpiezaUnaFusion) {
+    struct Caso {
+        int hueco;
+        int distancia;     // from the rear head to the front tail
+        bool masRapido;
+        EstadoDescriptor delante;
+        bool fusion;
+    };
+    const EstadoDescriptor N = EstadoDescriptor::NORM;
+    for (const Caso& k : {
+             Caso{9, 60, true, N, true},  // a short gap and faster: at once
+             Caso{10, 60, true, N, false},
+             Caso{10, 40, true, N, true},  // within the fusion distance
+             Caso{10, 40, false, N, true},
+             Caso{10, 41, true, N, false},
+             Caso{-1, 80, true, N, true},  // unmeasured: twice the distance, when faster
+             Caso{-1, 81, true, N, false},
+             Caso{-1, 10, false, N, false},
+             Caso{9, 60, true, EstadoDescriptor::FUSI, false},  // never with a group busy with another
+             Caso{9, 60, true, EstadoDescriptor::SEPA, false},
+         }) {
+        gm->vaciar();
+        CGrupo* b = crear(2000);
+        CGrupo* a = crear(2000 - 19 - k.distancia);
+        ASSERT_EQ(d(a).estado, N);  // same rhythm at creation: no fusion
+        a->nav.RTM = k.masRapido ? 1.0f : 0.9f;
+        d(a).hueco = d(a).huecoAnterior = k.hueco;
+        d(b).estado = k.delante;
+        gm->update(0);
+        const bool fusion = d(a).estado == EstadoDescriptor::FUSI;
+        EXPECT_EQ(fusion, k.fusion) << k.hueco << " " << k.distancia;
+        if (fusion) {
+            EXPECT_EQ(d(a).activo, 1);
+            EXPECT_EQ(d(b).activo, 0);
+            EXPECT_EQ(d(a).siguienteParejas, 1);
+            EXPECT_EQ(a->bloqueado, 1);
+            EXPECT_EQ(b->bloqueado, 1);
+            EXPECT_EQ(a->nav.modo, RITMO_FIJADO);
+            EXPECT_FLOAT_EQ(a->nav.RITMO_F, a->nav.RTM);
+        } else if (k.hueco == 10) {
+            EXPECT_EQ(d(a).siguienteParejas, 10);  // extrapolated: t + 2 x 10 - 10
+        }
+    }
+}
+
+TEST_F(GroupManagerTest, UnGrupoRapidoCreadoCercaEmpiezaLaFusion) {
+    CGrupo* b = crear(2000);
+    CGrupo* a = crear(2000 - 19 - 80, 40.0f);
+    EXPECT_EQ(d(a).estado, EstadoDescriptor::FUSI);
+    EXPECT_EQ(d(a).tipoFusion, FUS_CONECTAR);
+    EXPECT_EQ(d(b).estado, EstadoDescriptor::FUSI);
+}
+
+TEST_F(GroupManagerTest, TipoDeFusion) {
+    CComportamientosPrueba comp;
+    gm->setComportamientos(&comp);
+    CGrupo* b = crear(2000);
+    comp.escapado = b;
+    CGrupo* a = crear(1950, 40.0f);
+    EXPECT_EQ(a->comportamientos, &comp);
+    EXPECT_EQ(d(a).tipoFusion, FUS_ALCANZAR);
+    gm->vaciar();
+    gm->setContrarreloj(true);
+    crear(2000);
+    a = crear(1950, 40.0f);
+    EXPECT_EQ(d(a).tipoFusion, FUS_DOBLAR);
+}
+
+TEST_F(GroupManagerTest, UnaFusionCompleta) {
+    auto ca = ciclista(1), cb = ciclista(2);
+    CGrupo* b = crear(2000);
+    CGrupo* a = crear(1950, 40.0f);
+    ASSERT_TRUE(a->agregarCiclista(ca.get(), 6, 3, 0));
+    ASSERT_TRUE(b->agregarCiclista(cb.get(), 2, 5, 0));
+    ASSERT_EQ(d(a).estado, EstadoDescriptor::FUSI);
+    int t = 0;
+    for (; t < 3000 && gm->numGrupos() == 2; ++t) {
+        const int distancia = gm->distancia(a->POS, b->cola);
+        gm->update(t);
+        if (gm->numGrupos() == 2 && !d(a).enContacto) {
+            EXPECT_GT(distancia, -5) << t;
+        }
+    }
+    ASSERT_EQ(gm->numGrupos(), 1);
+    EXPECT_EQ(gm->getGrupo(0), a);
+    EXPECT_EQ(escucha.tipos, (std::vector<int>{CREACION_GRUPOS, CREACION_GRUPOS, ANTES_FUS_GRUPOS, FUS_GRUPOS}));
+    EXPECT_EQ(escucha.tipoFusion, FUS_CONECTAR);
+    EXPECT_EQ(escucha.queda, a);
+    EXPECT_EQ(a->miembros, (VectorIA<CCiclista*>{ca.get(), cb.get()}));
+    EXPECT_EQ(cb->grupo, a);
+    EXPECT_EQ(d(a).estado, EstadoDescriptor::NORM);
+    EXPECT_EQ(a->bloqueado, 0);
+    EXPECT_EQ(a->nav.modo, NORMAL);
+    // The rear rider stays behind the front one.
+    EXPECT_GT(ca->fila, cb->fila);
+    EXPECT_EQ(a->rejilla.ocupante(2, cb->fila), cb.get());
+    EXPECT_EQ(a->rejilla.ocupante(6, ca->fila), ca.get());
+}
+
+TEST_F(GroupManagerTest, FusionarGruposDirectamente) {
+    CGrupo* b = crear(2000);
+    CGrupo* a = crear(1800);
+    a->bloqueoCarrera = 1;
+    EXPECT_FALSE(gm->fusionarGrupos(a, b, FUS_CONECTAR));
+    EXPECT_EQ(gm->numGrupos(), 2);
+    a->bloqueoCarrera = 0;
+    b->nav.RTM = 1.3f;
+    CRegistroErrores registro;
+    EXPECT_TRUE(gm->fusionarGrupos(a, b, 9));
+    EXPECT_TRUE(registro.contiene("TIPO DE FUSION ABSURDO EN GROUP MANAGER"));
+    EXPECT_EQ(gm->numGrupos(), 1);
+    EXPECT_FLOAT_EQ(a->nav.RTM, 0.9f);  // only a connection takes the front group's rhythm
+    EXPECT_EQ(punto(a->POS), 2000);
+    EXPECT_EQ(a->getLargo(), 20 + 200 - 20 + 20);
+}
+
+TEST_F(GroupManagerTest, SepararPorTipo) {
+    struct Caso {
+        int tipo;
+        float ritmoDetras, ritmoDelante;  // RITMO_F, with RTM 1.0 behind
+        float rtmDelante;
+        float finDetras, finDelante;  // RTM once the separation ends
+    };
+    constexpr float A = 1.10546875f;
+    auto a = ciclista(1), b = ciclista(2);
+    for (const Caso& k : {Caso{SEP_CORTE, 0.85f, 1.05f, 1.0f, 0.85f, 1.05f},
+                          Caso{SEP_ATAQUE, 1.0f, A, A, 1.0f, A},
+                          Caso{SEP_DESCOLGARSE, 0.8f, 1.0f, 1.0f, 0.8f, 1.0f},
+                          Caso{SEP_REBASAR, 0.9f, 1.2f, 1.0f, 1.0f, 1.0f},
+                          Caso{SEP_OTRO, 0.9f, 1.1f, 1.0f, 0.9f, 1.1f}}) {
+        gm->vaciar();
+        CGrupo* g = crear(2000, 40.0f, 60);
+        escucha.tipos.clear();
+        ASSERT_TRUE(g->agregarCiclista(a.get(), 0, 0, 0));
+        ASSERT_TRUE(g->agregarCiclista(b.get(), 0, 30, 0));
+        EXPECT_FALSE(gm->separarGrupo(g, 2, k.tipo));  // not an empty row
+        ASSERT_TRUE(gm->separarGrupo(g, 10, k.tipo));
+        ASSERT_EQ(gm->numGrupos(), 2);
+        CGrupo* n = gm->getGrupo(1);
+        EXPECT_EQ(gm->getGrupo(0), g);
+        EXPECT_EQ(n->miembros, VectorIA<CCiclista*>{a.get()});
+        EXPECT_EQ(escucha.tipos, std::vector<int>{SEP_GRUPO});
+        EXPECT_EQ(escucha.separacion, std::make_tuple(k.tipo, g, n));
+        EXPECT_EQ(d(g).estado, EstadoDescriptor::SEPA);
+        EXPECT_EQ(d(g).activo, 1);
+        EXPECT_EQ(d(n).estado, EstadoDescriptor::SEPA);
+        EXPECT_EQ(d(n).activo, 0);
+        EXPECT_EQ(g->bloqueado + n->bloqueado, 2);
+        EXPECT_FALSE(gm->separarGrupo(g, 2, k.tipo));  // not in NORM
+        // Compacted and given 40 rows: behind the rear riders, in front of the front ones.
+        EXPECT_EQ(g->getLargo(), 1 + 4 + 1 + 40);
+        EXPECT_EQ(n->getLargo(), 40 + 1 + 4 + 1);
+        EXPECT_EQ(a->fila, 41);
+        EXPECT_FLOAT_EQ(g->nav.RITMO_F, k.ritmoDetras) << k.tipo;
+        EXPECT_FLOAT_EQ(n->nav.RITMO_F, k.ritmoDelante) << k.tipo;
+        EXPECT_FLOAT_EQ(n->nav.RTM, k.rtmDelante) << k.tipo;
+        // The gap has grown past the reference: the separation ends.
+        d(g).hueco = 81;
+        gm->update(0);
+        EXPECT_EQ(d(g).estado, EstadoDescriptor::NORM);
+        EXPECT_EQ(d(n).estado, EstadoDescriptor::NORM);
+        EXPECT_EQ(g->bloqueado + n->bloqueado, 0);
+        EXPECT_EQ(g->nav.modo, NORMAL);
+        EXPECT_FLOAT_EQ(g->nav.RTM, k.finDetras) << k.tipo;
+        EXPECT_FLOAT_EQ(n->nav.RTM, k.finDelante) << k.tipo;
+    }
+    CRegistroErrores registro;
+    gm->vaciar();
+    CGrupo* g = crear(2000, 40.0f, 60);
+    EXPECT_TRUE(gm->separarGrupo(g, 10, 7));
+    EXPECT_TRUE(registro.contiene("TIPO DE SEPARACION ABSURDO EN GROUP MANAGER"));
+}
+
+TEST_F(GroupManagerTest, EliminarGrupos) {
+    CGrupo* a = crear(500);
+    CGrupo* b = crear(1000);
+    gm->update(0);
+    d(a).hueco = 4;
+    d(a).huecoAnterior = 3;
+    d(a).siguienteParejas = 90;
+    // The leader goes: the new leader's pair check falls due at once.
+    gm->programarEliminacion(b);
+    gm->programarEliminacion(b);
+    escucha.tipos.clear();
+    gm->update(1);
+    EXPECT_EQ(escucha.tipos, std::vector<int>{ELIMINACION_GRUPO});
+    ASSERT_EQ(gm->numGrupos(), 1);
+    EXPECT_EQ(d(a).hueco, -1);
+    EXPECT_EQ(d(a).huecoAnterior, -2);
+    EXPECT_EQ(a->numero, 0);
+
+    // The chaser of a fusion whose front group goes is freed.
+    CGrupo* c = crear(1000);
+    CGrupo* e = crear(950, 40.0f);
+    ASSERT_EQ(d(e).estado, EstadoDescriptor::FUSI);
+    gm->eliminarGrupo(c);
+    EXPECT_EQ(d(e).estado, EstadoDescriptor::NORM);
+    EXPECT_EQ(e->bloqueado, 0);
+    EXPECT_EQ(e->nav.modo, NORMAL);
+    // And the front group of a fusion whose chaser goes.
+    CGrupo* f = crear(1500);
+    CGrupo* h = crear(1450, 40.0f);
+    ASSERT_EQ(d(f).estado, EstadoDescriptor::FUSI);
+    gm->eliminarGrupo(h);
+    EXPECT_EQ(d(f).estado, EstadoDescriptor::NORM);
+    EXPECT_EQ(f->bloqueado, 0);
+
+    CRegistroErrores registro;
+    d(a).estado = EstadoDescriptor::NULO;
+    d(a).siguienteParejas = 0;
+    gm->update(2);
+    EXPECT_TRUE(registro.contiene("ESTADO NULO EN UN DESCRIPTOR DE GRUPO EN COMPMANAGER"));
+}
+
+// A faster group that has caught one busy with another group (merging or splitting) cannot begin its own fusion
+// with it; it rides on its heels instead of through it, and begins the fusion as soon as the other is free.
+TEST_F(GroupManagerTest, NoAtraviesaAlGrupoOcupadoDeDelante) {
+    for (const EstadoDescriptor ocupado : {EstadoDescriptor::FUSI, EstadoDescriptor::SEPA}) {
+        gm->vaciar();
+        CGrupo* b = crear(2000, 30.0f);
+        CGrupo* a = crear(2000 - 19 - 60, 30.0f);
+        a->nav.RTM = 1.0f;  // 40 km/h on the flat against 30
+        d(b).estado = ocupado;
+        for (int t = 0; t < 1200; ++t) {
+            gm->update(t);
+            ASSERT_LT(punto(a->POS), punto(b->POS)) << t;
+            ASSERT_GT(gm->distancia(a->POS, b->cola), -20) << t;
+        }
+        EXPECT_EQ(d(a).estado, EstadoDescriptor::NORM);
+        EXPECT_LE(a->nav.actual.indice, b->nav.actual.indice);
+        d(b).estado = EstadoDescriptor::NORM;
+        gm->update(1200);
+        EXPECT_EQ(d(a).estado, EstadoDescriptor::FUSI);
+        EXPECT_EQ(d(b).estado, EstadoDescriptor::FUSI);
+    }
+}
+
+// The chaser reaches a group whose riders and its own do not fit in one grid: the merge is refused, and instead
+// of both riding locked at a frozen speed for ever, the fusion is called off. The long grid ahead is trimmed to
+// its riders, the chaser catches them for real and the merge is made then.
+TEST_F(GroupManagerTest, UnaFusionQueNoCabeSeAnula) {
+    auto ca = ciclista(1), cb = ciclista(2), cc = ciclista(3);
+    CGrupo* b = crear(2000, 30.0f, 560);
+    ASSERT_TRUE(b->agregarCiclista(cb.get(), 4, 10, 0));
+    ASSERT_TRUE(b->agregarCiclista(cc.get(), 8, 40, 0));
+    CGrupo* a = crear(punto(b->cola) - 30, 40.0f);
+    ASSERT_TRUE(a->agregarCiclista(ca.get(), 6, 5, 0));
+    ASSERT_EQ(d(a).estado, EstadoDescriptor::FUSI);
+    ASSERT_FALSE(CGrupo::puedeFusionar(*a, *b));
+    int t = 0;
+    for (; t < 100 && d(a).estado == EstadoDescriptor::FUSI; ++t) gm->update(t);
+    ASSERT_EQ(gm->numGrupos(), 2);
+    EXPECT_EQ(d(a).estado, EstadoDescriptor::NORM);
+    EXPECT_EQ(d(b).estado, EstadoDescriptor::NORM);
+    EXPECT_EQ(a->bloqueado + b->bloqueado, 0);
+    EXPECT_EQ(a->nav.modo, NORMAL);
+    EXPECT_EQ(b->nav.modo, NORMAL);
+    EXPECT_LT(b->getLargo(), 100);
+    const int rezagado = punto(b->POS) - cc->fila;
+    for (; t < 5000 && gm->numGrupos() == 2; ++t) {
+        ASSERT_LT(punto(a->POS) - ca->fila, punto(b->POS) - cc->fila) << t;  // behind the last rider ahead
+        gm->update(t);
+    }
+    ASSERT_EQ(gm->numGrupos(), 1);
+    EXPECT_EQ(gm->getGrupo(0), a);
+    EXPECT_GT(ca->fila, cc->fila);
+    EXPECT_GT(punto(a->POS) - cc->fila, rezagado);
+}
+
+// A split's front part is paired with the group it came from, even when padding in front of a grid has carried
+// the head of another group's grid behind the split group's.
+TEST_F(GroupManagerTest, LaSeparacionEmparejaLasDosPartes) {
+    auto p = ciclista(1), q = ciclista(2);
+    CGrupo* g = crear(2000, 40.0f, 60);
+    CGrupo* y = crear(2100);
+    ASSERT_TRUE(g->agregarCiclista(p.get(), 0, 0, 0));
+    ASSERT_TRUE(g->agregarCiclista(q.get(), 0, 30, 0));
+    y->DST = y->POS = tabla.mover(y->POS, -110);
+    y->calcularCola();
+    ASSERT_TRUE(gm->separarGrupo(g, 10, SEP_CORTE));
+    ASSERT_EQ(gm->numGrupos(), 3);
+    CGrupo* n = gm->getGrupo(1);
+    EXPECT_EQ(n->miembros, VectorIA<CCiclista*>{p.get()});
+    EXPECT_EQ(gm->getGrupo(0), g);
+    EXPECT_EQ(gm->getGrupo(2), y);
+    EXPECT_EQ(d(g).estado, EstadoDescriptor::SEPA);
+    EXPECT_EQ(d(g).activo, 1);
+    EXPECT_EQ(d(n).estado, EstadoDescriptor::SEPA);
+    EXPECT_EQ(d(y).estado, EstadoDescriptor::NORM);
+    EXPECT_EQ(y->bloqueado, 0);
+}
