@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  zlib1g-dev libminizip-dev libsdl2-dev
+  zlib1g-dev libminizip-dev libsdl2-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()
