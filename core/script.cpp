@@ -3,24 +3,36 @@
 #include "core/fichero.h"
 #include "platform/ficheros.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
+
+// A node, while parsing and in the finished tree: indexes into the node array and an offset into the texts, -1 for
+// none. A list has no text; an atom or string has no child, except a key, whose only child is its value. Int
+// indexes rather than pointers keep a node at 12 bytes, so the array the parser fills is the finished tree.
+struct NodoScript {
+    int primerHijo = -1;
+    int siguiente = -1;
+    int texto = -1;
+};
 
 // The finished tree: the texts and the nodes are one allocation each, whatever their number.
 struct ArbolScript {
-    std::unique_ptr<char[]> textos;
-    std::unique_ptr<NodoScript[]> nodos;
+    char* textos = nullptr;
+    NodoScript* nodos = nullptr;
     int referencias = 0;
-};
 
-struct NodoScript {
-    ArbolScript* arbol = nullptr;
-    NodoScript* siguiente = nullptr;
-    NodoScript* primerHijo = nullptr;
-    const char* texto = nullptr; // null for a list
+    ArbolScript() = default;
+    ArbolScript(const ArbolScript&) = delete;
+    ArbolScript& operator=(const ArbolScript&) = delete;
+    ~ArbolScript()
+    {
+        std::free(textos);
+        std::free(nodos);
+    }
 };
 
 namespace {
@@ -29,13 +41,55 @@ const char kTextoVacio[] = "";
 
 constexpr size_t kTamanoVentana = 16384;
 constexpr size_t kTamanoTextos = 65536;
-constexpr size_t kBloqueNodos = 16384;
+constexpr size_t kNodosIniciales = 16384;
+// Nodes and text offsets are ints: a script past this many of either is not read.
+constexpr size_t kMaxIndice = INT_MAX;
 
-// A node while parsing: indexes into the node array and an offset into the text pool, -1 for none.
-struct NodoParse {
-    int primerHijo = -1;
-    int siguiente = -1;
-    int texto = -1;
+// A block of plain values that doubles when full. It grows with realloc, which moves a big block by remapping its
+// pages rather than copying them, and hands its block over whole to the finished tree.
+template <class T>
+class BloqueCreciente {
+public:
+    explicit BloqueCreciente(size_t inicial) { reservar(inicial); }
+    BloqueCreciente(const BloqueCreciente&) = delete;
+    BloqueCreciente& operator=(const BloqueCreciente&) = delete;
+    ~BloqueCreciente() { std::free(datos_); }
+
+    size_t tamano() const { return tamano_; }
+    T& operator[](size_t i) { return datos_[i]; }
+    // False, and nothing added, when memory runs out.
+    bool agregar(const T* valores, size_t n)
+    {
+        if (tamano_ + n > capacidad_ && !reservar(std::max(tamano_ + n, capacidad_ * 2)))
+            return false;
+        if (n)
+            std::memcpy(datos_ + tamano_, valores, n * sizeof(T));
+        tamano_ += n;
+        return true;
+    }
+    // The block, now the caller's to free; this one is left empty.
+    T* soltar()
+    {
+        T* datos = datos_;
+        datos_ = nullptr;
+        tamano_ = capacidad_ = 0;
+        return datos;
+    }
+
+private:
+    bool reservar(size_t capacidad)
+    {
+        void* nuevo = std::realloc(datos_, std::max<size_t>(capacidad, 1) * sizeof(T));
+        if (!nuevo)
+            return false;
+        datos_ = static_cast<T*>(nuevo);
+        capacidad_ = capacidad;
+        return true;
+    }
+
+    T* datos_ = nullptr;
+    size_t tamano_ = 0;
+    size_t capacidad_ = 0;
 };
 
 // The file seen through a window. A token that runs into the end of the held bytes makes the window move on (and
@@ -85,17 +139,23 @@ private:
 // The parser's work area.
 class CConstructorScript {
 public:
-    CConstructorScript()
+    CConstructorScript() : textos_(kTamanoTextos), nodos_(kNodosIniciales)
     {
-        textos_.reserve(kTamanoTextos);
-        nodos_.reserve(kBloqueNodos);
-        nodos_.emplace_back();
+        const NodoScript raiz;
+        cabe_ = nodos_.agregar(&raiz, 1);
         abiertas_.push_back({0, -1});
     }
 
     int profundidad() const { return static_cast<int>(abiertas_.size()) - 1; }
+    // False once the script has more nodes or text than an int can index, or memory ran out.
+    bool cabe() const { return cabe_; }
 
-    void abrirLista() { abiertas_.push_back({enlazar(-1), -1}); }
+    void abrirLista()
+    {
+        const int lista = enlazar(-1);
+        if (lista >= 0)
+            abiertas_.push_back({lista, -1});
+    }
     // False for a "]" too many.
     bool cerrarLista()
     {
@@ -106,19 +166,23 @@ public:
     }
     void agregarTexto(const char* texto, size_t n)
     {
-        const int desplazamiento = static_cast<int>(textos_.size());
-        textos_.insert(textos_.end(), texto, texto + n);
-        textos_.push_back('\0');
-        enlazar(desplazamiento);
+        const size_t desplazamiento = textos_.tamano();
+        const char fin = '\0';
+        if (desplazamiento + n + 1 > kMaxIndice || !textos_.agregar(texto, n) || !textos_.agregar(&fin, 1)) {
+            cabe_ = false;
+            return;
+        }
+        enlazar(static_cast<int>(desplazamiento));
     }
 
     // A "." and a byte from 65 to 127 make a key, whose value is the node after it.
     void marcarClaves()
     {
-        for (NodoParse& nodo : nodos_) {
+        for (size_t i = 0; i < nodos_.tamano(); ++i) {
+            NodoScript& nodo = nodos_[i];
             if (nodo.texto < 0 || nodo.primerHijo != -1)
                 continue;
-            const unsigned char* t = reinterpret_cast<const unsigned char*>(textos_.data() + nodo.texto);
+            const auto* t = reinterpret_cast<const unsigned char*>(&textos_[static_cast<size_t>(nodo.texto)]);
             if (t[0] != '.' || t[1] < 65 || t[1] > 127)
                 continue;
             ++nodo.texto;
@@ -126,26 +190,17 @@ public:
             if (valor == -1)
                 continue; // a key without a value: never found by getValor
             nodo.primerHijo = valor;
-            nodo.siguiente = nodos_[valor].siguiente;
-            nodos_[valor].siguiente = -1;
+            nodo.siguiente = nodos_[static_cast<size_t>(valor)].siguiente;
+            nodos_[static_cast<size_t>(valor)].siguiente = -1;
         }
     }
 
-    ArbolScript* construir() const
+    // The node array and the texts become the tree as they stand.
+    ArbolScript* construir()
     {
         auto arbol = new ArbolScript;
-        arbol->textos.reset(new char[textos_.size() + 1]);
-        std::memcpy(arbol->textos.get(), textos_.data(), textos_.size());
-        arbol->textos[textos_.size()] = '\0';
-        arbol->nodos.reset(new NodoScript[nodos_.size()]);
-        NodoScript* nodos = arbol->nodos.get();
-        for (size_t i = 0; i < nodos_.size(); ++i) {
-            const NodoParse& p = nodos_[i];
-            nodos[i].arbol = arbol;
-            nodos[i].siguiente = p.siguiente >= 0 ? &nodos[p.siguiente] : nullptr;
-            nodos[i].primerHijo = p.primerHijo >= 0 ? &nodos[p.primerHijo] : nullptr;
-            nodos[i].texto = p.texto >= 0 ? arbol->textos.get() + p.texto : nullptr;
-        }
+        arbol->textos = textos_.soltar();
+        arbol->nodos = nodos_.soltar();
         return arbol;
     }
 
@@ -155,24 +210,28 @@ private:
         int ultimoHijo;
     };
 
+    // -1 when the node cannot be added.
     int enlazar(int texto)
     {
-        const int indice = static_cast<int>(nodos_.size());
-        if (nodos_.size() == nodos_.capacity())
-            nodos_.reserve(nodos_.size() + kBloqueNodos);
-        nodos_.push_back({-1, -1, texto});
+        const NodoScript nodo{-1, -1, texto};
+        if (nodos_.tamano() >= kMaxIndice || !nodos_.agregar(&nodo, 1)) {
+            cabe_ = false;
+            return -1;
+        }
+        const int indice = static_cast<int>(nodos_.tamano() - 1);
         ListaAbierta& actual = abiertas_.back();
         if (actual.ultimoHijo == -1)
-            nodos_[actual.lista].primerHijo = indice;
+            nodos_[static_cast<size_t>(actual.lista)].primerHijo = indice;
         else
-            nodos_[actual.ultimoHijo].siguiente = indice;
+            nodos_[static_cast<size_t>(actual.ultimoHijo)].siguiente = indice;
         actual.ultimoHijo = indice;
         return indice;
     }
 
-    std::vector<char> textos_;
-    std::vector<NodoParse> nodos_;
+    BloqueCreciente<char> textos_;
+    BloqueCreciente<NodoScript> nodos_;
     std::vector<ListaAbierta> abiertas_;
+    bool cabe_ = true;
 };
 
 bool terminaAtomo(unsigned char c)
@@ -232,29 +291,31 @@ double realDecimal(const char* t)
 
 } // namespace
 
-CNodoScript::CNodoScript(NodoScript* nodo) : nodo_(nodo)
+CNodoScript::CNodoScript(ArbolScript* arbol, int indice) : arbol_(arbol), indice_(indice)
 {
-    if (nodo_)
-        ++nodo_->arbol->referencias;
+    if (arbol_)
+        ++arbol_->referencias;
 }
 
-CNodoScript::CNodoScript(const CNodoScript& otro) : CNodoScript(otro.nodo_)
+CNodoScript::CNodoScript(const CNodoScript& otro) : CNodoScript(otro.arbol_, otro.indice_)
 {
 }
 
-CNodoScript::CNodoScript(CNodoScript&& otro) noexcept : nodo_(otro.nodo_)
+CNodoScript::CNodoScript(CNodoScript&& otro) noexcept : arbol_(otro.arbol_), indice_(otro.indice_)
 {
-    otro.nodo_ = nullptr;
+    otro.arbol_ = nullptr;
 }
 
 CNodoScript& CNodoScript::operator=(const CNodoScript& otro)
 {
     // Taken first: otro may be this handle or hold the last reference through it.
-    NodoScript* nuevo = otro.nodo_;
+    ArbolScript* nuevo = otro.arbol_;
+    const int indice = otro.indice_;
     if (nuevo)
-        ++nuevo->arbol->referencias;
+        ++nuevo->referencias;
     soltar();
-    nodo_ = nuevo;
+    arbol_ = nuevo;
+    indice_ = indice;
     return *this;
 }
 
@@ -262,8 +323,9 @@ CNodoScript& CNodoScript::operator=(CNodoScript&& otro) noexcept
 {
     if (this != &otro) {
         soltar();
-        nodo_ = otro.nodo_;
-        otro.nodo_ = nullptr;
+        arbol_ = otro.arbol_;
+        indice_ = otro.indice_;
+        otro.arbol_ = nullptr;
     }
     return *this;
 }
@@ -275,23 +337,35 @@ CNodoScript::~CNodoScript()
 
 void CNodoScript::soltar()
 {
-    if (nodo_ && --nodo_->arbol->referencias == 0)
-        delete nodo_->arbol;
-    nodo_ = nullptr;
+    if (arbol_ && --arbol_->referencias == 0)
+        delete arbol_;
+    arbol_ = nullptr;
+}
+
+const NodoScript& CNodoScript::nodo() const
+{
+    return arbol_->nodos[indice_];
+}
+
+const char* CNodoScript::texto() const
+{
+    return arbol_ && nodo().texto >= 0 ? arbol_->textos + nodo().texto : nullptr;
 }
 
 bool CNodoScript::esLista() const
 {
-    return nodo_ && !nodo_->texto;
+    return arbol_ && nodo().texto < 0;
 }
 
 CNodoScript CNodoScript::getValor(const char* clave) const
 {
-    if (!nodo_ || !clave)
+    if (!arbol_ || !clave)
         return {};
-    for (NodoScript* h = nodo_->primerHijo; h; h = h->siguiente) {
-        if (h->texto && h->primerHijo && plataforma::igualesSinMayusculas(h->texto, clave))
-            return CNodoScript(h->primerHijo);
+    const NodoScript* nodos = arbol_->nodos;
+    for (int h = nodo().primerHijo; h >= 0; h = nodos[h].siguiente) {
+        if (nodos[h].texto >= 0 && nodos[h].primerHijo >= 0 &&
+            plataforma::igualesSinMayusculas(arbol_->textos + nodos[h].texto, clave))
+            return CNodoScript(arbol_, nodos[h].primerHijo);
     }
     return {};
 }
@@ -303,19 +377,19 @@ bool CNodoScript::tieneClave(const char* clave) const
 
 CNodoScript CNodoScript::getElemento(int n) const
 {
-    if (!nodo_ || n < 0)
+    if (!arbol_ || n < 0)
         return {};
-    NodoScript* h = nodo_->primerHijo;
-    for (; h && n > 0; --n)
-        h = h->siguiente;
-    return CNodoScript(h);
+    int h = nodo().primerHijo;
+    for (; h >= 0 && n > 0; --n)
+        h = arbol_->nodos[h].siguiente;
+    return h >= 0 ? CNodoScript(arbol_, h) : CNodoScript();
 }
 
 int CNodoScript::getNumElementos() const
 {
     int n = 0;
-    if (nodo_) {
-        for (NodoScript* h = nodo_->primerHijo; h; h = h->siguiente)
+    if (arbol_) {
+        for (int h = nodo().primerHijo; h >= 0; h = arbol_->nodos[h].siguiente)
             ++n;
     }
     return n;
@@ -323,25 +397,28 @@ int CNodoScript::getNumElementos() const
 
 int CNodoScript::getEntero() const
 {
-    if (!nodo_ || !nodo_->texto || !*nodo_->texto)
+    const char* t = texto();
+    if (!t || !*t)
         return 0;
-    if (*nodo_->texto == '$')
-        return enteroHexadecimal(nodo_->texto + 1);
-    return enteroDecimal(nodo_->texto);
+    if (*t == '$')
+        return enteroHexadecimal(t + 1);
+    return enteroDecimal(t);
 }
 
 double CNodoScript::getReal() const
 {
-    if (!nodo_ || !nodo_->texto || !*nodo_->texto)
+    const char* t = texto();
+    if (!t || !*t)
         return 0.0;
-    if (*nodo_->texto == '$')
-        return enteroHexadecimal(nodo_->texto + 1);
-    return realDecimal(nodo_->texto);
+    if (*t == '$')
+        return enteroHexadecimal(t + 1);
+    return realDecimal(t);
 }
 
 const char* CNodoScript::getTexto() const
 {
-    return nodo_ && nodo_->texto ? nodo_->texto : kTextoVacio;
+    const char* t = texto();
+    return t ? t : kTextoVacio;
 }
 
 CNodoScript leerScript(CFichero* f)
@@ -353,7 +430,7 @@ CNodoScript leerScript(CFichero* f)
     size_t cursor = 0;
     bool equilibrado = true;
 
-    for (;;) {
+    while (constructor.cabe()) {
         size_t ini = cursor;
         if (!ventana.tener(ini, cursor))
             break;
@@ -410,8 +487,8 @@ CNodoScript leerScript(CFichero* f)
         }
     }
 
-    if (!equilibrado || constructor.profundidad() != 0)
+    if (!equilibrado || constructor.profundidad() != 0 || !constructor.cabe())
         return {};
     constructor.marcarClaves();
-    return CNodoScript(&constructor.construir()->nodos[0]);
+    return CNodoScript(constructor.construir(), 0);
 }

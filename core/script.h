@@ -19,7 +19,7 @@ public:
     CNodoScript& operator=(CNodoScript&& otro) noexcept;
     ~CNodoScript();
 
-    bool esNulo() const { return nodo_ == nullptr; }
+    bool esNulo() const { return arbol_ == nullptr; }
     bool esLista() const;
 
     // The value of the first child whose text equals clave ignoring case and that has a value; null otherwise.
@@ -38,11 +38,17 @@ public:
 
 private:
     friend CNodoScript leerScript(CFichero* f);
-    explicit CNodoScript(NodoScript* nodo);
+    CNodoScript(ArbolScript* arbol, int indice);
     void soltar();
+    const NodoScript& nodo() const;
+    // Null for a null handle or a list.
+    const char* texto() const;
 
-    NodoScript* nodo_ = nullptr;
+    // The tree (null for the null handle) and the node's index in it.
+    ArbolScript* arbol_ = nullptr;
+    int indice_ = 0;
 };
 
-// The root list of the script read from f, or the null handle when the brackets do not balance. f is not closed.
+// The root list of the script read from f, or the null handle when the brackets do not balance (or the script has
+// more than INT_MAX nodes or bytes of text). f is not closed.
 CNodoScript leerScript(CFichero* f);

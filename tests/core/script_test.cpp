@@ -215,6 +215,23 @@ TEST(Script, TokenMasLargoQueLaVentana)
     EXPECT_STREQ(raiz.getElemento(1).getTexto(), "fin");
 }
 
+TEST(Script, MuchosNodosYTextosSobrevivenAlCrecimiento)
+{
+    // Far more nodes and text than the work area starts with, keys among them.
+    constexpr int kListas = 30000;
+    std::string texto;
+    for (int i = 0; i < kListas; ++i)
+        texto += "[.N " + std::to_string(i) + " \"" + std::string(static_cast<size_t>(i % 7), 'x') + "\"]\n";
+    const CNodoScript raiz = leer(texto);
+    ASSERT_FALSE(raiz.esNulo());
+    ASSERT_EQ(raiz.getNumElementos(), kListas);
+    for (int i : {0, 1, 16383, 16384, 21845, kListas - 1}) {
+        const CNodoScript l = raiz.getElemento(i);
+        EXPECT_EQ(l.getValor("n").getEntero(), i);
+        EXPECT_EQ(std::string(l.getElemento(1).getTexto()), std::string(static_cast<size_t>(i % 7), 'x'));
+    }
+}
+
 // A file that gives at most three bytes per read, and says nothing of its end.
 class FicheroGoteo : public CFichero {
 public:
