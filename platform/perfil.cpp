@@ -6,8 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <unordered_set>
 
 namespace plataforma {
 
@@ -33,12 +38,43 @@ std::string_view quitarComillas(std::string_view v)
 
 enum class TipoLinea { Otra, Seccion, Clave };
 
+// What one line says; the views point into the line.
+struct Analisis {
+    TipoLinea tipo = TipoLinea::Otra;
+    std::string_view nombre; // section or key name, trimmed
+    std::string_view valor;  // key value, trimmed and unquoted
+};
+
+Analisis analizarLinea(std::string_view crudo)
+{
+    Analisis a;
+    const std::string_view t = recortar(crudo);
+    if (t.empty() || t.front() == ';')
+        return a;
+    if (t.front() == '[') {
+        const size_t cierre = t.find(']');
+        a.tipo = TipoLinea::Seccion;
+        a.nombre = recortar(t.substr(1, cierre == std::string_view::npos ? std::string_view::npos : cierre - 1));
+        return a;
+    }
+    const size_t igual = t.find('=');
+    if (igual == std::string_view::npos)
+        return a;
+    const std::string_view clave = recortar(t.substr(0, igual));
+    if (clave.empty())
+        return a;
+    a.tipo = TipoLinea::Clave;
+    a.nombre = clave;
+    a.valor = quitarComillas(recortar(t.substr(igual + 1)));
+    return a;
+}
+
 // One line of the file: its raw bytes (line break included) and what it says.
 struct Linea {
     std::string crudo;
     TipoLinea tipo = TipoLinea::Otra;
-    std::string nombre; // section or key name, trimmed
-    std::string valor;  // key value, trimmed and unquoted
+    std::string nombre;
+    std::string valor;
 
     bool enBlanco() const { return recortar(crudo).empty(); }
 };
@@ -47,25 +83,56 @@ Linea analizar(std::string crudo)
 {
     Linea l;
     l.crudo = std::move(crudo);
-    const std::string_view t = recortar(l.crudo);
-    if (t.empty() || t.front() == ';')
-        return l;
-    if (t.front() == '[') {
-        const size_t cierre = t.find(']');
-        l.tipo = TipoLinea::Seccion;
-        l.nombre = recortar(t.substr(1, cierre == std::string_view::npos ? std::string_view::npos : cierre - 1));
-        return l;
-    }
-    const size_t igual = t.find('=');
-    if (igual == std::string_view::npos)
-        return l;
-    const std::string_view clave = recortar(t.substr(0, igual));
-    if (clave.empty())
-        return l;
-    l.tipo = TipoLinea::Clave;
-    l.nombre = clave;
-    l.valor = quitarComillas(recortar(t.substr(igual + 1)));
+    const Analisis a = analizarLinea(l.crudo);
+    l.tipo = a.tipo;
+    l.nombre = a.nombre;
+    l.valor = a.valor;
     return l;
+}
+
+// The longest part of a line that a read looks at; the rest of a longer line is passed over.
+constexpr size_t kMaxLinea = 64 * 1024;
+constexpr size_t kBloqueLectura = 64 * 1024;
+
+// Hands each line of the file (without its line feed, cut to kMaxLinea bytes) to cada until it answers false.
+// A read holds one block and one line whatever the file's size, and stops where the answer is known.
+template <class F>
+void recorrerLineas(std::string_view ruta, F cada)
+{
+    if (tipoEntrada(ruta) == TipoEntrada::Ninguna)
+        return;
+    std::FILE* f = abrirFicheroC(ruta, "rb");
+    if (!f)
+        return;
+    const std::unique_ptr<char[]> bloque(new char[kBloqueLectura]);
+    std::string linea;
+    bool seguir = true;
+    size_t n;
+    while (seguir && (n = std::fread(bloque.get(), 1, kBloqueLectura, f)) > 0) {
+        for (size_t i = 0; seguir && i < n;) {
+            const void* salto = std::memchr(bloque.get() + i, '\n', n - i);
+            const size_t fin = salto ? static_cast<size_t>(static_cast<const char*>(salto) - bloque.get()) : n;
+            if (linea.size() < kMaxLinea)
+                linea.append(bloque.get() + i, std::min(fin - i, kMaxLinea - linea.size()));
+            if (!salto)
+                break;
+            seguir = cada(std::string_view(linea));
+            linea.clear();
+            i = fin + 1;
+        }
+    }
+    if (seguir && !linea.empty())
+        cada(std::string_view(linea));
+    std::fclose(f);
+}
+
+// The case-folded name, for sets of names that match without regard to case.
+std::string plegado(std::string_view nombre)
+{
+    std::string r(nombre);
+    for (char& c : r)
+        c = static_cast<char>(plegarMayusculas(static_cast<unsigned char>(c)));
+    return r;
 }
 
 // The file's lines: none for a missing file, nullopt when it is there but cannot be read (a write must not
@@ -162,14 +229,22 @@ std::optional<std::string> leerPerfil(std::string_view ruta, std::string_view se
 {
     seccion = recortar(seccion);
     clave = recortar(clave);
-    const std::vector<Linea> lineas = leerLineas(ruta).value_or(std::vector<Linea>{});
-    const size_t s = buscarSeccion(lineas, seccion);
-    if (s == lineas.size())
-        return std::nullopt;
-    const size_t i = buscarClave(lineas, s, clave);
-    if (i == finSeccion(lineas, s))
-        return std::nullopt;
-    return lineas[i].valor;
+    std::optional<std::string> valor;
+    bool enSeccion = false;
+    recorrerLineas(ruta, [&](std::string_view linea) {
+        const Analisis a = analizarLinea(linea);
+        if (a.tipo == TipoLinea::Seccion) {
+            // Only the first section of that name is looked in.
+            if (enSeccion)
+                return false;
+            enSeccion = igualesSinMayusculas(a.nombre, seccion);
+        } else if (enSeccion && a.tipo == TipoLinea::Clave && igualesSinMayusculas(a.nombre, clave)) {
+            valor = std::string(a.valor);
+            return false;
+        }
+        return true;
+    });
+    return valor;
 }
 
 std::string leerPerfil(
@@ -179,18 +254,24 @@ std::string leerPerfil(
     return valor ? std::move(*valor) : std::string(porDefecto);
 }
 
+void recorrerSeccionesPerfil(std::string_view ruta, const std::function<bool(std::string_view)>& cada)
+{
+    recorrerLineas(ruta, [&](std::string_view linea) {
+        const Analisis a = analizarLinea(linea);
+        return a.tipo != TipoLinea::Seccion || cada(a.nombre);
+    });
+}
+
 std::vector<std::string> seccionesPerfil(std::string_view ruta)
 {
     std::vector<std::string> nombres;
-    for (const Linea& l : leerLineas(ruta).value_or(std::vector<Linea>{})) {
-        if (l.tipo != TipoLinea::Seccion)
-            continue;
-        bool repetida = false;
-        for (const std::string& n : nombres)
-            repetida = repetida || igualesSinMayusculas(n, l.nombre);
-        if (!repetida)
-            nombres.push_back(l.nombre);
-    }
+    // An index of the names seen keeps a file of many sections linear.
+    std::unordered_set<std::string> vistos;
+    recorrerSeccionesPerfil(ruta, [&](std::string_view nombre) {
+        if (vistos.insert(plegado(nombre)).second)
+            nombres.emplace_back(nombre);
+        return true;
+    });
     return nombres;
 }
 

@@ -4,7 +4,9 @@
 //   clave = valor
 // Section and key names match without regard to case; names and values are trimmed of blanks and one pair of
 // surrounding quotes ('"' or '\'') is taken off a value; lines starting with ';' are comments. Nothing is cached:
-// every call reads the file again.
+// every call reads the file again. A read goes through the file once, holding one line at a time (of which it
+// looks at the first 64 KiB), and stops where its answer is known.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,9 @@ std::string leerPerfil(
 
 // Section names in file order (the first spelling of each).
 std::vector<std::string> seccionesPerfil(std::string_view ruta);
+
+// Hands each section name to cada in file order, repeats included, until it answers false.
+void recorrerSeccionesPerfil(std::string_view ruta, const std::function<bool(std::string_view)>& cada);
 
 // Replaces the key's line in place, or appends "clave=valor" after the section's last line, or appends the section
 // at the end of the file (created when missing). Every other line stays as it was. The file is replaced in one

@@ -37,10 +37,15 @@ bool esSeparador(char c)
 std::optional<std::string> seccionDe(const std::string& fichero, const ClaveRegistro& clave)
 {
     const std::string buscada = normalizar(clave.ruta);
-    for (const std::string& s : seccionesPerfil(fichero))
-        if (igualesSinMayusculas(normalizar(s), buscada))
-            return s;
-    return std::nullopt;
+    std::optional<std::string> encontrada;
+    // One pass that stops at the first match: a registry of many keys stays linear.
+    recorrerSeccionesPerfil(fichero, [&](std::string_view s) {
+        if (!igualesSinMayusculas(normalizar(s), buscada))
+            return true;
+        encontrada = std::string(s);
+        return false;
+    });
+    return encontrada;
 }
 
 } // namespace
@@ -88,17 +93,17 @@ bool abrirSubclave(const ClaveRegistro& padre, std::string_view nombre, ClaveReg
     const std::string fichero = rutaFicheroRegistro();
     if (fichero.empty())
         return false;
-    for (const std::string& s : seccionesPerfil(fichero)) {
+    bool existe = false;
+    recorrerSeccionesPerfil(fichero, [&](std::string_view s) {
         const std::string seccion = normalizar(s);
-        if (seccion.size() < ruta.size() ||
-            !igualesSinMayusculas(std::string_view(seccion).substr(0, ruta.size()), ruta))
-            continue;
-        if (seccion.size() == ruta.size() || seccion[ruta.size()] == '/') {
-            clave.ruta = ruta;
-            return true;
-        }
-    }
-    return false;
+        existe = seccion.size() >= ruta.size() &&
+                 igualesSinMayusculas(std::string_view(seccion).substr(0, ruta.size()), ruta) &&
+                 (seccion.size() == ruta.size() || seccion[ruta.size()] == '/');
+        return !existe;
+    });
+    if (existe)
+        clave.ruta = ruta;
+    return existe;
 }
 
 std::optional<std::string> leerValorRegistro(const ClaveRegistro& clave, std::string_view nombre)

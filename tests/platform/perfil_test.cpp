@@ -78,6 +78,33 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLectura{"fichero vacio", "", "s", "k", std::nullopt}),
     nombreCaso<CasoLectura>);
 
+TEST(Perfil, LineasLargasYBloquesDeLectura)
+{
+    // A read goes through the file in blocks of 64 KiB and looks at the first 64 KiB of each line.
+    constexpr size_t kBloque = 64 * 1024;
+    const std::string largo(3 * kBloque + 17, 'x');
+    struct Caso {
+        std::string contenido;
+        std::optional<std::string> esperado;
+    };
+    const Caso casos[] = {
+        {";" + largo + "\n[s]\nk=v\n", "v"},
+        {"[s]\nbasura=" + largo + "\nk=v", "v"},
+        // A CR LF and a value split across a block boundary.
+        {std::string(kBloque - 5, ';') + "\n[s]\r\nk=abc\r\n", "abc"},
+        {std::string(kBloque - 9, ';') + "\n[s]\nk=abc\r\n", "abc"},
+        {std::string(kBloque - 1, ';') + "\n[s]\nk=sin salto", "sin salto"},
+        // A value past 64 KiB keeps its first 64 KiB (minus the key and '=').
+        {"[s]\nk=" + largo + "\n", std::string(kBloque - 2, 'x')},
+        {"[s]\n" + largo + "=1\nk=2\n", "2"},
+    };
+    for (const Caso& c : casos) {
+        CarpetaTemporal tmp;
+        tmp.escribir(kIni, c.contenido);
+        EXPECT_EQ(leerPerfil(tmp / kIni, "s", "k"), c.esperado) << c.contenido.size();
+    }
+}
+
 TEST(Perfil, FicheroAusenteDaElValorPorDefecto)
 {
     CarpetaTemporal tmp;
@@ -98,8 +125,15 @@ TEST(Perfil, RutaSinDistinguirMayusculasNiSeparador)
 TEST(Perfil, SeccionesEnOrdenSinRepetir)
 {
     CarpetaTemporal tmp;
-    tmp.escribir(kIni, "[Uno]\n[dos]\n;[tres]\n[UNO]\n[Cuatro]\n");
-    EXPECT_EQ(plataforma::seccionesPerfil(tmp / kIni), (std::vector<std::string>{"Uno", "dos", "Cuatro"}));
+    tmp.escribir(kIni, "[Uno]\n[dos]\n;[tres]\n[UNO]\n[Cuatro]\n[\xC1rbol]\n[\xE1RBOL]\n");
+    EXPECT_EQ(plataforma::seccionesPerfil(tmp / kIni), (std::vector<std::string>{"Uno", "dos", "Cuatro", "\xC1rbol"}));
+    // Every section in order, repeats included, until the caller stops.
+    std::vector<std::string> vistas;
+    plataforma::recorrerSeccionesPerfil(tmp / kIni, [&](std::string_view s) {
+        vistas.emplace_back(s);
+        return vistas.size() < 4;
+    });
+    EXPECT_EQ(vistas, (std::vector<std::string>{"Uno", "dos", "UNO", "Cuatro"}));
 }
 
 struct CasoEscritura {
