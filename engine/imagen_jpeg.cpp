@@ -17,6 +17,9 @@ constexpr unsigned kBloque = 4096;
 struct ErrorJPEG {
     jpeg_error_mgr pub;
     std::jmp_buf salto;
+    // The coded data stopped short of the picture (a marker or the end of the file came first): the library would
+    // go on with grey, the reader refuses the file.
+    bool incompleta;
 };
 
 void salirConError(j_common_ptr cinfo)
@@ -29,11 +32,20 @@ void callarMensaje(j_common_ptr)
 {
 }
 
+void anotarAviso(j_common_ptr cinfo, int nivel)
+{
+    auto* error = reinterpret_cast<ErrorJPEG*>(cinfo->err);
+    if (nivel < 0 && (error->pub.msg_code == JWRN_HIT_MARKER || error->pub.msg_code == JWRN_JPEG_EOF))
+        error->incompleta = true;
+}
+
 void prepararErrores(ErrorJPEG& error)
 {
     jpeg_std_error(&error.pub);
     error.pub.error_exit = salirConError;
     error.pub.output_message = callarMensaje;
+    error.pub.emit_message = anotarAviso;
+    error.incompleta = false;
 }
 
 // --- Reading ---
@@ -41,8 +53,7 @@ void prepararErrores(ErrorJPEG& error)
 struct FuenteFichero {
     jpeg_source_mgr pub;
     CFichero* fichero;
-    bool vacia;   // nothing read yet
-    bool agotada; // the data ended before the image did: an end-of-image marker was made up
+    bool vacia; // nothing read yet
     JOCTET buffer[kBloque];
 };
 
@@ -63,12 +74,11 @@ boolean llenarFuente(j_decompress_ptr cinfo)
     if (n == 0) {
         if (fuente->vacia)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
-        // The library ends the image cleanly on a marker; the reader still refuses the truncated file.
+        // The library ends the image cleanly on a made-up end marker; the warning has the reader refuse the file.
         WARNMS(cinfo, JWRN_JPEG_EOF);
         fuente->buffer[0] = 0xFF;
         fuente->buffer[1] = JPEG_EOI;
         n = 2;
-        fuente->agotada = true;
     }
     fuente->pub.next_input_byte = fuente->buffer;
     fuente->pub.bytes_in_buffer = n;
@@ -113,25 +123,25 @@ bool descomprimir(Descompresor* d, CImagen* imagen)
     const bool valida = cinfo->num_components == 3 && cinfo->out_color_space == JCS_RGB && cinfo->image_width >= 1 &&
                         cinfo->image_height >= 1 && cinfo->image_width <= static_cast<JDIMENSION>(kMaxLadoImagen) &&
                         cinfo->image_height <= static_cast<JDIMENSION>(kMaxLadoImagen);
-    if (!valida || d->fuente.agotada) {
+    if (!valida || d->error.incompleta) {
         jpeg_destroy_decompress(cinfo);
         return false;
     }
     jpeg_start_decompress(cinfo);
-    if (cinfo->output_components != 3 || d->fuente.agotada ||
+    if (cinfo->output_components != 3 || d->error.incompleta ||
         !imagen->crear(
             {static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height), 0, FORMATO_RGB24})) {
         jpeg_destroy_decompress(cinfo);
         return false;
     }
-    // A truncated file stops here as soon as its data runs out, not after decoding the whole made-up rest.
-    while (cinfo->output_scanline < cinfo->output_height && !d->fuente.agotada) {
+    // A file cut short stops here as soon as its data runs out, not after decoding the whole made-up rest.
+    while (cinfo->output_scanline < cinfo->output_height && !d->error.incompleta) {
         JSAMPROW fila = imagen->getFila(static_cast<int>(cinfo->output_scanline));
         jpeg_read_scanlines(cinfo, &fila, 1);
     }
-    if (!d->fuente.agotada)
+    if (!d->error.incompleta)
         jpeg_finish_decompress(cinfo);
-    const bool completa = !d->fuente.agotada;
+    const bool completa = !d->error.incompleta;
     jpeg_destroy_decompress(cinfo);
     return completa;
 }

@@ -174,6 +174,8 @@ TEST(LectoresImagen, RechazaLoQueNoLee)
         {"JPEG empty", leerJPG, ""},
         {"JPEG not a JPEG", leerJPG, std::string(100, 'x')},
         {"JPEG signature only", leerJPG, "\xFF\xD8"},
+        {"JPEG coded data stopping at a marker", leerJPG, jpegSinDatos(jpegDegradado(64, 64, false), 8)},
+        {"JPEG progressive data stopping at a marker", leerJPG, jpegSinDatos(jpegDegradado(64, 64, true), 8)},
     };
     for (const auto& c : casos) {
         CImagen imagen;

@@ -171,6 +171,16 @@ inline std::string jpegDegradado(int ancho, int alto, bool progresivo)
     return jpeg(ancho, alto, 3, JCS_RGB, m, progresivo);
 }
 
+// The file with its coded data cut after `quedan` bytes of the first scan and an end marker put right after: the
+// data stop at a marker long before the picture is complete.
+inline std::string jpegSinDatos(const std::string& jpg, std::size_t quedan)
+{
+    const std::size_t sos = jpg.find("\xFF\xDA");
+    const std::size_t datos =
+        sos + 2 + ((static_cast<unsigned char>(jpg[sos + 2]) << 8) | static_cast<unsigned char>(jpg[sos + 3]));
+    return jpg.substr(0, datos + quedan) + "\xFF\xD9";
+}
+
 inline std::string jpegGris(int ancho, int alto)
 {
     return jpeg(ancho, alto, 1, JCS_GRAYSCALE, std::vector<unsigned char>(static_cast<std::size_t>(ancho * alto), 90));
