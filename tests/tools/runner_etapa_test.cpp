@@ -83,6 +83,23 @@ TEST(RunnerEtapa, MismaSemillaMismaSalidaOtraSemillaOtraCarrera)
     EXPECT_NE(con({"--semilla", "7", "--tiempos"}).salida.find("COSTE MEDIO DEL PASO"), std::string::npos);
 }
 
+// Nobody plays a headless race: unless told, no team is the player's, so every team rides by its role rules and is
+// fed. A player's team (chosen by its place in the line-up) makes another race.
+TEST(RunnerEtapa, SinEquipoDelJugadorSalvoQueSeElija)
+{
+    const std::vector<std::string> base = {"--km", "2", "--equipos", "4", "--corredores", "5", "--semilla", "3"};
+    auto con = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = base;
+        a.insert(a.end(), extra.begin(), extra.end());
+        const TEjecucion r = ejecutar(a);
+        EXPECT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
+        return r.salida;
+    };
+    const std::string porDefecto = con({});
+    EXPECT_EQ(porDefecto, con({"--jugador", "-1"}));
+    EXPECT_NE(porDefecto, con({"--jugador", "0"}));
+}
+
 // A whole field of 180 riders over a short stage of each kind, with the invariants checked after every step. The
 // time trial's riders start a minute apart: 30 of them keep the test short.
 TEST(RunnerEtapa, CientoOchentaCorredoresPorTipoDeEtapa)

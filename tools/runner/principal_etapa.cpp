@@ -18,7 +18,7 @@ constexpr const char* AYUDA =
     "  --equipos N            equipos del campo generado (20)\n"
     "  --corredores N         corredores por equipo del campo generado (9)\n"
     "  --campo FICHERO        campo leido de un fichero en lugar de generado\n"
-    "  --jugador N            equipo del jugador, por orden de alineacion; -1 ninguno (0)\n"
+    "  --jugador N            equipo del jugador, por orden de alineacion; -1 ninguno (-1)\n"
     "  --carpeta DIR          carpeta de instalacion\n"
     "  --ajustes NOMBRE       fichero de ajustes de la IA dentro de ella (scripts/ia+.ini)\n"
     "  --ajuste CLAVE=VALOR   cambia un ajuste para esta carrera (repetible)\n"
@@ -96,7 +96,7 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
     o.carpeta = RODALIA_INSTALL_DIR;
     o.ajustes = AJUSTES_POR_DEFECTO;
     PerfilEtapa perfil = PerfilEtapa::LLANO;
-    int km = 20, equipos = 20, porEquipo = 9, jugador = 0, maxPasos = -1;
+    int km = 20, equipos = 20, porEquipo = 9, jugador = -1, maxPasos = -1;
     std::string ficheroCampo, formato = "texto";
     bool tiempos = false;
 
