@@ -14,7 +14,9 @@ constexpr const char* ERROR_VACIA = "texto vacio";
 constexpr const char* ERROR_RANGO = "fuera de rango";
 
 // Flags are 0/1; counts, durations and weights start at 0 and reach ten times today's value; keys the engine
-// divides by start above 0; the few signed curve coefficients may take either sign.
+// divides by start above 0; the few signed curve coefficients may take either sign. A few reach further, to a value
+// that switches their behaviour off or on for a whole stage (a cut at every chance, or never). The engine refuses a
+// file with any key outside its range.
 constexpr TClaveIA kClaves[] = {
     {"aa_esfuerzo_objetivo", TipoClaveIA::REAL, 0, 900},
     {"aa_muy_cansado", TipoClaveIA::REAL, 0, 700},
@@ -173,7 +175,7 @@ constexpr TClaveIA kClaves[] = {
     {"pl_impo_lon", TipoClaveIA::REAL, 0, 10},
     {"pl_max_ciclistas_cabeza", TipoClaveIA::ENTERA, 0, 100},
     {"pl_mult_t_lider", TipoClaveIA::REAL, 0, 20},
-    {"pl_p_base_corte", TipoClaveIA::REAL, 0, 20},
+    {"pl_p_base_corte", TipoClaveIA::REAL, 0, 1000},
     {"pl_preponderancia_cabeza", TipoClaveIA::ENTERA, 0, 100},
     {"pl_prioridad_base", TipoClaveIA::ENTERA, 0, 100},
     {"pl_prioridad_maxima", TipoClaveIA::ENTERA, 0, 100},
@@ -181,8 +183,8 @@ constexpr TClaveIA kClaves[] = {
     {"pl_probabilidad_meneo_lider", TipoClaveIA::REAL, 0, 10},
     {"pl_t_lider_normal", TipoClaveIA::ENTERA, 0, 3000},
     {"pl_t_lider_subida", TipoClaveIA::ENTERA, 0, 1500},
-    {"pl_tendencia_derecha", TipoClaveIA::ENTERA, 0, 500},
-    {"pl_tiempo_corte", TipoClaveIA::ENTERA, 0, 30000},
+    {"pl_tendencia_derecha", TipoClaveIA::ENTERA, 0, 1e9},
+    {"pl_tiempo_corte", TipoClaveIA::ENTERA, 0, 1e6},
     {"pl_tiempo_guarda", TipoClaveIA::ENTERA, 0, 1000},
     {"pl_tiempo_recalculo", TipoClaveIA::ENTERA, 0, 500},
     {"pl_tiempo_recalculo_vc", TipoClaveIA::ENTERA, 0, 3000},

@@ -8,6 +8,7 @@
 #include "race_ai/spine/aleatorio_ia.h"
 #include "race_ai/spine/buffer_ia.h"
 #include "race_ai/spine/bus_eventos_ia.h"
+#include "race_ai/spine/claves_ia.h"
 #include "race_ai/road/busqueda_ruta.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/referee/gestor_sucesos.h"
@@ -35,6 +36,8 @@ constexpr const char* CLAVE_BUFFER_SIZE = "buffer_ia_size";
 constexpr int REJILLAS_MINIMAS = 16;
 constexpr const char* ERROR_CLAVE_DIVISOR =
     "INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR %s";
+constexpr const char* ERROR_CLAVE_AUSENTE = "INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE %s";
+constexpr const char* ERROR_CLAVE_INVALIDA = "INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR %s";
 
 // Keys the AI divides by, takes a modulo of or sizes with: a missing or zero value would crash later, so the
 // engine refuses to start instead.
@@ -151,6 +154,23 @@ bool CMotorIA::crearPartes(const CInterfazRecorrido& recorrido, const CInterfazC
             inicializado_ = false;
             return false;
         }
+    }
+    // Every key against its kind and range, each fault reported: a missing key would read as -1 and a value past
+    // its range can break the race many minutes in.
+    bool clavesBuenas = true;
+    for (const TClaveIA& clave : clavesIA()) {
+        const std::string fallo = comprobarClaveIA(*fichero_, clave);
+        if (fallo.empty())
+            continue;
+        if (fichero_->existe(clave.clave))
+            reportarErrorFormato(ERROR_CLAVE_INVALIDA, fallo.c_str());
+        else
+            reportarErrorFormato(ERROR_CLAVE_AUSENTE, clave.clave);
+        clavesBuenas = false;
+    }
+    if (!clavesBuenas) {
+        inicializado_ = false;
+        return false;
     }
 
     estado_.reset(CEstadoCarrera::getInstancia(this, fichero_.get(), &contexto, directorio));

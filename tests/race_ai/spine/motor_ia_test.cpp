@@ -132,6 +132,40 @@ TEST_F(MotorIATest, ClavesDivisorasSeComprueban) {
     EXPECT_FALSE(motor.iniciar(recorrido, contexto, "no_existe.ini", carpeta.ruta()));
 }
 
+TEST_F(MotorIATest, CadaClaveSeCompruebaAlArrancarYElFicheroSeRechazaNombrandola) {
+    struct Caso {
+        std::map<std::string, std::string> cambios;  // an empty value removes the key
+        std::vector<std::string> mensajes;
+    };
+    const Caso casos[] = {
+        // Missing keys read as -1: with these three a rider's fatigue passed his energy and the race broke.
+        {{{"ng_max_pendiente", "2"}, {"fc_g_normal", ""}, {"fc_energia_recuperada", ""}},
+         {"INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE fc_energia_recuperada",
+          "INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE fc_g_normal"}},
+        {{{"ng_max_pendiente", "2"}, {"fc_g_normal", "-1"}, {"fc_energia_recuperada", "-1"}},
+         {"INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR fc_energia_recuperada: fuera de rango (-1)",
+          "INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR fc_g_normal: fuera de rango (-1)"}},
+        {{{"gm_alarma_fusion", "40.5"}},
+         {"INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR gm_alarma_fusion: no es un entero"}},
+        {{{"pl_esfuerzo_normal", "rapido"}},
+         {"INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR pl_esfuerzo_normal: no es un numero"}},
+        {{{"mensajes_file", "   "}}, {"INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR mensajes_file: texto vacio"}},
+    };
+    for (const Caso& c : casos) {
+        CRegistroErrores registro;
+        EXPECT_FALSE(iniciar(c.cambios)) << c.mensajes.front();
+        EXPECT_EQ(CEstadoCarrera::getInstanciaActual(), nullptr);
+        EXPECT_EQ(motor.getFichero(), nullptr);
+        ASSERT_EQ(registro.textos().size(), c.mensajes.size()) << registro.textos().front();
+        for (size_t i = 0; i < c.mensajes.size(); ++i)
+            EXPECT_EQ(registro.textos()[i].rfind(c.mensajes[i], 0), 0u) << registro.textos()[i];
+    }
+    // The same values inside their ranges start.
+    CRegistroErrores registro;
+    EXPECT_TRUE(iniciar({{"ng_max_pendiente", "2"}, {"fc_g_normal", "0"}, {"fc_energia_recuperada", "0"}}));
+    EXPECT_FALSE(registro.contiene("INIT-FILE ERROR")) << registro.textos().front();
+}
+
 TEST_F(MotorIATest, ArrancaConElFicheroPorDefecto) {
     CRegistroErrores registro;
     ASSERT_TRUE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", RODALIA_INSTALL_DIR));
