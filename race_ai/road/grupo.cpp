@@ -280,10 +280,14 @@ bool CGrupo::fusionar(CGrupo& b, int tick)
     if (!puedeFusionar(*this, b))
         return false;
     const CTablaRecorrido& t = getTabla();
-    // The rows between the two blocks. When the blocks overlap on the road, the empty rows in front of this
+    // The rows between the two blocks, measured from where both heads are within their moves: this group's riders
+    // take b's head and progress, so counting from POS alone would set them back by the part of its move this
+    // group has ridden (a whole synchronising move of 30 points and more). Rounded down: a rider may gain a
+    // fraction of a point, never fall back. When the blocks overlap on the road, the empty rows in front of this
     // group's riders give way first; riders are pushed back only when those are not enough. Rows a rider has
     // reserved for a move are not empty, and nothing behind the riders is given up.
-    int hueco = t.puntoAbsoluto(b.POS) - t.puntoAbsoluto(POS) - b.getLargo();
+    const float avance = std::max(0.0f, b.fraccion) - std::max(0.0f, fraccion);
+    int hueco = t.puntoAbsoluto(b.POS) - t.puntoAbsoluto(POS) + static_cast<int>(std::floor(avance)) - b.getLargo();
     const int cedidas = std::clamp(-hueco, 0, rejilla.filasLibresDelante());
     if (getLargo() - cedidas + std::max(hueco, 0) + b.getLargo() >= REJILLA::FILAS)
         return false;

@@ -290,6 +290,35 @@ TEST_F(GrupoTest, FusionarSolapadosConservaLasReservas) {
     }
 }
 
+// Both groups part-way through their moves (the rear one through a long synchronising move): the rear group's
+// riders keep their place on the road, gaining at most a fraction of a point, never falling back.
+TEST_F(GrupoTest, FusionarAMitadDeUnMovimientoNoRetrasaANadie) {
+    struct Caso {
+        float fraccionA, fraccionB;
+    };
+    for (const Caso& k : {Caso{30.4f, 2.4f}, Caso{0.0f, 0.0f}, Caso{2.0f, 2.0f}, Caso{0.5f, 7.9f},
+                          Caso{-0.7f, 1.2f}}) {
+        CGrupo a(0, 0, 100, 36.0f, 46, &tabla), b(1, 0, 205, 36.0f, 43, &tabla);
+        auto p = ciclista(1), q = ciclista(2), r = ciclista(3);
+        ASSERT_TRUE(a.agregarCiclista(p.get(), 6, 35, 0));
+        ASSERT_TRUE(a.agregarCiclista(q.get(), 2, 10, 0));
+        ASSERT_TRUE(b.agregarCiclista(r.get(), 4, 5, 0));
+        a.fraccion = k.fraccionA;
+        b.fraccion = k.fraccionB;
+        auto enCarretera = [&](const CCiclista& c, const CGrupo& g) {
+            return static_cast<float>(punto(g.POS) - c.fila) + std::max(0.0f, g.fraccion);
+        };
+        const float antesP = enCarretera(*p, a), antesQ = enCarretera(*q, a), antesR = enCarretera(*r, b);
+        ASSERT_TRUE(a.fusionar(b, 0));
+        for (const auto& [c, antes] : {std::pair{p.get(), antesP}, std::pair{q.get(), antesQ}}) {
+            EXPECT_GE(enCarretera(*c, a), antes) << k.fraccionA << " " << k.fraccionB;
+            EXPECT_LT(enCarretera(*c, a), antes + 1.0f) << k.fraccionA << " " << k.fraccionB;
+        }
+        EXPECT_FLOAT_EQ(enCarretera(*r, a), antesR);
+        EXPECT_EQ(p->fila - q->fila, 25);
+    }
+}
+
 TEST_F(GrupoTest, PuedeFusionar) {
     struct Caso {
         int puntoB, largoA;
