@@ -437,6 +437,9 @@ void CMensajeria::eventoComportamiento(const CEventoComportamiento& ev)
 {
     const GComp* comp = ev.comportamiento;
     const size_t n = comp ? comp->miembros.size() : 0;
+    // Riders who make up their whole group have nobody to attack or to lose contact with: "X attacks from X".
+    if (!ev.grupo || ev.grupo->miembros.size() <= n)
+        return;
     const CCiclista* uno = n > 0 ? comp->miembros[0]->ciclista : nullptr;
     const CCiclista* dos = n > 1 ? comp->miembros[1]->ciclista : nullptr;
     if (ev.tipo == ATAQUE) {
@@ -452,35 +455,40 @@ void CMensajeria::eventoComportamiento(const CEventoComportamiento& ev)
     }
 }
 
-// A checkpoint passed. Times are the passages' own (tenths from each rider's start); the first passage is the
-// best time. "After" messages with one time give the gap to the first.
+// A checkpoint passed. Times are the passages' own (tenths from each rider's start), sorted: the group's first
+// passage is its time and its rider, the checkpoint's first the best time. The group is first, or sets a new best
+// time, only when it holds the checkpoint's first passage; the event's flag (the first crossing to close there,
+// or one that changed the first passage) may name a group that crossed behind the best, which would then be
+// announced as a best time slower than one already given, or told it is "00:00:00 down".
 void CMensajeria::eventoLlegada(const CEventoLlegada& ev)
 {
     CEstadoCarrera* e = estado();
     const CVigilanteEtapa* v = e ? e->getVigilante() : nullptr;
-    if (!v || ev.meta < 0 || ev.meta >= v->numMetas())
+    if (!v || !ev.grupo || ev.meta < 0 || ev.meta >= v->numMetas())
         return;
     const TMetaVigilada& meta = v->getMeta(ev.meta);
     const std::vector<TPaso>& pasos = v->getPasos(ev.meta);
-    const CCiclista* cabeza = primerCiclista(ev.grupo);
-    auto tiempoDe = [&](const CCiclista* c) {
-        for (const TPaso& p : pasos)
-            if (c && p.ciclista == c->numero)
-                return static_cast<int>(p.tiempo + 0.5f);
-        return pasos.empty() ? 0 : static_cast<int>(pasos.front().tiempo + 0.5f);
-    };
-    const int mejor = pasos.empty() ? 0 : static_cast<int>(pasos.front().tiempo + 0.5f);
-    const CCiclista* mejorCiclista = pasos.empty() ? nullptr : e->getCiclista(pasos.front().ciclista);
-    const int tiempo = tiempoDe(cabeza);
+    auto propio = std::find_if(pasos.begin(), pasos.end(), [&](const TPaso& p) {
+        const CCiclista* c = e->getCiclista(p.ciclista);
+        return c && c->grupo == ev.grupo;
+    });
+    if (propio == pasos.end())
+        return; // nobody of the group has been timed there: nothing to tell
+    auto decimas = [](const TPaso& p) { return static_cast<int>(p.tiempo + 0.5); };
+    const bool primero = propio == pasos.begin();
+    const int tiempo = decimas(*propio);
+    const int mejor = decimas(pasos.front());
+    const CCiclista* cabeza = e->getCiclista(propio->ciclista);
+    const CCiclista* mejorCiclista = e->getCiclista(pasos.front().ciclista);
     const TArgMensaje m = TArgMensaje::meta(ev.meta);
     const bool contrarreloj = v->getTerreno() == TerrenoEtapa::CONTRARRELOJ;
     switch (meta.tipo) {
     case LLEGADA:
-        if (contrarreloj && ev.marca)
+        if (contrarreloj && primero)
             publicar(COUNTER_CLOCK_END_BEST_TIME, cabeza, TArgMensaje::tiempo(tiempo), m);
         else if (contrarreloj)
             publicar(COUNTER_CLOCK_END, cabeza, TArgMensaje::tiempo(tiempo), TArgMensaje::tiempo(mejor), m);
-        else if (ev.marca)
+        else if (primero)
             publicar(GROUP_ARRIVING_FINISH_FIRST, ev.grupo, m, TArgMensaje::tiempo(tiempo));
         else
             publicar(GROUP_ARRIVING_FINISH_AFTER, ev.grupo, m, TArgMensaje::tiempo(tiempo), TArgMensaje::tiempo(mejor));
@@ -488,7 +496,7 @@ void CMensajeria::eventoLlegada(const CEventoLlegada& ev)
     case PUNTO_DE_CRONOMETRAJE:
         if (!contrarreloj)
             break;
-        if (ev.marca)
+        if (primero)
             publicar(COUNTER_CLOCK_CHECKPOINT_BEST_TIME, m, cabeza, TArgMensaje::tiempo(tiempo));
         else
             publicar(COUNTER_CLOCK_CHECKPOINT, m, cabeza, TArgMensaje::tiempo(tiempo), mejorCiclista,
@@ -504,7 +512,7 @@ void CMensajeria::eventoLlegada(const CEventoLlegada& ev)
         publicar(FOOD_CHECKPOINT, ev.grupo, m);
         break;
     case SPRINT_ESPECIAL:
-        if (ev.marca)
+        if (primero)
             publicar(POINTS_CHECKPOINT_FIRST, ev.grupo, m);
         else
             publicar(POINTS_CHECKPOINT_AFTER, ev.grupo, m, TArgMensaje::tiempo(tiempo - mejor));
@@ -514,7 +522,7 @@ void CMensajeria::eventoLlegada(const CEventoLlegada& ev)
     case PUERTO_DE_SEGUNDA:
     case PUERTO_DE_TERCERA:
     case PUERTO_DE_CUARTA:
-        if (ev.marca)
+        if (primero)
             publicar(MOUNTAIN_CHECKPOINT_FIRST, ev.grupo, m);
         else
             publicar(MOUNTAIN_CHECKPOINT_AFTER, ev.grupo, m, TArgMensaje::tiempo(tiempo - mejor));

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -281,6 +282,16 @@ TEST_F(MensajeriaTest, EventosDelBus) {
     dos.agregarMiembro(b);
     publicar(std::make_shared<CEventoComportamiento>(ATAQUE, solo, &uno));
     EXPECT_EQ(ultimo(), "Azul 0 attacks the group in first position");
+    // Riders who are their whole group move away from nobody: no "Azul 0 and Rojo 1 attack Azul 0 and Rojo 1".
+    const size_t antes = m.publicados.size();
+    const std::string ultimoAntes = ultimo();
+    for (int tipo : {ATAQUE, DESCUELGUE}) publicar(std::make_shared<CEventoComportamiento>(tipo, solo, &dos));
+    solo->miembros.pop_back();
+    for (int tipo : {ATAQUE, DESCUELGUE}) publicar(std::make_shared<CEventoComportamiento>(tipo, solo, &uno));
+    EXPECT_EQ(m.publicados.size(), antes);
+    EXPECT_EQ(ultimo(), ultimoAntes);
+    solo->miembros.push_back(b);
+    solo->miembros.push_back(estado().getCiclista(2));
     publicar(std::make_shared<CEventoComportamiento>(ATAQUE, solo, &dos));
     EXPECT_EQ(ultimo(), "Azul 0 and Rojo 1 attack the group in first position");
     publicar(std::make_shared<CEventoComportamiento>(DESCUELGUE, solo, &uno));
@@ -443,59 +454,237 @@ TEST_F(MensajeriaTest, CarreraEnteraConComentarioLegible) {
     RecordProperty("comentario", todo);
 }
 
-TEST_F(MensajeriaTest, PasosPorMetasSegunSuTipoYLaEtapa) {
-    recorrido = CRecorridoPrueba({2000, 2000, 2000, 2000}, {{SALIDA, 100},
-                                                            {KILOMETROS_5, 200},
-                                                            {AVITUALLAMIENTO, 250},
-                                                            {SPRINT_ESPECIAL, 300},
-                                                            {PUERTO_DE_SEGUNDA, 350},
-                                                            {PUNTO_DE_CRONOMETRAJE, 400},
-                                                            {LLEGADA, 7900}});
-    const int N = -1;  // nothing posted
-    struct Caso {
-        int meta;
-        int primero;  // the type when first (or a new best time), and otherwise
-        int despues;
-        int primeroCrono;
-        int despuesCrono;
-    } casos[] = {
-        {1, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS},
-        {2, FOOD_CHECKPOINT, FOOD_CHECKPOINT, FOOD_CHECKPOINT, FOOD_CHECKPOINT},
-        {3, POINTS_CHECKPOINT_FIRST, POINTS_CHECKPOINT_AFTER, POINTS_CHECKPOINT_FIRST, POINTS_CHECKPOINT_AFTER},
-        {4, MOUNTAIN_CHECKPOINT_FIRST, MOUNTAIN_CHECKPOINT_AFTER, MOUNTAIN_CHECKPOINT_FIRST, MOUNTAIN_CHECKPOINT_AFTER},
-        {5, N, N, COUNTER_CLOCK_CHECKPOINT_BEST_TIME, COUNTER_CLOCK_CHECKPOINT},
-        {6, GROUP_ARRIVING_FINISH_FIRST, GROUP_ARRIVING_FINISH_AFTER, COUNTER_CLOCK_END_BEST_TIME, COUNTER_CLOCK_END},
-    };
-    for (int etapa : {0, 2}) {
-        contexto.tipoEtapa = etapa;
-        arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
-        for (int i = 0; i < 400 && estado().getVigilante()->getPasos(5).empty(); ++i) motor.update(100);
-        ASSERT_FALSE(estado().getVigilante()->getPasos(5).empty());
-        CMensajeria& m = mensajeria();
-        CGrupo* g = estado().getGroupManager().getGrupo(0);
-        for (const Caso& c : casos) {
-            for (bool marca : {true, false}) {
-                const size_t antes = m.publicados.size();
-                busEventosIA().publicar(std::make_shared<CEventoLlegada>(g, c.meta, marca));
-                const int esperado = etapa == 2 ? (marca ? c.primeroCrono : c.despuesCrono)
-                                                : (marca ? c.primero : c.despues);
-                if (esperado == N) {
-                    EXPECT_EQ(m.publicados.size(), antes) << etapa << " " << c.meta;
-                    continue;
-                }
-                ASSERT_EQ(m.publicados.size(), antes + 1) << etapa << " " << c.meta;
-                EXPECT_EQ(m.publicados.back().tipo, esperado) << etapa << " " << c.meta << " " << marca;
-                ASSERT_EQ(m.getMensaje(0)->tipo, esperado);
-                esperarLegible(m.getMensaje(0)->texto);
-            }
-        }
-        // No periodic commentary in a time trial.
-        const int mensajes = m.numMensajes();
-        m.comentarioPeriodico();
-        if (etapa == 2) {
-            EXPECT_EQ(m.numMensajes(), mensajes);
-            for (int i = 0; i < CMensajeria::NUM_GENERADORES; ++i) EXPECT_EQ(m.getSiguienteGenerador(i), 0);
-        }
-        motor.liberar();
+namespace {
+// A course of every kind of checkpoint, one after the other, a short way from the start.
+CRecorridoPrueba recorridoDeMetas() {
+    return CRecorridoPrueba({2000, 2000, 2000, 2000}, {{SALIDA, 100},
+                                                       {KILOMETROS_5, 200},
+                                                       {AVITUALLAMIENTO, 250},
+                                                       {SPRINT_ESPECIAL, 300},
+                                                       {PUERTO_DE_SEGUNDA, 350},
+                                                       {PUNTO_DE_CRONOMETRAJE, 400},
+                                                       {LLEGADA, 450}});
+}
+
+constexpr int NADA = -1;  // nothing posted
+// By checkpoint of that course: the type told to the group holding the first passage there, and to any other
+// group, in a road stage and in a time trial.
+struct TMensajesMeta {
+    int meta;
+    int primero;
+    int despues;
+    int primeroCrono;
+    int despuesCrono;
+};
+constexpr TMensajesMeta kMensajesMeta[] = {
+    {0, NADA, NADA, NADA, NADA},
+    {1, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS},
+    {2, FOOD_CHECKPOINT, FOOD_CHECKPOINT, FOOD_CHECKPOINT, FOOD_CHECKPOINT},
+    {3, POINTS_CHECKPOINT_FIRST, POINTS_CHECKPOINT_AFTER, POINTS_CHECKPOINT_FIRST, POINTS_CHECKPOINT_AFTER},
+    {4, MOUNTAIN_CHECKPOINT_FIRST, MOUNTAIN_CHECKPOINT_AFTER, MOUNTAIN_CHECKPOINT_FIRST, MOUNTAIN_CHECKPOINT_AFTER},
+    {5, NADA, NADA, COUNTER_CLOCK_CHECKPOINT_BEST_TIME, COUNTER_CLOCK_CHECKPOINT},
+    {6, GROUP_ARRIVING_FINISH_FIRST, GROUP_ARRIVING_FINISH_AFTER, COUNTER_CLOCK_END_BEST_TIME, COUNTER_CLOCK_END},
+};
+
+int decimas(const TPaso& p) { return static_cast<int>(p.tiempo + 0.5); }
+
+// The rider's passage at the checkpoint in tenths, -1 when he has not passed it.
+int tiempoEn(const CVigilanteEtapa& v, int meta, const CCiclista* c) {
+    for (const TPaso& p : v.getPasos(meta))
+        if (p.ciclista == c->numero) return decimas(p);
+    return -1;
+}
+
+// What the commentary told of one passage: its type, the time it gives (own time, or gap for the points and
+// mountain lines) and the best time it compares with; the rider whose time it is must be the subject's.
+void esperarPaso(CEstadoCarrera& e, const CMensaje& msg, int esperado, int meta, const CCiclista* sujeto) {
+    const CVigilanteEtapa& v = *e.getVigilante();
+    const CCiclista* mejor = e.getCiclista(v.getPasos(meta).front().ciclista);
+    ASSERT_EQ(msg.tipo, esperado);
+    esperarLegible(msg.texto);
+    const bool hueco = esperado == POINTS_CHECKPOINT_AFTER || esperado == MOUNTAIN_CHECKPOINT_AFTER;
+    if (const TValorMensaje* t = msg.variables.buscar("TIME")) {
+        EXPECT_EQ(t->valor, hueco ? tiempoEn(v, meta, sujeto) - tiempoEn(v, meta, mejor) : tiempoEn(v, meta, sujeto))
+            << msg.texto;
     }
+    if (const TValorMensaje* t = msg.variables.buscar("BEST_TIME")) {
+        EXPECT_EQ(t->valor, tiempoEn(v, meta, mejor)) << msg.texto;
+    }
+    for (const char* nombre : {"CYCLIST", "CYCLIST1"})
+        if (const TValorMensaje* c = msg.variables.buscar(nombre)) {
+            EXPECT_EQ(c->valor, sujeto->numero) << msg.texto;
+        }
+    // The first over the finish is named, whatever his group's words.
+    if (esperado == GROUP_ARRIVING_FINISH_FIRST) {
+        EXPECT_NE(msg.texto.find(mejor->nombre), std::string::npos) << msg.texto;
+    }
+}
+}  // namespace
+
+// The group that holds a checkpoint's first passage is first over it; any other group is told its own time and its
+// gap to that first. The event's flag (the first crossing to close there, or one that changed the first passage)
+// does not decide.
+TEST_F(MensajeriaTest, PasosPorMetasSegunSuTipo) {
+    recorrido = recorridoDeMetas();
+    arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
+    const CVigilanteEtapa& v = *estado().getVigilante();
+    // A rider of the bunch timed at every checkpoint and first at none; then he rides in a group of his own.
+    auto segundo = [&]() -> CCiclista* {
+        for (int n = 0; n < estado().numCiclistas(); ++n) {
+            CCiclista* c = estado().getCiclista(n);
+            bool valido = c->grupo != nullptr;
+            for (const TMensajesMeta& k : kMensajesMeta)
+                valido = valido && tiempoEn(v, k.meta, c) >= 0 && v.getPasos(k.meta).front().ciclista != n;
+            if (valido) return c;
+        }
+        return nullptr;
+    };
+    for (int i = 0; i < 3000 && !segundo(); ++i) motor.update(100);
+    CCiclista* otro = segundo();
+    ASSERT_NE(otro, nullptr);
+    CGrupo* suyo = estado().getGroupManager().crearGrupo(1, 10, 40.0f, 40);
+    otro->grupo->quitarCiclista(otro);
+    ASSERT_TRUE(suyo->agregarCiclista(otro, 6, 5, estado().getTick()));
+
+    CMensajeria& m = mensajeria();
+    for (const TMensajesMeta& c : kMensajesMeta) {
+        SCOPED_TRACE(c.meta);
+        const CCiclista* mejor = estado().getCiclista(v.getPasos(c.meta).front().ciclista);
+        ASSERT_NE(mejor->grupo, nullptr);
+        for (bool esPrimero : {true, false}) {
+            // The flag says the opposite.
+            const size_t antes = m.publicados.size();
+            busEventosIA().publicar(std::make_shared<CEventoLlegada>(esPrimero ? mejor->grupo : suyo, c.meta, !esPrimero));
+            const int esperado = esPrimero ? c.primero : c.despues;
+            if (esperado == NADA) {
+                EXPECT_EQ(m.publicados.size(), antes);
+                continue;
+            }
+            ASSERT_EQ(m.publicados.size(), antes + 1) << esPrimero;
+            esperarPaso(estado(), *m.getMensaje(0), esperado, c.meta, esPrimero ? mejor : otro);
+        }
+    }
+    // A group nobody of which was timed there has nothing to tell.
+    CGrupo* vacio = estado().getGroupManager().crearGrupo(2, 5, 40.0f, 10);
+    const size_t antes = m.publicados.size();
+    busEventosIA().publicar(std::make_shared<CEventoLlegada>(vacio, 6, true));
+    EXPECT_EQ(m.publicados.size(), antes);
+}
+
+// The default phrases against the race they tell: a lone rider first over a line is not named twice ("X wins the
+// sprint at the head of X"), the first over the finish is named even at the head of a bunch, the sprinters' teams
+// take charge only before a flat finish, and a rider or a pair catching a group is not "all together again".
+TEST_F(MensajeriaTest, FrasesPorDefectoQueNoContradicenLaCarrera) {
+    recorrido = recorridoDeMetas();
+    arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
+    const CVigilanteEtapa& v = *estado().getVigilante();
+    for (int i = 0; i < 3000 && v.getPasos(6).empty(); ++i) motor.update(100);
+    ASSERT_FALSE(v.getPasos(6).empty());
+    CGroupManager& gm = estado().getGroupManager();
+    CGrupo* bunch = estado().getCiclista(v.getPasos(6).front().ciclista)->grupo;
+    ASSERT_GT(bunch->numMiembros(), 2);
+    CMensajeria& m = mensajeria();
+    // Every phrase of the type that can be built here (a climb's name needs the stage's sections), drawn in turn.
+    auto textos = [&](TipoMensaje tipo, TArgMensaje a, TArgMensaje b, TArgMensaje c = {}) {
+        std::set<std::string> t;
+        for (int vez = 0; vez < 60; ++vez) {
+            EXPECT_TRUE(m.publicar(tipo, a, b, c)) << nombreTipoMensaje(tipo);
+            t.insert(m.getMensaje(0)->texto);
+        }
+        EXPECT_EQ(static_cast<int>(t.size()), m.getFichero().numFrases(tipo) - (tipo == MOUNTAIN_CHECKPOINT_FIRST))
+            << nombreTipoMensaje(tipo);
+        return t;
+    };
+    auto veces = [](const std::string& texto, const std::string& nombre) {
+        int n = 0;
+        for (size_t i = texto.find(nombre); i != std::string::npos; i = texto.find(nombre, i + 1)) ++n;
+        return n;
+    };
+
+    for (const std::string& t : textos(GROUP_ARRIVING_FINISH_FIRST, bunch, TArgMensaje::meta(6), TArgMensaje::tiempo(9)))
+        EXPECT_EQ(veces(t, estado().getCiclista(v.getPasos(6).front().ciclista)->nombre), 1) << t;
+    for (int meta : {3, 4}) {
+        // Alone at the front, out of the bunch.
+        CCiclista* primero = estado().getCiclista(v.getPasos(meta).front().ciclista);
+        CGrupo* solo = gm.crearGrupo(1, 10, 40.0f, 10);
+        primero->grupo->quitarCiclista(primero);
+        ASSERT_TRUE(solo->agregarCiclista(primero, 6, 5, estado().getTick()));
+        for (const std::string& t :
+             textos(meta == 3 ? POINTS_CHECKPOINT_FIRST : MOUNTAIN_CHECKPOINT_FIRST, solo, TArgMensaje::meta(meta)))
+            EXPECT_EQ(veces(t, primero->nombre), 1) << t;
+        for (TipoMensaje tipo : {GROUP_GETS_TO_GROUP, GROUP_CONNECT_GROUP})
+            for (const std::string& t : textos(tipo, solo, bunch))
+                EXPECT_EQ(t.find("together"), std::string::npos) << t;
+    }
+    for (int meta : {3, 4})
+        for (TipoMensaje tipo : {SPRINT_START, SPRINT_BEGIN_SPRINT})
+            for (const std::string& t : textos(tipo, bunch, TArgMensaje::meta(meta)))
+                EXPECT_EQ(t.find("sprinters"), std::string::npos) << t;
+}
+
+namespace {
+// Hears each passage after the commentary, checks what it told, and tells it the same passage again with the
+// event's flag turned over: the answer must not change.
+class CEscuchaPasos : public CEscuchaEventosIA {
+public:
+    CEscuchaPasos(CEstadoCarrera& e) : estado(e) { busEventosIA().suscribirTipo(this, LLEGADA_GRUPO); }
+    ~CEscuchaPasos() override { busEventosIA().desuscribir(this); }
+    void procesarEvento(const PEventoIA& evento) override {
+        if (repitiendo) return;
+        const auto& ev = static_cast<const CEventoLlegada&>(*evento);
+        const CVigilanteEtapa& v = *estado.getVigilante();
+        const TMensajesMeta* caso = nullptr;
+        for (const TMensajesMeta& c : kMensajesMeta)
+            if (c.meta == ev.meta) caso = &c;
+        ASSERT_NE(caso, nullptr);
+        // The group's first passage is its time; the checkpoint's first the best.
+        const std::vector<TPaso>& pasos = v.getPasos(ev.meta);
+        const CCiclista* sujeto = nullptr;
+        for (const TPaso& p : pasos)
+            if (const CCiclista* c = estado.getCiclista(p.ciclista); !sujeto && c->grupo == ev.grupo) sujeto = c;
+        ASSERT_NE(sujeto, nullptr);
+        const bool esPrimero = sujeto->numero == pasos.front().ciclista;
+        const int esperado = esPrimero ? caso->primeroCrono : caso->despuesCrono;
+        CMensajeria& m = *estado.getMensajeria();
+        for (bool marca : {ev.marca, !ev.marca}) {
+            if (marca != ev.marca) {
+                repitiendo = true;
+                busEventosIA().publicar(std::make_shared<CEventoLlegada>(ev.grupo, ev.meta, marca));
+                repitiendo = false;
+            }
+            if (esperado == NADA) continue;
+            ASSERT_EQ(m.publicados.back().tipo, esperado);
+            esperarPaso(estado, *m.getMensaje(0), esperado, ev.meta, sujeto);
+        }
+        vistos.insert({ev.meta, esPrimero});
+        // Best times come in order, each better than the one before it.
+        if (esPrimero) {
+            auto [it, nuevo] = mejores.emplace(ev.meta, tiempoEn(v, ev.meta, sujeto));
+            EXPECT_TRUE(nuevo || tiempoEn(v, ev.meta, sujeto) <= it->second) << ev.meta;
+            it->second = tiempoEn(v, ev.meta, sujeto);
+        }
+        ++pasosOidos;
+    }
+    CEstadoCarrera& estado;
+    bool repitiendo = false;
+    int pasosOidos = 0;
+    std::set<std::pair<int, bool>> vistos;  // (checkpoint, first)
+    std::map<int, int> mejores;             // the last best time announced, by checkpoint
+};
+}  // namespace
+
+// A time trial of sixteen starters told as it runs: the rider holding a checkpoint's best time sets a new best, in
+// order; any other is told his own time and his real gap to that best, never "00:00:00 down".
+TEST_F(MensajeriaTest, ContrarrelojMejoresTiemposEnOrdenYHuecosReales) {
+    recorrido = recorridoDeMetas();
+    contexto = contextoDosEquipos(8, 2);
+    // Starters 5 s apart; fatigue draws make their times differ.
+    arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}, {"ve_int_aviso_crono", "10"}, {"ve_int_salida_crono", "50"}});
+    CEscuchaPasos escucha(estado());
+    for (int i = 0; i < 20000 && !estado().haTerminado(); ++i) motor.update(100);
+    EXPECT_TRUE(estado().haTerminado());
+    EXPECT_EQ(escucha.pasosOidos, 16 * 7);
+    for (const TMensajesMeta& c : kMensajesMeta)
+        for (bool esPrimero : {true, false})
+            EXPECT_TRUE(escucha.vistos.count({c.meta, esPrimero})) << c.meta << " " << esPrimero;
 }
