@@ -17,6 +17,7 @@
 #include "tools/runner/corredor_etapa.h"
 #include "tools/runner/etapa_generada.h"
 #include "tools/runner/principal_etapa.h"
+#include "tools/runner/revisor_comentario.h"
 #include "tools/runner/texto.h"
 
 namespace {
@@ -179,6 +180,9 @@ void comprobar(TResultadoCaso& r)
             fallo(textoFormato("semilla %d: %.1f km/h fuera de %.0f-%.0f", m.semilla, m.kmh, c.kmhMin, c.kmhMax));
         if (m.abandonos > c.abandonosMax)
             fallo(textoFormato("semilla %d: abandona el %.1f %%", m.semilla, 100 * m.abandonos));
+        if (!m.contradicciones.empty())
+            fallo(textoFormato("seed %d: the commentary contradicts the race %d times, first: %s", m.semilla,
+                static_cast<int>(m.contradicciones.size()), m.contradicciones.front().c_str()));
     }
     auto exigir = [&](double minimo, double obtenido, const char* que) {
         if (minimo > 0 && obtenido < minimo)
@@ -262,13 +266,16 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
         o.ajustes = ajustes;
         o.cambios = cambios;
         o.maxPasos = pasosMaximos(caso.perfil, caso.km, corredores);
+        CRevisorComentario revisor;
         o.observador = [&](CEstadoCarrera& e, int paso) {
             obs.observar(e, paso);
+            revisor.observar(e);
             if (traza)
                 traza(e, paso);
         };
         TMedidaEtapa m = medir(caso, campo, correrEtapa(etapa, o), obs);
         m.semilla = s;
+        m.contradicciones = revisor.contradicciones;
         r.medidas.push_back(m);
     }
     comprobar(r);

@@ -45,6 +45,7 @@ struct TMedidaEtapa {
     double energiaMinima = 0;        // the lowest energy any rider had at any time
     double usMedio = 0, usPeor = 0;  // cost of one AI step, microseconds
     int informes = 0;                // reports to the error hook
+    std::vector<std::string> contradicciones; // commentary that the race contradicts (revisor_comentario.h)
 };
 
 struct TResultadoCaso {

@@ -13,6 +13,8 @@ constexpr const char* ERROR_VALORES = "LINEA %d: SE ESPERABAN 12 VALORES ENTEROS
 constexpr const char* ERROR_RANGO = "LINEA %d: VALOR FUERA DE 0..99";
 constexpr const char* ERROR_ROL = "LINEA %d: ROL FUERA DE 0..5";
 constexpr const char* ERROR_VACIO = "NINGUN CORREDOR EN EL FICHERO";
+constexpr const char* ERROR_DEMASIADOS = "LINEA %d: MAS DE %d CORREDORES, LOS QUE CABEN EN UNA CARRERA";
+constexpr const char* ERROR_EQUIPOS = "LINEA %d: MAS DE %d EQUIPOS";
 
 // Context role codes by a rider's place in his team: leader, sprinter, climber, free rider, intermediate
 // sprints, then domestiques.
@@ -90,6 +92,10 @@ bool CContextoCampo::leer(const std::string& texto, std::vector<TEquipoCampo>& e
         std::string primera;
         campos >> primera;
         if (primera == PALABRA_EQUIPO) {
+            if (static_cast<int>(equipos.size()) == kMaxCorredores) {
+                error = textoFormato(ERROR_EQUIPOS, numLinea, kMaxCorredores);
+                return false;
+            }
             TEquipoCampo e;
             e.id = idEquipo(static_cast<int>(equipos.size()));
             std::getline(campos, e.nombre);
@@ -126,6 +132,10 @@ bool CContextoCampo::leer(const std::string& texto, std::vector<TEquipoCampo>& e
                 error = textoFormato(ERROR_RANGO, numLinea);
                 return false;
             }
+        if (corredores == kMaxCorredores) {
+            error = textoFormato(ERROR_DEMASIADOS, numLinea, kMaxCorredores);
+            return false;
+        }
         c.id = idCorredor(corredores++);
         equipos.back().corredores.push_back(std::move(c));
     }

@@ -26,11 +26,15 @@ public:
     // tipoEtapa is a TipoEtapa code; jugador the player's team id (-1 none).
     CContextoCampo(std::vector<TEquipoCampo> equipos, int tipoEtapa, int jugador, int longitudMetros);
 
+    // The most riders (and teams) a field may have: a bunch start of more does not fit the start grid.
+    static constexpr int kMaxCorredores = 1000;
+
     // `equipos` teams of `porEquipo` riders; ratings, roles and names drawn from the seed.
     static std::vector<TEquipoCampo> generar(int semilla, int equipos, int porEquipo);
     // Lines "EQUIPO <name>" then one line per rider of that team:
     // "<role> <climb> <flat> <descent> <time trial> <sprint> <form> <energy> <A> <B> <C> <D> <name>";
-    // "//" starts a comment. Ids are given in file order. False with a report naming the line on bad input.
+    // "//" starts a comment. Ids are given in file order. False with a report naming the line on bad input or on
+    // more than kMaxCorredores riders or teams.
     static bool leer(const std::string& texto, std::vector<TEquipoCampo>& equipos, std::string& error);
 
     const std::vector<TEquipoCampo>& getEquipos() const { return equipos_; }
