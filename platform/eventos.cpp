@@ -1,6 +1,7 @@
 #include "platform/eventos.h"
 
 #include "platform/codificacion.h"
+#include "platform/encuadre.h"
 
 #include <SDL.h>
 
@@ -103,6 +104,15 @@ void traducirTecla(const SDL_KeyboardEvent& e, bool abajo, EstadoTraduccion& est
         anadir(salida, WM_CHAR, ParamW(vk), lParam);
 }
 
+// The window pixel through the scaling that shows the image, into the image's pixels.
+void situarRaton(EstadoTraduccion& estado, int x, int y)
+{
+    const PuntoImagen p =
+        puntoEnImagen(x, y, estado.anchoVentana, estado.altoVentana, estado.anchoImagen, estado.altoImagen);
+    estado.ultimoX = p.x;
+    estado.ultimoY = p.y;
+}
+
 void traducirBoton(const SDL_MouseButtonEvent& e, bool abajo, EstadoTraduccion& estado, std::vector<Mensaje>& salida)
 {
     ParamW bit;
@@ -123,8 +133,7 @@ void traducirBoton(const SDL_MouseButtonEvent& e, bool abajo, EstadoTraduccion& 
     default:
         return;
     }
-    estado.ultimoX = escalarPosicion(e.x, estado.anchoVentana, kAnchoLogico);
-    estado.ultimoY = escalarPosicion(e.y, estado.altoVentana, kAltoLogico);
+    situarRaton(estado, e.x, e.y);
     unsigned mensaje;
     if (abajo) {
         estado.botones |= bit;
@@ -167,13 +176,6 @@ void traducirVentana(const SDL_WindowEvent& e, EstadoTraduccion& estado, std::ve
 }
 
 } // namespace
-
-int escalarPosicion(int pixel, int tamanoVentana, int tamanoLogico)
-{
-    if (tamanoVentana <= 0)
-        return pixel;
-    return int(std::int64_t(pixel) * tamanoLogico / tamanoVentana);
-}
 
 int teclaVirtual(int codigoTecla, int codigoPosicion)
 {
@@ -306,8 +308,7 @@ void traducirEvento(const SDL_Event& evento, EstadoTraduccion& estado, std::vect
         }
         break;
     case SDL_MOUSEMOTION:
-        estado.ultimoX = escalarPosicion(evento.motion.x, estado.anchoVentana, kAnchoLogico);
-        estado.ultimoY = escalarPosicion(evento.motion.y, estado.altoVentana, kAltoLogico);
+        situarRaton(estado, evento.motion.x, evento.motion.y);
         anadir(salida, WM_MOUSEMOVE, banderasRaton(estado), empaquetarPalabras(estado.ultimoX, estado.ultimoY));
         break;
     case SDL_MOUSEBUTTONDOWN:

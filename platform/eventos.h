@@ -1,6 +1,7 @@
 #pragma once
 // SDL events into window messages: message numbers, wParam/lParam packing and virtual-key codes as mensajes.h
-// gives them, mouse positions in the 800 x 600 logical space, typed text as one WM_CHAR per Windows-1252 byte.
+// gives them, mouse positions in the pixels of the drawn image (the display mode's size, shown scaled with its
+// aspect kept), typed text as one WM_CHAR per Windows-1252 byte.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@ union SDL_Event;
 
 namespace plataforma {
 
-// The space the game draws and reads the mouse in, whatever the size of the window.
+// The size of the drawn image until the render device gives its display mode.
 constexpr int kAnchoLogico = 800;
 constexpr int kAltoLogico = 600;
 
@@ -19,11 +20,13 @@ constexpr int kAltoLogico = 600;
 struct EstadoTraduccion {
     int anchoVentana = kAnchoLogico; // client size in pixels, kept up to date from size events
     int altoVentana = kAltoLogico;
+    int anchoImagen = kAnchoLogico; // the image the window shows: mouse positions are in its pixels
+    int altoImagen = kAltoLogico;
     ParamW botones = 0;      // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held
     bool mayusculas = false; // Shift held
     bool control = false;
     bool alt = false;
-    int ultimoX = 0; // last logical mouse position (for the wheel)
+    int ultimoX = 0; // last mouse position in the image (for the wheel)
     int ultimoY = 0;
     bool siempreActiva = false; // losing the focus does not deactivate the window
 };
@@ -35,8 +38,5 @@ void traducirEvento(const SDL_Event& evento, EstadoTraduccion& estado, std::vect
 // Virtual-key code of a key: letters by the symbol the layout gives them, every other key by its position;
 // 0 for keys the game's keyboard has no code for.
 int teclaVirtual(int codigoTecla, int codigoPosicion);
-
-// A pixel position of the window in logical coordinates: 400 on a 1600-pixel-wide window is 200.
-int escalarPosicion(int pixel, int tamanoVentana, int tamanoLogico);
 
 } // namespace plataforma

@@ -220,6 +220,21 @@ SDL_Window* ventanaSdl(Ventana* ventana)
     return ventanaExiste(ventana) ? ventana->sdl : nullptr;
 }
 
+void setTamanoImagen(Ventana* ventana, int ancho, int alto)
+{
+    if (!ventanaExiste(ventana) || ancho <= 0 || alto <= 0)
+        return;
+    ventana->traduccion.anchoImagen = ancho;
+    ventana->traduccion.altoImagen = alto;
+}
+
+Rectangulo tamanoImagen(const Ventana* ventana)
+{
+    if (!ventanaExiste(ventana))
+        return Rectangulo{};
+    return Rectangulo{0, 0, ventana->traduccion.anchoImagen, ventana->traduccion.altoImagen};
+}
+
 int mostrarCursor(bool mostrar)
 {
     g_contadorCursor += mostrar ? 1 : -1;

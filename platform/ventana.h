@@ -40,6 +40,11 @@ Rectangulo rectanguloCliente(const Ventana* ventana);
 Rectangulo rectanguloClientePantalla(const Ventana* ventana);
 // For the render device, the only other user of the SDL window.
 SDL_Window* ventanaSdl(Ventana* ventana);
+// The size of the image the render device shows in the window (its display mode): mouse positions are given in
+// its pixels, through the same scaling that shows it. 800 x 600 until set.
+void setTamanoImagen(Ventana* ventana, int ancho, int alto);
+// The size set last; 0 x 0 for an unknown window.
+Rectangulo tamanoImagen(const Ventana* ventana);
 
 // The cursor's display counter: shown while it is 0 or more. Returns the new count.
 int mostrarCursor(bool mostrar);

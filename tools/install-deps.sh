@@ -5,6 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   zlib1g-dev libminizip-dev libsdl2-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libgl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -217,6 +217,29 @@ TEST_F(EventosTest, MousePositionsAreLogicalWhateverTheWindowSize)
     EXPECT_EQ(m.at(0).lParam, empaquetarPalabras(799, 599));
 }
 
+TEST_F(EventosTest, MousePositionsGoThroughTheScalingThatShowsTheImage)
+{
+    struct Caso {
+        int anchoVentana, altoVentana, anchoImagen, altoImagen, x, y, xImagen, yImagen;
+    };
+    for (Caso c : {Caso{800, 600, 640, 480, 400, 300, 320, 240}, Caso{800, 600, 640, 480, 799, 599, 639, 479},
+             // 1280 x 1024 shows 800 x 600 as 1280 x 960 between bars of 32 rows.
+             Caso{1280, 1024, 800, 600, 640, 32, 400, 0}, Caso{1280, 1024, 800, 600, 640, 991, 400, 599},
+             Caso{1280, 1024, 800, 600, 0, 10, 0, 0}, Caso{1280, 1024, 800, 600, 1279, 1023, 799, 599},
+             // 1000 x 600 shows it between bars of 100 columns.
+             Caso{1000, 600, 800, 600, 50, 300, 0, 300}, Caso{1000, 600, 800, 600, 100, 0, 0, 0},
+             Caso{1000, 600, 800, 600, 899, 599, 799, 599}, Caso{1000, 600, 800, 600, 950, 300, 799, 300}}) {
+        estado.anchoVentana = c.anchoVentana;
+        estado.altoVentana = c.altoVentana;
+        estado.anchoImagen = c.anchoImagen;
+        estado.altoImagen = c.altoImagen;
+        const auto m = traducir(movimiento(c.x, c.y));
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].lParam, empaquetarPalabras(c.xImagen, c.yImagen))
+            << c.anchoVentana << "x" << c.altoVentana << " at " << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(EventosTest, ButtonsGiveDownUpAndDoubleClickWithTheHeldFlags)
 {
     EXPECT_EQ(cortos(boton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1)),

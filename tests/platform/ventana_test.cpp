@@ -132,6 +132,25 @@ TEST_F(VentanaTest, MousePositionsAreScaledToTheLogicalScreen)
     EXPECT_EQ(mensajes[1].lParam, empaquetarPalabras(1, 1));
 }
 
+TEST_F(VentanaTest, MousePositionsFollowTheImageSizeTheDeviceSets)
+{
+    abrir(800, 600);
+    EXPECT_EQ(tamanoImagen(ventana).derecha, 800);
+    setTamanoImagen(ventana, 640, 480);
+    setTamanoImagen(ventana, 0, 480); // no size: ignored
+    EXPECT_EQ(tamanoImagen(ventana).derecha, 640);
+    EXPECT_EQ(tamanoImagen(ventana).abajo, 480);
+    SDL_Event e = evento(SDL_MOUSEMOTION);
+    e.motion.windowID = SDL_GetWindowID(ventanaSdl(ventana));
+    e.motion.x = 400;
+    e.motion.y = 599;
+    empujar(e);
+    const auto mensajes = vaciar();
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes[0].lParam, empaquetarPalabras(320, 479));
+    EXPECT_EQ(tamanoImagen(nullptr).derecha, 0);
+}
+
 TEST_F(VentanaTest, EventsOfOtherWindowsAreDropped)
 {
     abrir();

@@ -1,0 +1,884 @@
+// The graphics layer on OpenGL 2.1 (compatibility, fixed function) with framebuffer objects. Everything is drawn
+// into an off-screen image of the display mode's size; presenting scales it into the window. The 3D interface's
+// conventions are kept by construction:
+// - its matrices are row-major for row vectors, which is OpenGL's column-major memory for column vectors, so they load
+//   as they are; projected depth 0..1 is stretched to OpenGL's -1..1 by one extra matrix before the projection;
+// - pixel centres sit on integers: everything drawn is moved by half a pixel (less a 64th, so that an edge on an
+//   integer never ties with a pixel centre: a quad from 10 to 20 covers exactly pixels 10..19);
+// - the image's top row is OpenGL's highest, so windings and cull modes read as they are seen on the screen;
+// - colours are ARGB words: vertices with colours are copied with red and blue swapped before OpenGL reads them.
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/capa_grafica.h"
+#include "platform/encuadre.h"
+#include "platform/ventana.h"
+
+namespace plataforma {
+
+namespace {
+
+constexpr float kMedioPixel = 0.5f - 1.0f / 64.0f;
+
+// A transformed vertex as OpenGL reads it: the position carries w = 1 / rhw so that colours and texture coordinates
+// are interpolated with perspective.
+struct VerticeTLGL {
+    float x, y, z, w;
+    std::uint32_t color; // bytes R, G, B, A
+    float u, v;
+};
+static_assert(sizeof(VerticeTLGL) == sizeof(VerticeTL));
+
+std::uint32_t argbARgbaBytes(std::uint32_t c)
+{
+    // 0xAARRGGBB is stored B, G, R, A; OpenGL wants R, G, B, A.
+    return (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+}
+
+ColorRGBA colorDeArgb(std::uint32_t c)
+{
+    return ColorRGBA{float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, float(c & 0xFF) / 255.0f,
+        float(c >> 24) / 255.0f};
+}
+
+GLenum primitivaGL(Primitiva p)
+{
+    switch (p) {
+    case Primitiva::Triangulos:
+        return GL_TRIANGLES;
+    case Primitiva::Abanico:
+        return GL_TRIANGLE_FAN;
+    case Primitiva::Tira:
+        return GL_TRIANGLE_STRIP;
+    case Primitiva::Lineas:
+        return GL_LINES;
+    case Primitiva::Polilinea:
+        break;
+    }
+    return GL_LINE_STRIP;
+}
+
+GLenum factorGL(std::uint32_t f)
+{
+    switch (f) {
+    case kFactorCero:
+        return GL_ZERO;
+    case kFactorColorOrigen:
+        return GL_SRC_COLOR;
+    case kFactorColorDestino:
+        return GL_DST_COLOR;
+    case kFactorAlfaOrigen:
+        return GL_SRC_ALPHA;
+    case kFactorInvColorOrigen:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case kFactorInvColorDestino:
+        return GL_ONE_MINUS_DST_COLOR;
+    case kFactorInvAlfaOrigen:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    default:
+        return GL_ONE;
+    }
+}
+
+GLenum comparacionGL(std::uint32_t c)
+{
+    switch (c) {
+    case kComparacionNunca:
+        return GL_NEVER;
+    case kComparacionMenor:
+        return GL_LESS;
+    case kComparacionIgual:
+        return GL_EQUAL;
+    case kComparacionMenorIgual:
+        return GL_LEQUAL;
+    case kComparacionMayor:
+        return GL_GREATER;
+    case kComparacionDistinta:
+        return GL_NOTEQUAL;
+    case kComparacionMayorIgual:
+        return GL_GEQUAL;
+    default:
+        return GL_ALWAYS;
+    }
+}
+
+void activar(GLenum cap, bool si)
+{
+    if (si)
+        glEnable(cap);
+    else
+        glDisable(cap);
+}
+
+// Column-major product a x b.
+void multiplicar(const float a[16], const float b[16], float out[16])
+{
+    for (int c = 0; c < 4; ++c)
+        for (int f = 0; f < 4; ++f) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k)
+                s += a[k * 4 + f] * b[c * 4 + k];
+            out[c * 4 + f] = s;
+        }
+}
+
+void identidad(float m[16])
+{
+    for (int i = 0; i < 16; ++i)
+        m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+}
+
+bool tieneExtension(const char* extensiones, const char* nombre)
+{
+    if (extensiones == nullptr)
+        return false;
+    const std::size_t n = std::strlen(nombre);
+    for (const char* p = std::strstr(extensiones, nombre); p != nullptr; p = std::strstr(p + n, nombre))
+        if ((p == extensiones || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+            return true;
+    return false;
+}
+
+class CapaOpenGL : public CapaGrafica {
+public:
+    ~CapaOpenGL() override { terminar(); }
+
+    bool iniciar(Ventana* ventana, bool pantallaCompleta, int ancho, int alto) override;
+    bool cambiarTamano(int ancho, int alto) override;
+    void terminar() override;
+    std::string error() const override { return error_; }
+    int bppEscritorio() override;
+    ResultadoCapa iniciarEscena() override { return contexto_ != nullptr ? ResultadoCapa::Bien : ResultadoCapa::Fallo; }
+    ResultadoCapa finalizarEscena() override
+    {
+        return contexto_ != nullptr ? ResultadoCapa::Bien : ResultadoCapa::Fallo;
+    }
+    // OpenGL never loses the image.
+    void restaurarSuperficies() override {}
+    void setEstado(EstadoCapa estado, std::uint32_t valor) override;
+    void setTransformacion(Transformacion tipo, const float matriz[16]) override;
+    bool setViewport(const Viewport& viewport) override;
+    void setLuz(const LuzDireccional& luz) override;
+    void setMaterial(const Material& material) override;
+    void limpiar(bool color, std::uint32_t argb, bool profundidad, float z) override;
+    void dibujar(Primitiva primitiva, FormatoVertice formato, const void* vertices, unsigned numVertices) override;
+    void dibujarIndexado(Primitiva primitiva, FormatoVertice formato, const void* vertices, unsigned numVertices,
+        const std::uint16_t* indices, unsigned numIndices) override;
+    int crearBuffer(const CreacionBuffer& creacion) override;
+    void* bloquearBuffer(int buffer, const BloqueoBuffer& bloqueo) override;
+    void desbloquearBuffer(int buffer) override;
+    void optimizarBuffer(int) override {}
+    void liberarBuffer(int buffer) override;
+    void dibujarBuffer(int buffer, unsigned primerVertice, unsigned numVertices, const std::uint16_t* indices,
+        unsigned numIndices) override;
+    void presentar() override;
+    bool leerImagen(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) override;
+    bool leerVentana(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) override;
+
+private:
+    struct Buffer {
+        GLuint id = 0;
+        FormatoVertice formato = FormatoVertice::Normal;
+        unsigned numVertices = 0;
+        std::vector<std::byte> datos; // as the caller writes them
+        bool soloLectura = false;     // the current lock changes nothing
+        bool vivo = false;
+    };
+    enum class Modo { Ninguno, Pantalla, Espacio };
+
+    bool fallar(const std::string& texto);
+    // Rows of the bound read framebuffer's read buffer, turned top first and opaque.
+    void leerFilas(int ancho, int alto, std::vector<std::uint32_t>& pixeles);
+    bool cargarFunciones();
+    // Full screen: the window covers the desktop of its display (its place is kept to give it back).
+    bool cubrirEscritorio(SDL_Window* sdl);
+    bool crearImagen(int ancho, int alto);
+    void liberarImagen();
+    void aplicarEstadosIniciales();
+    void aplicarMaterial();
+    // Transforms, viewport, lighting and colour source for a draw in this format.
+    void prepararDibujo(FormatoVertice formato);
+    // Points OpenGL at vertices (in its own layout) at this address or offset into the bound buffer.
+    void apuntarVertices(FormatoVertice formato, std::uintptr_t base);
+    // The vertices in OpenGL's layout; Normal vertices need no copy.
+    const void* convertir(
+        FormatoVertice formato, const void* vertices, unsigned numVertices, std::vector<std::byte>& destino);
+    Buffer* buffer(int indice);
+
+    Ventana* ventana_ = nullptr; // its SDL window is looked up at each use: the window may go first
+    SDL_GLContext contexto_ = nullptr;
+    bool pantallaCompleta_ = false;
+    Rectangulo ventanaAnterior_;
+    int ancho_ = 0;
+    int alto_ = 0;
+    std::string error_;
+    GLuint fbo_ = 0;
+    GLuint rbColor_ = 0;
+    GLuint rbProfundidad_ = 0;
+
+    std::uint32_t estados_[kNumEstadosCapa] = {};
+    float mundo_[16];
+    float vista_[16];
+    float proyeccion_[16];
+    Viewport viewport_;
+    LuzDireccional luz_;
+    bool hayLuz_ = false;
+    Material material_;
+    bool materialAlterado_ = false; // colour-vertex drawing overwrote the diffuse material
+    Modo modo_ = Modo::Ninguno;
+    bool transformacionesSucias_ = true;
+    std::vector<std::byte> temporal_;
+    std::vector<Buffer> buffers_;
+
+    PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers_ = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC glDeleteFramebuffers_ = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer_ = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbuffer_ = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus_ = nullptr;
+    PFNGLGENRENDERBUFFERSPROC glGenRenderbuffers_ = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC glDeleteRenderbuffers_ = nullptr;
+    PFNGLBINDRENDERBUFFERPROC glBindRenderbuffer_ = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC glRenderbufferStorage_ = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC glBlitFramebuffer_ = nullptr;
+    PFNGLGENBUFFERSPROC glGenBuffers_ = nullptr;
+    PFNGLDELETEBUFFERSPROC glDeleteBuffers_ = nullptr;
+    PFNGLBINDBUFFERPROC glBindBuffer_ = nullptr;
+    PFNGLBUFFERDATAPROC glBufferData_ = nullptr;
+};
+
+bool CapaOpenGL::fallar(const std::string& texto)
+{
+    error_ = texto;
+    terminar();
+    return false;
+}
+
+template <typename T>
+bool cargar(T& funcion, const char* nombre)
+{
+    funcion = reinterpret_cast<T>(SDL_GL_GetProcAddress(nombre));
+    return funcion != nullptr;
+}
+
+bool CapaOpenGL::cargarFunciones()
+{
+    return cargar(glGenFramebuffers_, "glGenFramebuffers") && cargar(glDeleteFramebuffers_, "glDeleteFramebuffers") &&
+           cargar(glBindFramebuffer_, "glBindFramebuffer") &&
+           cargar(glFramebufferRenderbuffer_, "glFramebufferRenderbuffer") &&
+           cargar(glCheckFramebufferStatus_, "glCheckFramebufferStatus") &&
+           cargar(glGenRenderbuffers_, "glGenRenderbuffers") &&
+           cargar(glDeleteRenderbuffers_, "glDeleteRenderbuffers") &&
+           cargar(glBindRenderbuffer_, "glBindRenderbuffer") &&
+           cargar(glRenderbufferStorage_, "glRenderbufferStorage") && cargar(glBlitFramebuffer_, "glBlitFramebuffer") &&
+           cargar(glGenBuffers_, "glGenBuffers") && cargar(glDeleteBuffers_, "glDeleteBuffers") &&
+           cargar(glBindBuffer_, "glBindBuffer") && cargar(glBufferData_, "glBufferData");
+}
+
+bool CapaOpenGL::iniciar(Ventana* ventana, bool pantallaCompleta, int ancho, int alto)
+{
+    terminar();
+    error_.clear();
+    SDL_Window* sdl = ventanaSdl(ventana);
+    if (sdl == nullptr)
+        return fallar("no window to draw into");
+    if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL) == 0)
+        return fallar("the window cannot draw with OpenGL");
+    if (ancho <= 0 || alto <= 0)
+        return fallar("the image has no size");
+    ventana_ = ventana;
+    pantallaCompleta_ = pantallaCompleta;
+    if (pantallaCompleta && !cubrirEscritorio(sdl))
+        return fallar(std::string("full screen: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    contexto_ = SDL_GL_CreateContext(sdl);
+    if (contexto_ == nullptr)
+        return fallar(std::string("OpenGL context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(sdl, contexto_);
+    // Presenting never waits for the retrace.
+    SDL_GL_SetSwapInterval(0);
+
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int mayor = 0;
+    int menor = 0;
+    if (version == nullptr || std::sscanf(version, "%d.%d", &mayor, &menor) != 2 || mayor * 10 + menor < 21)
+        return fallar(std::string("OpenGL 2.1 is needed; the context gives ") + (version ? version : "none"));
+    const char* extensiones = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (mayor < 3 && !tieneExtension(extensiones, "GL_ARB_framebuffer_object"))
+        return fallar("OpenGL framebuffer objects are needed");
+    if (!cargarFunciones())
+        return fallar("the OpenGL framebuffer and buffer functions are missing");
+    if (!crearImagen(ancho, alto))
+        return fallar(error_);
+    aplicarEstadosIniciales();
+    return true;
+}
+
+bool CapaOpenGL::cubrirEscritorio(SDL_Window* sdl)
+{
+    int x = 0;
+    int y = 0;
+    int ancho = 0;
+    int alto = 0;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    SDL_GetWindowSize(sdl, &ancho, &alto);
+    ventanaAnterior_ = Rectangulo{x, y, x + ancho, y + alto};
+    SDL_Rect escritorio;
+    const int pantalla = SDL_GetWindowDisplayIndex(sdl);
+    if (pantalla < 0 || SDL_GetDisplayBounds(pantalla, &escritorio) != 0)
+        return false;
+    // A borderless window over the whole desktop, as a pop-up window would be; without a window manager to honour
+    // the full-screen request this is what covers the screen.
+    SDL_SetWindowBordered(sdl, SDL_FALSE);
+    SDL_SetWindowPosition(sdl, escritorio.x, escritorio.y);
+    SDL_SetWindowSize(sdl, escritorio.w, escritorio.h);
+    return SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+bool CapaOpenGL::crearImagen(int ancho, int alto)
+{
+    liberarImagen();
+    glGenFramebuffers_(1, &fbo_);
+    glGenRenderbuffers_(1, &rbColor_);
+    glGenRenderbuffers_(1, &rbProfundidad_);
+    glBindRenderbuffer_(GL_RENDERBUFFER, rbColor_);
+    glRenderbufferStorage_(GL_RENDERBUFFER, GL_RGBA8, ancho, alto);
+    glBindRenderbuffer_(GL_RENDERBUFFER, rbProfundidad_);
+    glRenderbufferStorage_(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, ancho, alto);
+    glBindRenderbuffer_(GL_RENDERBUFFER, 0);
+    glBindFramebuffer_(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer_(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rbColor_);
+    glFramebufferRenderbuffer_(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rbProfundidad_);
+    if (glCheckFramebufferStatus_(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        liberarImagen();
+        ancho_ = alto_ = 0;
+        error_ = "cannot make an image of " + std::to_string(ancho) + " x " + std::to_string(alto);
+        return false;
+    }
+    ancho_ = ancho;
+    alto_ = alto;
+    viewport_ = Viewport{0, 0, ancho, alto};
+    modo_ = Modo::Ninguno;
+    glDisable(GL_SCISSOR_TEST);
+    return true;
+}
+
+void CapaOpenGL::liberarImagen()
+{
+    if (contexto_ == nullptr || glBindFramebuffer_ == nullptr)
+        return;
+    glBindFramebuffer_(GL_FRAMEBUFFER, 0);
+    if (fbo_ != 0)
+        glDeleteFramebuffers_(1, &fbo_);
+    if (rbColor_ != 0)
+        glDeleteRenderbuffers_(1, &rbColor_);
+    if (rbProfundidad_ != 0)
+        glDeleteRenderbuffers_(1, &rbProfundidad_);
+    fbo_ = rbColor_ = rbProfundidad_ = 0;
+}
+
+bool CapaOpenGL::cambiarTamano(int ancho, int alto)
+{
+    if (contexto_ == nullptr)
+        return false;
+    if (ancho <= 0 || alto <= 0) {
+        liberarImagen();
+        ancho_ = alto_ = 0;
+        return false;
+    }
+    return crearImagen(ancho, alto);
+}
+
+void CapaOpenGL::terminar()
+{
+    SDL_Window* sdl = ventanaSdl(ventana_);
+    if (contexto_ != nullptr) {
+        // Without its window the context went with the video system, and its objects with it.
+        if (sdl != nullptr) {
+            for (Buffer& b : buffers_)
+                if (b.vivo && b.id != 0)
+                    glDeleteBuffers_(1, &b.id);
+            liberarImagen();
+            SDL_GL_MakeCurrent(sdl, nullptr);
+            SDL_GL_DeleteContext(contexto_);
+        }
+        contexto_ = nullptr;
+    }
+    fbo_ = rbColor_ = rbProfundidad_ = 0;
+    buffers_.clear();
+    // A window that is still there goes back to being the window it was.
+    if (sdl != nullptr && pantallaCompleta_) {
+        SDL_SetWindowFullscreen(sdl, 0);
+        SDL_SetWindowBordered(sdl, SDL_TRUE);
+        SDL_SetWindowPosition(sdl, ventanaAnterior_.izquierda, ventanaAnterior_.arriba);
+        SDL_SetWindowSize(sdl, ventanaAnterior_.derecha - ventanaAnterior_.izquierda,
+            ventanaAnterior_.abajo - ventanaAnterior_.arriba);
+    }
+    ventana_ = nullptr;
+    ancho_ = alto_ = 0;
+}
+
+int CapaOpenGL::bppEscritorio()
+{
+    SDL_DisplayMode modo;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &modo) != 0)
+        return 0;
+    // A 24-bit desktop keeps its pixels in 32-bit words, as the system reports it.
+    return SDL_BYTESPERPIXEL(modo.format) * 8;
+}
+
+void CapaOpenGL::aplicarEstadosIniciales()
+{
+    identidad(mundo_);
+    identidad(vista_);
+    identidad(proyeccion_);
+    transformacionesSucias_ = true;
+    for (int i = 0; i < kNumEstadosCapa; ++i)
+        setEstado(EstadoCapa(i), estadoInicial(EstadoCapa(i)));
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_NORMALIZE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glDisable(GL_LIGHT0);
+    hayLuz_ = false;
+    material_ = Material{};
+    aplicarMaterial();
+    glEnableClientState(GL_VERTEX_ARRAY);
+}
+
+void CapaOpenGL::setEstado(EstadoCapa estado, std::uint32_t valor)
+{
+    if (int(estado) < 0 || int(estado) >= kNumEstadosCapa)
+        return;
+    estados_[int(estado)] = valor;
+    if (contexto_ == nullptr)
+        return;
+    switch (estado) {
+    case EstadoCapa::Recorte: // OpenGL always clips
+    case EstadoCapa::Iluminacion:
+    case EstadoCapa::ColorVertice:
+        break; // applied at each draw, which knows its format
+    case EstadoCapa::Tramado:
+        activar(GL_DITHER, valor != 0);
+        break;
+    case EstadoCapa::LuzAmbiente: {
+        const ColorRGBA c = colorDeArgb(valor);
+        const float v[4] = {c.r, c.g, c.b, c.a};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, v);
+        break;
+    }
+    case EstadoCapa::Caras:
+        activar(GL_CULL_FACE, valor != kCarasTodas);
+        glCullFace(GL_BACK);
+        // The winding that is kept is the front one.
+        glFrontFace(valor == kCarasHorarias ? GL_CCW : GL_CW);
+        break;
+    case EstadoCapa::Mezcla:
+        activar(GL_BLEND, valor != 0);
+        break;
+    case EstadoCapa::FactorOrigen:
+    case EstadoCapa::FactorDestino:
+        glBlendFunc(
+            factorGL(estados_[int(EstadoCapa::FactorOrigen)]), factorGL(estados_[int(EstadoCapa::FactorDestino)]));
+        break;
+    case EstadoCapa::ReferenciaAlfa:
+    case EstadoCapa::ComparacionAlfa:
+        glAlphaFunc(comparacionGL(estados_[int(EstadoCapa::ComparacionAlfa)]),
+            std::clamp(float(estados_[int(EstadoCapa::ReferenciaAlfa)]) / 255.0f, 0.0f, 1.0f));
+        break;
+    case EstadoCapa::PruebaAlfa:
+        activar(GL_ALPHA_TEST, valor != 0);
+        break;
+    case EstadoCapa::PruebaProfundidad:
+        activar(GL_DEPTH_TEST, valor != 0);
+        break;
+    case EstadoCapa::ComparacionProfundidad:
+        glDepthFunc(comparacionGL(valor));
+        break;
+    case EstadoCapa::EscrituraProfundidad:
+        glDepthMask(valor != 0 ? GL_TRUE : GL_FALSE);
+        break;
+    case EstadoCapa::Relleno:
+        glPolygonMode(GL_FRONT_AND_BACK, valor == kRellenoAlambre ? GL_LINE : GL_FILL);
+        break;
+    }
+}
+
+void CapaOpenGL::setTransformacion(Transformacion tipo, const float matriz[16])
+{
+    float* destino = tipo == Transformacion::Mundo ? mundo_ : tipo == Transformacion::Vista ? vista_ : proyeccion_;
+    std::memcpy(destino, matriz, sizeof(float) * 16);
+    transformacionesSucias_ = true;
+}
+
+bool CapaOpenGL::setViewport(const Viewport& v)
+{
+    if (contexto_ == nullptr || v.ancho <= 0 || v.alto <= 0 || v.x < 0 || v.y < 0 || v.x + v.ancho > ancho_ ||
+        v.y + v.alto > alto_)
+        return false;
+    viewport_ = v;
+    transformacionesSucias_ = true;
+    return true;
+}
+
+void CapaOpenGL::setLuz(const LuzDireccional& luz)
+{
+    luz_ = luz;
+    hayLuz_ = true;
+    if (contexto_ == nullptr)
+        return;
+    const float ambiente[4] = {luz.ambiente.r, luz.ambiente.g, luz.ambiente.b, luz.ambiente.a};
+    const float difusa[4] = {luz.difusa.r, luz.difusa.g, luz.difusa.b, luz.difusa.a};
+    const float especular[4] = {luz.especular.r, luz.especular.g, luz.especular.b, luz.especular.a};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambiente);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, difusa);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, especular);
+    glEnable(GL_LIGHT0);
+    // Its direction is given in world space: it is placed under the view alone at the next draw.
+    transformacionesSucias_ = true;
+}
+
+void CapaOpenGL::setMaterial(const Material& material)
+{
+    material_ = material;
+    aplicarMaterial();
+}
+
+void CapaOpenGL::aplicarMaterial()
+{
+    if (contexto_ == nullptr)
+        return;
+    const Material& m = material_;
+    const float difusa[4] = {m.difusa.r, m.difusa.g, m.difusa.b, m.difusa.a};
+    const float ambiente[4] = {m.ambiente.r, m.ambiente.g, m.ambiente.b, m.ambiente.a};
+    const float emisiva[4] = {m.emisiva.r, m.emisiva.g, m.emisiva.b, m.emisiva.a};
+    // Specular highlights are off in the interface the game was written for, whatever the material says.
+    const float nada[4] = {0, 0, 0, 0};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, difusa);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambiente);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emisiva);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, nada);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.potencia, 0.0f, 128.0f));
+    materialAlterado_ = false;
+}
+
+void CapaOpenGL::limpiar(bool color, std::uint32_t argb, bool profundidad, float z)
+{
+    if (contexto_ == nullptr || (!color && !profundidad))
+        return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport_.x, alto_ - viewport_.y - viewport_.alto, viewport_.ancho, viewport_.alto);
+    GLbitfield bits = 0;
+    if (color) {
+        const ColorRGBA c = colorDeArgb(argb);
+        glClearColor(c.r, c.g, c.b, c.a);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (profundidad) {
+        glClearDepth(z);
+        glDepthMask(GL_TRUE);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClear(bits);
+    glDepthMask(estados_[int(EstadoCapa::EscrituraProfundidad)] != 0 ? GL_TRUE : GL_FALSE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void CapaOpenGL::prepararDibujo(FormatoVertice formato)
+{
+    const Modo modo = formato == FormatoVertice::TL ? Modo::Pantalla : Modo::Espacio;
+    if (modo != modo_ || (modo == Modo::Espacio && transformacionesSucias_)) {
+        if (modo == Modo::Pantalla) {
+            // Screen pixels (y down, depth 0..1) straight onto the whole image.
+            glViewport(0, 0, ancho_, alto_);
+            const float w = float(ancho_);
+            const float h = float(alto_);
+            const float pantalla[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, 2, 0,
+                2.0f * kMedioPixel / w - 1.0f, 1.0f - 2.0f * kMedioPixel / h, -1, 1};
+            glMatrixMode(GL_PROJECTION);
+            glLoadMatrixf(pantalla);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+        } else {
+            const Viewport& v = viewport_;
+            glViewport(v.x, alto_ - v.y - v.alto, v.ancho, v.alto);
+            // Depth 0..1 to -1..1, and the half-pixel move, after the caller's projection.
+            const float ajuste[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 2.0f * kMedioPixel / float(v.ancho),
+                -2.0f * kMedioPixel / float(v.alto), -1, 1};
+            float proyeccion[16];
+            multiplicar(ajuste, proyeccion_, proyeccion);
+            glMatrixMode(GL_PROJECTION);
+            glLoadMatrixf(proyeccion);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadMatrixf(vista_);
+            if (hayLuz_) {
+                // Towards the light, under the view alone: a direction in world space.
+                const float posicion[4] = {-luz_.direccion[0], -luz_.direccion[1], -luz_.direccion[2], 0};
+                glLightfv(GL_LIGHT0, GL_POSITION, posicion);
+            }
+            glMultMatrixf(mundo_);
+            transformacionesSucias_ = false;
+        }
+        modo_ = modo;
+    }
+    // Transformed vertices are never lit.
+    const bool iluminar = modo == Modo::Espacio && estados_[int(EstadoCapa::Iluminacion)] != 0;
+    activar(GL_LIGHTING, iluminar);
+    const bool colorMaterial =
+        iluminar && formato == FormatoVertice::Color && estados_[int(EstadoCapa::ColorVertice)] != 0;
+    if (colorMaterial) {
+        glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+        materialAlterado_ = true;
+    } else {
+        glDisable(GL_COLOR_MATERIAL);
+        if (materialAlterado_)
+            aplicarMaterial();
+    }
+    if (formato == FormatoVertice::Normal)
+        glColor4f(1, 1, 1, 1); // a vertex without a colour is white
+    else
+        glNormal3f(0, 0, 0); // and one without a normal takes only ambient light
+}
+
+void CapaOpenGL::apuntarVertices(FormatoVertice formato, std::uintptr_t base)
+{
+    const GLsizei paso = GLsizei(tamanoVertice(formato));
+    const auto en = [base](std::size_t desplazamiento) { return reinterpret_cast<const void*>(base + desplazamiento); };
+    switch (formato) {
+    case FormatoVertice::TL:
+        glVertexPointer(4, GL_FLOAT, paso, en(offsetof(VerticeTLGL, x)));
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, paso, en(offsetof(VerticeTLGL, color)));
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, paso, en(offsetof(VerticeTLGL, u)));
+        break;
+    case FormatoVertice::Color:
+        glVertexPointer(3, GL_FLOAT, paso, en(offsetof(VerticeColor, x)));
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, paso, en(offsetof(VerticeColor, color)));
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, paso, en(offsetof(VerticeColor, u)));
+        break;
+    case FormatoVertice::Normal:
+        glVertexPointer(3, GL_FLOAT, paso, en(offsetof(VerticeNormal, x)));
+        glDisableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, paso, en(offsetof(VerticeNormal, nx)));
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, paso, en(offsetof(VerticeNormal, u)));
+        break;
+    }
+}
+
+const void* CapaOpenGL::convertir(
+    FormatoVertice formato, const void* vertices, unsigned numVertices, std::vector<std::byte>& destino)
+{
+    if (formato == FormatoVertice::Normal)
+        return vertices;
+    destino.resize(tamanoVertice(formato) * numVertices);
+    if (formato == FormatoVertice::TL) {
+        const auto* origen = static_cast<const VerticeTL*>(vertices);
+        auto* salida = reinterpret_cast<VerticeTLGL*>(destino.data());
+        for (unsigned i = 0; i < numVertices; ++i) {
+            const VerticeTL& o = origen[i];
+            const float w = (o.rhw > 0.0f && std::isfinite(o.rhw)) ? 1.0f / o.rhw : 1.0f;
+            salida[i] = VerticeTLGL{o.x * w, o.y * w, o.z * w, w, argbARgbaBytes(o.color), o.u, o.v};
+        }
+    } else {
+        const auto* origen = static_cast<const VerticeColor*>(vertices);
+        auto* salida = reinterpret_cast<VerticeColor*>(destino.data());
+        for (unsigned i = 0; i < numVertices; ++i) {
+            salida[i] = origen[i];
+            salida[i].color = argbARgbaBytes(origen[i].color);
+        }
+    }
+    return destino.data();
+}
+
+void CapaOpenGL::dibujar(Primitiva primitiva, FormatoVertice formato, const void* vertices, unsigned numVertices)
+{
+    if (contexto_ == nullptr || vertices == nullptr || numVertices == 0)
+        return;
+    prepararDibujo(formato);
+    const void* datos = convertir(formato, vertices, numVertices, temporal_);
+    apuntarVertices(formato, reinterpret_cast<std::uintptr_t>(datos));
+    glDrawArrays(primitivaGL(primitiva), 0, GLsizei(numVertices));
+}
+
+void CapaOpenGL::dibujarIndexado(Primitiva primitiva, FormatoVertice formato, const void* vertices,
+    unsigned numVertices, const std::uint16_t* indices, unsigned numIndices)
+{
+    if (contexto_ == nullptr || vertices == nullptr || indices == nullptr || numVertices == 0 || numIndices == 0)
+        return;
+    prepararDibujo(formato);
+    const void* datos = convertir(formato, vertices, numVertices, temporal_);
+    apuntarVertices(formato, reinterpret_cast<std::uintptr_t>(datos));
+    glDrawRangeElements(primitivaGL(primitiva), 0, numVertices - 1, GLsizei(numIndices), GL_UNSIGNED_SHORT, indices);
+}
+
+CapaOpenGL::Buffer* CapaOpenGL::buffer(int indice)
+{
+    if (indice < 0 || std::size_t(indice) >= buffers_.size() || !buffers_[std::size_t(indice)].vivo)
+        return nullptr;
+    return &buffers_[std::size_t(indice)];
+}
+
+int CapaOpenGL::crearBuffer(const CreacionBuffer& c)
+{
+    if (contexto_ == nullptr || c.numVertices == 0)
+        return -1;
+    Buffer b;
+    b.formato = c.formato;
+    b.numVertices = c.numVertices;
+    b.datos.resize(tamanoVertice(c.formato) * c.numVertices);
+    b.vivo = true;
+    glGenBuffers_(1, &b.id);
+    glBindBuffer_(GL_ARRAY_BUFFER, b.id);
+    glBufferData_(
+        GL_ARRAY_BUFFER, GLsizeiptr(b.datos.size()), nullptr, c.soloEscritura ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+    glBindBuffer_(GL_ARRAY_BUFFER, 0);
+    buffers_.push_back(std::move(b));
+    return int(buffers_.size() - 1);
+}
+
+void* CapaOpenGL::bloquearBuffer(int indice, const BloqueoBuffer& bloqueo)
+{
+    Buffer* b = buffer(indice);
+    if (b == nullptr)
+        return nullptr;
+    b->soloLectura = bloqueo.soloLectura;
+    return b->datos.data();
+}
+
+void CapaOpenGL::desbloquearBuffer(int indice)
+{
+    Buffer* b = buffer(indice);
+    if (b == nullptr || contexto_ == nullptr)
+        return;
+    if (b->soloLectura) {
+        b->soloLectura = false;
+        return;
+    }
+    const void* datos = convertir(b->formato, b->datos.data(), b->numVertices, temporal_);
+    glBindBuffer_(GL_ARRAY_BUFFER, b->id);
+    glBufferData_(GL_ARRAY_BUFFER, GLsizeiptr(b->datos.size()), datos, GL_STATIC_DRAW);
+    glBindBuffer_(GL_ARRAY_BUFFER, 0);
+}
+
+void CapaOpenGL::liberarBuffer(int indice)
+{
+    Buffer* b = buffer(indice);
+    if (b == nullptr)
+        return;
+    if (contexto_ != nullptr && b->id != 0)
+        glDeleteBuffers_(1, &b->id);
+    b->id = 0;
+    b->vivo = false;
+    b->datos = {};
+}
+
+void CapaOpenGL::dibujarBuffer(
+    int indice, unsigned primerVertice, unsigned numVertices, const std::uint16_t* indices, unsigned numIndices)
+{
+    Buffer* b = buffer(indice);
+    if (contexto_ == nullptr || b == nullptr || indices == nullptr || numVertices == 0 || numIndices == 0 ||
+        std::size_t(primerVertice) + numVertices > b->numVertices)
+        return;
+    prepararDibujo(b->formato);
+    glBindBuffer_(GL_ARRAY_BUFFER, b->id);
+    // Offsets into the bound buffer, starting at the first vertex: indices count from there.
+    apuntarVertices(b->formato, tamanoVertice(b->formato) * primerVertice);
+    glDrawRangeElements(GL_TRIANGLES, 0, numVertices - 1, GLsizei(numIndices), GL_UNSIGNED_SHORT, indices);
+    glBindBuffer_(GL_ARRAY_BUFFER, 0);
+}
+
+void CapaOpenGL::presentar()
+{
+    if (contexto_ == nullptr || fbo_ == 0)
+        return;
+    SDL_Window* sdl = ventanaSdl(ventana_);
+    if (sdl == nullptr)
+        return;
+    int anchoVentana = 0;
+    int altoVentana = 0;
+    SDL_GL_GetDrawableSize(sdl, &anchoVentana, &altoVentana);
+    const Rectangulo r = encuadrarImagen(anchoVentana, altoVentana, ancho_, alto_);
+    const bool mismoTamano = r.derecha - r.izquierda == ancho_ && r.abajo - r.arriba == alto_;
+    glBindFramebuffer_(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, anchoVentana, altoVentana);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer_(0, 0, ancho_, alto_, r.izquierda, altoVentana - r.abajo, r.derecha, altoVentana - r.arriba,
+        GL_COLOR_BUFFER_BIT, mismoTamano ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(sdl);
+    glBindFramebuffer_(GL_FRAMEBUFFER, fbo_);
+    modo_ = Modo::Ninguno;
+}
+
+void CapaOpenGL::leerFilas(int ancho, int alto, std::vector<std::uint32_t>& pixeles)
+{
+    const std::size_t fila = std::size_t(ancho);
+    std::vector<std::uint32_t> abajoArriba(fila * std::size_t(alto));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, ancho, alto, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, abajoArriba.data());
+    pixeles.resize(abajoArriba.size());
+    for (int y = 0; y < alto; ++y) {
+        const std::uint32_t* origen = abajoArriba.data() + fila * std::size_t(alto - 1 - y);
+        std::uint32_t* destino = pixeles.data() + fila * std::size_t(y);
+        // The screen has no alpha.
+        for (std::size_t x = 0; x < fila; ++x)
+            destino[x] = origen[x] | 0xFF000000u;
+    }
+}
+
+bool CapaOpenGL::leerImagen(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto)
+{
+    if (contexto_ == nullptr || fbo_ == 0)
+        return false;
+    glBindFramebuffer_(GL_READ_FRAMEBUFFER, fbo_);
+    leerFilas(ancho_, alto_, pixeles);
+    ancho = ancho_;
+    alto = alto_;
+    return true;
+}
+
+bool CapaOpenGL::leerVentana(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto)
+{
+    SDL_Window* sdl = ventanaSdl(ventana_);
+    if (contexto_ == nullptr || sdl == nullptr)
+        return false;
+    int anchoVentana = 0;
+    int altoVentana = 0;
+    SDL_GL_GetDrawableSize(sdl, &anchoVentana, &altoVentana);
+    if (anchoVentana <= 0 || altoVentana <= 0)
+        return false;
+    glBindFramebuffer_(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    leerFilas(anchoVentana, altoVentana, pixeles);
+    glBindFramebuffer_(GL_FRAMEBUFFER, fbo_);
+    ancho = anchoVentana;
+    alto = altoVentana;
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<CapaGrafica> crearCapaOpenGL()
+{
+    return std::make_unique<CapaOpenGL>();
+}
+
+} // namespace plataforma
