@@ -49,6 +49,11 @@ int CViaje::getCosteHotel(int categoria) const
     return coste > INT_MAX ? INT_MAX : coste < INT_MIN ? INT_MIN : static_cast<int>(coste);
 }
 
+int CViaje::getCosteNoche() const
+{
+    return tabla_ ? tabla_->getCosteHotel(hotel_) : 0;
+}
+
 int CViaje::getEnergiaTransporte() const
 {
     return tabla_ ? tabla_->getEnergiaTransporte(transporte_) : 0;

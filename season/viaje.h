@@ -26,6 +26,8 @@ public:
     int getCosteTransporte(int tipo) const;
     // That category's cost per night times the number of stages.
     int getCosteHotel(int categoria) const;
+    // One night in the chosen category: what each stage's stay costs.
+    int getCosteNoche() const;
     int getEnergiaTransporte() const;
     int getEnergiaHotel() const;
 
