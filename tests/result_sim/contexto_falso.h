@@ -9,7 +9,7 @@
 #include "result_sim/modo_resultado.h"
 #include "season/etapa.h"
 
-#include "fichero_memoria.h"
+#include "tests/common/fichero_memoria.h"
 
 #include <algorithm>
 #include <map>
@@ -288,7 +288,10 @@ inline std::string etapaCronoGenerada(double longitudKm = 40)
 // The file layer over the install folder's scripts (the shipped tuning file), or over a folder of the test's own.
 class CapaFicheros {
 public:
-    explicit CapaFicheros(const std::string& carpetaScripts = RODALIA_INSTALL_DIR "/scripts/")
+#ifdef RODALIA_INSTALL_DIR
+    CapaFicheros() : CapaFicheros(RODALIA_INSTALL_DIR "/scripts/") {}
+#endif
+    explicit CapaFicheros(const std::string& carpetaScripts)
     {
         CSistemaFicheros::cerrarTodo();
         CSistemaFicheros::activar();
