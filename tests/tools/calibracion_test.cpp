@@ -60,3 +60,22 @@ TEST(Calibracion, OpcionesErroneas)
     }
 }
 } // namespace
+
+// A race stopped by a broken invariant fails its case, naming the seed, the step and the invariant.
+TEST(Calibracion, UnInvarianteRotoEsUnFallo)
+{
+    TResultadoCaso r; // a case without marks: only what the races did counts
+    TMedidaEtapa buena, rota;
+    buena.semilla = 6;
+    buena.terminada = true;
+    rota.semilla = 7;
+    rota.invarianteRoto = "invariant broken at step 1234: GRUPOS FUERA DE ORDEN";
+    r.medidas = {buena, rota};
+    comprobarMarcas(r);
+    ASSERT_FALSE(r.fallos.empty());
+    EXPECT_EQ(r.fallos.front(), "seed 7: invariant broken at step 1234: GRUPOS FUERA DE ORDEN");
+    r.medidas = {buena};
+    r.fallos.clear();
+    comprobarMarcas(r);
+    EXPECT_TRUE(r.fallos.empty());
+}

@@ -113,6 +113,8 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>
 {
     TMedidaEtapa m;
     m.terminada = inf.terminada;
+    if (inf.pasoViolacion >= 0)
+        m.invarianteRoto = textoFormato("invariant broken at step %d: %s", inf.pasoViolacion, inf.violacion.c_str());
     m.usMedio = inf.microsegundosPaso;
     m.usPeor = inf.microsegundosPeor;
     m.informes = static_cast<int>(inf.informes.size());
@@ -170,6 +172,8 @@ void comprobar(TResultadoCaso& r)
     const auto& ms = r.medidas;
     auto fallo = [&r](const std::string& t) { r.fallos.push_back(t); };
     for (const TMedidaEtapa& m : ms) {
+        if (!m.invarianteRoto.empty())
+            fallo(textoFormato("seed %d: %s", m.semilla, m.invarianteRoto.c_str()));
         if (!m.terminada)
             fallo(textoFormato("semilla %d: la carrera no termino", m.semilla));
         if (m.informes > 0)
@@ -213,6 +217,11 @@ void comprobar(TResultadoCaso& r)
         exigir(0.5, fraccion(ms, [&](const TMedidaEtapa& m) { return m.grupos >= c.gruposMin; }), "grupos suficientes");
 }
 } // namespace
+
+void comprobarMarcas(TResultadoCaso& r)
+{
+    comprobar(r);
+}
 
 std::vector<TCasoCalibracion> casosCalibracion()
 {
@@ -266,6 +275,8 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
         o.ajustes = ajustes;
         o.cambios = cambios;
         o.maxPasos = pasosMaximos(caso.perfil, caso.km, corredores);
+        // Every step of every race is checked: a broken invariant stops the race and fails the case.
+        o.invariantes = true;
         CRevisorComentario revisor;
         o.observador = [&](CEstadoCarrera& e, int paso) {
             obs.observar(e, paso);

@@ -34,6 +34,7 @@ struct TCasoCalibracion {
 struct TMedidaEtapa {
     int semilla = 0;
     bool terminada = false;
+    std::string invarianteRoto; // the first invariant a step broke, with the step; empty: every one held
     double kmh = 0;                  // the winner's average speed
     int rangoGanador = 0;            // 1 = the best of the field on the case's terrain
     double fraccionGrupoGanador = 0; // finishers sharing the winner's time
@@ -56,6 +57,9 @@ struct TResultadoCaso {
 
 // The three cases of the full table: flat 180 km, mountain 160 km, time trial 40 km, 20 seeds each.
 std::vector<TCasoCalibracion> casosCalibracion();
+
+// Checks a case's races against its marks; each mark missed, and each race that broke an invariant, adds a text.
+void comprobarMarcas(TResultadoCaso& r);
 
 // Races a case seed by seed from `primeraSemilla`; `traza` (may be null) hears every step.
 TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta, const std::string& ajustes,
