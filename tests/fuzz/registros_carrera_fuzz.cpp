@@ -61,7 +61,8 @@ struct Reglas {
     ListaCarreras carreras;
 };
 
-// Everyone in the bytes' first rider half finishes, with form and energy from the id.
+// A stage result that answers from the rider id alone: a third of the riders retire, roles run from -1 to 7, form
+// and energy go beyond their bounds both ways.
 class Resultado : public CResultadoEtapa {
 public:
     int getEnergia(int id) const override { return id * 7 % 150 - 20; }
@@ -94,7 +95,7 @@ template <typename T, typename Leer> std::unique_ptr<T> bloque(CFicheroMemoria& 
     return objeto;
 }
 
-void temporada(CEquipoTemporada& equipo, const Reglas& reglas)
+void temporada(CEquipoTemporada& equipo)
 {
     for (int d = 5; d < 20; ++d)
         equipo.nuevoDia(CFecha(d, 1, 2002));
@@ -110,7 +111,6 @@ void temporada(CEquipoTemporada& equipo, const Reglas& reglas)
     equipo.getCostesMedios(&a, &b, &c, &e);
     equipo.getCosteSalarios();
     equipo.modificarNombres(rotarVocales);
-    (void)reglas;
 }
 
 } // namespace
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
             alineacion->esValida();
             alineacion->filtrar(Resultado());
         }
-        temporada(*equipo, reglas);
+        temporada(*equipo);
     }
 
     auto participante = bloque<CParticipante>(f, [&](CFichero& x) {
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
         participante->getDisponible();
         participante->cerrarCuentas();
         participante->aplicarNombres(34, {1, 2}, rotarVocales);
-        temporada(*participante->getEquipo(), reglas);
+        temporada(*participante->getEquipo());
     }
     return 0;
 }
