@@ -1,0 +1,208 @@
+// The rule each role puts in force, race situation by race situation: the stage's kind, where the team's group rides
+// (how far from the finish, before or on a climb, leading the race or chasing a break, and by how much), whether it
+// is a bunch or a breakaway, how tired the team is, where its leader is, and whether the attack draws come up.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "carpeta_temporal.h"
+#include "fixtures_ia.h"
+#include "race_ai/decisions/corden.h"
+#include "race_ai/decisions/maniobras.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/road/group_manager.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/aleatorio_ia.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/motor_ia.h"
+#include "race_ai/spine/tipos_carrera.h"
+#include "race_ai/teams/rol.h"
+
+namespace {
+// 125 km in sections of 5 km: the intermediate sprint at km 30, a first-category climb up the 5 km to km 75 (7 %),
+// the finish at km 120. Road points are half metres.
+constexpr int PUNTOS_TRAMO = 10000;
+constexpr int PUNTO_SPRINT = 60000, PUNTO_PUERTO = 150000, PUNTO_LLEGADA = 240000;
+CRecorridoPrueba recorrido()
+{
+    CRecorridoPrueba r(std::vector<int>(25, PUNTOS_TRAMO),
+        {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {PUERTO_DE_PRIMERA, PUNTO_PUERTO}, {LLEGADA, PUNTO_LLEGADA}});
+    r.segmentos[14].pendiente = 7.0f;
+    return r;
+}
+
+// The next draw of the race's random numbers: the largest (no attack is drawn) or the smallest (every one is).
+constexpr std::int32_t SEMILLA_SIN_ATAQUE = 247665088;   // x * 48271 = 2^31 - 2 (mod 2^31 - 1)
+constexpr std::int32_t SEMILLA_CON_ATAQUE = 1899818559;  // x * 48271 = 1
+
+enum DondeLider { CON_EL_GRUPO, DELANTE, DETRAS };
+
+// The rule descriptions as the tables write them (Windows-1252).
+constexpr const char* AYUDAR_GREGARIO = "Ayudar al L\xED" "der";
+constexpr const char* RETRASARSE = "Retrasarse a por el L\xED" "der";
+constexpr const char* NINGUNA_REGLA = "";
+
+struct TSituacion {
+    const char* nombre;
+    int etapa;          // the race context's stage kind: 0 flat, 1 mountain, 2 time trial
+    int punto;          // the head of the team's group
+    int tipoGrupo;      // CP_PELOTON (a bunch) or CP_ESCAPADOS (a breakaway)
+    DondeLider lider;   // the team's leader, or alone 5 km ahead or behind
+    int escapadaDelante; // 0, or the overall place of three rivals 10 km ahead: the team's group chases them
+    int hueco;          // ticks from the team's group to the head of the race (-1: unmeasured)
+    bool rivalesDelante; // in the team's group the rivals ride in front of the team (else behind it)
+    float cansancio;    // the team's fatigue, share of energy
+    bool ataques;       // the attack draws come up
+    // By role: R_LIDER, R_GREGARIO, R_LIBRE, R_SPRINTER, R_MONTANIA, R_METAVOLANTE.
+    const char* reglas[6];
+};
+
+const TSituacion kSituaciones[] = {
+    {"time trial", 2, 10000, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, false,
+        {"Contrareloj", "Contrareloj", "Contrareloj", "Contrareloj", "Contrareloj", "Contrareoj"}},
+    {"flat, 115 km to go, the bunch leads", 0, 10000, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, false,
+        {"En llano", AYUDAR_GREGARIO, "Vigilar ataques en llano", NINGUNA_REGLA, NINGUNA_REGLA,
+            "Colocarse delante en llano"}},
+    {"flat, 7.5 km to go, the bunch leads", 0, 225000, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, false,
+        {"Final en llano", AYUDAR_GREGARIO, NINGUNA_REGLA, "Colocarse para el sprint", NINGUNA_REGLA,
+            "Colocarse delante en llano"}},
+    {"flat, 30 km to go, chasing a break by 7000 ticks", 0, 180000, CP_PELOTON, CON_EL_GRUPO, 50, 7000, false, 0.0f,
+        false,
+        {"Final en llano", AYUDAR_GREGARIO, "Vigilar ataques en llano", NINGUNA_REGLA, "Final en Llano",
+            "Colocarse delante en llano"}},
+    {"flat, 30 km to go, chasing a break by 5000 ticks", 0, 180000, CP_PELOTON, CON_EL_GRUPO, 50, 5000, false, 0.0f,
+        false,
+        {"Final en llano", AYUDAR_GREGARIO, "Vigilar ataques en llano", NINGUNA_REGLA, NINGUNA_REGLA,
+            "Colocarse delante en llano"}},
+    {"flat, 30 km to go, chasing a break with a top-20 rider by 5000 ticks", 0, 180000, CP_PELOTON, CON_EL_GRUPO, 5,
+        5000, false, 0.0f, false,
+        {"Final en llano", AYUDAR_GREGARIO, "Vigilar ataques en llano", NINGUNA_REGLA, "Final en Llano",
+            "Colocarse delante en llano"}},
+    {"flat, 115 km to go, the leader away in front", 0, 10000, CP_PELOTON, DELANTE, 0, -1, false, 0.0f, false,
+        {NINGUNA_REGLA, NINGUNA_REGLA, "Vigilar ataques en llano", NINGUNA_REGLA, NINGUNA_REGLA,
+            "Colocarse delante en llano"}},
+    {"flat, 110 km to go, the leader dropped", 0, 20000, CP_PELOTON, DETRAS, 0, -1, false, 0.0f, false,
+        {NINGUNA_REGLA, RETRASARSE, "Vigilar ataques en llano", NINGUNA_REGLA, NINGUNA_REGLA,
+            "Colocarse delante en llano"}},
+    {"mountain, 15 km before the climb", 1, 120000, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, false,
+        {NINGUNA_REGLA, AYUDAR_GREGARIO, "Vigilar ataques en montania", "Autobus", "Vigilar cortes",
+            "Vigilar cortes"}},
+    {"mountain, on the climb at 7 %", 1, 145000, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, false,
+        {NINGUNA_REGLA, AYUDAR_GREGARIO, "Vigilar ataques en montania", "Autobus", "Vigilar cortes",
+            "Vigilar cortes"}},
+    {"mountain, on the climb at 7 %, the attacks drawn", 1, 145000, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f,
+        true,
+        {"Atacar en montania", AYUDAR_GREGARIO, "Ataques en la montania", "Autobus", "Atacar en rampas",
+            "Vigilar cortes"}},
+    {"mountain, 20 km to go, past the last climb", 1, 200000, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, false,
+        {"Final en montania", AYUDAR_GREGARIO, "Vigilar ataques en montania", "Colocarse para el sprint",
+            NINGUNA_REGLA, "Colocarse delante en llano"}},
+    {"flat, 115 km to go, tired (75 %)", 0, 10000, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.75f, false,
+        {"En llano", AYUDAR_GREGARIO, "Cansado", "Cansado", "Cansado", "Colocarse delante en llano"}},
+    {"flat, 110 km to go, very tired (85 %), the leader dropped", 0, 20000, CP_PELOTON, DETRAS, 0, -1, false, 0.85f,
+        false, {NINGUNA_REGLA, "Cansado", "Cansado", "Cansado", "Cansado", "Colocarse delante en llano"}},
+    {"flat, in the break, 15 km before the sprint, tired (75 %)", 0, 30000, CP_ESCAPADOS, CON_EL_GRUPO, 0, -1,
+        true, 0.75f, false,
+        {NINGUNA_REGLA, AYUDAR_GREGARIO, "Marcar contrarios peligrosos", "Cansado", "Cansado", NINGUNA_REGLA}},
+    {"mountain, 15 km before the climb, tired (75 %)", 1, 120000, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.75f,
+        false,
+        {NINGUNA_REGLA, AYUDAR_GREGARIO, "Cansado", "Cansado", "Colocarse en los puertos", "Cansado"}},
+};
+
+constexpr RolCiclista kRoles[6] = {R_LIDER, R_GREGARIO, R_LIBRE, R_SPRINTER, R_MONTANIA, R_METAVOLANTE};
+
+class ReglasPorSituacionTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        motor.liberar();
+        CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
+    }
+    CEstadoCarrera& estado() { return *motor.getEstado(); }
+    CCiclista* ciclista(int n) { return estado().getCiclista(n); }
+    CGrupo* grupo(int punto)
+    {
+        return estado().getGroupManager().crearGrupo(punto / PUNTOS_TRAMO, punto % PUNTOS_TRAMO, 36.0f, 40);
+    }
+    void poner(CGrupo* g, int n, int carril, int fila, int tipo)
+    {
+        ASSERT_TRUE(g->agregarCiclista(ciclista(n), carril, fila, 0)) << n;
+        ASSERT_NE(ponerEnComportamiento(ciclista(n), tipo), nullptr) << n;
+    }
+
+    // The engine set up for the stage kind with two teams of six, no start run: the situation lays out its groups.
+    // Team Azul (riders 0-5) has one rider of each role, in the order of kRoles; Rojo (6-11) rides against it.
+    void preparar(const TSituacion& s)
+    {
+        motor.liberar();
+        CMotorIA::fijarSemillas(77, 78);
+        contexto = contextoDosEquipos(6, s.etapa);
+        contexto.jugador = -1; // nobody plays: every rider rides by his role
+        escribirAjustes(carpeta, ajustesPrueba());
+        ASSERT_TRUE(motor.iniciar(recorrido_, contexto, "scripts/ia+.ini", carpeta.ruta()));
+        for (int n = 0; n < 12; ++n) {
+            CEstadoFisico& f = ciclista(n)->getEstadoFisico();
+            f.r0 = 60; // climb
+            f.r1 = 65; // flat
+            f.r4 = 50; // sprint
+            f.energia = 100000.0f;
+            f.cansancio = n < 6 ? s.cansancio * f.energia : 0.0f;
+        }
+        CGrupo* g = grupo(s.punto);
+        const int filaEquipo = s.rivalesDelante ? 4 : 0, filaRivales = s.rivalesDelante ? 0 : 8;
+        for (int n = 0; n < 6; ++n)
+            if (n > 0 || s.lider == CON_EL_GRUPO)
+                poner(g, n, 2 * n, filaEquipo, s.tipoGrupo);
+        for (int n = 6; n < 12; ++n)
+            if (!s.escapadaDelante || n >= 9)
+                poner(g, n, 2 * (n - 6), filaRivales, s.tipoGrupo);
+        if (s.escapadaDelante) {
+            CGrupo* escapada = grupo(s.punto + 2 * PUNTOS_TRAMO);
+            for (int n = 6; n < 9; ++n) {
+                poner(escapada, n, 2 * (n - 6), 0, CP_ESCAPADOS);
+                ciclista(n)->puesto = s.escapadaDelante;
+            }
+        }
+        if (s.lider != CON_EL_GRUPO)
+            poner(grupo(s.punto + (s.lider == DELANTE ? 1 : -1) * PUNTOS_TRAMO), 0, 6, 0, CP_ESCAPADOS);
+        if (s.hueco >= 0)
+            estado().getGroupManager().getDescriptor(g)->hueco = s.hueco;
+    }
+
+    // The rule in force once the role has looked at its whole table three times, from a fresh start.
+    std::string reglaElegida(CCiclista* c, bool ataques)
+    {
+        std::unique_ptr<CRol> rol = crearRol(c, c->cerebro.getRol());
+        CORDEN o;
+        o.ciclista = c;
+        for (int i = 0; i < 3 * rol->numReglas(); ++i) {
+            aleatorioIA().setSemilla(ataques ? SEMILLA_CON_ATAQUE : SEMILLA_SIN_ATAQUE);
+            rol->evaluar(o, 2);
+        }
+        return rol->getVigente() >= 0 ? rol->regla(rol->getVigente()).descripcion : NINGUNA_REGLA;
+    }
+
+    CarpetaTemporal carpeta;
+    CRecorridoPrueba recorrido_ = recorrido();
+    CContextoPrueba contexto = contextoDosEquipos(1);
+    CMotorIA motor;
+};
+} // namespace
+
+TEST_F(ReglasPorSituacionTest, LaReglaQueCadaPapelPoneEnVigor)
+{
+    for (const TSituacion& s : kSituaciones) {
+        SCOPED_TRACE(s.nombre);
+        preparar(s);
+        if (HasFatalFailure())
+            return;
+        for (int n = 0; n < 6; ++n) {
+            CCiclista* c = ciclista(n);
+            ASSERT_EQ(c->cerebro.getRol(), kRoles[n]);
+            EXPECT_EQ(reglaElegida(c, s.ataques), s.reglas[n]) << nombreRol(kRoles[n]);
+        }
+    }
+}
