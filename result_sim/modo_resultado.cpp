@@ -361,7 +361,7 @@ void CModoResultado::gastarEnergia(int nivel, long long segundos, int km, int km
             c.forma = std::max(0.0f, c.forma - static_cast<float>(km) * p_.perdidaFormaXKm);
             if (c.forma > 0.0f && c.formaInicial - c.forma <= static_cast<float>(p_.maximaPerdidaForma))
                 continue;
-            c.forma = std::max(0.0f, static_cast<float>(c.formaInicial - p_.maximaPerdidaForma));
+            c.forma = std::max(0.0f, static_cast<float>(static_cast<long long>(c.formaInicial) - p_.maximaPerdidaForma));
         }
         c.retirado = true;
     }

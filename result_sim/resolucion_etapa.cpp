@@ -115,7 +115,7 @@ std::vector<CGrupoSimulado> CModoResultado::formarGrupos(int tipo, int numCorrie
             break;
         }
     }
-    const int huecoMinimo = truncarEntero(std::floor(k.tMin)) + 1;
+    const int huecoMinimo = saturarEntero(static_cast<long long>(truncarEntero(std::floor(k.tMin))) + 1);
     auto sortearHueco = [&] {
         for (int intento = 0; intento < kMaximoSorteos; ++intento) {
             const int h = truncarEntero(normal.normal() * k.tVar + k.tMed);
@@ -172,7 +172,7 @@ int CModoResultado::puntuar(const CCiclistaSimulado& c, int tipo, bool unGrupo) 
     float variabilidad = 0.0f;
     auto sprinterConApoyo = [&](int bonus, int porGregario) {
         return static_cast<long long>(
-            truncarEntero(c.valorSprint + bonus + static_cast<double>(apoyoEquipo(c.equipo)) * porGregario));
+            truncarEntero(static_cast<double>(c.valorSprint) + bonus + static_cast<double>(apoyoEquipo(c.equipo)) * porGregario));
     };
     switch (tipo) {
     case TS_SPRINT:

@@ -10,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "carpeta_temporal.h"
+#include "core/informe_error.h"
+
+#include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -228,6 +234,55 @@ TEST_F(ResolucionEtapa, UnaEtapaSinPuntosClasificatoriosNoTieneMetas)
     CContextoFalso vacio(etapaScript("CRNO", ""), campoGenerado(1, 2));
     CModoResultado crono(&vacio);
     EXPECT_EQ(crono.simular()->numMetas(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Values far from the shipped ones that the file check still takes (the limits of int, huge spreads and gap floors):
+// every stage still ends with each rider still racing ranked once, in order of time.
+TEST(ResolucionEtapaExtrema, ValoresExtremosAceptadosNoRompenLaEtapa)
+{
+    std::string texto;
+    {
+        std::ifstream f(RODALIA_INSTALL_DIR "/scripts/ModoResultado.ini", std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        texto = s.str();
+    }
+    const std::pair<const char*, const char*> cambios[] = {
+        {".SPRT_1G_BONUS_ROL_SPRINTER 10", ".SPRT_1G_BONUS_ROL_SPRINTER 2147483647"},
+        {".FLLANO_1G_BONUS_ROL_SPRINTER 20", ".FLLANO_1G_BONUS_ROL_SPRINTER 2147483647"},
+        {".FLLANO_1G_BONUS_SPRINTER_X_GREG 1", ".FLLANO_1G_BONUS_SPRINTER_X_GREG -2147483648"},
+        {".MAXIMA_PERDIDA_FORMA 10", ".MAXIMA_PERDIDA_FORMA -2147483648"},
+        {".MALUS_REGULARIDAD_BASE 5", ".MALUS_REGULARIDAD_BASE 2147483647"},
+        {".MPRI_T_MIN_GRUPOS 15", ".MPRI_T_MIN_GRUPOS 3e9"},
+        {".MPRI_T_MED_GRUPOS 60", ".MPRI_T_MED_GRUPOS 3e30"},
+        {".MESP_N_GRUPOS 7", ".MESP_N_GRUPOS 1e30"},
+        {".FCRONON_DIF_T_X_KM_MED 2", ".FCRONON_DIF_T_X_KM_MED 1e30"},
+        {".VELOCIDAD_P_5 24", ".VELOCIDAD_P_5 1e-30"},
+    };
+    for (const auto& [de, a] : cambios) {
+        const std::size_t donde = texto.find(de);
+        ASSERT_NE(donde, std::string::npos) << de;
+        texto.replace(donde, std::strlen(de), a);
+    }
+    CarpetaTemporal carpeta;
+    carpeta.escribir("scripts/ModoResultado.ini", texto);
+    CapaFicheros capa(carpeta / "scripts/");
+    CRegistroErrores errores;
+    for (const std::string& etapa : {etapaLlanaGenerada(1), etapaMontanaGenerada(2), etapaCronoGenerada(40)}) {
+        auto campo = campoGenerado(3, 3);
+        campo[2].energia = 3; // at the floor from the start
+        CContextoFalso contexto(etapa, campo);
+        fijarAzar(4);
+        CModoResultado modo(&contexto);
+        const CResultadoEtapa* r = modo.simular();
+        EXPECT_TRUE(errores.textos().empty());
+        ASSERT_NE(r, nullptr);
+        comprobarMetas(modo, *r);
+    }
 }
 
 } // namespace
