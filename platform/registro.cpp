@@ -12,20 +12,23 @@ namespace {
 constexpr const char* kCarpetaConfiguracion = "rodalia/";
 constexpr const char* kFicheroRegistro = "registry.ini";
 
-// '\' as '/', no empty components, no separator at either end: "A\\B//C/" -> "A/B/C".
+// '\' as '/', no empty components, and no blank or separator at either end (the file's section names are read
+// trimmed): " A\\B//C\t/\r" -> "A/B/C".
 std::string normalizar(std::string_view ruta)
 {
     std::string r;
     for (char c : ruta) {
         if (c == '\\')
             c = '/';
-        if (c == '/' && (r.empty() || r.back() == '/'))
+        if (c == '/' && !r.empty() && r.back() == '/')
             continue;
         r += c;
     }
-    if (!r.empty() && r.back() == '/')
-        r.pop_back();
-    return r;
+    constexpr std::string_view kFinales = " \t\r\n/";
+    const size_t inicio = r.find_first_not_of(kFinales);
+    if (inicio == std::string::npos)
+        return {};
+    return r.substr(inicio, r.find_last_not_of(kFinales) - inicio + 1);
 }
 
 bool esSeparador(char c)
@@ -89,7 +92,7 @@ bool abrirSubclave(const ClaveRegistro& padre, std::string_view nombre, ClaveReg
     for (char c : nombre)
         if (esSeparador(c))
             return false;
-    const std::string ruta = padre.ruta + "/" + std::string(nombre);
+    const std::string ruta = normalizar(padre.ruta + "/" + std::string(nombre));
     const std::string fichero = rutaFicheroRegistro();
     if (fichero.empty())
         return false;

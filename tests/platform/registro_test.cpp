@@ -79,4 +79,22 @@ TEST_F(Registro, EscribirCreaCarpetasYConservaLoDemas)
     EXPECT_EQ(leerValorRegistro(clave, "szDirInstall"), "/dos/");
 }
 
+TEST_F(Registro, ClavesConBlancosAlrededorSeLeenComoSeEscribieron)
+{
+    // The file keeps a key's path trimmed, as every section name is read: the path asked for is trimmed alike.
+    const char* rutas[] = {"HKEY_CLASSES_ROOT/Mod/Br\r\r\r", "HKEY_CLASSES_ROOT/Mod/Br  ", "  HKEY_CLASSES_ROOT\\Mod\\Br\t/"};
+    for (const char* ruta : rutas) {
+        SCOPED_TRACE(ruta);
+        const ClaveRegistro clave{ruta};
+        ASSERT_TRUE(escribirValorRegistro(clave, "v", "1"));
+        EXPECT_EQ(leerValorRegistro(clave, "v"), "1");
+        EXPECT_EQ(leerValorRegistro(ClaveRegistro{"HKEY_CLASSES_ROOT/Mod/Br"}, "v"), "1");
+        ClaveRegistro mod, br;
+        ASSERT_TRUE(abrirSubclave(claveRaiz(RaizRegistro::ClasesRaiz), "Mod", mod));
+        ASSERT_TRUE(abrirSubclave(mod, "Br ", br));
+        EXPECT_EQ(leerValorRegistro(br, "v"), "1");
+    }
+    EXPECT_EQ(tmp.leer("registry.ini"), "[HKEY_CLASSES_ROOT/Mod/Br]\nv=1\n");
+}
+
 } // namespace
