@@ -1,0 +1,86 @@
+// Saved careers: any bytes loaded into the small test season either replace the career whole (and then save, load
+// and save again to the same bytes) or are refused with the career exactly as it was.
+#include "core/sistema_ficheros.h"
+#include "season/fichero_base_datos.h"
+#include "season/temporada.h"
+
+#include "fuzz_comun.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string leerTodo(const std::string& ruta)
+{
+    std::ifstream f(ruta, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::string guardar(CTemporada& t, const std::string& nombre)
+{
+    const std::string ruta = fuzz::carpeta() + nombre;
+    if (t.guardarPartida(ruta.c_str()) != 0)
+        std::abort();
+    return leerTodo(ruta);
+}
+
+CTemporada& temporada()
+{
+    static CTemporada* t = [] {
+        CBaseDatosJuego bd;
+        CPaisBD* pais = bd.nuevoPais();
+        pais->setId(34);
+        pais->setNombre("Spain");
+        for (int e = 0; e < 2; ++e) {
+            CEquipoBD* equipo = bd.nuevoEquipo();
+            equipo->setId(e + 1);
+            equipo->setNombreLargo(("Team " + std::to_string(e + 1)).c_str());
+            equipo->setPresupuesto(1000000);
+            for (int i = 1; i <= 9; ++i)
+                equipo->agregarCorredor(e * 9 + i);
+        }
+        for (int i = 1; i <= 20; ++i) {
+            CCorredorBD* c = bd.nuevoCorredor();
+            c->setId(i);
+            c->setNombreCorto(("Rider " + std::to_string(i)).c_str());
+            const int nacimiento[3] = {1978, 3, 15};
+            c->setFechaNacimiento(nacimiento);
+        }
+        std::vector<unsigned char> bytes;
+        std::string error;
+        if (!componerFicheroBD(bd, bytes, error))
+            std::abort();
+        fuzz::escribir("dbase.cdb", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        const std::string fuente = __FILE__;
+        const std::string fixture = fuente.substr(0, fuente.find_last_of('/')) + "/../season/temporada/scripts/";
+        CSistemaFicheros::activar();
+        CSistemaFicheros::agregarRaiz(fixture.c_str(), "scripts/");
+        CSistemaFicheros::agregarRaiz(fuzz::carpeta().c_str(), "db/db/");
+        auto* nueva = new CTemporada;
+        if (!nueva->cargar())
+            std::abort();
+        return nueva;
+    }();
+    return *t;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano)
+{
+    CTemporada& t = temporada();
+    const std::string antes = guardar(t, "antes.sav");
+    const std::string ruta = fuzz::escribir("entrada.sav", std::string_view(reinterpret_cast<const char*>(datos), tamano));
+    if (t.cargarPartida(ruta.c_str()) != 0) {
+        if (guardar(t, "despues.sav") != antes)
+            std::abort();
+        return 0;
+    }
+    const std::string uno = guardar(t, "uno.sav");
+    if (t.cargarPartida((fuzz::carpeta() + "uno.sav").c_str()) != 0 || guardar(t, "dos.sav") != uno)
+        std::abort();
+    return 0;
+}

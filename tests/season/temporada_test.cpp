@@ -1,0 +1,242 @@
+// The career: its load from the scripts and the database of the small season beside this file, the refusal of a
+// career the market cannot run, and saved careers (byte for byte, and refused whole when damaged or foreign).
+#include "season/temporada.h"
+
+#include "core/sistema_ficheros.h"
+#include "season/fichero_base_datos.h"
+#include "season/parametros_fichajes.h"
+
+#include "carpeta_temporal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string carpetaFixture()
+{
+    const std::string fuente = __FILE__;
+    return fuente.substr(0, fuente.find_last_of('/') + 1) + "temporada/";
+}
+
+// Teams of the given sizes (ids 1, 2, ...), riders numbered from 1 in team order, then libres riders of no team.
+std::vector<unsigned char> baseDatos(const std::vector<int>& equipos, int libres)
+{
+    CBaseDatosJuego bd;
+    CPaisBD* pais = bd.nuevoPais();
+    pais->setId(34);
+    pais->setNombre("Spain");
+    int id = 1;
+    for (std::size_t e = 0; e < equipos.size(); ++e) {
+        CEquipoBD* equipo = bd.nuevoEquipo();
+        equipo->setId(static_cast<int>(e) + 1);
+        equipo->setNombreCorto(("T" + std::to_string(e + 1)).c_str());
+        equipo->setNombreLargo(("Team " + std::to_string(e + 1)).c_str());
+        equipo->setPresupuesto(1000000 * static_cast<int>(e + 1));
+        equipo->setIdPais(34);
+        for (int i = 0; i < equipos[e]; ++i)
+            equipo->agregarCorredor(id + i);
+        id += equipos[e];
+    }
+    const int total = id - 1 + libres;
+    for (int i = 1; i <= total; ++i) {
+        CCorredorBD* c = bd.nuevoCorredor();
+        c->setId(i);
+        c->setNombreCorto(("Rider " + std::to_string(i)).c_str());
+        c->setNombreLargo(("Rider Long " + std::to_string(i)).c_str());
+        const int nacimiento[3] = {1975 + i % 8, 3, 15};
+        c->setFechaNacimiento(nacimiento);
+        c->setIdPais(34);
+        c->setSubida(50 + i % 30);
+        c->setLlano(55 + i % 20);
+        c->setSprint(40 + i % 40);
+        c->setDescenso(60);
+        c->setCrono(45 + i % 35);
+        c->setRol(1);
+    }
+    std::vector<unsigned char> bytes;
+    std::string error;
+    EXPECT_TRUE(componerFicheroBD(bd, bytes, error)) << error;
+    return bytes;
+}
+
+class Temporada : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CSistemaFicheros::cerrarTodo();
+        ASSERT_TRUE(CSistemaFicheros::activar());
+        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((carpetaFixture() + "scripts/").c_str(), "scripts/"));
+        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
+        escribirBaseDatos({9, 9, 5}, 2);
+    }
+    void TearDown() override
+    {
+        CSistemaFicheros::cerrarTodo();
+        liberarParametrosFichajes();
+    }
+
+    void escribirBaseDatos(const std::vector<int>& equipos, int libres)
+    {
+        const auto bytes = baseDatos(equipos, libres);
+        tmp.escribir("db/db/dbase.cdb", std::string(bytes.begin(), bytes.end()));
+    }
+
+    // The career's saved bytes.
+    std::string guardado(CTemporada& t, const std::string& nombre = "partida.sav")
+    {
+        EXPECT_EQ(t.guardarPartida((tmp / nombre).c_str()), 0);
+        return tmp.leer(nombre);
+    }
+
+    CarpetaTemporal tmp;
+};
+
+TEST_F(Temporada, CargaEnSuOrden)
+{
+    CTemporada t;
+    ASSERT_TRUE(t.cargar()) << t.getError();
+    EXPECT_TRUE(t.estaCargada());
+    EXPECT_EQ(t.getFecha(), CFecha(28, 2, 2002));
+    EXPECT_EQ(t.getFechaInicio(), CFecha(28, 2, 2002));
+    EXPECT_FALSE(t.getModificarNombres());
+    ASSERT_NE(getParametrosFichajes(), nullptr);
+    EXPECT_EQ(getParametrosFichajes()->aniosMaximos, 3);
+
+    // Races sorted by start date.
+    ASSERT_EQ(t.getCarreras().size(), 2u);
+    EXPECT_EQ(t.getCarreras()[0]->getId(), 3);
+    EXPECT_EQ(t.getCarreras()[1]->getId(), 7);
+    EXPECT_EQ(t.getCarreraActual(), nullptr);
+
+    // Teams take their riders, with contracts; the riders no team lists stay free. The database file holds its
+    // records last first, and that is the tables' order.
+    ASSERT_EQ(t.getParticipantes().size(), 3u);
+    EXPECT_STREQ(t.getParticipantes()[0]->getNombre(), "Team 3");
+    EXPECT_EQ(t.getParticipantes()[0]->numCorredores(), 5);
+    EXPECT_TRUE(t.getParticipantes()[0]->tieneCorredor(19));
+    EXPECT_EQ(t.getParticipantes()[2]->numCorredores(), 9);
+    EXPECT_TRUE(t.getParticipantes()[2]->tieneCorredor(1));
+    for (const auto& c : t.getParticipantes()[1]->getCorredores())
+        EXPECT_GT(c->getAniosContrato(), 0);
+    ASSERT_EQ(t.getCorredoresLibres().size(), 2u);
+    EXPECT_EQ(t.getCorredoresLibres()[0]->getId(), 25);
+    EXPECT_EQ(t.getCorredoresLibres()[0]->getAniosContrato(), 0);
+    for (int id = 1; id <= 25; ++id)
+        EXPECT_EQ(t.getCorredorPorId(id) ? t.getCorredorPorId(id)->getId() : -1, id);
+    EXPECT_EQ(t.getCorredorPorId(0), nullptr);
+    EXPECT_EQ(t.getCorredorPorId(26), nullptr);
+    EXPECT_EQ(t.getCorredorPorId(-1), nullptr);
+
+    ASSERT_EQ(t.getPaises().size(), 1u);
+    EXPECT_EQ(t.getPaises()[0].nombre, "Spain");
+    EXPECT_EQ(t.getOpciones(), COpcionesCarrera());
+
+    t.liberarListas();
+    EXPECT_EQ(t.getFecha(), CFecha(14, 10, 1977));
+    EXPECT_EQ(t.getFechaInicio(), CFecha(14, 10, 1977));
+    EXPECT_TRUE(t.getParticipantes().empty());
+}
+
+TEST_F(Temporada, SinDosEquiposDeNueveNoEmpieza)
+{
+    const struct {
+        std::vector<int> equipos;
+        bool empieza;
+    } casos[] = {{{9, 8, 20}, true}, {{9, 8, 8}, false}, {{}, false}, {{30}, false}, {{9, 9}, true}};
+    for (const auto& caso : casos) {
+        escribirBaseDatos(caso.equipos, 0);
+        CTemporada t;
+        EXPECT_EQ(t.cargar(), caso.empieza) << caso.equipos.size();
+        EXPECT_EQ(t.getError().empty(), caso.empieza);
+        EXPECT_EQ(t.guardarPartida((tmp / "x.sav").c_str()), caso.empieza ? 0 : 1);
+    }
+}
+
+TEST_F(Temporada, GuardarYCargarDaLosMismosBytes)
+{
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    COpcionesCarrera opciones;
+    opciones.rutaTexturas = std::string(511, 'x');
+    opciones.sombras = false;
+    opciones.musica = false;
+    opciones.valor1 = 7;
+    opciones.modoVisualizacion = 3;
+    t.setOpciones(opciones);
+    const std::string uno = guardado(t, "uno.sav");
+    // Magic, both dates, the first race's id, and the texture folder's last byte is its NUL.
+    EXPECT_EQ(uno.substr(0, 4), std::string("\x7D\x3F\xD5\x3F", 4));
+    EXPECT_EQ(uno.substr(4, 12), std::string("\x1c\0\0\0\x02\0\0\0\xd2\x07\0\0", 12));
+    EXPECT_EQ(uno.substr(28, 4), std::string("\x03\0\0\0", 4));
+
+    CTemporada otra;
+    ASSERT_TRUE(otra.cargar());
+    ASSERT_EQ(otra.cargarPartida((tmp / "uno.sav").c_str()), 0);
+    EXPECT_EQ(otra.getOpciones(), opciones);
+    EXPECT_EQ(otra.getFecha(), t.getFecha());
+    EXPECT_EQ(otra.getCarreraActual(), nullptr);
+    EXPECT_EQ(otra.getParticipantes().size(), 3u);
+    EXPECT_EQ(otra.getCorredoresLibres().size(), 2u);
+    EXPECT_EQ(otra.getCorredorPorId(24), otra.getCorredoresLibres()[1].get());
+    EXPECT_EQ(guardado(otra, "dos.sav"), uno);
+}
+
+TEST_F(Temporada, FicheroRotoOAjenoNoTocaLaCarrera)
+{
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    const std::string bueno = guardado(t, "bueno.sav");
+
+    CTemporada viva;
+    ASSERT_TRUE(viva.cargar());
+    COpcionesCarrera opciones;
+    opciones.valor2 = 5;
+    viva.setOpciones(opciones);
+    const std::string antes = guardado(viva, "antes.sav");
+
+    auto conByte = [&](std::size_t i, char b) {
+        std::string s = bueno;
+        s[i] = b;
+        return s;
+    };
+    std::vector<std::pair<const char*, std::string>> malos = {
+        {"empty", ""},
+        {"foreign magic", conByte(0, 'P')},
+        {"impossible day", conByte(4, 31)},
+        {"other race id (out of date)", conByte(28, 9)},
+        {"trailing bytes", bueno + "x"},
+    };
+    // Cut at many places, the last byte included.
+    for (std::size_t n = 1; n < bueno.size(); n += 1 + bueno.size() / 40)
+        malos.emplace_back("truncated", bueno.substr(0, n));
+    malos.emplace_back("truncated", bueno.substr(0, bueno.size() - 1));
+
+    for (const auto& [motivo, bytes] : malos) {
+        tmp.escribir("malo.sav", bytes);
+        EXPECT_EQ(viva.cargarPartida((tmp / "malo.sav").c_str()), 1) << motivo << " " << bytes.size();
+        EXPECT_EQ(guardado(viva, "despues.sav"), antes) << motivo;
+    }
+    EXPECT_EQ(viva.cargarPartida((tmp / "no_existe.sav").c_str()), 1);
+    // The sound file still loads into the career that refused the others.
+    EXPECT_EQ(viva.cargarPartida((tmp / "bueno.sav").c_str()), 0);
+    EXPECT_EQ(guardado(viva, "despues.sav"), bueno);
+}
+
+TEST_F(Temporada, GuardarQueFallaNoPierdeNada)
+{
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    // The name is a folder that rename cannot replace: the save fails, no temporary file stays.
+    tmp.escribir("ocupado/dentro", "keep");
+    EXPECT_EQ(t.guardarPartida((tmp / "ocupado").c_str()), 1);
+    EXPECT_EQ(tmp.leer("ocupado/dentro"), "keep");
+    EXPECT_EQ(t.guardarPartida((tmp / "no/such/folder.sav").c_str()), 1);
+    tmp.escribir("viejo.sav", "old");
+    EXPECT_EQ(t.guardarPartida((tmp / "viejo.sav").c_str()), 0);
+    EXPECT_NE(tmp.leer("viejo.sav"), "old");
+}
+
+} // namespace
