@@ -57,6 +57,107 @@ CapaGrabadora::CapaGrabadora()
 {
     for (int i = 0; i < kNumEstadosCapa; ++i)
         estados_[i] = estadoInicial(EstadoCapa(i));
+    for (int i = 0; i < kNumEstadosEtapa; ++i)
+        estadosEtapa_[i] = estadoEtapaInicial(EstadoEtapa(i));
+}
+
+const CapaGrabadora::Textura* CapaGrabadora::textura(int indice) const
+{
+    if (indice < 0 || std::size_t(indice) >= texturas_.size() || !texturas_[std::size_t(indice)].viva)
+        return nullptr;
+    return &texturas_[std::size_t(indice)];
+}
+
+int CapaGrabadora::numTexturas() const
+{
+    int n = 0;
+    for (const Textura& t : texturas_)
+        n += t.viva ? 1 : 0;
+    return n;
+}
+
+const std::vector<std::uint32_t>& CapaGrabadora::texels(int indice) const
+{
+    static const std::vector<std::uint32_t> kNinguno;
+    const Textura* t = textura(indice);
+    return t ? t->texels : kNinguno;
+}
+
+int CapaGrabadora::nivelesTextura(int indice) const
+{
+    const Textura* t = textura(indice);
+    return t ? t->niveles : 0;
+}
+
+int CapaGrabadora::crearTextura(const NivelTextura* niveles, int numNiveles)
+{
+    if (niveles == nullptr || numNiveles <= 0) {
+        anotar("crearTextura sin niveles");
+        return -1;
+    }
+    anotar("crearTextura %dx%d %d", niveles[0].ancho, niveles[0].alto, numNiveles);
+    if (crearTexturaFalla)
+        return -1;
+    Textura t;
+    t.niveles = numNiveles;
+    t.viva = true;
+    // Every texel of every level is read, so a level shorter than it claims shows up under the address sanitizer.
+    for (int n = 0; n < numNiveles; ++n) {
+        const NivelTextura& nivel = niveles[n];
+        const std::size_t cuenta = std::size_t(nivel.ancho) * std::size_t(nivel.alto);
+        if (n == 0)
+            t.texels.assign(nivel.argb, nivel.argb + cuenta);
+        else
+            for (std::size_t i = 0; i < cuenta; ++i)
+                suma_ = suma_ + nivel.argb[i];
+    }
+    texturas_.push_back(std::move(t));
+    return int(texturas_.size()) - 1;
+}
+
+void CapaGrabadora::liberarTextura(int indice)
+{
+    anotar("liberarTextura %d", indice);
+    if (textura(indice) == nullptr)
+        return;
+    texturas_[std::size_t(indice)] = Textura{};
+    if (texturaActual_ == indice)
+        texturaActual_ = -1;
+}
+
+bool CapaGrabadora::texturaPerdida(int indice)
+{
+    for (int p : texturasPerdidas)
+        if (p == indice)
+            return true;
+    return false;
+}
+
+bool CapaGrabadora::usarTextura(int etapa, int indice)
+{
+    anotar("usarTextura %d %d", etapa, indice);
+    if (etapa != 0 || (indice != -1 && textura(indice) == nullptr))
+        return false;
+    texturaActual_ = indice;
+    return true;
+}
+
+bool CapaGrabadora::setEstadoEtapa(int etapa, EstadoEtapa estado, std::uint32_t valor)
+{
+    anotar("setEstadoEtapa %d %s %u", etapa, nombreEstadoEtapa(estado), valor);
+    if (etapa != 0 || int(estado) < 0 || int(estado) >= kNumEstadosEtapa || !valorEtapaValido(estado, valor))
+        return false;
+    estadosEtapa_[int(estado)] = valor;
+    return true;
+}
+
+void CapaGrabadora::copiarPixeles(int x, int y, int ancho, int alto, const std::uint32_t* argb)
+{
+    anotar("copiarPixeles %d %d %dx%d", x, y, ancho, alto);
+    if (argb == nullptr || ancho <= 0 || alto <= 0)
+        return;
+    for (std::size_t i = 0; i < std::size_t(ancho) * std::size_t(alto); ++i)
+        suma_ = suma_ + argb[i];
 }
 
 void CapaGrabadora::anotar(const char* formato, ...)

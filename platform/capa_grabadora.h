@@ -27,6 +27,8 @@ public:
     std::deque<ResultadoCapa> respuestasIniciarEscena; // Bien once they run out
     std::deque<ResultadoCapa> respuestasFinalizarEscena;
     std::vector<std::uint32_t> imagen; // what leerImagen gives, padded with black to the image size
+    bool crearTexturaFalla = false;
+    std::vector<int> texturasPerdidas; // handles texturaPerdida answers true for
 
     // What it holds now.
     bool iniciada() const { return iniciada_; }
@@ -39,6 +41,14 @@ public:
     int numBuffers() const; // live ones
     // Vertices drawn and draw calls since the last vaciarRegistro.
     unsigned verticesDibujados() const { return vertices_; }
+
+    // The texture bound to stage 0 (-1 none), a stage state, and the live textures' sizes and levels.
+    int texturaActual() const { return texturaActual_; }
+    std::uint32_t estadoEtapa(EstadoEtapa e) const { return estadosEtapa_[int(e)]; }
+    int numTexturas() const; // live ones
+    // Level 0's texels of a live texture (empty for an unknown one) and its number of levels.
+    const std::vector<std::uint32_t>& texels(int textura) const;
+    int nivelesTextura(int textura) const;
 
     void vaciarRegistro();
 
@@ -66,6 +76,12 @@ public:
     void liberarBuffer(int buffer) override;
     void dibujarBuffer(int buffer, unsigned primerVertice, unsigned numVertices, const std::uint16_t* indices,
         unsigned numIndices) override;
+    int crearTextura(const NivelTextura* niveles, int numNiveles) override;
+    void liberarTextura(int textura) override;
+    bool texturaPerdida(int textura) override;
+    bool usarTextura(int etapa, int textura) override;
+    bool setEstadoEtapa(int etapa, EstadoEtapa estado, std::uint32_t valor) override;
+    void copiarPixeles(int x, int y, int ancho, int alto, const std::uint32_t* argb) override;
     void presentar() override;
     bool leerImagen(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) override;
     // There is no window: false.
@@ -84,6 +100,12 @@ private:
     void leerDibujo(const void* vertices, std::size_t bytes, unsigned numVertices, const std::uint16_t* indices,
         unsigned numIndices);
     Buffer* buffer(int indice);
+    struct Textura {
+        std::vector<std::uint32_t> texels;
+        int niveles = 0;
+        bool viva = false;
+    };
+    const Textura* textura(int indice) const;
 
     bool iniciada_ = false;
     bool pantallaCompleta_ = false;
@@ -93,6 +115,9 @@ private:
     std::uint32_t estados_[kNumEstadosCapa] = {};
     Viewport viewport_;
     std::vector<Buffer> buffers_;
+    std::vector<Textura> texturas_;
+    int texturaActual_ = -1;
+    std::uint32_t estadosEtapa_[kNumEstadosEtapa] = {};
     unsigned vertices_ = 0;
     volatile std::uint32_t suma_ = 0; // keeps the reads of leerDibujo
 };

@@ -50,4 +50,54 @@ std::uint32_t estadoInicial(EstadoCapa estado)
     }
 }
 
+const char* nombreEstadoEtapa(EstadoEtapa estado)
+{
+    static constexpr const char* kNombres[kNumEstadosEtapa] = {"OperacionColor", "OperacionAlfa", "ArgColor1",
+        "ArgColor2", "ArgAlfa1", "ArgAlfa2", "FiltroMag", "FiltroMin", "FiltroMip"};
+    const int i = int(estado);
+    return i >= 0 && i < kNumEstadosEtapa ? kNombres[i] : "?";
+}
+
+std::uint32_t estadoEtapaInicial(EstadoEtapa estado)
+{
+    switch (estado) {
+    case EstadoEtapa::OperacionColor:
+        return kOperacionModular;
+    case EstadoEtapa::OperacionAlfa:
+        return kOperacionArg1;
+    case EstadoEtapa::ArgColor1:
+    case EstadoEtapa::ArgAlfa1:
+        return kArgTextura;
+    case EstadoEtapa::ArgColor2:
+    case EstadoEtapa::ArgAlfa2:
+        return kArgDifuso;
+    case EstadoEtapa::FiltroMag:
+    case EstadoEtapa::FiltroMin:
+        return kFiltroPunto;
+    case EstadoEtapa::FiltroMip:
+        break;
+    }
+    return kMipNinguno;
+}
+
+bool valorEtapaValido(EstadoEtapa estado, std::uint32_t valor)
+{
+    switch (estado) {
+    case EstadoEtapa::OperacionColor:
+    case EstadoEtapa::OperacionAlfa:
+        return valor >= kOperacionDesactivar && valor <= kOperacionRestar;
+    case EstadoEtapa::ArgColor1:
+    case EstadoEtapa::ArgColor2:
+    case EstadoEtapa::ArgAlfa1:
+    case EstadoEtapa::ArgAlfa2:
+        return valor >= kArgDifuso && valor <= kArgFactor;
+    case EstadoEtapa::FiltroMag:
+    case EstadoEtapa::FiltroMin:
+        return valor >= kFiltroPunto && valor <= kFiltroAnisotropico;
+    case EstadoEtapa::FiltroMip:
+        return valor <= kMipLineal;
+    }
+    return false;
+}
+
 } // namespace plataforma

@@ -122,6 +122,51 @@ struct BloqueoBuffer {
     bool descartar = false;
 };
 
+// Textures: one level of texels, 32-bit ARGB, rows from the top.
+struct NivelTextura {
+    int ancho = 0;
+    int alto = 0;
+    const std::uint32_t* argb = nullptr;
+};
+
+// Texture-stage states, as the 3D interface's stage 0 keeps them.
+enum class EstadoEtapa {
+    OperacionColor,
+    OperacionAlfa,
+    ArgColor1,
+    ArgColor2,
+    ArgAlfa1,
+    ArgAlfa2,
+    FiltroMag,
+    FiltroMin,
+    FiltroMip
+};
+constexpr int kNumEstadosEtapa = int(EstadoEtapa::FiltroMip) + 1;
+const char* nombreEstadoEtapa(EstadoEtapa estado);
+// Operations: the stage's result is the vertex colour (disabled), one argument, or both combined.
+constexpr std::uint32_t kOperacionDesactivar = 1;
+constexpr std::uint32_t kOperacionArg1 = 2;
+constexpr std::uint32_t kOperacionArg2 = 3;
+constexpr std::uint32_t kOperacionModular = 4;
+constexpr std::uint32_t kOperacionSumar = 5;
+constexpr std::uint32_t kOperacionRestar = 6;
+// Arguments.
+constexpr std::uint32_t kArgDifuso = 1; // the vertex colour
+constexpr std::uint32_t kArgTextura = 2;
+constexpr std::uint32_t kArgFactor = 3; // the texture factor, white
+// Magnification and minification filters.
+constexpr std::uint32_t kFiltroPunto = 1;
+constexpr std::uint32_t kFiltroLineal = 2;
+constexpr std::uint32_t kFiltroAnisotropico = 3;
+// Mip filters.
+constexpr std::uint32_t kMipNinguno = 0;
+constexpr std::uint32_t kMipPunto = 1;
+constexpr std::uint32_t kMipLineal = 2;
+// Stage 0 as the 3D interface starts it: colour = texture x vertex colour, alpha = texture alpha (the vertex's
+// when no texture is bound), point sampling, no mip levels used.
+std::uint32_t estadoEtapaInicial(EstadoEtapa estado);
+bool valorEtapaValido(EstadoEtapa estado, std::uint32_t valor);
+
 class CapaGrafica {
 public:
     virtual ~CapaGrafica() = default;
@@ -168,6 +213,20 @@ public:
     // indices count from primerVertice and are below numVertices.
     virtual void dibujarBuffer(int buffer, unsigned primerVertice, unsigned numVertices, const std::uint16_t* indices,
         unsigned numIndices) = 0;
+
+    // A texture of these levels (level 0 first, each half the previous, at least 1 x 1); its handle, or -1.
+    virtual int crearTextura(const NivelTextura* niveles, int numNiveles) = 0;
+    virtual void liberarTextura(int textura) = 0;
+    // Its texels are gone and it must be made again.
+    virtual bool texturaPerdida(int textura) = 0;
+    // Binds a texture to a stage (-1: none). Only stage 0 exists; false for another stage or an unknown texture.
+    virtual bool usarTextura(int etapa, int textura) = 0;
+    // False for another stage than 0 or a value the state does not take. The filters hold for whichever texture
+    // is bound; a texture without mip levels is never sampled through a mip filter.
+    virtual bool setEstadoEtapa(int etapa, EstadoEtapa estado, std::uint32_t valor) = 0;
+    // Copies ARGB pixels (rows from the top) onto the image with their top-left corner at (x, y), unfiltered and
+    // opaque, past every render state, which stay as they were; what falls outside the image is cut.
+    virtual void copiarPixeles(int x, int y, int ancho, int alto, const std::uint32_t* argb) = 0;
 
     // Shows the image in the window without waiting for the retrace.
     virtual void presentar() = 0;

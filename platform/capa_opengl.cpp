@@ -180,6 +180,12 @@ public:
     void liberarBuffer(int buffer) override;
     void dibujarBuffer(int buffer, unsigned primerVertice, unsigned numVertices, const std::uint16_t* indices,
         unsigned numIndices) override;
+    int crearTextura(const NivelTextura* niveles, int numNiveles) override;
+    void liberarTextura(int textura) override;
+    bool texturaPerdida(int textura) override;
+    bool usarTextura(int etapa, int textura) override;
+    bool setEstadoEtapa(int etapa, EstadoEtapa estado, std::uint32_t valor) override;
+    void copiarPixeles(int x, int y, int ancho, int alto, const std::uint32_t* argb) override;
     void presentar() override;
     bool leerImagen(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) override;
     bool leerVentana(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) override;
@@ -193,7 +199,16 @@ private:
         bool soloLectura = false;     // the current lock changes nothing
         bool vivo = false;
     };
+    struct Textura {
+        GLuint id = 0;
+        int niveles = 0;
+        bool viva = false;
+    };
     enum class Modo { Ninguno, Pantalla, Espacio };
+    Textura* textura(int indice);
+    // The stage's operations onto the texture environment, and its filters onto the bound texture.
+    void aplicarEtapa();
+    void aplicarFiltros();
 
     bool fallar(const std::string& texto);
     // Rows of the bound read framebuffer's read buffer, turned top first and opaque.
@@ -238,6 +253,10 @@ private:
     bool transformacionesSucias_ = true;
     std::vector<std::byte> temporal_;
     std::vector<Buffer> buffers_;
+    std::vector<Textura> texturas_;
+    int texturaActual_ = -1;
+    std::uint32_t estadosEtapa_[kNumEstadosEtapa] = {};
+    PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D_ = nullptr;
 
     PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers_ = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC glDeleteFramebuffers_ = nullptr;
@@ -279,8 +298,9 @@ bool CapaOpenGL::cargarFunciones()
            cargar(glDeleteRenderbuffers_, "glDeleteRenderbuffers") &&
            cargar(glBindRenderbuffer_, "glBindRenderbuffer") &&
            cargar(glRenderbufferStorage_, "glRenderbufferStorage") && cargar(glBlitFramebuffer_, "glBlitFramebuffer") &&
-           cargar(glGenBuffers_, "glGenBuffers") && cargar(glDeleteBuffers_, "glDeleteBuffers") &&
-           cargar(glBindBuffer_, "glBindBuffer") && cargar(glBufferData_, "glBufferData");
+           cargar(glFramebufferTexture2D_, "glFramebufferTexture2D") && cargar(glGenBuffers_, "glGenBuffers") &&
+           cargar(glDeleteBuffers_, "glDeleteBuffers") && cargar(glBindBuffer_, "glBindBuffer") &&
+           cargar(glBufferData_, "glBufferData");
 }
 
 bool CapaOpenGL::iniciar(Ventana* ventana, bool pantallaCompleta, int ancho, int alto)
@@ -408,6 +428,9 @@ void CapaOpenGL::terminar()
             for (Buffer& b : buffers_)
                 if (b.vivo && b.id != 0)
                     glDeleteBuffers_(1, &b.id);
+            for (Textura& t : texturas_)
+                if (t.viva && t.id != 0)
+                    glDeleteTextures(1, &t.id);
             liberarImagen();
             SDL_GL_MakeCurrent(sdl, nullptr);
             SDL_GL_DeleteContext(contexto_);
@@ -416,6 +439,10 @@ void CapaOpenGL::terminar()
     }
     fbo_ = rbColor_ = rbProfundidad_ = 0;
     buffers_.clear();
+    // Their handles stay unknown from now on: texturaPerdida answers true for them.
+    for (Textura& t : texturas_)
+        t = Textura{};
+    texturaActual_ = -1;
     // A window that is still there goes back to being the window it was.
     if (sdl != nullptr && pantallaCompleta_) {
         SDL_SetWindowFullscreen(sdl, 0);
@@ -453,6 +480,13 @@ void CapaOpenGL::aplicarEstadosIniciales()
     material_ = Material{};
     aplicarMaterial();
     glEnableClientState(GL_VERTEX_ARRAY);
+    for (int i = 0; i < kNumEstadosEtapa; ++i)
+        estadosEtapa_[i] = estadoEtapaInicial(EstadoEtapa(i));
+    const float blanco[4] = {1, 1, 1, 1}; // the texture factor
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, blanco);
+    texturaActual_ = -1;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    aplicarEtapa();
 }
 
 void CapaOpenGL::setEstado(EstadoCapa estado, std::uint32_t valor)
@@ -802,6 +836,199 @@ void CapaOpenGL::dibujarBuffer(
     apuntarVertices(b->formato, tamanoVertice(b->formato) * primerVertice);
     glDrawRangeElements(GL_TRIANGLES, 0, numVertices - 1, GLsizei(numIndices), GL_UNSIGNED_SHORT, indices);
     glBindBuffer_(GL_ARRAY_BUFFER, 0);
+}
+
+CapaOpenGL::Textura* CapaOpenGL::textura(int indice)
+{
+    if (indice < 0 || std::size_t(indice) >= texturas_.size() || !texturas_[std::size_t(indice)].viva)
+        return nullptr;
+    return &texturas_[std::size_t(indice)];
+}
+
+int CapaOpenGL::crearTextura(const NivelTextura* niveles, int numNiveles)
+{
+    if (contexto_ == nullptr || niveles == nullptr || numNiveles <= 0)
+        return -1;
+    GLint maximo = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
+    if (niveles[0].ancho <= 0 || niveles[0].alto <= 0 || niveles[0].ancho > maximo || niveles[0].alto > maximo)
+        return -1;
+    Textura t;
+    t.niveles = numNiveles;
+    t.viva = true;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Rows from the top go in first: texture coordinate v = 0 is the picture's top row, as the 3D interface has it.
+    for (int n = 0; n < numNiveles; ++n)
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, niveles[n].ancho, niveles[n].alto, 0, GL_BGRA,
+            GL_UNSIGNED_INT_8_8_8_8_REV, niveles[n].argb);
+    // Only the levels given count: the texture is complete whatever its mip filter.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, numNiveles - 1);
+    // Handles are never given twice: one that was lost stays lost.
+    const std::size_t indice = texturas_.size();
+    texturas_.push_back(t);
+    // The stage keeps its texture.
+    const Textura* actual = textura(texturaActual_);
+    glBindTexture(GL_TEXTURE_2D, actual ? actual->id : 0);
+    return int(indice);
+}
+
+void CapaOpenGL::liberarTextura(int indice)
+{
+    Textura* t = textura(indice);
+    if (t == nullptr)
+        return;
+    if (contexto_ != nullptr)
+        glDeleteTextures(1, &t->id);
+    *t = Textura{};
+    if (texturaActual_ == indice) {
+        texturaActual_ = -1;
+        aplicarEtapa();
+    }
+}
+
+bool CapaOpenGL::texturaPerdida(int indice)
+{
+    return textura(indice) == nullptr;
+}
+
+bool CapaOpenGL::usarTextura(int etapa, int indice)
+{
+    if (contexto_ == nullptr || etapa != 0)
+        return false;
+    const Textura* t = indice == -1 ? nullptr : textura(indice);
+    if (indice != -1 && t == nullptr)
+        return false;
+    texturaActual_ = indice;
+    glBindTexture(GL_TEXTURE_2D, t ? t->id : 0);
+    aplicarFiltros();
+    aplicarEtapa();
+    return true;
+}
+
+bool CapaOpenGL::setEstadoEtapa(int etapa, EstadoEtapa estado, std::uint32_t valor)
+{
+    if (contexto_ == nullptr || etapa != 0 || int(estado) < 0 || int(estado) >= kNumEstadosEtapa ||
+        !valorEtapaValido(estado, valor))
+        return false;
+    estadosEtapa_[int(estado)] = valor;
+    if (estado == EstadoEtapa::FiltroMag || estado == EstadoEtapa::FiltroMin || estado == EstadoEtapa::FiltroMip)
+        aplicarFiltros();
+    else
+        aplicarEtapa();
+    return true;
+}
+
+void CapaOpenGL::aplicarFiltros()
+{
+    const Textura* t = textura(texturaActual_);
+    if (t == nullptr)
+        return;
+    // Anisotropic sampling is drawn linear.
+    const bool magLineal = estadosEtapa_[int(EstadoEtapa::FiltroMag)] != kFiltroPunto;
+    const bool minLineal = estadosEtapa_[int(EstadoEtapa::FiltroMin)] != kFiltroPunto;
+    // A texture without mip levels would sample black through a mip filter.
+    const std::uint32_t mip = t->niveles > 1 ? estadosEtapa_[int(EstadoEtapa::FiltroMip)] : kMipNinguno;
+    GLint min = minLineal ? GL_LINEAR : GL_NEAREST;
+    if (mip == kMipPunto)
+        min = minLineal ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    else if (mip == kMipLineal)
+        min = minLineal ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magLineal ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+}
+
+void CapaOpenGL::aplicarEtapa()
+{
+    const std::uint32_t opColor = estadosEtapa_[int(EstadoEtapa::OperacionColor)];
+    // Without a texture, or with the stage disabled, the vertex colour and alpha pass as they are.
+    if (textura(texturaActual_) == nullptr || opColor == kOperacionDesactivar) {
+        glDisable(GL_TEXTURE_2D);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    const auto fuente = [](std::uint32_t arg) -> GLint {
+        switch (arg) {
+        case kArgTextura:
+            return GL_TEXTURE;
+        case kArgFactor:
+            return GL_CONSTANT;
+        default:
+            return GL_PRIMARY_COLOR;
+        }
+    };
+    const auto combinar = [&](std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2, GLenum combinacion,
+                              GLenum fuente0, GLenum fuente1) {
+        GLint modo = GL_REPLACE;
+        GLint a = fuente(arg1);
+        GLint b = fuente(arg2);
+        switch (op) {
+        case kOperacionDesactivar:
+            a = GL_PRIMARY_COLOR;
+            break;
+        case kOperacionArg2:
+            a = b;
+            break;
+        case kOperacionModular:
+            modo = GL_MODULATE;
+            break;
+        case kOperacionSumar:
+            modo = GL_ADD;
+            break;
+        case kOperacionRestar:
+            modo = GL_SUBTRACT;
+            break;
+        default:
+            break;
+        }
+        glTexEnvi(GL_TEXTURE_ENV, combinacion, modo);
+        glTexEnvi(GL_TEXTURE_ENV, fuente0, a);
+        glTexEnvi(GL_TEXTURE_ENV, fuente1, b);
+    };
+    combinar(opColor, estadosEtapa_[int(EstadoEtapa::ArgColor1)], estadosEtapa_[int(EstadoEtapa::ArgColor2)],
+        GL_COMBINE_RGB, GL_SRC0_RGB, GL_SRC1_RGB);
+    combinar(estadosEtapa_[int(EstadoEtapa::OperacionAlfa)], estadosEtapa_[int(EstadoEtapa::ArgAlfa1)],
+        estadosEtapa_[int(EstadoEtapa::ArgAlfa2)], GL_COMBINE_ALPHA, GL_SRC0_ALPHA, GL_SRC1_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+}
+
+void CapaOpenGL::copiarPixeles(int x, int y, int ancho, int alto, const std::uint32_t* argb)
+{
+    if (contexto_ == nullptr || fbo_ == 0 || argb == nullptr || ancho <= 0 || alto <= 0)
+        return;
+    GLint maximo = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
+    if (ancho > maximo || alto > maximo)
+        return;
+    // A framebuffer blit: no render state touches it, and it changes none.
+    GLuint tex = 0;
+    GLuint origen = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ancho, alto, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenFramebuffers_(1, &origen);
+    glBindFramebuffer_(GL_READ_FRAMEBUFFER, origen);
+    glFramebufferTexture2D_(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, fbo_);
+    if (glCheckFramebufferStatus_(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        // The texture's first row is the picture's top, which is the image's higher OpenGL row.
+        glBlitFramebuffer_(
+            0, 0, ancho, alto, x, alto_ - y, x + ancho, alto_ - y - alto, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer_(GL_FRAMEBUFFER, fbo_);
+    glDeleteFramebuffers_(1, &origen);
+    glDeleteTextures(1, &tex);
+    const Textura* actual = textura(texturaActual_);
+    glBindTexture(GL_TEXTURE_2D, actual ? actual->id : 0);
 }
 
 void CapaOpenGL::presentar()
