@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,28 @@ TEST_F(Temporada, CargaEnSuOrden)
     EXPECT_EQ(t.getFecha(), CFecha(14, 10, 1977));
     EXPECT_EQ(t.getFechaInicio(), CFecha(14, 10, 1977));
     EXPECT_TRUE(t.getParticipantes().empty());
+}
+
+TEST_F(Temporada, NombresModificadosSoloConUno)
+{
+    // The fixture's scripts copied, with the game control changed.
+    CSistemaFicheros::cerrarTodo();
+    ASSERT_TRUE(CSistemaFicheros::activar());
+    std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
+    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
+    const struct {
+        const char* clave;
+        bool modificar;
+    } casos[] = {{"", false}, {".MODIFICAR_NOMBRES 1", true}, {".MODIFICAR_NOMBRES 2", false}};
+    for (const auto& caso : casos) {
+        tmp.escribir("scripts/competicion/controlJuego.sb",
+            std::string(".CONTROL_JUEGO [ ") + caso.clave + " .INICIO [ .FECHA [ 28 2 2002 ] ] ]");
+        CTemporada t;
+        ASSERT_TRUE(t.cargar()) << caso.clave;
+        EXPECT_EQ(t.getModificarNombres(), caso.modificar) << caso.clave;
+        liberarParametrosFichajes();
+    }
 }
 
 TEST_F(Temporada, SinDosEquiposDeNueveNoEmpieza)
