@@ -163,7 +163,8 @@ private:
                 reportarErrorFormato(ERROR_REPETIDO, numero);
                 return false;
             }
-            if (carril < 0 || carril + c->ancho > NUM_CARRILES || fila < 0 || fila + c->largo > grupo_->getLargo()) {
+            // Compared so that no sum can overflow: a file may give any int.
+            if (carril < 0 || carril > NUM_CARRILES - c->ancho || fila < 0 || fila > grupo_->getLargo() - c->largo) {
                 reportarErrorFormato(ERROR_CASILLA, carril, fila, numero);
                 return false;
             }

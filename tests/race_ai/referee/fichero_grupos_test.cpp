@@ -135,6 +135,11 @@ TEST_F(FicheroGruposTest, FicherosMalos) {
         {"GRUPO 1 20 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 0 13 0 @ ##", "CASILLA ABSURDA (13, 0)"},
         {"GRUPO 1 20 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 0 0 -1 @ ##", "CASILLA ABSURDA (0, -1)"},
         {"GRUPO 1 20 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 0 0 27 @ ##", "CASILLA ABSURDA (0, 27)"},
+        // Ints at their limit must not overflow the check of the cell.
+        {"GRUPO 1 20 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 0 2147483647 0 @ ##", "CASILLA ABSURDA (2147483647, 0)"},
+        {"GRUPO 1 20 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 0 0 2147483647 @ ##", "CASILLA ABSURDA (0, 2147483647)"},
+        {"GRUPO 1 20 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 0 0 0 | 1 " + std::string(80, '5') + " 0 @ ##",
+         "CASILLA ABSURDA (2147483647, 0)"},
         {"GRUPO 1 20 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 0 0 0 | 1 0 2 @ ##", "CASILLA (0, 2) OCUPADA"},
     };
     for (const Caso& c : casos) {
