@@ -1,0 +1,406 @@
+#include "engine/dispositivo_entrada.h"
+
+#include <algorithm>
+
+#include "engine/dispositivo_render.h"
+#include "platform/eventos.h"
+#include "platform/raton.h"
+
+namespace {
+
+CDispositivoEntrada* g_dispositivo = nullptr;
+bool g_entradaDisponible = false;
+
+// A mouse that keeps reporting lost input while acquiring succeeds would otherwise hold the frame forever.
+constexpr int kMaxReintentos = 8;
+
+void tamanoPorDefecto(int& ancho, int& alto)
+{
+    ancho = plataforma::kAnchoLogico;
+    alto = plataforma::kAltoLogico;
+    const CDispositivoRender* render = getDispositivoRender();
+    if (render != nullptr && render->getAncho() > 0 && render->getAlto() > 0) {
+        ancho = render->getAncho();
+        alto = render->getAlto();
+    }
+}
+
+class CFuenteRatonPlataforma : public CFuenteRatonRelativo {
+public:
+    bool adquirir() override
+    {
+        adquirido_ = plataforma::adquirirRaton();
+        return adquirido_;
+    }
+    void liberar() override
+    {
+        if (adquirido_)
+            plataforma::liberarRaton();
+        adquirido_ = false;
+    }
+    Lectura leer(int& dx, int& dy) override
+    {
+        if (!adquirido_)
+            return Lectura::perdida;
+        plataforma::leerMovimientoRaton(dx, dy);
+        return Lectura::correcta;
+    }
+    ~CFuenteRatonPlataforma() override { liberar(); }
+
+private:
+    bool adquirido_ = false;
+};
+
+class CDispositivoEntradaMensajes : public CDispositivoEntrada {
+};
+
+class CDispositivoEntradaDirecta : public CDispositivoEntrada {
+public:
+    explicit CDispositivoEntradaDirecta(std::unique_ptr<CFuenteRatonRelativo> fuente) : fuente_(std::move(fuente))
+    {
+    }
+    ~CDispositivoEntradaDirecta() override
+    {
+        if (fuente_)
+            fuente_->liberar();
+    }
+
+    bool iniciar()
+    {
+        if (!fuente_)
+            return false;
+        // Without the focus yet the mouse cannot be taken; the window's activation will take it.
+        fuente_->adquirir();
+        return true;
+    }
+
+    void setActivo(bool activo) override
+    {
+        CDispositivoEntrada::setActivo(activo);
+        if (!fuente_)
+            return;
+        if (activo)
+            fuente_->adquirir();
+        else
+            fuente_->liberar();
+    }
+
+    bool getMovimientoRaton(int& dx, int& dy, bool& izquierdo, bool& derecho) override
+    {
+        if (!fuente_ || sinEntrada())
+            return false;
+        for (int intento = 0; intento <= kMaxReintentos; ++intento) {
+            int x = 0;
+            int y = 0;
+            switch (fuente_->leer(x, y)) {
+            case CFuenteRatonRelativo::Lectura::correcta:
+                dx = x;
+                dy = y;
+                izquierdo = izquierdo_;
+                derecho = derecho_;
+                return true;
+            case CFuenteRatonRelativo::Lectura::perdida:
+                if (!fuente_->adquirir())
+                    return false;
+                break;
+            case CFuenteRatonRelativo::Lectura::fallo:
+                return false;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::unique_ptr<CFuenteRatonRelativo> fuente_;
+};
+
+bool teclaValida(int tecla)
+{
+    return tecla >= 0 && tecla < kNumTeclas;
+}
+
+} // namespace
+
+std::unique_ptr<CFuenteRatonRelativo> crearFuenteRatonPlataforma()
+{
+    return std::make_unique<CFuenteRatonPlataforma>();
+}
+
+bool caracterAceptado(unsigned c)
+{
+    if ((c >= 0x20 && c <= 0x5D) || c == '_' || (c >= 0x61 && c <= 0x7B) || c == '}')
+        return true;
+    // Spanish punctuation and the accented letters of the languages the game is written in.
+    static constexpr unsigned char kLatinos[] = {0xA1, 0xAA, 0xBA, 0xBF, 0xC1, 0xC9, 0xCD, 0xD1, 0xD3, 0xDA,
+        0xE0, 0xE1, 0xE2, 0xE8, 0xE9, 0xEA, 0xEC, 0xED, 0xEE, 0xF1, 0xF2, 0xF3, 0xF4, 0xF9, 0xFA, 0xFB};
+    return std::find(std::begin(kLatinos), std::end(kLatinos), c) != std::end(kLatinos);
+}
+
+// ---- CConjuntoCursores ----
+
+void CConjuntoCursores::mover(int x, int y, int anchoPantalla, int altoPantalla)
+{
+    const int maxX = std::max(anchoPantalla - 1, 0);
+    const int maxY = std::max(altoPantalla - 1, 0);
+    enBorde_ = x < 1 || y < 1 || x >= maxX || y >= maxY;
+    xi_ = std::clamp(x, 0, maxX);
+    yi_ = std::clamp(y, 0, maxY);
+    x_ = float(xi_);
+    y_ = float(yi_);
+}
+
+// ---- CDispositivoEntrada ----
+
+CDispositivoEntrada::~CDispositivoEntrada() = default;
+
+bool CDispositivoEntrada::sinEntrada() const
+{
+    return !g_entradaDisponible;
+}
+
+void CDispositivoEntrada::anadirCaracter(unsigned caracter)
+{
+    if (texto_.size() >= kMaxTexto) {
+        texto_.clear();
+        return;
+    }
+    if (caracterAceptado(caracter))
+        texto_.push_back(char(caracter));
+}
+
+void CDispositivoEntrada::procesarMensaje(unsigned mensaje, plataforma::ParamW wParam, plataforma::ParamL lParam)
+{
+    using namespace plataforma;
+    if (tecladoActivo_) {
+        // Codes past the table come from no keyboard of ours; they are dropped rather than indexed.
+        if (mensaje == WM_KEYDOWN && wParam < ParamW(kNumTeclas))
+            teclas_[wParam].estado = kTeclaNueva;
+        else if (mensaje == WM_KEYUP && wParam < ParamW(kNumTeclas))
+            teclas_[wParam].estado = kTeclaArriba;
+        else if (mensaje == WM_CHAR)
+            anadirCaracter(unsigned(wParam));
+    }
+    movido_ = false;
+    eventoIzquierdo_ = false;
+    eventoDerecho_ = false;
+    if (!ratonActivo_)
+        return;
+    switch (mensaje) {
+    case WM_MOUSEMOVE: {
+        x_ = xDeParam(lParam);
+        y_ = yDeParam(lParam);
+        int ancho = 0;
+        int alto = 0;
+        (fuenteTamano_ != nullptr ? fuenteTamano_ : tamanoPorDefecto)(ancho, alto);
+        cursores_.mover(x_, y_, ancho, alto);
+        movido_ = true;
+        break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        izquierdo_ = true;
+        eventoIzquierdo_ = true;
+        break;
+    case WM_LBUTTONUP:
+        izquierdo_ = false;
+        eventoIzquierdo_ = true;
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        derecho_ = true;
+        eventoDerecho_ = true;
+        break;
+    case WM_RBUTTONUP:
+        derecho_ = false;
+        eventoDerecho_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void CDispositivoEntrada::setActivo(bool activo)
+{
+    ratonActivo_ = activo;
+    tecladoActivo_ = activo;
+}
+
+bool CDispositivoEntrada::teclaAbajo(int tecla)
+{
+    if (sinEntrada() || !teclaValida(tecla))
+        return false;
+    return teclas_[tecla].estado != kTeclaArriba;
+}
+
+bool CDispositivoEntrada::teclaPulsada(int tecla)
+{
+    if (sinEntrada() || !teclaValida(tecla))
+        return false;
+    if (teclas_[tecla].estado != kTeclaNueva)
+        return false;
+    teclas_[tecla].estado = kTeclaVista;
+    return true;
+}
+
+bool CDispositivoEntrada::getMovimientoRaton(int&, int&, bool&, bool&)
+{
+    return false;
+}
+
+bool CDispositivoEntrada::getRaton(int& x, int& y, bool& izquierdo, bool& derecho)
+{
+    if (sinEntrada() || !ratonActivo_)
+        return false;
+    getPosicionCursor(x, y);
+    izquierdo = izquierdo_;
+    derecho = derecho_;
+    return true;
+}
+
+bool CDispositivoEntrada::hayActividadRaton()
+{
+    if (sinEntrada())
+        return false;
+    return movido_ || eventoIzquierdo_ || eventoDerecho_;
+}
+
+CClienteEntrada* CDispositivoEntrada::crearCliente()
+{
+    clientes_.push_back(std::make_unique<CClienteEntrada>(this));
+    return clientes_.back().get();
+}
+
+void CDispositivoEntrada::eliminarCliente(CClienteEntrada* cliente)
+{
+    auto it = std::find_if(clientes_.begin(), clientes_.end(),
+        [cliente](const std::unique_ptr<CClienteEntrada>& c) { return c.get() == cliente; });
+    if (cliente == nullptr || it == clientes_.end())
+        return;
+    cliente->liberarTeclado();
+    cliente->liberarRaton();
+    clientes_.erase(it);
+}
+
+void CDispositivoEntrada::getPosicionCursor(int& x, int& y) const
+{
+    const CEntradaCursor& entrada = cursores_.entradaActual();
+    x = cursores_.getX() + entrada.hsx;
+    y = cursores_.getY() + entrada.hsy;
+}
+
+// ---- CClienteEntrada ----
+
+bool CClienteEntrada::tecladoBloqueado() const
+{
+    return !bloqueoTeclado_ && dispositivo_->getBloqueosTeclado() != 0;
+}
+
+bool CClienteEntrada::ratonBloqueado() const
+{
+    return !bloqueoRaton_ && dispositivo_->getBloqueosRaton() != 0;
+}
+
+bool CClienteEntrada::teclaAbajo(int tecla)
+{
+    return !tecladoBloqueado() && dispositivo_->teclaAbajo(tecla);
+}
+
+bool CClienteEntrada::teclaPulsada(int tecla)
+{
+    return !tecladoBloqueado() && dispositivo_->teclaPulsada(tecla);
+}
+
+const char* CClienteEntrada::getTexto() const
+{
+    if (!bloqueoTeclado_ || dispositivo_->getTexto().empty())
+        return nullptr;
+    return dispositivo_->getTexto().c_str();
+}
+
+void CClienteEntrada::borrarTexto()
+{
+    if (bloqueoTeclado_)
+        dispositivo_->borrarTexto();
+}
+
+bool CClienteEntrada::getMovimientoRaton(int& dx, int& dy, bool& izquierdo, bool& derecho)
+{
+    return !ratonBloqueado() && dispositivo_->getMovimientoRaton(dx, dy, izquierdo, derecho);
+}
+
+bool CClienteEntrada::getRaton(int& x, int& y, bool& izquierdo, bool& derecho)
+{
+    return !ratonBloqueado() && dispositivo_->getRaton(x, y, izquierdo, derecho);
+}
+
+bool CClienteEntrada::hayActividadRaton()
+{
+    return dispositivo_->hayActividadRaton();
+}
+
+void CClienteEntrada::bloquearTeclado()
+{
+    if (bloqueoTeclado_)
+        return;
+    bloqueoTeclado_ = true;
+    dispositivo_->cambiarBloqueosTeclado(1);
+}
+
+void CClienteEntrada::bloquearRaton()
+{
+    if (bloqueoRaton_)
+        return;
+    bloqueoRaton_ = true;
+    dispositivo_->cambiarBloqueosRaton(1);
+}
+
+void CClienteEntrada::liberarTeclado()
+{
+    if (!bloqueoTeclado_)
+        return;
+    bloqueoTeclado_ = false;
+    dispositivo_->cambiarBloqueosTeclado(-1);
+}
+
+void CClienteEntrada::liberarRaton()
+{
+    if (!bloqueoRaton_)
+        return;
+    bloqueoRaton_ = false;
+    dispositivo_->cambiarBloqueosRaton(-1);
+}
+
+// ---- the process's device ----
+
+CDispositivoEntrada* crearDispositivoEntrada(int tipo, plataforma::Ventana*, std::unique_ptr<CFuenteRatonRelativo> fuente)
+{
+    if (g_dispositivo != nullptr)
+        return g_dispositivo;
+    g_entradaDisponible = false;
+    if (tipo == kEntradaMensajes) {
+        g_dispositivo = new CDispositivoEntradaMensajes();
+        g_entradaDisponible = true;
+    } else if (tipo == kEntradaDirecta) {
+        auto* directa = new CDispositivoEntradaDirecta(fuente ? std::move(fuente) : crearFuenteRatonPlataforma());
+        g_dispositivo = directa;
+        g_entradaDisponible = directa->iniciar();
+    }
+    return g_dispositivo;
+}
+
+void liberarDispositivoEntrada()
+{
+    delete g_dispositivo;
+    g_dispositivo = nullptr;
+    g_entradaDisponible = false;
+}
+
+CDispositivoEntrada* getDispositivoEntrada()
+{
+    return g_dispositivo;
+}
+
+bool entradaDisponible()
+{
+    return g_entradaDisponible;
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The input device: keyboard, mouse and typed text gathered from the window messages, read by consumers
+// through their own clients, any of which may take the keyboard or the mouse for itself.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/mensajes.h"
+
+class CDispositivoEntrada;
+
+// Kinds of device: relative mouse motion from the platform plus window messages, or window messages only.
+constexpr int kEntradaDirecta = 0;
+constexpr int kEntradaMensajes = 1;
+
+constexpr int kNumTeclas = 256;
+constexpr std::size_t kMaxTexto = 16;
+
+// Key states: up; down and not yet reported as pressed; down and reported.
+constexpr int kTeclaArriba = 0;
+constexpr int kTeclaNueva = 1;
+constexpr int kTeclaVista = 2;
+
+// One consumer's handle on the device. While another client holds a lock, this one reads nothing through it.
+class CClienteEntrada {
+public:
+    explicit CClienteEntrada(CDispositivoEntrada* dispositivo) : dispositivo_(dispositivo) {}
+    virtual ~CClienteEntrada() = default;
+    CClienteEntrada(const CClienteEntrada&) = delete;
+    CClienteEntrada& operator=(const CClienteEntrada&) = delete;
+
+    bool teclaAbajo(int tecla);
+    bool teclaPulsada(int tecla);
+    // The typed text, only for the keyboard-lock holder; null for everyone else and while nothing was typed.
+    const char* getTexto() const;
+    void borrarTexto();
+    bool getMovimientoRaton(int& dx, int& dy, bool& izquierdo, bool& derecho);
+    bool getRaton(int& x, int& y, bool& izquierdo, bool& derecho);
+    bool hayActividadRaton();
+
+    void bloquearTeclado();
+    void bloquearRaton();
+    void liberarTeclado();
+    void liberarRaton();
+
+    bool tieneBloqueoTeclado() const { return bloqueoTeclado_; }
+    bool tieneBloqueoRaton() const { return bloqueoRaton_; }
+
+private:
+    bool tecladoBloqueado() const;
+    bool ratonBloqueado() const;
+
+    CDispositivoEntrada* dispositivo_;
+    bool bloqueoRaton_ = false;
+    bool bloqueoTeclado_ = false;
+};
+
+struct CEntradaCursor {
+    float ancho = 100.0f;
+    float alto = 100.0f;
+    int textura = -1;
+    int hsx = 0; // hot spot: the pixel of the image that points
+    int hsy = 0;
+};
+
+// The software cursor: two images, and where the current one stands on the screen.
+class CConjuntoCursores {
+public:
+    CEntradaCursor& entrada(int indice) { return entradas_[indice & 1]; }
+    const CEntradaCursor& entradaActual() const { return entradas_[actual_]; }
+    int getActual() const { return actual_; }
+
+    // Moves the cursor, kept inside a screen of the given size; the at-edge flag tells whether it was held
+    // there (0 and the last pixel both count: they are where edge scrolling starts).
+    void mover(int x, int y, int anchoPantalla, int altoPantalla);
+    int getX() const { return xi_; }
+    int getY() const { return yi_; }
+    bool enBorde() const { return enBorde_; }
+    bool esVisible() const { return visible_; }
+
+private:
+    CEntradaCursor entradas_[2];
+    int actual_ = 0;
+    float x_ = 0.0f;
+    float y_ = 0.0f;
+    int xi_ = 0;
+    int yi_ = 0;
+    bool enBorde_ = false;
+    bool visible_ = true;
+};
+
+// Where kind 0 reads the mouse's motion: the platform's, or a stand-in.
+class CFuenteRatonRelativo {
+public:
+    enum class Lectura { correcta, perdida, fallo };
+    virtual ~CFuenteRatonRelativo() = default;
+    virtual bool adquirir() = 0;
+    virtual void liberar() = 0;
+    // The motion since the previous read; perdida while the mouse is not acquired.
+    virtual Lectura leer(int& dx, int& dy) = 0;
+};
+
+std::unique_ptr<CFuenteRatonRelativo> crearFuenteRatonPlataforma();
+
+class CDispositivoEntrada {
+public:
+    virtual bool sinEntrada() const;
+    virtual void procesarMensaje(unsigned mensaje, plataforma::ParamW wParam, plataforma::ParamL lParam);
+    virtual void setActivo(bool activo);
+    virtual ~CDispositivoEntrada();
+    virtual bool teclaAbajo(int tecla);
+    virtual bool teclaPulsada(int tecla);
+    virtual bool getMovimientoRaton(int& dx, int& dy, bool& izquierdo, bool& derecho);
+    virtual bool getRaton(int& x, int& y, bool& izquierdo, bool& derecho);
+    virtual bool hayActividadRaton();
+
+    CClienteEntrada* crearCliente();
+    void eliminarCliente(CClienteEntrada* cliente);
+    std::size_t numClientes() const { return clientes_.size(); }
+
+    void getPosicionCursor(int& x, int& y) const;
+    bool cursorEnBorde() const { return cursores_.enBorde(); }
+    CConjuntoCursores& getCursores() { return cursores_; }
+
+    const std::string& getTexto() const { return texto_; }
+    void borrarTexto() { texto_.clear(); }
+    int getBloqueosTeclado() const { return bloqueosTeclado_; }
+    int getBloqueosRaton() const { return bloqueosRaton_; }
+    void cambiarBloqueosTeclado(int delta) { bloqueosTeclado_ += delta; }
+    void cambiarBloqueosRaton(int delta) { bloqueosRaton_ += delta; }
+
+    // The screen the cursor is kept in: the render device's mode when there is one.
+    using FuenteTamano = void (*)(int& ancho, int& alto);
+    void setFuenteTamano(FuenteTamano fuente) { fuenteTamano_ = fuente; }
+
+protected:
+    CDispositivoEntrada() = default;
+    void anadirCaracter(unsigned caracter);
+
+    bool ratonActivo_ = true;
+    bool tecladoActivo_ = true;
+    CConjuntoCursores cursores_;
+    std::string texto_;
+    std::vector<std::unique_ptr<CClienteEntrada>> clientes_;
+    int bloqueosTeclado_ = 0;
+    int bloqueosRaton_ = 0;
+
+    struct Tecla {
+        int estado = kTeclaArriba;
+        int reserva = 0;
+    };
+    Tecla teclas_[kNumTeclas];
+    int x_ = 0;
+    int y_ = 0;
+    bool izquierdo_ = false;
+    bool derecho_ = false;
+    bool movido_ = false;
+    bool eventoIzquierdo_ = false;
+    bool eventoDerecho_ = false;
+    FuenteTamano fuenteTamano_ = nullptr;
+};
+
+// True for the characters the typed text takes.
+bool caracterAceptado(unsigned caracter);
+
+// Creates the process's device once (kind 0 or 1; any other kind creates nothing); later calls return the
+// existing one. fuente stands in for the platform's mouse in kind 0.
+CDispositivoEntrada* crearDispositivoEntrada(int tipo, plataforma::Ventana* ventana,
+    std::unique_ptr<CFuenteRatonRelativo> fuente = nullptr);
+void liberarDispositivoEntrada();
+CDispositivoEntrada* getDispositivoEntrada();
+bool entradaDisponible();

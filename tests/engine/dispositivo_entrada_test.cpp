@@ -1,0 +1,397 @@
+// The input device fed window messages as the window procedure hands them over, read through clients.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/dispositivo_entrada.h"
+#include "platform/mensajes.h"
+
+namespace {
+
+using namespace plataforma;
+
+void pantalla800x600(int& ancho, int& alto)
+{
+    ancho = 800;
+    alto = 600;
+}
+
+// A mouse whose motion piles up until it is read; it can be lost, refuse to be taken back or fail.
+class FuenteFalsa : public CFuenteRatonRelativo {
+public:
+    struct Estado {
+        int dx = 0;
+        int dy = 0;
+        bool adquirido = false;
+        bool adquirible = true;
+        bool falla = false;
+        bool siemprePerdida = false;
+        int adquisiciones = 0;
+    };
+    explicit FuenteFalsa(Estado* estado) : e_(estado) {}
+    bool adquirir() override
+    {
+        ++e_->adquisiciones;
+        e_->adquirido = e_->adquirible;
+        return e_->adquirido;
+    }
+    void liberar() override { e_->adquirido = false; }
+    Lectura leer(int& dx, int& dy) override
+    {
+        if (e_->falla)
+            return Lectura::fallo;
+        if (!e_->adquirido || e_->siemprePerdida)
+            return Lectura::perdida;
+        dx = e_->dx;
+        dy = e_->dy;
+        e_->dx = e_->dy = 0;
+        return Lectura::correcta;
+    }
+
+private:
+    Estado* e_;
+};
+
+class DispositivoEntrada : public ::testing::Test {
+protected:
+    void SetUp() override { crear(kEntradaMensajes); }
+    void TearDown() override { liberarDispositivoEntrada(); }
+    void crear(int tipo, std::unique_ptr<CFuenteRatonRelativo> fuente = nullptr)
+    {
+        liberarDispositivoEntrada();
+        d = crearDispositivoEntrada(tipo, nullptr, std::move(fuente));
+        ASSERT_NE(d, nullptr);
+        d->setFuenteTamano(pantalla800x600);
+    }
+    void abajo(int tecla) { d->procesarMensaje(WM_KEYDOWN, ParamW(tecla), KF_REPETICION); }
+    void arriba(int tecla) { d->procesarMensaje(WM_KEYUP, ParamW(tecla), KF_SOLTADA | KF_ANTES_ABAJO | 1); }
+    void caracter(unsigned c) { d->procesarMensaje(WM_CHAR, ParamW(c), 1); }
+    void mover(int x, int y) { d->procesarMensaje(WM_MOUSEMOVE, 0, empaquetarPalabras(x, y)); }
+
+    CDispositivoEntrada* d = nullptr;
+};
+
+TEST_F(DispositivoEntrada, KeySequencesReportEachPressOnceAndHoldEveryFrame)
+{
+    // Each step: a message (d down, u up, - none), then what one frame's reading gives.
+    struct Paso {
+        char accion;
+        bool abajoEsperado;
+        bool pulsadaEsperada;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Paso> pasos;
+    };
+    const Caso casos[] = {
+        {"held for many frames", {{'d', true, true}, {'-', true, false}, {'-', true, false}, {'-', true, false}}},
+        {"press, release, press", {{'d', true, true}, {'u', false, false}, {'d', true, true}, {'-', true, false}}},
+        {"released before the frame read it", {{'d', true, true}}},
+        {"repeated key-down (Backspace)", {{'d', true, true}, {'d', true, true}, {'-', true, false}}},
+        {"never pressed", {{'-', false, false}, {'u', false, false}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        crear(kEntradaMensajes);
+        CClienteEntrada* c = d->crearCliente();
+        for (const Paso& paso : caso.pasos) {
+            if (paso.accion == 'd')
+                abajo(VK_BACK);
+            else if (paso.accion == 'u')
+                arriba(VK_BACK);
+            EXPECT_EQ(c->teclaAbajo(VK_BACK), paso.abajoEsperado);
+            EXPECT_EQ(c->teclaPulsada(VK_BACK), paso.pulsadaEsperada);
+            EXPECT_FALSE(c->teclaPulsada(VK_BACK)); // the press was used up
+        }
+    }
+    // Released before any read: the press is lost with the release.
+    crear(kEntradaMensajes);
+    CClienteEntrada* c = d->crearCliente();
+    abajo('A');
+    arriba('A');
+    EXPECT_FALSE(c->teclaAbajo('A'));
+    EXPECT_FALSE(c->teclaPulsada('A'));
+}
+
+TEST_F(DispositivoEntrada, KeyCodesPastTheTableAreIgnored)
+{
+    CClienteEntrada* c = d->crearCliente();
+    for (int tecla : {256, 300, 0xFFFF, -1}) {
+        SCOPED_TRACE(tecla);
+        abajo(tecla);
+        EXPECT_FALSE(c->teclaAbajo(tecla));
+        EXPECT_FALSE(c->teclaPulsada(tecla));
+    }
+    // 256 must not alias onto key 0 or spill into the next record.
+    EXPECT_FALSE(c->teclaAbajo(0));
+    abajo(255);
+    EXPECT_TRUE(c->teclaAbajo(255));
+}
+
+TEST_F(DispositivoEntrada, LocksBlockOtherClientsUntilTheHolderGoes)
+{
+    CClienteEntrada* a = d->crearCliente();
+    CClienteEntrada* b = d->crearCliente();
+    abajo('W');
+    mover(10, 20);
+    a->bloquearTeclado();
+    a->bloquearTeclado(); // a second take changes nothing
+    a->bloquearRaton();
+    EXPECT_EQ(d->getBloqueosTeclado(), 1);
+    EXPECT_EQ(d->getBloqueosRaton(), 1);
+
+    int x = 0, y = 0;
+    bool izq = false, der = false;
+    EXPECT_FALSE(b->teclaAbajo('W'));
+    EXPECT_FALSE(b->teclaPulsada('W'));
+    EXPECT_FALSE(b->getRaton(x, y, izq, der));
+    EXPECT_TRUE(a->teclaAbajo('W'));
+    EXPECT_TRUE(a->getRaton(x, y, izq, der));
+    EXPECT_EQ(x, 10);
+    EXPECT_TRUE(b->hayActividadRaton()); // no lock test there
+
+    d->eliminarCliente(a);
+    EXPECT_EQ(d->numClientes(), 1u);
+    EXPECT_EQ(d->getBloqueosTeclado(), 0);
+    EXPECT_EQ(d->getBloqueosRaton(), 0);
+    EXPECT_TRUE(b->teclaAbajo('W'));
+    EXPECT_TRUE(b->teclaPulsada('W'));
+    EXPECT_TRUE(b->getRaton(x, y, izq, der));
+
+    // Giving back twice takes one off the counter only once; unknown and null clients are left alone.
+    b->bloquearTeclado();
+    b->liberarTeclado();
+    b->liberarTeclado();
+    EXPECT_EQ(d->getBloqueosTeclado(), 0);
+    CClienteEntrada ajeno(d);
+    d->eliminarCliente(&ajeno);
+    d->eliminarCliente(nullptr);
+    EXPECT_EQ(d->numClientes(), 1u);
+}
+
+TEST_F(DispositivoEntrada, TypedTextHoldsSixteenCharactersAndTheSeventeenthClearsIt)
+{
+    CClienteEntrada* a = d->crearCliente();
+    CClienteEntrada* b = d->crearCliente();
+    EXPECT_EQ(a->getTexto(), nullptr);
+    for (char c : std::string("abcdefghijklmnop"))
+        caracter(static_cast<unsigned char>(c));
+    a->bloquearTeclado();
+    ASSERT_NE(a->getTexto(), nullptr);
+    EXPECT_STREQ(a->getTexto(), "abcdefghijklmnop");
+    EXPECT_EQ(b->getTexto(), nullptr);
+    b->borrarTexto(); // not the holder: nothing happens
+    EXPECT_STREQ(a->getTexto(), "abcdefghijklmnop");
+
+    caracter('q');
+    EXPECT_EQ(a->getTexto(), nullptr);
+    caracter('r');
+    EXPECT_STREQ(a->getTexto(), "r");
+    a->borrarTexto();
+    EXPECT_EQ(a->getTexto(), nullptr);
+
+    // A full text is cleared even by a character it would not take.
+    for (int i = 0; i < 16; ++i)
+        caracter('x');
+    caracter('~');
+    EXPECT_EQ(a->getTexto(), nullptr);
+}
+
+TEST_F(DispositivoEntrada, AcceptsExactlyTheListedCharacters)
+{
+    const std::string latinos = "\xA1\xAA\xBA\xBF\xC1\xC9\xCD\xD1\xD3\xDA\xE0\xE1\xE2\xE8\xE9\xEA\xEC\xED\xEE\xF1\xF2\xF3"
+                                "\xF4\xF9\xFA\xFB";
+    int aceptados = 0;
+    for (unsigned c = 0; c < 256; ++c) {
+        const bool esperado = (c >= 0x20 && c <= 0x5D) || c == '_' || (c >= 'a' && c <= '{') || c == '}' ||
+            latinos.find(char(c)) != std::string::npos;
+        EXPECT_EQ(caracterAceptado(c), esperado) << c;
+        aceptados += caracterAceptado(c) ? 1 : 0;
+    }
+    EXPECT_EQ(aceptados, 117);
+    for (unsigned c : {unsigned('^'), unsigned('`'), unsigned('|'), unsigned('~'), 8u, 13u, 0x7Fu, 0xC0u, 0x100u + 'a'})
+        EXPECT_FALSE(caracterAceptado(c)) << c;
+
+    CClienteEntrada* a = d->crearCliente();
+    a->bloquearTeclado();
+    for (unsigned c : {unsigned('A'), 8u, unsigned('^'), 0xF1u, unsigned('}'), 0x161u})
+        caracter(c);
+    EXPECT_STREQ(a->getTexto(), "A\xF1}");
+}
+
+TEST_F(DispositivoEntrada, CursorIsClampedToTheModeAndFlagsTheEdge)
+{
+    struct Caso {
+        int x, y;
+        int esperadoX, esperadoY;
+        bool borde;
+    };
+    const Caso casos[] = {
+        {400, 300, 400, 300, false},
+        {0, 300, 0, 300, true},
+        {799, 300, 799, 300, true},
+        {800, 300, 799, 300, true},
+        {-5, 300, 0, 300, true},
+        {1, 1, 1, 1, false},
+        {798, 598, 798, 598, false},
+        {400, 599, 400, 599, true},
+        {400, 650, 400, 599, true},
+        {400, -5, 400, 0, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.x << ", " << caso.y);
+        mover(caso.x, caso.y);
+        int x = -1, y = -1;
+        d->getPosicionCursor(x, y);
+        EXPECT_EQ(x, caso.esperadoX);
+        EXPECT_EQ(y, caso.esperadoY);
+        EXPECT_EQ(d->cursorEnBorde(), caso.borde);
+    }
+}
+
+TEST_F(DispositivoEntrada, PositionCarriesTheHotSpotOfTheCurrentCursor)
+{
+    CEntradaCursor& flecha = d->getCursores().entrada(0);
+    flecha.hsx = 3;
+    flecha.hsy = 7;
+    d->getCursores().entrada(1).hsx = 50; // not the current one
+    mover(100, 200);
+    CClienteEntrada* c = d->crearCliente();
+    int x = 0, y = 0;
+    bool izq = true, der = true;
+    ASSERT_TRUE(c->getRaton(x, y, izq, der));
+    EXPECT_EQ(x, 103);
+    EXPECT_EQ(y, 207);
+    EXPECT_FALSE(izq);
+    EXPECT_FALSE(der);
+}
+
+TEST_F(DispositivoEntrada, MessagesFollowTheirOrderAndActivityFlagsLastOneMessage)
+{
+    CClienteEntrada* c = d->crearCliente();
+    int x = 0, y = 0;
+    bool izq = false, der = false;
+    struct Paso {
+        unsigned mensaje;
+        bool actividad;
+        bool izquierdo;
+        bool derecho;
+    };
+    const Paso pasos[] = {
+        {WM_MOUSEMOVE, true, false, false},
+        {WM_KEYDOWN, false, false, false}, // any message clears the activity of the one before
+        {WM_LBUTTONDOWN, true, true, false},
+        {WM_NULL, false, true, false},
+        {WM_RBUTTONDBLCLK, true, true, true},
+        {WM_LBUTTONUP, true, false, true},
+        {WM_RBUTTONUP, true, false, false},
+        {WM_MBUTTONDOWN, false, false, false},
+        {WM_LBUTTONDBLCLK, true, true, false},
+    };
+    for (const Paso& paso : pasos) {
+        SCOPED_TRACE(paso.mensaje);
+        d->procesarMensaje(paso.mensaje, paso.mensaje == WM_KEYDOWN ? 'A' : 0, empaquetarPalabras(5, 6));
+        EXPECT_EQ(c->hayActividadRaton(), paso.actividad);
+        ASSERT_TRUE(c->getRaton(x, y, izq, der));
+        EXPECT_EQ(izq, paso.izquierdo);
+        EXPECT_EQ(der, paso.derecho);
+    }
+}
+
+TEST_F(DispositivoEntrada, InactiveWindowIgnoresInputAndTheMouseAnswersFalse)
+{
+    CClienteEntrada* c = d->crearCliente();
+    d->setActivo(false);
+    abajo('A');
+    caracter('a');
+    mover(30, 40);
+    d->procesarMensaje(WM_LBUTTONDOWN, 0, 0);
+    EXPECT_FALSE(c->teclaAbajo('A'));
+    EXPECT_FALSE(c->hayActividadRaton());
+    int x = 0, y = 0;
+    bool izq = false, der = false;
+    EXPECT_FALSE(c->getRaton(x, y, izq, der));
+    d->setActivo(true);
+    ASSERT_TRUE(c->getRaton(x, y, izq, der));
+    EXPECT_EQ(x, 0);
+    EXPECT_FALSE(izq);
+    c->bloquearTeclado();
+    EXPECT_EQ(c->getTexto(), nullptr);
+}
+
+TEST_F(DispositivoEntrada, KindsAreCreatedOnceAndOtherKindsCreateNothing)
+{
+    liberarDispositivoEntrada();
+    EXPECT_EQ(crearDispositivoEntrada(2, nullptr), nullptr);
+    EXPECT_EQ(crearDispositivoEntrada(-1, nullptr), nullptr);
+    EXPECT_FALSE(entradaDisponible());
+    CDispositivoEntrada* uno = crearDispositivoEntrada(kEntradaMensajes, nullptr);
+    ASSERT_NE(uno, nullptr);
+    EXPECT_EQ(crearDispositivoEntrada(kEntradaDirecta, nullptr), uno);
+    EXPECT_FALSE(uno->sinEntrada());
+    CClienteEntrada* c = uno->crearCliente();
+    int dx = 0, dy = 0;
+    bool izq = false, der = false;
+    EXPECT_FALSE(c->getMovimientoRaton(dx, dy, izq, der)); // kind 1 has no relative motion
+    liberarDispositivoEntrada();
+    EXPECT_EQ(getDispositivoEntrada(), nullptr);
+    EXPECT_FALSE(entradaDisponible());
+    d = crearDispositivoEntrada(kEntradaMensajes, nullptr);
+}
+
+TEST_F(DispositivoEntrada, RelativeMotionIsSummedBetweenReadsAndFollowsActivation)
+{
+    FuenteFalsa::Estado raton;
+    raton.adquirible = false; // no focus yet: creating still succeeds
+    crear(kEntradaDirecta, std::make_unique<FuenteFalsa>(&raton));
+    EXPECT_FALSE(d->sinEntrada());
+    CClienteEntrada* c = d->crearCliente();
+    int dx = 0, dy = 0;
+    bool izq = false, der = false;
+    EXPECT_FALSE(c->getMovimientoRaton(dx, dy, izq, der));
+
+    raton.adquirible = true;
+    d->setActivo(true);
+    EXPECT_TRUE(raton.adquirido);
+    raton.dx += 3;
+    raton.dy -= 2;
+    raton.dx += 4;
+    d->procesarMensaje(WM_RBUTTONDOWN, 0, 0);
+    ASSERT_TRUE(c->getMovimientoRaton(dx, dy, izq, der));
+    EXPECT_EQ(dx, 7);
+    EXPECT_EQ(dy, -2);
+    EXPECT_FALSE(izq);
+    EXPECT_TRUE(der);
+    ASSERT_TRUE(c->getMovimientoRaton(dx, dy, izq, der));
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, 0);
+
+    // Lost: taken back and read again.
+    raton.adquirido = false;
+    raton.dx = 5;
+    ASSERT_TRUE(c->getMovimientoRaton(dx, dy, izq, der));
+    EXPECT_EQ(dx, 5);
+
+    d->setActivo(false);
+    EXPECT_FALSE(raton.adquirido);
+
+    // A mouse lost for good while taking it back keeps succeeding gives up instead of spinning.
+    raton.siemprePerdida = true;
+    const int antes = raton.adquisiciones;
+    EXPECT_FALSE(c->getMovimientoRaton(dx, dy, izq, der));
+    EXPECT_GT(raton.adquisiciones, antes);
+    raton.siemprePerdida = false;
+    raton.falla = true;
+    EXPECT_FALSE(c->getMovimientoRaton(dx, dy, izq, der));
+
+    // The mouse lock blocks the motion too.
+    raton.falla = false;
+    CClienteEntrada* otro = d->crearCliente();
+    otro->bloquearRaton();
+    EXPECT_FALSE(c->getMovimientoRaton(dx, dy, izq, der));
+    EXPECT_TRUE(otro->getMovimientoRaton(dx, dy, izq, der));
+}
+
+} // namespace
