@@ -3,6 +3,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/informe_error.h"
 #include "core/tokenizador.h"
@@ -15,11 +16,18 @@ std::uint64_t siguienteSerie()
 }
 
 constexpr const char* ERROR_CLAVE = "INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE %s";
+constexpr const char* ERROR_TAMANO = "INIT-FILE ERROR: FICHERO DEMASIADO GRANDE %s";
 constexpr const char* MARCA_COMENTARIO = "//";
 } // namespace
 
 CInitFile::CInitFile(const char* ruta) : serie_(siguienteSerie())
 {
+    // Asked before reading: a file of hundreds of megabytes would take seconds and a gigabyte to hold.
+    std::error_code error;
+    if (ruta && std::filesystem::file_size(ruta, error) > kMaxTamano && !error) {
+        reportarErrorFormato(ERROR_TAMANO, ruta);
+        return;
+    }
     CTokenizadorFichero tok(ruta);
     if (!tok.cargado())
         return;

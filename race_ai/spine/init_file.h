@@ -11,7 +11,10 @@
 
 class CInitFile {
 public:
-    // Never fails: a missing file gives an empty table and cargado() false.
+    // The largest file read, some fifty times the default one: a bigger one is reported and read as missing.
+    static constexpr std::uintmax_t kMaxTamano = 1024 * 1024;
+
+    // Never fails: a missing or too big file gives an empty table and cargado() false.
     explicit CInitFile(const char* ruta);
     // A table given in code (tests, tools); cargado() true.
     explicit CInitFile(const std::map<std::string, std::string>& valores);

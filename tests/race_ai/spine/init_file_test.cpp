@@ -55,6 +55,27 @@ TEST(InitFile, ClaveAusenteSeInformaYDaMenosUno) {
     EXPECT_EQ(f.getInt(nullptr), -1);
 }
 
+TEST(InitFile, FicheroDemasiadoGrandeSeInformaYQuedaVacio) {
+    CarpetaTemporal carpeta;
+    const std::string linea = "clave = 1\n";
+    std::string texto = linea;
+    texto.resize(CInitFile::kMaxTamano, ' ');
+    {
+        CRegistroErrores registro;
+        const CInitFile f = leer(carpeta, texto);
+        EXPECT_TRUE(f.cargado());
+        EXPECT_EQ(f.getInt("clave"), 1);
+        EXPECT_TRUE(registro.textos().empty());
+    }
+    texto.push_back('\n');
+    CRegistroErrores registro;
+    const CInitFile f = leer(carpeta, texto);
+    EXPECT_FALSE(f.cargado());
+    EXPECT_FALSE(f.existe("clave"));
+    ASSERT_FALSE(registro.textos().empty());
+    EXPECT_EQ(registro.textos()[0], "INIT-FILE ERROR: FICHERO DEMASIADO GRANDE " + (carpeta / "ia.ini"));
+}
+
 TEST(InitFile, LineaMalFormadaSeSaltaYMarcaElFichero) {
     CarpetaTemporal carpeta;
     CInitFile f = leer(carpeta, "antes = 1\n3mal = 2\n= 5\ndespues = 3\n");
