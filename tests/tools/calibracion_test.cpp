@@ -1,4 +1,4 @@
-// The calibration cases, five seeds each at full length: the race AI must keep racing like professional road
+// The calibration cases, ten seeds each at full length (five were too few for the "most seeds" marks): the race AI must keep racing like professional road
 // racing (the full 20-seed table is `calibracion`, see the README).
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "tools/runner/calibracion.h"
 
 namespace {
-constexpr int SEMILLAS = 5;
+constexpr int SEMILLAS = 10;
 
 TCasoCalibracion caso(const std::string& nombre)
 {
