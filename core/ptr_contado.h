@@ -2,6 +2,12 @@
 // The counted holder of an engine object: copies share the object and one heap count; the last holder to go
 // deletes the object through its virtual destructor.
 
+// g++ 12 at -O2 follows the last holder's delete into the reads of another holder that still shares the count and
+// calls them a use after free (-Wuse-after-free); a holder's count cannot reach 0 while that holder lives.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 template <typename T>
 class CPtrContado {
 public:
@@ -44,3 +50,6 @@ private:
     T* objeto_;
     int* cuenta_;
 };
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif

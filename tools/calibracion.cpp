@@ -1,4 +1,4 @@
-// Races the calibration cases over many seeds and checks them against their marks (see --ayuda).
+// Races the calibration cases over many seeds and checks them against their marks (see --help).
 #include <iostream>
 
 #include "tools/runner/calibracion.h"

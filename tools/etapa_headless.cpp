@@ -1,4 +1,4 @@
-// Races one stage without a display and prints what happened (see --ayuda).
+// Races one stage without a display and prints what happened (see --help).
 #include <iostream>
 
 #include "tools/runner/principal_etapa.h"

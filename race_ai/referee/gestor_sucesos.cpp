@@ -8,71 +8,9 @@
 namespace {
 constexpr const char* CLAVE_SC_ENABLED = "sc_enabled";
 constexpr const char* CLAVE_SC_FILE = "sc_file";
-constexpr const char* FIN_GUION = "##";
-constexpr const char* COMENTARIO = "//";
-constexpr const char* PALABRA_EN = "EN";
-constexpr const char* PALABRA_TIEMPO = "TIEMPO";
-constexpr const char* PALABRA_EVENTO = "EVENTO";
-constexpr const char* PALABRA_HACER = "HACER:";
-constexpr const char* PALABRA_FIN = "FIN";
-constexpr const char* PALABRA_NOLOG = "NOLOG";
 constexpr const char* BLOQUE_TEMPORAL = "<%s : %d>\n%s\n<~%s>";
 constexpr const char* BLOQUE_EVENTUAL = "<%s %d>\n%s\n<%s>";
-
-struct TLineaSuceso {
-    std::string nombre;
-    std::string parametros;
-    bool log = true;
-};
-
-// "FIN", or one event line: optional "NOLOG", the name and the rest of the line. False on a read error.
-bool leerLinea(CTokenizador& t, TLineaSuceso& linea, bool& fin)
-{
-    linea = {};
-    std::string palabra = t.leerIdentificador();
-    if (t.hayError())
-        return false;
-    fin = palabra == PALABRA_FIN;
-    if (fin)
-        return true;
-    if (palabra == PALABRA_NOLOG) {
-        linea.log = false;
-        palabra = t.leerIdentificador();
-        if (t.hayError())
-            return false;
-    }
-    linea.nombre = palabra;
-    t.saltarEspacios();
-    if (!t.fin())
-        linea.parametros = t.leerLinea();
-    return !t.hayError();
-}
-
-// The event lines of a block up to "FIN", each handed to `anadir`. False on a read error.
-template <class F> bool leerBloque(CTokenizador& t, F anadir)
-{
-    for (;;) {
-        TLineaSuceso linea;
-        bool fin = false;
-        if (!leerLinea(t, linea, fin))
-            return false;
-        if (fin)
-            return true;
-        anadir(linea);
-    }
-}
 } // namespace
-
-int tipoEventoSuceso(const std::string& nombre)
-{
-    int i = 0;
-    for (const char* n : kNombresEventoSuceso) {
-        if (nombre == n)
-            return i;
-        ++i;
-    }
-    return 0;
-}
 
 CGestorSucesos::CGestorSucesos(const CInitFile* fichero, const std::string& directorio)
 {
@@ -98,61 +36,55 @@ CGestorSucesos::~CGestorSucesos()
         busEventosIA().desuscribir(this);
 }
 
+// Each action is made as its line is read, so a script that stops at a fault keeps what came before it.
+class CGestorSucesos::CCargador : public COyenteGuion {
+public:
+    explicit CCargador(CGestorSucesos& g) : g_(g) {}
+    void bloqueTemporal(int tiempo, int) override
+    {
+        temporal_ = true;
+        tiempo_ = tiempo;
+    }
+    void bloqueEventual(const std::string& evento, int) override
+    {
+        temporal_ = false;
+        tipo_ = tipoEventoSuceso(evento);
+    }
+    void accion(const TLineaSuceso& linea) override
+    {
+        if (temporal_) {
+            auto s = crearSucesoTemporal(linea.nombre, linea.parametros, linea.log, tiempo_);
+            const int ultimo = g_.slots_.empty() ? 0 : g_.slots_.back().tiempo;
+            if (tiempo_ > ultimo) {
+                g_.slots_.push_back({tiempo_, {}});
+                ++g_.indice_;
+                g_.reloj_ = tiempo_;
+            } else if (g_.slots_.empty()) {
+                return; // a time of 0 or less before any slot: no step would ever run it
+            }
+            g_.slots_.back().sucesos.push_back(std::move(s));
+        } else {
+            auto [it, nuevo] = g_.eventuales_.try_emplace(tipo_);
+            if (nuevo)
+                busEventosIA().suscribirTipo(&g_, tipo_);
+            it->second.push_back(crearSucesoEventual(linea.nombre, linea.parametros, linea.log, tipo_));
+        }
+    }
+
+private:
+    CGestorSucesos& g_;
+    bool temporal_ = true;
+    int tiempo_ = 0;
+    int tipo_ = 0;
+};
+
 bool CGestorSucesos::cargar(const std::string& ruta)
 {
     CTokenizadorFichero t(ruta.c_str());
     if (!t.cargado())
         return true;
-    for (;;) {
-        t.saltarBlancos();
-        if (t.fin() || t.aceptar(FIN_GUION))
-            return true;
-        if (t.aceptar(COMENTARIO)) {
-            t.saltarEspacios();
-            if (!t.fin())
-                t.leerLinea();
-            continue;
-        }
-        if (t.leerIdentificador() != PALABRA_EN || t.hayError())
-            return false;
-        const std::string clase = t.leerIdentificador();
-        if (t.hayError())
-            return false;
-        if (clase == PALABRA_TIEMPO) {
-            const int tiempo = t.leerEntero();
-            if (t.hayError() || !t.aceptar(PALABRA_HACER))
-                return false;
-            const bool bien = leerBloque(t, [&](const TLineaSuceso& linea) {
-                std::unique_ptr<CSucesoTemporal> s =
-                    crearSucesoTemporal(linea.nombre, linea.parametros, linea.log, tiempo);
-                const int ultimo = slots_.empty() ? 0 : slots_.back().tiempo;
-                if (tiempo > ultimo) {
-                    slots_.push_back({tiempo, {}});
-                    ++indice_;
-                    reloj_ = tiempo;
-                } else if (slots_.empty()) {
-                    return; // a time of 0 or less before any slot: no step would ever run it
-                }
-                slots_.back().sucesos.push_back(std::move(s));
-            });
-            if (!bien)
-                return false;
-        } else if (clase == PALABRA_EVENTO) {
-            const int tipo = tipoEventoSuceso(t.leerIdentificador());
-            if (t.hayError() || !t.aceptar(PALABRA_HACER))
-                return false;
-            const bool bien = leerBloque(t, [&](const TLineaSuceso& linea) {
-                auto [it, nuevo] = eventuales_.try_emplace(tipo);
-                if (nuevo)
-                    busEventosIA().suscribirTipo(this, tipo);
-                it->second.push_back(crearSucesoEventual(linea.nombre, linea.parametros, linea.log, tipo));
-            });
-            if (!bien)
-                return false;
-        } else {
-            return false;
-        }
-    }
+    CCargador cargador(*this);
+    return leerGuionSucesos(t, cargador);
 }
 
 int CGestorSucesos::numEventuales(int tipo) const

@@ -9,16 +9,10 @@
 #include <vector>
 
 #include "race_ai/spine/bus_eventos_ia.h"
+#include "race_ai/referee/guion_sucesos.h"
 #include "race_ai/referee/sucesos.h"
 
 class CInitFile;
-
-// The AI event type names a script may wait for; the position is the type code.
-inline constexpr const char* kNombresEventoSuceso[] = {"NULO", "CRE_GRUPOS", "SEP_GRUPOS", "FUS_GRUPOS",
-    "ANTES_FUS_GRUPOS", "ELIMINACION_GRUPO", "SPRINT", "ATAQUE", "DESCUELGUE", "LLEGADA", "LLEGADAFINAL",
-    "GRUPOVACIO", "ULTIMO"};
-// The code of a name; 0 for an unknown one.
-int tipoEventoSuceso(const std::string& nombre);
 
 class CGestorSucesos : public CEscuchaEventosIA {
 public:
@@ -43,6 +37,7 @@ public:
     int numEventuales(int tipo) const;
 
 private:
+    class CCargador;
     struct TSlot {
         int tiempo;
         std::vector<std::unique_ptr<CSucesoTemporal>> sucesos;

@@ -90,7 +90,7 @@ void comprobarMuestra(CFlujo& s)
     EXPECT_EQ(s.leerCadena(), "\xD1" "and\xFA");
     EXPECT_EQ(s.leerCadena(), "");
     EXPECT_EQ(s.leerInt(), 0); // empty block
-    short x, y, z;
+    short x = 0, y = 0, z = 0;
     s >> x >> y >> z;
     EXPECT_EQ(x * 100 + y * 10 + z, 789);
     char crudo[3];

@@ -88,13 +88,13 @@ TEST_F(TablaTextos, MuchosCodigosSeEncuentranTodos)
     std::string contenido;
     for (int i = 0; i < 500; ++i) {
         char codigo[5];
-        std::snprintf(codigo, sizeof(codigo), "%04d", (i * 7919) % 10000);
+        std::snprintf(codigo, sizeof(codigo), "%04u", static_cast<unsigned>(i * 7919) % 10000u);
         contenido += std::string(codigo) + " text " + codigo + "\n";
     }
     cargar(contenido);
     for (int i = 0; i < 500; ++i) {
         char codigo[5];
-        std::snprintf(codigo, sizeof(codigo), "%04d", (i * 7919) % 10000);
+        std::snprintf(codigo, sizeof(codigo), "%04u", static_cast<unsigned>(i * 7919) % 10000u);
         ASSERT_EQ(texto(codigo), std::string("text ") + codigo);
     }
 }

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -37,6 +38,13 @@ struct CasoLectura {
     const char* clave;
     std::optional<std::string> esperado;
 };
+
+// A case shows as its description: GoogleTest would print the struct's raw bytes, pointers included, which change
+// from one build to the next and end up in the registered test names.
+void PrintTo(const CasoLectura& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 
 class LecturaPerfil : public ::testing::TestWithParam<CasoLectura> {};
 
@@ -144,6 +152,11 @@ struct CasoEscritura {
     const char* valor;
     const char* despues;
 };
+
+void PrintTo(const CasoEscritura& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 
 class EscrituraPerfil : public ::testing::TestWithParam<CasoEscritura> {};
 

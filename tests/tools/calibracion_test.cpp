@@ -31,11 +31,11 @@ TEST_P(CalibracionTest, CumpleSusMarcasEnPocasSemillas)
     EXPECT_TRUE(r.fallos.empty()) << tabla.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, CalibracionTest, testing::Values("llano", "montana", "crono"));
+INSTANTIATE_TEST_SUITE_P(Casos, CalibracionTest, testing::Values("flat", "mountain", "time-trial"));
 
 TEST(Calibracion, CadaMarcaIncumplidaSeNombra)
 {
-    TCasoCalibracion c = caso("crono");
+    TCasoCalibracion c = caso("time-trial");
     c.semillas = 1;
     c.km = 2;
     c.kmhMin = 80;
@@ -45,19 +45,56 @@ TEST(Calibracion, CadaMarcaIncumplidaSeNombra)
     const TResultadoCaso r = calibrar(c, RODALIA_INSTALL_DIR, "scripts/ia+.ini");
     ASSERT_EQ(r.fallos.size(), 3u);
     EXPECT_NE(r.fallos[0].find("km/h"), std::string::npos) << r.fallos[0];
-    EXPECT_NE(r.fallos[1].find("gana uno de los mejores"), std::string::npos) << r.fallos[1];
-    EXPECT_NE(r.fallos[2].find("decimo"), std::string::npos) << r.fallos[2];
+    EXPECT_NE(r.fallos[1].find("won by one of the best"), std::string::npos) << r.fallos[1];
+    EXPECT_NE(r.fallos[2].find("tenth"), std::string::npos) << r.fallos[2];
 }
 
 TEST(Calibracion, OpcionesErroneas)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--caso", "pave"},
-             std::vector<std::string>{"--semillas", "0"}, std::vector<std::string>{"--ajuste", "=1"},
-             std::vector<std::string>{"--nada"}}) {
+    struct TCaso {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const TCaso casos[] = {
+        {{"--case", "pave"}, "--case takes one of flat, mountain, time-trial, not \"pave\"\n"},
+        {{"--seeds", "0"}, "--seeds takes a whole number from 1 to 1000, not \"0\"\n"},
+        {{"--first", "1000000001"}, "--first takes a whole number from 1 to 1000000000, not \"1000000001\"\n"},
+        {{"--trace"}, "--trace wants a value\n"},
+        {{"--set", "=1"}, "--set takes KEY=VALUE, not \"=1\"\n"},
+        {{"--set", "pl_p_base_corte=mucho"}, "--set pl_p_base_corte=mucho: pl_p_base_corte takes a number"},
+        {{"--nada"}, "unknown option \"--nada\" (--help lists them)\n"},
+    };
+    for (const TCaso& c : casos) {
         std::ostringstream salida, errores;
-        EXPECT_EQ(ejecutarCalibracion(args, salida, errores), 1) << args[0];
-        EXPECT_FALSE(errores.str().empty());
+        EXPECT_EQ(ejecutarCalibracion(c.args, salida, errores), 1) << c.args[0];
+        EXPECT_EQ(errores.str().rfind(c.error, 0), 0u) << errores.str();
+        EXPECT_EQ(salida.str(), "");
     }
+    std::ostringstream salida, errores;
+    EXPECT_EQ(ejecutarCalibracion({"--install-dir", "/no/such/install"}, salida, errores), 2);
+    EXPECT_EQ(errores.str(), "install folder not found: /no/such/install\n");
+}
+
+// The table's rows come as the races end, and the trace marks where each race begins: with both on one stream a
+// seed's row stands between its own trace and the next seed's mark.
+TEST(Calibracion, UnaLineaPorSemillaSegunAcaba)
+{
+    std::ostringstream todo;
+    ejecutarCalibracion({"--case", "flat", "--km", "1", "--seeds", "2", "--first", "7", "--trace", "30"}, todo, todo);
+    const std::string t = todo.str();
+    const size_t cabecera = t.find("CASE flat 1 KM, 2 SEEDS\n"), marca7 = t.find("CASE flat SEED 7\n"),
+                 traza7 = t.find("\nT 0:00:30\n", marca7), fila7 = t.find("\n      7 ", marca7),
+                 marca8 = t.find("CASE flat SEED 8\n"), fila8 = t.find("\n      8 ", marca8),
+                 media = t.find("MEAN ");
+    ASSERT_NE(cabecera, std::string::npos) << t;
+    for (size_t p : {marca7, traza7, fila7, marca8, fila8, media})
+        ASSERT_NE(p, std::string::npos) << t;
+    EXPECT_LT(cabecera, marca7);
+    EXPECT_LT(marca7, traza7);
+    EXPECT_LT(traza7, fila7);
+    EXPECT_LT(fila7, marca8);
+    EXPECT_LT(marca8, fila8);
+    EXPECT_LT(fila8, media);
 }
 } // namespace
 

@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <random>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -65,29 +67,29 @@ void comprobarEtapaCompleta(const TInformeEtapa& r)
 
 TEST(RunnerEtapa, MismaSemillaMismaSalidaOtraSemillaOtraCarrera)
 {
-    const std::vector<std::string> base = {"--km", "2", "--equipos", "4", "--corredores", "5", "--perfil", "ondulado"};
+    const std::vector<std::string> base = {"--km", "2", "--teams", "4", "--riders", "5", "--profile", "hilly"};
     auto con = [&](std::vector<std::string> extra) {
         std::vector<std::string> a = base;
         a.insert(a.end(), extra.begin(), extra.end());
         return ejecutar(a);
     };
-    for (auto [formato, terminada] : {std::pair{"texto", " TERMINADA\n"}, {"json", "\"terminada\":true"}}) {
-        const TEjecucion a = con({"--semilla", "7", "--formato", formato});
+    for (auto [formato, terminada] : {std::pair{"text", " FINISHED\n"}, {"json", "\"finished\":true"}}) {
+        const TEjecucion a = con({"--seed", "7", "--format", formato});
         ASSERT_EQ(a.codigo, SALIDA_BIEN) << a.errores;
         EXPECT_NE(a.salida.find(terminada), std::string::npos);
-        EXPECT_EQ(a.salida, con({"--semilla", "7", "--formato", formato}).salida);
-        EXPECT_NE(a.salida, con({"--semilla", "8", "--formato", formato}).salida);
+        EXPECT_EQ(a.salida, con({"--seed", "7", "--format", formato}).salida);
+        EXPECT_NE(a.salida, con({"--seed", "8", "--format", formato}).salida);
     }
     // The step cost only on request.
-    EXPECT_EQ(con({"--semilla", "7"}).salida.find("COSTE MEDIO"), std::string::npos);
-    EXPECT_NE(con({"--semilla", "7", "--tiempos"}).salida.find("COSTE MEDIO DEL PASO"), std::string::npos);
+    EXPECT_EQ(con({"--seed", "7"}).salida.find("MEAN STEP COST"), std::string::npos);
+    EXPECT_NE(con({"--seed", "7", "--timing"}).salida.find("MEAN STEP COST"), std::string::npos);
 }
 
 // Nobody plays a headless race: unless told, no team is the player's, so every team rides by its role rules and is
 // fed. A player's team (chosen by its place in the line-up) makes another race.
 TEST(RunnerEtapa, SinEquipoDelJugadorSalvoQueSeElija)
 {
-    const std::vector<std::string> base = {"--km", "2", "--equipos", "4", "--corredores", "5", "--semilla", "3"};
+    const std::vector<std::string> base = {"--km", "2", "--teams", "4", "--riders", "5", "--seed", "3"};
     auto con = [&](std::vector<std::string> extra) {
         std::vector<std::string> a = base;
         a.insert(a.end(), extra.begin(), extra.end());
@@ -96,8 +98,8 @@ TEST(RunnerEtapa, SinEquipoDelJugadorSalvoQueSeElija)
         return r.salida;
     };
     const std::string porDefecto = con({});
-    EXPECT_EQ(porDefecto, con({"--jugador", "-1"}));
-    EXPECT_NE(porDefecto, con({"--jugador", "0"}));
+    EXPECT_EQ(porDefecto, con({"--player", "-1"}));
+    EXPECT_NE(porDefecto, con({"--player", "0"}));
 }
 
 // A whole field of 180 riders over a short stage of each kind, with the invariants checked after every step. The
@@ -117,31 +119,170 @@ TEST(RunnerEtapa, CientoOchentaCorredoresPorTipoDeEtapa)
     }
 }
 
+// A race that cannot start names what it could not open on standard error and prints no report.
 TEST(RunnerEtapa, FicheroDeAjustesAusente)
 {
-    const TEjecucion r = ejecutar({"--km", "1", "--equipos", "2", "--corredores", "2", "--ajustes", "scripts/no.ini"});
-    EXPECT_EQ(r.codigo, SALIDA_INICIO);
-    EXPECT_NE(r.salida.find("LA CARRERA NO SE PUDO INICIAR"), std::string::npos);
-    EXPECT_NE(r.salida.find("INIT-FILE ERROR"), std::string::npos);
-    EXPECT_EQ(r.salida.find("CLASIFICACION"), std::string::npos);
+    const std::vector<std::string> base = {"--km", "1", "--teams", "2", "--riders", "2"};
+    auto con = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = base;
+        a.insert(a.end(), extra.begin(), extra.end());
+        return ejecutar(a);
+    };
+    struct TCaso {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const TCaso casos[] = {
+        {{"--tuning", "scripts/no.ini"}, "cannot read the tuning file " + std::string(RODALIA_INSTALL_DIR) +
+                                             "/scripts/no.ini"},
+        {{"--install-dir", "/no/such/install"}, "install folder not found: /no/such/install"},
+        {{"--tuning", "scripts"}, "cannot read the tuning file " + std::string(RODALIA_INSTALL_DIR) + "/scripts"},
+    };
+    for (const TCaso& c : casos) {
+        const TEjecucion r = con(c.args);
+        EXPECT_EQ(r.codigo, SALIDA_INICIO) << c.args[1];
+        EXPECT_EQ(r.errores, c.error + "\n");
+        EXPECT_EQ(r.salida, "");
+    }
 
     // A key set for the run wins over the file's.
-    const TEjecucion cero = ejecutar({"--km", "1", "--equipos", "2", "--corredores", "2", "--ajuste", "buffer_ia_size=0"});
+    const TEjecucion cero = con({"--set", "buffer_ia_size=0"});
     EXPECT_EQ(cero.codigo, SALIDA_INICIO);
+    EXPECT_NE(cero.salida.find("THE RACE COULD NOT START"), std::string::npos);
     EXPECT_NE(cero.salida.find("INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR buffer_ia_size"),
         std::string::npos);
+    EXPECT_EQ(cero.salida.find("CLASSIFICATION"), std::string::npos);
 }
 
+// Each bad argument stops the tool before any race with exit code 1 and one line naming the option and what it
+// takes; a number out of its range says the range (a seed or a length past it would overflow the race's counters).
 TEST(RunnerEtapa, ArgumentosErroneos)
 {
-    for (const std::vector<std::string>& a : std::vector<std::vector<std::string>>{{"--km", "0"}, {"--perfil", "luna"},
-             {"--semilla"}, {"--orden", "5:1"}, {"--orden", "x:1:2"}, {"--nada"}, {"--formato", "xml"},
-             {"--sucesos", "/no/existe.txt"}, {"--campo", "/no/existe.txt"}, {"--ajuste", "=1"}}) {
-        const TEjecucion r = ejecutar(a);
-        EXPECT_EQ(r.codigo, SALIDA_ARGUMENTOS) << a[0];
-        EXPECT_FALSE(r.errores.empty()) << a[0];
-        EXPECT_TRUE(r.salida.empty()) << a[0];
+    struct TCaso {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const TCaso casos[] = {
+        {{"--km", "0"}, "--km takes a whole number from 1 to 1000, not \"0\""},
+        {{"--km", "2000000"}, "--km takes a whole number from 1 to 1000, not \"2000000\""},
+        {{"--seed", "0"}, "--seed takes a whole number from 1 to 1000000000, not \"0\""},
+        {{"--seed", "2147483647"}, "--seed takes a whole number from 1 to 1000000000, not \"2147483647\""},
+        {{"--teams", "x"}, "--teams takes a whole number from 1 to 50, not \"x\""},
+        {{"--riders", "21"}, "--riders takes a whole number from 1 to 20, not \"21\""},
+        {{"--player", "-2"}, "--player takes a whole number from -1 to 999, not \"-2\""},
+        {{"--max-steps", "-1"}, "--max-steps takes a whole number from 0 to 100000000, not \"-1\""},
+        {{"--profile", "luna"}, "--profile takes flat, hilly, mountain or time-trial, not \"luna\""},
+        {{"--format", "xml"}, "--format takes text or json, not \"xml\""},
+        {{"--seed"}, "--seed wants a value"},
+        {{"--order", "5:1"}, "--order takes STEP:RIDER:ORDER or STEP:RIDER:ORDER:TARGET"},
+        {{"--order", "x:1:2"}, "--order takes STEP:RIDER:ORDER or STEP:RIDER:ORDER:TARGET"},
+        {{"--order", "-1:1:2"}, "--order takes STEP:RIDER:ORDER or STEP:RIDER:ORDER:TARGET"},
+        {{"--nada"}, "unknown option \"--nada\""},
+        {{"--semilla", "7"}, "unknown option \"--semilla\""},
+        {{"--events", "/no/existe.txt"}, "cannot read /no/existe.txt"},
+        {{"--field", "/no/existe.txt"}, "cannot read /no/existe.txt"},
+        {{"--set", "=1"}, "--set takes KEY=VALUE, not \"=1\""},
+        {{"--set", "log_enabled"}, "--set takes KEY=VALUE, not \"log_enabled\""},
+    };
+    for (const TCaso& c : casos) {
+        const TEjecucion r = ejecutar(c.args);
+        EXPECT_EQ(r.codigo, SALIDA_ARGUMENTOS) << c.args[0];
+        EXPECT_EQ(r.errores.rfind(c.error, 0), 0u) << r.errores;
+        EXPECT_EQ(r.errores.find('\n'), r.errores.size() - 1) << r.errores;
+        EXPECT_TRUE(r.salida.empty()) << c.args[0];
     }
+    const TEjecucion ayuda = ejecutar({"--help"});
+    EXPECT_EQ(ayuda.codigo, SALIDA_BIEN);
+    for (const char* opcion : {"--seed", "--profile", "--set", "--order", "--events", "--check-invariants"})
+        EXPECT_NE(ayuda.salida.find(opcion), std::string::npos) << opcion;
+}
+
+// What the runner was given and the race would pass over by itself is refused before the race, naming the file and
+// line, the key or the order: a script that does not read, a tuning key the race does not have or a value of the
+// wrong kind, an order to nobody or of no kind.
+TEST(RunnerEtapa, EntradaQueLaCarreraNoUsariaEsUnError)
+{
+    CarpetaTemporal carpeta;
+    std::mt19937 azar(24);
+    std::string bytes(600, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(azar());
+    carpeta.escribir("azar.txt", bytes);
+    carpeta.escribir("sintaxis.txt", "// a timed block\nEN TIEMPO 30 HACER:\nATACAR 0 3 4\nFIN\nEN TIEMPO treinta HACER:\n");
+    carpeta.escribir("evento.txt", "EN EVENTO LLEGADA HACER:\nSPRINT 0\nFIN\n\nEN EVENTO META HACER:\nSPRINT 0\nFIN\n");
+    carpeta.escribir("corto.txt", "EN TIEMPO 30 HACER:\nCORTE 0 8\n");
+    const std::string basura = carpeta / "azar.txt", sintaxis = carpeta / "sintaxis.txt",
+                      evento = carpeta / "evento.txt", corto = carpeta / "corto.txt";
+    struct TCaso {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const TCaso casos[] = {
+        {{"--events", sintaxis}, "events script " + sintaxis + ", line 5: expected a whole number of AI steps"},
+        {{"--events", basura}, "events script " + basura + ", line "},
+        {{"--events", evento}, "events script " + evento + ", line 5: no AI event is called \"META\""},
+        {{"--events", corto}, "events script " + corto + ", line 2: the script ends early"},
+        {{"--events", carpeta.ruta()}, carpeta.ruta() + " is a folder, not a file"},
+        {{"--groups", carpeta.ruta()}, carpeta.ruta() + " is a folder, not a file"},
+        {{"--set", "log_enabld=1"}, "--set log_enabld=1: the race AI has no tuning key \"log_enabld\""},
+        {{"--set", "buffer_ia_size=grande"}, "--set buffer_ia_size=grande: buffer_ia_size takes a whole number (1 to 100)"},
+        {{"--set", "fc_energia_base=1,5"}, "--set fc_energia_base=1,5: fc_energia_base takes a number (0 to 10)"},
+        {{"--set", "sc_file= "}, "--set sc_file= : sc_file takes a text that is not empty"},
+        {{"--set", "sc_file=a//b"}, "--set sc_file=a//b: a value is one line without \"//\""},
+        {{"--order", "300:40:1"}, "--order 300:40:1: rider 40 is not in the race (race numbers 0 to 3)"},
+        {{"--order", "300:1:3:4"}, "--order 300:1:3:4: target 4 is not in the race (race numbers 0 to 3)"},
+        {{"--order", "300:1:15"}, "--order 300:1:15: no order has code 15 (1 to 14"},
+        {{"--order", "300:1:0"}, "--order 300:1:0: no order has code 0 (1 to 14"},
+        {{"--order", "300:1:1"}, "--order 300:1:1: rider 1 is not in the player's team"},
+        {{"--player", "1", "--order", "300:1:1"}, "--order 300:1:1: rider 1 is not in the player's team"},
+        {{"--set", "order_all=1", "--profile", "time-trial", "--order", "0:1:5"},
+            "--order 0:1:5: a time trial takes only order 9 (pace) without a target"},
+        {{"--player", "2"}, "--player 2: the field has 2 teams (0 to 1, or -1 for none)"},
+    };
+    for (const TCaso& c : casos) {
+        std::vector<std::string> a = {"--km", "1", "--teams", "2", "--riders", "2"};
+        a.insert(a.end(), c.args.begin(), c.args.end());
+        const TEjecucion r = ejecutar(a);
+        EXPECT_EQ(r.codigo, SALIDA_ARGUMENTOS) << c.error;
+        EXPECT_EQ(r.errores.rfind(c.error, 0), 0u) << r.errores;
+        EXPECT_TRUE(r.salida.empty()) << c.error;
+    }
+
+    // The same orders are taken from the player's team, or from anyone with order_all.
+    for (const std::vector<std::string>& a : std::vector<std::vector<std::string>>{
+             {"--player", "0", "--order", "300:1:1"}, {"--set", "order_all=1", "--order", "300:3:3:0"}}) {
+        std::vector<std::string> args = {"--km", "1", "--teams", "2", "--riders", "2"};
+        args.insert(args.end(), a.begin(), a.end());
+        const TEjecucion r = ejecutar(args);
+        EXPECT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
+        EXPECT_EQ(r.errores, "");
+    }
+}
+
+// The example files of docs/examples race together as the README and docs/stage-runner.md show them: the break of
+// the groups file, the script's attack at its step and its cut left out of the report.
+TEST(RunnerEtapa, EjemplosDeLaDocumentacion)
+{
+    const std::filesystem::path ejemplos = std::filesystem::path(__FILE__).parent_path() / "../../docs/examples";
+    const TEjecucion r = ejecutar({"--field", (ejemplos / "field.txt").string(), "--groups",
+        (ejemplos / "groups.txt").string(), "--events", (ejemplos / "events.txt").string(), "--km", "5", "--player",
+        "0", "--order", "300:0:1", "--check-invariants"});
+    ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
+    EXPECT_EQ(r.errores, "");
+    EXPECT_NE(r.salida.find("FIELD 12 ARRIVED 12 ABANDONED 0 RACING 0\n"), std::string::npos) << r.salida;
+    EXPECT_NE(r.salida.find("<PRUEBA COMPORTAMIENTO ATACAR : 600>\nCREACION DE ATAQUE\nTODO BIEN\n"), std::string::npos);
+    EXPECT_EQ(r.salida.find("<CORTE"), std::string::npos);
+}
+
+// When every rider abandons, the race ran (exit code 0) and standard error says that nobody finished.
+TEST(RunnerEtapa, TodosAbandonanLoDiceEnErrores)
+{
+    const TEjecucion r = ejecutar({"--km", "1", "--teams", "1", "--riders", "2", "--set", "order_all=1", "--order",
+        "0:0:14", "--order", "0:1:14"});
+    EXPECT_EQ(r.codigo, SALIDA_BIEN);
+    EXPECT_NE(r.salida.find("FIELD 2 ARRIVED 0 ABANDONED 2 RACING 0\n"), std::string::npos) << r.salida;
+    EXPECT_EQ(r.errores, "nobody finished: all 2 riders abandoned the stage\n");
+    EXPECT_EQ(ejecutar({"--km", "1", "--teams", "1", "--riders", "2"}).errores, "");
 }
 
 TEST(RunnerEtapa, CampoDesdeFichero)
@@ -155,23 +296,23 @@ TEST(RunnerEtapa, CampoDesdeFichero)
         "EQUIPO Rojo\n"
         "3 50 75 60 60 85 70 97 40 40 80 40 Carla Tres\n");
     const TEjecucion r =
-        ejecutar({"--campo", carpeta / "campo.txt", "--km", "1", "--invariantes", "--formato", "json"});
+        ejecutar({"--field", carpeta / "campo.txt", "--km", "1", "--check-invariants", "--format", "json"});
     ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
-    EXPECT_NE(r.salida.find("\"campo\":3,"), std::string::npos);
+    EXPECT_NE(r.salida.find("\"field\":3,"), std::string::npos);
     // The role is the team rules' business (a team without a leader makes one): not checked here.
-    EXPECT_NE(r.salida.find("\"nombre\":\"Carla Tres\",\"equipo\":\"Rojo\",\"rol\":"), std::string::npos);
+    EXPECT_NE(r.salida.find("\"name\":\"Carla Tres\",\"team\":\"Rojo\",\"role\":"), std::string::npos);
 
     struct TCaso {
         const char* texto;
         const char* error;
     };
     const TCaso casos[] = {
-        {"0 70 70 60 65 55 60 99 50 50 90 50 Ana\n", "LINEA 1: CORREDOR ANTES DE UN EQUIPO"},
-        {"EQUIPO A\n0 70 70 60 65 55 60 99 50 50 90\n", "LINEA 2: SE ESPERABAN 12 VALORES ENTEROS Y UN NOMBRE"},
-        {"EQUIPO A\n0 70 70 60 65 55 60 99 50 50 90 50\n", "LINEA 2: SE ESPERABAN 12 VALORES ENTEROS Y UN NOMBRE"},
-        {"EQUIPO A\n\n7 70 70 60 65 55 60 99 50 50 90 50 X\n", "LINEA 3: ROL FUERA DE 0..5"},
-        {"EQUIPO A\n0 70 170 60 65 55 60 99 50 50 90 50 X\n", "LINEA 2: VALOR FUERA DE 0..99"},
-        {"EQUIPO A\n// nadie\n", "NINGUN CORREDOR EN EL FICHERO"},
+        {"0 70 70 60 65 55 60 99 50 50 90 50 Ana\n", "line 1: a rider before any EQUIPO line"},
+        {"EQUIPO A\n0 70 70 60 65 55 60 99 50 50 90\n", "line 2: expected 12 whole numbers and a name"},
+        {"EQUIPO A\n0 70 70 60 65 55 60 99 50 50 90 50\n", "line 2: expected 12 whole numbers and a name"},
+        {"EQUIPO A\n\n7 70 70 60 65 55 60 99 50 50 90 50 X\n", "line 3: a role outside 0-5"},
+        {"EQUIPO A\n0 70 170 60 65 55 60 99 50 50 90 50 X\n", "line 2: a rating outside 0-99"},
+        {"EQUIPO A\n// nadie\n", "no rider in the file"},
     };
     for (const TCaso& c : casos) {
         std::vector<TEquipoCampo> equipos;
@@ -223,23 +364,23 @@ TEST(RunnerEtapa, InvariantesDetectanFallos)
     motor.update(1000);
     CEstadoCarrera& e = *motor.getEstado();
     EXPECT_EQ(comprobarInvariantes(e, 8), "");
-    EXPECT_EQ(comprobarInvariantes(e, 9), "CICLISTAS EN CARRERA 8, CAMPO 9");
+    EXPECT_EQ(comprobarInvariantes(e, 9), "RIDERS IN THE RACE 8, FIELD 9");
 
     CCiclista& c = *e.getCiclista(3);
     const float cansancio = c.cansancio;
     c.cansancio = c.energia + 1.0f;
-    EXPECT_NE(comprobarInvariantes(e, 8).find("CICLISTA 3: CANSANCIO"), std::string::npos);
+    EXPECT_NE(comprobarInvariantes(e, 8).find("RIDER 3: FATIGUE"), std::string::npos);
     c.cansancio = cansancio;
 
     CEstadoFisico& f = c.getEstadoFisico();
     const float objetivo = f.esfuerzoObjetivo;
     f.esfuerzoObjetivo = f.esfuerzoMaximo + 1.0f;
-    EXPECT_NE(comprobarInvariantes(e, 8).find("POR ENCIMA DEL TECHO"), std::string::npos);
+    EXPECT_NE(comprobarInvariantes(e, 8).find("ABOVE ITS CEILING"), std::string::npos);
     f.esfuerzoObjetivo = objetivo;
 
     const int fila = c.fila;
     c.fila += 1;
-    EXPECT_NE(comprobarInvariantes(e, 8).find("NO OCUPA SU SITIO"), std::string::npos);
+    EXPECT_NE(comprobarInvariantes(e, 8).find("DOES NOT HOLD HIS CELL"), std::string::npos);
     c.fila = fila;
     EXPECT_EQ(comprobarInvariantes(e, 8), "");
     motor.liberar();
@@ -254,8 +395,8 @@ TEST(RunnerEtapa, GuionAtacaYCortaASuTiempo)
         "EN TIEMPO 30 HACER:\nATACAR 0 3 4\nFIN\n"
         "EN TIEMPO 60 HACER:\nCORTE 0 8\nNOLOG CORTE 0 -1\nFIN\n"
         "EN EVENTO LLEGADA HACER:\nSPRINT 0\nFIN\n##\n");
-    const std::vector<std::string> args = {"--km", "1", "--equipos", "3", "--corredores", "4", "--invariantes",
-        "--sucesos", carpeta / "guion.txt"};
+    const std::vector<std::string> args = {"--km", "1", "--teams", "3", "--riders", "4", "--check-invariants",
+        "--events", carpeta / "guion.txt"};
     const TEjecucion r = ejecutar(args);
     ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores << r.salida;
     const size_t ataque = r.salida.find(
@@ -280,21 +421,21 @@ TEST(RunnerEtapa, SalidaDesdeFicheroDeGrupos)
     carpeta.escribir("grupos.txt",
         "GRUPO 0 120 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 0 0 0 | 1 2 0 | 2 4 0 @\n"
         "GRUPO 0 600 40.0 30 : COMPORTAMIENTO 5 0 ACTORES 3 0 0 | 4 2 0 | 5 4 0 @ ##\n");
-    const TEjecucion r = ejecutar({"--km", "1", "--equipos", "2", "--corredores", "3", "--invariantes", "--grupos",
-        carpeta / "grupos.txt", "--formato", "json"});
+    const TEjecucion r = ejecutar({"--km", "1", "--teams", "2", "--riders", "3", "--check-invariants", "--groups",
+        carpeta / "grupos.txt", "--format", "json"});
     ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores << r.salida;
-    const size_t meta = r.salida.find("\"tipo\":\"META\"");
+    const size_t meta = r.salida.find("\"kind\":\"FINISH\"");
     ASSERT_NE(meta, std::string::npos);
     for (int id : {1003, 1004, 1005}) {
         const size_t p = r.salida.find("\"id\":" + std::to_string(id) + ",", meta);
         ASSERT_NE(p, std::string::npos);
         EXPECT_LT(p, r.salida.find("\"id\":1000,", meta)) << id;
     }
-    EXPECT_EQ(r.salida.find("\"diferencia_ms\":0}", r.salida.find("\"id\":1000,", meta)), std::string::npos);
+    EXPECT_EQ(r.salida.find("\"gap_ms\":0}", r.salida.find("\"id\":1000,", meta)), std::string::npos);
 
     // A bad groups file stops the race before its start.
     carpeta.escribir("malo.txt", "GRUPO 0 120 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 99 0 0 @ ##\n");
-    const TEjecucion malo = ejecutar({"--km", "1", "--equipos", "2", "--corredores", "3", "--grupos",
+    const TEjecucion malo = ejecutar({"--km", "1", "--teams", "2", "--riders", "3", "--groups",
         carpeta / "malo.txt"});
     EXPECT_EQ(malo.codigo, SALIDA_INICIO);
     EXPECT_NE(malo.salida.find("FICHERO DE GRUPOS: CICLISTA ABSURDO 99"), std::string::npos);
@@ -305,10 +446,10 @@ TEST(RunnerEtapa, SalidaDesdeFicheroDeGrupos)
 // nothing goes to the error hook.
 TEST(RunnerEtapa, ContrarrelojApretadaSinInvariantesRotos)
 {
-    const TEjecucion r = ejecutar({"--perfil", "crono", "--km", "3", "--semilla", "3", "--ajuste",
-        "ve_int_salida_crono=30", "--ajuste", "ve_int_aviso_crono=20", "--invariantes", "--max-pasos", "40000"});
+    const TEjecucion r = ejecutar({"--profile", "time-trial", "--km", "3", "--seed", "3", "--set",
+        "ve_int_salida_crono=30", "--set", "ve_int_aviso_crono=20", "--check-invariants", "--max-steps", "40000"});
     ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
-    EXPECT_EQ(r.salida.find("INVARIANTE VIOLADO"), std::string::npos) << r.salida.substr(0, 300);
-    EXPECT_NE(r.salida.find(" TERMINADA\n"), std::string::npos);
-    EXPECT_NE(r.salida.find("INFORMES 0\n"), std::string::npos);
+    EXPECT_EQ(r.salida.find("INVARIANT BROKEN"), std::string::npos) << r.salida.substr(0, 300);
+    EXPECT_NE(r.salida.find(" FINISHED\n"), std::string::npos);
+    EXPECT_NE(r.salida.find("REPORTS 0\n"), std::string::npos);
 }

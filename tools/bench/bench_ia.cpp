@@ -204,22 +204,22 @@ void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
     double totalUs = 0.0;
     for (double us : muro)
         totalUs += us;
-    state.counters["ciclistas"] = EQUIPOS * POR_EQUIPO;
-    state.counters["pasos"] = pasos;
-    state.counters["us_medio"] = pasos > 0 ? totalUs / pasos : 0.0;
+    state.counters["riders"] = EQUIPOS * POR_EQUIPO;
+    state.counters["steps"] = pasos;
+    state.counters["us_mean"] = pasos > 0 ? totalUs / pasos : 0.0;
     state.counters["us_p999"] = percentil(muro, 0.999);
-    state.counters["us_peor"] = muro.empty() ? 0.0 : *std::max_element(muro.begin(), muro.end());
-    state.counters["paso_peor"] = peor == cpu.end() ? -1.0 : static_cast<double>(peor - cpu.begin()); // by CPU time
+    state.counters["us_worst"] = muro.empty() ? 0.0 : *std::max_element(muro.begin(), muro.end());
+    state.counters["worst_step"] = peor == cpu.end() ? -1.0 : static_cast<double>(peor - cpu.begin()); // by CPU time
     state.counters["cpu_p999"] = percentil(cpu, 0.999);
-    state.counters["cpu_peor"] = peor == cpu.end() ? 0.0 : *peor;
+    state.counters["cpu_worst"] = peor == cpu.end() ? 0.0 : *peor;
     const auto asignadas = static_cast<double>(asignaciones.load()) / iteraciones;
-    state.counters["asign_total"] = asignadas;
-    state.counters["asign_paso"] =
+    state.counters["allocs"] = asignadas;
+    state.counters["allocs_step"] =
         pasosContados > 0 ? asignadas * iteraciones / static_cast<double>(pasosContados) : 0.0;
-    state.counters["pasos_asign"] =
+    state.counters["steps_alloc"] =
         static_cast<double>(pasosConAsignacion) / iteraciones; // steps that allocated at all
-    state.counters["bytes_asign"] = static_cast<double>(bytesAsignados.load()) / iteraciones;
-    state.counters["terminada"] = terminada ? 1 : 0;
+    state.counters["bytes_alloc"] = static_cast<double>(bytesAsignados.load()) / iteraciones;
+    state.counters["finished"] = terminada ? 1 : 0;
 }
 
 void pasoIALlano180(benchmark::State& state)
@@ -232,8 +232,16 @@ void pasoIAMontana160(benchmark::State& state)
 }
 
 constexpr int CARRERAS = 3; // the runs each step's cheapest is taken from
-BENCHMARK(pasoIALlano180)->UseManualTime()->Iterations(CARRERAS)->Unit(benchmark::kMillisecond);
-BENCHMARK(pasoIAMontana160)->UseManualTime()->Iterations(CARRERAS)->Unit(benchmark::kMillisecond);
+BENCHMARK(pasoIALlano180)
+    ->Name("ai_step/flat_180km")
+    ->UseManualTime()
+    ->Iterations(CARRERAS)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pasoIAMontana160)
+    ->Name("ai_step/mountain_160km")
+    ->UseManualTime()
+    ->Iterations(CARRERAS)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

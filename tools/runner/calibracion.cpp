@@ -29,18 +29,23 @@ constexpr double METROS_PUNTO = 0.5;
 constexpr double MS_MINIMA = 1.0; // a bunch standing still does not make an infinite lead
 constexpr const char* AJUSTES_POR_DEFECTO = "scripts/ia+.ini";
 constexpr const char* AYUDA =
-    "uso: calibracion [opciones]\n"
-    "  --caso NOMBRE          llano, montana o crono (todos)\n"
-    "  --semillas N           semillas por caso (20)\n"
-    "  --primera N            primera semilla (1)\n"
-    "  --km N                 longitud de la etapa (la del caso)\n"
-    "  --carpeta DIR          carpeta de instalacion\n"
-    "  --ajustes NOMBRE       fichero de ajustes de la IA dentro de ella (scripts/ia+.ini)\n"
-    "  --ajuste CLAVE=VALOR   cambia un ajuste (repetible)\n"
-    "  --traza S              cada S segundos de carrera escribe los grupos en la salida de errores\n";
-constexpr const char* ERROR_OPCION = "OPCION DESCONOCIDA: ";
-constexpr const char* ERROR_VALOR = "VALOR NO VALIDO PARA ";
-constexpr const char* ERROR_CASO = "CASO DESCONOCIDO: ";
+    "usage: calibracion [options]\n"
+    "Races the calibration cases over many seeds and checks them against their marks (docs/calibration.md).\n"
+    "  --case NAME          flat, mountain or time-trial (all three)\n"
+    "  --seeds N            seeds per case (20; 1 to 1000)\n"
+    "  --first N            the first seed (1; 1 to 1000000000)\n"
+    "  --km N               the stage's length (the case's; 1 to 1000)\n"
+    "  --install-dir DIR    the install folder (the build's)\n"
+    "  --tuning FILE        the AI's tuning file inside it (scripts/ia+.ini)\n"
+    "  --set KEY=VALUE      sets a tuning key (repeatable)\n"
+    "  --trace S            every S race seconds writes the groups to standard error (1 to 86400)\n"
+    "  --help               this text\n"
+    "Exit codes: 0 every case holds, 1 bad arguments, 2 no race could start, 4 a case misses a mark.\n";
+constexpr const char* ERROR_OPCION = "unknown option \"%s\" (--help lists them)";
+constexpr const char* ERROR_CASO = "--case takes one of %s, not \"%s\"";
+constexpr const char* MARCA_SEMILLA = "CASE %s SEED %d\n";
+constexpr int SEMILLAS_MAXIMAS = 1000;
+constexpr int TRAZA_MAXIMA = 86400;
 
 int valorTerreno(const TCorredorCampo& c, PerfilEtapa p)
 {
@@ -175,46 +180,46 @@ void comprobar(TResultadoCaso& r)
         if (!m.invarianteRoto.empty())
             fallo(textoFormato("seed %d: %s", m.semilla, m.invarianteRoto.c_str()));
         if (!m.terminada)
-            fallo(textoFormato("semilla %d: la carrera no termino", m.semilla));
+            fallo(textoFormato("seed %d: the race did not finish", m.semilla));
         if (m.informes > 0)
-            fallo(textoFormato("semilla %d: %d informes de error", m.semilla, m.informes));
+            fallo(textoFormato("seed %d: %d error reports", m.semilla, m.informes));
         if (m.energiaMinima < 0)
-            fallo(textoFormato("semilla %d: energia %.0f bajo cero", m.semilla, m.energiaMinima));
+            fallo(textoFormato("seed %d: energy %.0f below zero", m.semilla, m.energiaMinima));
         if (c.kmhMax > 0 && (m.kmh < c.kmhMin || m.kmh > c.kmhMax))
-            fallo(textoFormato("semilla %d: %.1f km/h fuera de %.0f-%.0f", m.semilla, m.kmh, c.kmhMin, c.kmhMax));
+            fallo(textoFormato("seed %d: %.1f km/h outside %.0f-%.0f", m.semilla, m.kmh, c.kmhMin, c.kmhMax));
         if (m.abandonos > c.abandonosMax)
-            fallo(textoFormato("semilla %d: abandona el %.1f %%", m.semilla, 100 * m.abandonos));
+            fallo(textoFormato("seed %d: %.1f %% abandon", m.semilla, 100 * m.abandonos));
         if (!m.contradicciones.empty())
             fallo(textoFormato("seed %d: the commentary contradicts the race %d times, first: %s", m.semilla,
                 static_cast<int>(m.contradicciones.size()), m.contradicciones.front().c_str()));
     }
     auto exigir = [&](double minimo, double obtenido, const char* que) {
         if (minimo > 0 && obtenido < minimo)
-            fallo(textoFormato("%s en el %.0f %% de las semillas (minimo %.0f %%)", que, 100 * obtenido, 100 * minimo));
+            fallo(textoFormato("%s in %.0f %% of the seeds (at least %.0f %%)", que, 100 * obtenido, 100 * minimo));
     };
     exigir(c.fraccionGanadorBueno,
         fraccion(ms, [&](const TMedidaEtapa& m) { return m.rangoGanador <= c.rangoGanador; }),
-        "gana uno de los mejores");
+        "won by one of the best");
     exigir(c.fraccionBunchSprint, fraccion(ms, [](const TMedidaEtapa& m) { return m.fraccionGrupoGanador >= 0.5; }),
-        "llegada en grupo");
+        "bunch finish");
     exigir(c.fraccionEscapadaMinuto,
-        fraccion(ms, [](const TMedidaEtapa& m) { return m.escapadaMaxima >= LEAD_MINUTO; }), "escapada con un minuto");
+        fraccion(ms, [](const TMedidaEtapa& m) { return m.escapadaMaxima >= LEAD_MINUTO; }), "a break a minute clear");
     if (c.fraccionEscapadaMinuto > 0) {
         std::vector<TMedidaEtapa> conEscapada;
         std::copy_if(ms.begin(), ms.end(), std::back_inserter(conEscapada),
             [](const TMedidaEtapa& m) { return m.escapadaMaxima >= LEAD_MINUTO; });
         if (!conEscapada.empty())
             exigir(
-                0.5, fraccion(conEscapada, [](const TMedidaEtapa& m) { return m.escapadaCazada; }), "escapada cazada");
+                0.5, fraccion(conEscapada, [](const TMedidaEtapa& m) { return m.escapadaCazada; }), "break caught");
     }
     exigir(c.fraccionDecimo,
         fraccion(ms,
             [&](const TMedidaEtapa& m) {
                 return m.decimo >= c.diferenciaDecimoMin && m.decimo <= c.diferenciaDecimoMax;
             }),
-        "decimo dentro de su margen");
+        "tenth within his margin");
     if (c.gruposMin > 0)
-        exigir(0.5, fraccion(ms, [&](const TMedidaEtapa& m) { return m.grupos >= c.gruposMin; }), "grupos suficientes");
+        exigir(0.5, fraccion(ms, [&](const TMedidaEtapa& m) { return m.grupos >= c.gruposMin; }), "enough time groups");
 }
 } // namespace
 
@@ -226,7 +231,7 @@ void comprobarMarcas(TResultadoCaso& r)
 std::vector<TCasoCalibracion> casosCalibracion()
 {
     return {
-        {.nombre = "llano",
+        {.nombre = "flat",
             .perfil = PerfilEtapa::LLANO,
             .km = 180,
             .kmhMin = 40,
@@ -235,7 +240,7 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .fraccionBunchSprint = 0.51,
             .fraccionEscapadaMinuto = 0.5,
             .abandonosMax = 0.02},
-        {.nombre = "montana",
+        {.nombre = "mountain",
             .perfil = PerfilEtapa::MONTANA,
             .km = 160,
             .kmhMin = 30,
@@ -245,7 +250,7 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .diferenciaDecimoMax = 360,
             .fraccionDecimo = 0.51,
             .gruposMin = 5},
-        {.nombre = "crono",
+        {.nombre = "time-trial",
             .perfil = PerfilEtapa::CONTRARRELOJ,
             .km = 40,
             .kmhMin = 44,
@@ -259,7 +264,7 @@ std::vector<TCasoCalibracion> casosCalibracion()
 
 TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta, const std::string& ajustes,
     int primeraSemilla, const std::vector<std::pair<std::string, std::string>>& cambios,
-    const std::function<void(CEstadoCarrera&, int)>& traza)
+    const std::function<void(CEstadoCarrera&, int)>& traza, const std::function<void(const TMedidaEtapa&)>& alMedir)
 {
     TResultadoCaso r;
     r.caso = caso;
@@ -288,36 +293,53 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
         m.semilla = s;
         m.contradicciones = revisor.contradicciones;
         r.medidas.push_back(m);
+        if (alMedir)
+            alMedir(r.medidas.back());
     }
     comprobar(r);
     return r;
 }
 
-void escribirCalibracion(const TResultadoCaso& r, std::ostream& salida)
+void escribirCabeceraCalibracion(const TCasoCalibracion& c, std::ostream& salida)
+{
+    salida << textoFormato("CASE %s %d KM, %d SEEDS\n", c.nombre.c_str(), c.km, c.semillas);
+    salida << "   seed   km/h   rank  group%  groups   tenth     break caught  aband%   energy  us/step worst\n";
+}
+
+void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
+{
+    salida << textoFormato("%7d %6.1f %6d %7.0f %7d %7.0f %9.0f %6s %7.1f %8.0f %8.1f %5.0f\n", m.semilla, m.kmh,
+        m.rangoGanador, 100 * m.fraccionGrupoGanador, m.grupos, m.decimo, m.escapadaMaxima,
+        m.escapadaCazada ? "yes" : "no", 100 * m.abandonos, m.energiaMinima, m.usMedio, m.usPeor);
+}
+
+void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)
 {
     const TCasoCalibracion& c = r.caso;
-    salida << textoFormato("CASO %s %d KM, %d SEMILLAS\n", c.nombre.c_str(), c.km, c.semillas);
-    salida << "semilla   km/h  rango  grupo%  grupos  decimo  escapada cazada  aband%  energia  us/paso  peor\n";
     double kmh = 0, us = 0, peor = 0;
     for (const TMedidaEtapa& m : r.medidas) {
-        salida << textoFormato("%7d %6.1f %6d %7.0f %7d %7.0f %9.0f %6s %7.1f %8.0f %8.1f %5.0f\n", m.semilla, m.kmh,
-            m.rangoGanador, 100 * m.fraccionGrupoGanador, m.grupos, m.decimo, m.escapadaMaxima,
-            m.escapadaCazada ? "si" : "no", 100 * m.abandonos, m.energiaMinima, m.usMedio, m.usPeor);
         kmh += m.kmh;
         us += m.usMedio;
         peor = std::max(peor, m.usPeor);
     }
     if (!r.medidas.empty()) {
         const double n = static_cast<double>(r.medidas.size());
-        salida << textoFormato(
-            "MEDIA %6.1f km/h, ganador entre los %d mejores en el %.0f %%, paso %.1f us (peor %.0f)\n", kmh / n,
-            c.rangoGanador,
+        salida << textoFormato("MEAN %6.1f km/h, winner among the %d best in %.0f %%, step %.1f us (worst %.0f)\n",
+            kmh / n, c.rangoGanador,
             100 * fraccion(r.medidas, [&](const TMedidaEtapa& m) { return m.rangoGanador <= c.rangoGanador; }), us / n,
             peor);
     }
     for (const std::string& f : r.fallos)
-        salida << "FALLO " << f << "\n";
-    salida << (r.fallos.empty() ? "CUMPLE\n" : "NO CUMPLE\n") << "\n";
+        salida << "FAIL " << f << "\n";
+    salida << (r.fallos.empty() ? "HOLDS\n" : "MISSES ITS MARKS\n") << "\n";
+}
+
+void escribirCalibracion(const TResultadoCaso& r, std::ostream& salida)
+{
+    escribirCabeceraCalibracion(r.caso, salida);
+    for (const TMedidaEtapa& m : r.medidas)
+        escribirMedidaCalibracion(m, salida);
+    escribirPieCalibracion(r, salida);
 }
 
 namespace {
@@ -343,14 +365,14 @@ void trazar(CEstadoCarrera& e, int paso, int cadaPasos, std::ostream& salida)
         }
         const int p = e.getTabla().puntoAbsoluto(g->POS);
         const float pendiente = g->pendiente();
-        salida << textoFormato("  G%-3d km %6.1f %+5.1f%% %5.1f km/h %3d corr. esf %5.1f cans %4.2f ext %d\n",
+        salida << textoFormato("  G%-3d km %6.1f %+5.1f%% %5.1f km/h %3d riders effort %5.1f fatigue %4.2f spent %d\n",
             g->numero, p / 2000.0, pendiente, g->velocidad(), g->numMiembros(), esfuerzo / g->numMiembros(),
             cansancioMax, extenuados);
         {
             int tipos[16] = {};
             for (const CCiclista* c : g->miembros)
                 ++tipos[std::clamp(tipoComportamiento(c), 0, 15)];
-            salida << "       tipos";
+            salida << "       behaviours";
             for (int t = 0; t < 16; ++t)
                 if (tipos[t])
                     salida << " " << t << ":" << tipos[t];
@@ -363,11 +385,11 @@ void trazar(CEstadoCarrera& e, int paso, int cadaPasos, std::ostream& salida)
                 mn = std::min(mn, c->fila);
                 mx = std::max(mx, c->fila);
             }
-            salida << textoFormato("       corte en %d, cerca %d, filas %d..%d largo %d marcado %d\n", ct->puntoCorte,
-                cerca, mn, mx, g->getLargo(), marc);
+            salida << textoFormato("       cut at row %d, near it %d, rows %d..%d length %d marked %d\n",
+                ct->puntoCorte, cerca, mn, mx, g->getLargo(), marc);
         }
         if (const auto* pl = dynamic_cast<const GCompPeloton*>(comportamientoDeGrupo(g, CP_PELOTON)))
-            salida << textoFormato("       cortes %d/%d\n", pl->getCortesAnunciados(), pl->getIntentosCorte());
+            salida << textoFormato("       cuts %d/%d\n", pl->getCortesAnunciados(), pl->getIntentosCorte());
     }
 }
 } // namespace
@@ -377,55 +399,56 @@ int ejecutarCalibracion(const std::vector<std::string>& args, std::ostream& sali
     std::string carpeta = RODALIA_INSTALL_DIR, ajustes = AJUSTES_POR_DEFECTO, nombreCaso;
     int semillas = -1, primera = 1, km = -1, traza = 0;
     std::vector<std::pair<std::string, std::string>> cambios;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string t;
-        auto valor = [&](std::string& v) {
-            if (i + 1 >= args.size())
-                return false;
-            v = args[++i];
-            return true;
-        };
-        auto numero = [&](int& v, int minimo) { return valor(t) && leerEntero(t, v) && v >= minimo; };
+    CLectorOpciones l(args);
+    while (l.siguiente()) {
+        const std::string& a = l.opcion();
         bool bien = true;
-        if (a == "--ayuda" || a == "--help") {
+        if (a == "--help") {
             salida << AYUDA;
             return SALIDA_BIEN;
-        } else if (a == "--caso")
-            bien = valor(nombreCaso);
-        else if (a == "--semillas")
-            bien = numero(semillas, 1);
-        else if (a == "--primera")
-            bien = numero(primera, 1);
+        } else if (a == "--case")
+            bien = l.valor(nombreCaso);
+        else if (a == "--seeds")
+            bien = l.numero(semillas, 1, SEMILLAS_MAXIMAS);
+        else if (a == "--first")
+            bien = l.numero(primera, 1, SEMILLA_MAXIMA);
         else if (a == "--km")
-            bien = numero(km, 1);
-        else if (a == "--carpeta")
-            bien = valor(carpeta);
-        else if (a == "--ajustes")
-            bien = valor(ajustes);
-        else if (a == "--ajuste") {
+            bien = l.numero(km, 1, KM_MAXIMO);
+        else if (a == "--install-dir")
+            bien = l.valor(carpeta);
+        else if (a == "--tuning")
+            bien = l.valor(ajustes);
+        else if (a == "--set") {
             std::pair<std::string, std::string> cambio;
-            bien = valor(t) && leerCambioAjuste(t, cambio);
+            bien = l.cambioAjuste(cambio);
             if (bien)
                 cambios.push_back(cambio);
-        } else if (a == "--traza")
-            bien = numero(traza, 1);
+        } else if (a == "--trace")
+            bien = l.numero(traza, 1, TRAZA_MAXIMA);
         else {
-            errores << ERROR_OPCION << a << "\n" << AYUDA;
+            errores << textoFormato(ERROR_OPCION, a.c_str()) << "\n";
             return SALIDA_ARGUMENTOS;
         }
         if (!bien) {
-            errores << ERROR_VALOR << a << "\n";
+            errores << l.error() << "\n";
             return SALIDA_ARGUMENTOS;
         }
     }
     std::vector<TCasoCalibracion> casos;
-    for (const TCasoCalibracion& c : casosCalibracion())
+    std::string nombres;
+    for (const TCasoCalibracion& c : casosCalibracion()) {
+        nombres += (nombres.empty() ? "" : ", ") + c.nombre;
         if (nombreCaso.empty() || c.nombre == nombreCaso)
             casos.push_back(c);
+    }
     if (casos.empty()) {
-        errores << ERROR_CASO << nombreCaso << "\n";
+        errores << textoFormato(ERROR_CASO, nombres.c_str(), nombreCaso.c_str()) << "\n";
         return SALIDA_ARGUMENTOS;
+    }
+    std::string error;
+    if (!comprobarAjustes(carpeta, ajustes, error)) {
+        errores << error << "\n";
+        return SALIDA_INICIO;
     }
     bool cumple = true;
     for (TCasoCalibracion& c : casos) {
@@ -433,11 +456,22 @@ int ejecutarCalibracion(const std::vector<std::string>& args, std::ostream& sali
             c.semillas = semillas;
         if (km > 0)
             c.km = km;
-        const TResultadoCaso r = calibrar(c, carpeta, ajustes, primera, cambios,
-            traza > 0 ? std::function<void(CEstadoCarrera&, int)>(
-                            [&](CEstadoCarrera& e, int paso) { trazar(e, paso, traza * 10, errores); })
-                      : nullptr);
-        escribirCalibracion(r, salida);
+        escribirCabeceraCalibracion(c, salida);
+        salida.flush();
+        // The trace marks where each race begins: its first step is 1.
+        int semilla = primera;
+        std::function<void(CEstadoCarrera&, int)> trazaCaso;
+        if (traza > 0)
+            trazaCaso = [&](CEstadoCarrera& e, int paso) {
+                if (paso == 1)
+                    errores << textoFormato(MARCA_SEMILLA, c.nombre.c_str(), semilla++);
+                trazar(e, paso, traza * 10, errores);
+            };
+        const TResultadoCaso r = calibrar(c, carpeta, ajustes, primera, cambios, trazaCaso, [&](const TMedidaEtapa& m) {
+            escribirMedidaCalibracion(m, salida);
+            salida.flush();
+        });
+        escribirPieCalibracion(r, salida);
         salida.flush();
         cumple = cumple && r.fallos.empty();
     }

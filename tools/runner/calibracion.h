@@ -61,12 +61,19 @@ std::vector<TCasoCalibracion> casosCalibracion();
 // Checks a case's races against its marks; each mark missed, and each race that broke an invariant, adds a text.
 void comprobarMarcas(TResultadoCaso& r);
 
-// Races a case seed by seed from `primeraSemilla`; `traza` (may be null) hears every step.
+// Races a case seed by seed from `primeraSemilla`; `traza` (may be null) hears every step, `alMedir` (may be null)
+// every race's measures as it ends.
 TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta, const std::string& ajustes,
     int primeraSemilla = 1, const std::vector<std::pair<std::string, std::string>>& cambios = {},
-    const std::function<void(CEstadoCarrera&, int)>& traza = {});
+    const std::function<void(CEstadoCarrera&, int)>& traza = {},
+    const std::function<void(const TMedidaEtapa&)>& alMedir = {});
 
+// A case's table: its head, a row per seed, then the means and every mark missed. The tool prints the rows as the
+// races end.
 void escribirCalibracion(const TResultadoCaso& r, std::ostream& salida);
+void escribirCabeceraCalibracion(const TCasoCalibracion& c, std::ostream& salida);
+void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida);
+void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida);
 
 // The command line of tools/calibracion (see its help).
 int ejecutarCalibracion(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores);

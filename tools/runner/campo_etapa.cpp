@@ -8,13 +8,13 @@
 
 namespace {
 constexpr const char* PALABRA_EQUIPO = "EQUIPO";
-constexpr const char* ERROR_SIN_EQUIPO = "LINEA %d: CORREDOR ANTES DE UN EQUIPO";
-constexpr const char* ERROR_VALORES = "LINEA %d: SE ESPERABAN 12 VALORES ENTEROS Y UN NOMBRE";
-constexpr const char* ERROR_RANGO = "LINEA %d: VALOR FUERA DE 0..99";
-constexpr const char* ERROR_ROL = "LINEA %d: ROL FUERA DE 0..5";
-constexpr const char* ERROR_VACIO = "NINGUN CORREDOR EN EL FICHERO";
-constexpr const char* ERROR_DEMASIADOS = "LINEA %d: MAS DE %d CORREDORES, LOS QUE CABEN EN UNA CARRERA";
-constexpr const char* ERROR_EQUIPOS = "LINEA %d: MAS DE %d EQUIPOS";
+constexpr const char* ERROR_SIN_EQUIPO = "line %d: a rider before any EQUIPO line";
+constexpr const char* ERROR_VALORES = "line %d: expected 12 whole numbers and a name";
+constexpr const char* ERROR_RANGO = "line %d: a rating outside 0-99";
+constexpr const char* ERROR_ROL = "line %d: a role outside 0-5";
+constexpr const char* ERROR_VACIO = "no rider in the file";
+constexpr const char* ERROR_DEMASIADOS = "line %d: more than %d riders, the most a race holds";
+constexpr const char* ERROR_EQUIPOS = "line %d: more than %d teams";
 
 // Context role codes by a rider's place in his team: leader, sprinter, climber, free rider, intermediate
 // sprints, then domestiques.

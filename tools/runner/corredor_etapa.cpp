@@ -31,7 +31,7 @@ constexpr const char* CLAVE_SC_ENABLED = "sc_enabled";
 constexpr const char* FICHERO_GRUPOS = "etapa_grupos.txt";
 constexpr const char* FICHERO_SUCESOS = "etapa_sucesos.txt";
 constexpr int MS_PASO = CMotorIA::MS_PASO;
-constexpr const char* ERROR_CARPETA_TRABAJO = "NO SE PUDO CREAR LA CARPETA DE TRABAJO";
+constexpr const char* ERROR_CARPETA_TRABAJO = "cannot make a scratch folder for the race";
 
 // A scratch copy of the tuning file's folder, with this run's keys, groups file and event script: the engine
 // opens its files only below one folder, and the install folder stays untouched.

@@ -9,7 +9,7 @@ class CInterfazRecorrido;
 // The terrain a generated course is built for.
 enum class PerfilEtapa : int { LLANO = 0, ONDULADO, MONTANA, CONTRARRELOJ };
 
-// "llano", "ondulado", "montana", "crono"; false for any other name.
+// "flat", "hilly", "mountain", "time-trial"; false for any other name.
 bool perfilDeNombre(const std::string& nombre, PerfilEtapa& perfil);
 const char* nombrePerfil(PerfilEtapa perfil);
 

@@ -10,7 +10,7 @@
 
 namespace {
 constexpr const char* kNombresClasificacion[] = {
-    "NINGUNA", "PUERTO ESPECIAL", "PUERTO 1", "PUERTO 2", "PUERTO 3", "PUERTO 4", "META VOLANTE", "META"};
+    "NONE", "CLIMB HC", "CLIMB 1", "CLIMB 2", "CLIMB 3", "CLIMB 4", "INTERMEDIATE SPRINT", "FINISH"};
 
 // h:mm:ss.d of a time in ms; a negative time is unknown.
 std::string hora(int ms)
@@ -53,44 +53,44 @@ const char* nombreClasificacion(int tipo)
 void escribirTexto(const TInformeEtapa& r, std::ostream& os, bool tiempos)
 {
     if (!r.iniciada) {
-        os << "LA CARRERA NO SE PUDO INICIAR\n";
+        os << "THE RACE COULD NOT START\n";
         for (const std::string& t : r.informes)
             os << t << "\n";
         return;
     }
-    os << "PASOS " << r.pasos << (r.terminada ? " TERMINADA" : " SIN TERMINAR") << "\n";
-    os << "CAMPO " << r.campo << " LLEGADOS " << r.llegados << " ABANDONOS " << r.abandonos << " EN CARRERA "
+    os << "STEPS " << r.pasos << (r.terminada ? " FINISHED" : " NOT FINISHED") << "\n";
+    os << "FIELD " << r.campo << " ARRIVED " << r.llegados << " ABANDONED " << r.abandonos << " RACING "
        << r.enCarrera << "\n";
     if (r.pasoViolacion >= 0)
-        os << "INVARIANTE VIOLADO EN EL PASO " << r.pasoViolacion << ": " << r.violacion << "\n";
+        os << "INVARIANT BROKEN AT STEP " << r.pasoViolacion << ": " << r.violacion << "\n";
     for (const TMetaInforme& m : r.metas) {
-        os << "\nCLASIFICACION " << m.indice << " " << nombreClasificacion(m.tipo) << " PUNTO " << m.punto << "\n";
+        os << "\nCLASSIFICATION " << m.indice << " " << nombreClasificacion(m.tipo) << " POINT " << m.punto << "\n";
         for (const TLlegadaInforme& l : m.llegadas)
             os << textoFormato("%4d %5d %-24s %-16s %s +%s\n", l.puesto + 1, l.idCiclista, l.nombre.c_str(),
                 l.equipo.c_str(), hora(l.tiempo).c_str(), hora(l.diferencia).c_str());
     }
-    os << "\nGRUPOS " << r.grupos.size() << "\n";
+    os << "\nGROUPS " << r.grupos.size() << "\n";
     for (const TGrupoInforme& g : r.grupos) {
-        os << "GRUPO " << g.numero << " PUNTO " << g.punto << " CICLISTAS " << g.ciclistas.size() << ":";
+        os << "GROUP " << g.numero << " POINT " << g.punto << " RIDERS " << g.ciclistas.size() << ":";
         for (int c : g.ciclistas)
             os << " " << c;
         os << "\n";
     }
-    os << "\nEVENTOS " << r.eventos.size() << "\n";
+    os << "\nEVENTS " << r.eventos.size() << "\n";
     for (const TEventoInforme& e : r.eventos)
         os << e.paso << " " << nombreEvento(e.tipo) << "\n";
-    os << "\nCICLISTAS " << r.ciclistas.size() << "\n";
+    os << "\nRIDERS " << r.ciclistas.size() << "\n";
     for (const TCiclistaInforme& c : r.ciclistas)
-        os << textoFormato("%5d %-24s %-16s ROL %d %s ENERGIA %d FORMA %d\n", c.id, c.nombre.c_str(), c.equipo.c_str(),
-            c.rol, c.terminado ? "LLEGADO" : "NO LLEGADO", c.energia, c.forma);
-    os << "\nMENSAJES " << r.mensajes.size() << "\n";
+        os << textoFormato("%5d %-24s %-16s ROLE %d %s ENERGY %d FORM %d\n", c.id, c.nombre.c_str(), c.equipo.c_str(),
+            c.rol, c.terminado ? "ARRIVED" : "NOT ARRIVED", c.energia, c.forma);
+    os << "\nMESSAGES " << r.mensajes.size() << "\n";
     for (const TMensajeInforme& m : r.mensajes)
         os << hora(m.tiempo) << " [" << m.tipo << "] " << m.texto << "\n";
-    os << "\nINFORMES " << r.informes.size() << "\n";
+    os << "\nREPORTS " << r.informes.size() << "\n";
     for (const std::string& t : r.informes)
         os << t << "\n";
     if (tiempos)
-        os << "\nCOSTE MEDIO DEL PASO " << textoFormato("%.1f", r.microsegundosPaso) << " us\n";
+        os << "\nMEAN STEP COST " << textoFormato("%.1f", r.microsegundosPaso) << " us\n";
 }
 
 void escribirJson(const TInformeEtapa& r, std::ostream& os, bool tiempos)
@@ -104,45 +104,45 @@ void escribirJson(const TInformeEtapa& r, std::ostream& os, bool tiempos)
         }
         os << "]";
     };
-    os << "{\"iniciada\":" << (r.iniciada ? "true" : "false") << ",\"terminada\":" << (r.terminada ? "true" : "false")
-       << ",\"pasos\":" << r.pasos << ",\"campo\":" << r.campo << ",\"llegados\":" << r.llegados
-       << ",\"abandonos\":" << r.abandonos << ",\"en_carrera\":" << r.enCarrera;
+    os << "{\"started\":" << (r.iniciada ? "true" : "false") << ",\"finished\":" << (r.terminada ? "true" : "false")
+       << ",\"steps\":" << r.pasos << ",\"field\":" << r.campo << ",\"arrived\":" << r.llegados
+       << ",\"abandoned\":" << r.abandonos << ",\"racing\":" << r.enCarrera;
     if (r.pasoViolacion >= 0)
-        os << ",\"violacion\":{\"paso\":" << r.pasoViolacion << ",\"texto\":" << json(r.violacion) << "}";
-    os << ",\n\"clasificaciones\":";
+        os << ",\"invariant_broken\":{\"step\":" << r.pasoViolacion << ",\"text\":" << json(r.violacion) << "}";
+    os << ",\n\"classifications\":";
     lista(r.metas, [&](const TMetaInforme& m) {
-        os << "\n{\"indice\":" << m.indice << ",\"tipo\":" << json(nombreClasificacion(m.tipo))
-           << ",\"punto\":" << m.punto << ",\"llegadas\":";
+        os << "\n{\"index\":" << m.indice << ",\"kind\":" << json(nombreClasificacion(m.tipo))
+           << ",\"point\":" << m.punto << ",\"arrivals\":";
         lista(m.llegadas, [&](const TLlegadaInforme& l) {
-            os << "\n{\"puesto\":" << l.puesto + 1 << ",\"id\":" << l.idCiclista << ",\"nombre\":" << json(l.nombre)
-               << ",\"equipo\":" << json(l.equipo) << ",\"id_equipo\":" << l.idEquipo << ",\"tiempo_ms\":" << l.tiempo
-               << ",\"diferencia_ms\":" << l.diferencia << "}";
+            os << "\n{\"place\":" << l.puesto + 1 << ",\"id\":" << l.idCiclista << ",\"name\":" << json(l.nombre)
+               << ",\"team\":" << json(l.equipo) << ",\"team_id\":" << l.idEquipo << ",\"time_ms\":" << l.tiempo
+               << ",\"gap_ms\":" << l.diferencia << "}";
         });
         os << "}";
     });
-    os << ",\n\"grupos\":";
+    os << ",\n\"groups\":";
     lista(r.grupos, [&](const TGrupoInforme& g) {
-        os << "\n{\"numero\":" << g.numero << ",\"punto\":" << g.punto << ",\"ciclistas\":";
+        os << "\n{\"number\":" << g.numero << ",\"point\":" << g.punto << ",\"riders\":";
         lista(g.ciclistas, [&](int c) { os << c; });
         os << "}";
     });
-    os << ",\n\"eventos\":";
+    os << ",\n\"events\":";
     lista(r.eventos, [&](const TEventoInforme& e) {
-        os << "\n{\"paso\":" << e.paso << ",\"tipo\":" << json(nombreEvento(e.tipo)) << "}";
+        os << "\n{\"step\":" << e.paso << ",\"type\":" << json(nombreEvento(e.tipo)) << "}";
     });
-    os << ",\n\"ciclistas\":";
+    os << ",\n\"riders\":";
     lista(r.ciclistas, [&](const TCiclistaInforme& c) {
-        os << "\n{\"id\":" << c.id << ",\"nombre\":" << json(c.nombre) << ",\"equipo\":" << json(c.equipo)
-           << ",\"rol\":" << c.rol << ",\"terminado\":" << (c.terminado ? "true" : "false")
-           << ",\"energia\":" << c.energia << ",\"forma\":" << c.forma << "}";
+        os << "\n{\"id\":" << c.id << ",\"name\":" << json(c.nombre) << ",\"team\":" << json(c.equipo)
+           << ",\"role\":" << c.rol << ",\"arrived\":" << (c.terminado ? "true" : "false")
+           << ",\"energy\":" << c.energia << ",\"form\":" << c.forma << "}";
     });
-    os << ",\n\"mensajes\":";
+    os << ",\n\"messages\":";
     lista(r.mensajes, [&](const TMensajeInforme& m) {
-        os << "\n{\"tiempo_ms\":" << m.tiempo << ",\"tipo\":" << m.tipo << ",\"texto\":" << json(m.texto) << "}";
+        os << "\n{\"time_ms\":" << m.tiempo << ",\"type\":" << m.tipo << ",\"text\":" << json(m.texto) << "}";
     });
-    os << ",\n\"informes\":";
+    os << ",\n\"reports\":";
     lista(r.informes, [&](const std::string& t) { os << "\n" << json(t); });
     if (tiempos)
-        os << ",\n\"microsegundos_paso\":" << textoFormato("%.1f", r.microsegundosPaso);
+        os << ",\n\"step_us\":" << textoFormato("%.1f", r.microsegundosPaso);
     os << "}\n";
 }

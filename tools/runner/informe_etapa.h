@@ -7,5 +7,5 @@ struct TInformeEtapa;
 
 void escribirTexto(const TInformeEtapa& informe, std::ostream& os, bool tiempos);
 void escribirJson(const TInformeEtapa& informe, std::ostream& os, bool tiempos);
-// "META", "META VOLANTE", "PUERTO 1" ...; "?" out of range.
+// "FINISH", "INTERMEDIATE SPRINT", "CLIMB 1" ...; "?" out of range.
 const char* nombreClasificacion(int tipoEventoRecorrido);

@@ -21,21 +21,21 @@ std::string comprobarGrupo(const CGrupo& g, std::vector<const CGrupo*>& grupoDe)
 {
     for (const CCiclista* c : g.miembros) {
         if (!c)
-            return textoFormato("GRUPO %d: MIEMBRO NULO", g.numero);
+            return textoFormato("GROUP %d: A NULL MEMBER", g.numero);
         const size_t n = static_cast<size_t>(c->numero);
         if (c->numero < 0 || n >= grupoDe.size())
-            return textoFormato("GRUPO %d: CICLISTA DE NUMERO %d FUERA DEL CAMPO", g.numero, c->numero);
+            return textoFormato("GROUP %d: RIDER NUMBER %d OUTSIDE THE FIELD", g.numero, c->numero);
         if (grupoDe[n])
-            return textoFormato("CICLISTA %d EN LOS GRUPOS %d Y %d", c->numero, grupoDe[n]->numero, g.numero);
+            return textoFormato("RIDER %d IN GROUPS %d AND %d", c->numero, grupoDe[n]->numero, g.numero);
         grupoDe[n] = &g;
         if (c->grupo != &g)
-            return textoFormato("CICLISTA %d MIEMBRO DEL GRUPO %d PERO SU GRUPO ES OTRO", c->numero, g.numero);
+            return textoFormato("RIDER %d A MEMBER OF GROUP %d BUT HIS GROUP IS ANOTHER", c->numero, g.numero);
         // Every cell of its rectangle holds it, so no two members' rectangles overlap; late in a move it has left
         // its cells and holds the target rectangle as a reservation.
         if (!sostiene(g.rejilla, c, {c->carril, c->fila}, &REJILLA::ocupante) &&
             !(c->ejecutor.ocupado &&
                 sostiene(g.rejilla, c, REJILLA::vecina(c->carril, c->fila, c->ejecutor.direccion), &REJILLA::reserva)))
-            return textoFormato("CICLISTA %d DEL GRUPO %d NO OCUPA SU SITIO (%d,%d) DE LA REJILLA", c->numero,
+            return textoFormato("RIDER %d OF GROUP %d DOES NOT HOLD HIS CELL (%d,%d) OF THE GRID", c->numero,
                 g.numero, c->carril, c->fila);
     }
     return {};
@@ -45,10 +45,10 @@ std::string comprobarCuerpo(const CCiclista& c)
 {
     const CEstadoFisico& f = c.getEstadoFisico();
     if (!(c.cansancio >= 0.0f && c.cansancio <= c.energia))
-        return textoFormato("CICLISTA %d: CANSANCIO %f FUERA DE 0..ENERGIA %f", c.numero,
+        return textoFormato("RIDER %d: FATIGUE %f OUTSIDE 0..ENERGY %f", c.numero,
             static_cast<double>(c.cansancio), static_cast<double>(c.energia));
     if (!(f.esfuerzoObjetivo <= f.esfuerzoMaximo))
-        return textoFormato("CICLISTA %d: ESFUERZO OBJETIVO %f POR ENCIMA DEL TECHO %f", c.numero,
+        return textoFormato("RIDER %d: TARGET EFFORT %f ABOVE ITS CEILING %f", c.numero,
             static_cast<double>(f.esfuerzoObjetivo), static_cast<double>(f.esfuerzoMaximo));
     return {};
 }
@@ -58,7 +58,7 @@ std::string comprobarInvariantes(CEstadoCarrera& estado, int campo)
 {
     const int n = estado.numCiclistas();
     if (n != campo)
-        return textoFormato("CICLISTAS EN CARRERA %d, CAMPO %d", n, campo);
+        return textoFormato("RIDERS IN THE RACE %d, FIELD %d", n, campo);
     std::vector<const CGrupo*> grupoDe(static_cast<size_t>(n), nullptr);
     const CTablaRecorrido& tabla = estado.getTabla();
     const auto& descriptores = estado.getGroupManager().descriptores();
@@ -80,8 +80,8 @@ std::string comprobarInvariantes(CEstadoCarrera& estado, int campo)
             primera = std::min(primera, c->fila);
         const double punto = tabla.puntoAbsoluto(g.POS) - primera + std::max(0.0f, g.fraccion);
         if (anterior && punto < puntoAnterior)
-            return textoFormato("GRUPOS FUERA DE ORDEN: EL GRUPO %d (%s) EN EL PUNTO %.1f VA DELANTE DEL GRUPO %d (%s) "
-                                "EN EL PUNTO %.1f",
+            return textoFormato("GROUPS OUT OF ORDER: GROUP %d (%s) AT POINT %.1f RIDES AHEAD OF GROUP %d (%s) "
+                                "AT POINT %.1f",
                 anterior->grupo->numero, nombreEstado(anterior->estado), puntoAnterior, g.numero,
                 nombreEstado(d.estado), punto);
         anterior = &d;
@@ -90,9 +90,9 @@ std::string comprobarInvariantes(CEstadoCarrera& estado, int campo)
     for (int i = 0; i < n; ++i) {
         const CCiclista* c = estado.getCiclista(i);
         if (!c)
-            return textoFormato("CICLISTA %d PERDIDO", i);
+            return textoFormato("RIDER %d LOST", i);
         if (c->grupo && grupoDe[static_cast<size_t>(i)] != c->grupo)
-            return textoFormato("CICLISTA %d CON GRUPO PERO FUERA DE SUS MIEMBROS", i);
+            return textoFormato("RIDER %d HAS A GROUP BUT IS NOT AMONG ITS MEMBERS", i);
         if (c->grupo) {
             std::string v = comprobarCuerpo(*c);
             if (!v.empty())

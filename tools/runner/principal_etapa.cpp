@@ -1,53 +1,87 @@
 #include "tools/runner/principal_etapa.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <climits>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
+#include "race_ai/referee/guion_sucesos.h"
+#include "race_ai/riders/orden.h"
+#include "race_ai/spine/claves_ia.h"
+#include "race_ai/spine/init_file.h"
 #include "tools/runner/corredor_etapa.h"
 #include "tools/runner/etapa_generada.h"
 #include "tools/runner/informe_etapa.h"
+#include "tools/runner/texto.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* AYUDA =
-    "uso: etapa_headless [opciones]\n"
-    "  --semilla N            semilla de la carrera y del campo generado (1)\n"
-    "  --perfil P             llano, ondulado, montana o crono (llano)\n"
-    "  --km N                 longitud de la etapa (20)\n"
-    "  --equipos N            equipos del campo generado (20)\n"
-    "  --corredores N         corredores por equipo del campo generado (9)\n"
-    "  --campo FICHERO        campo leido de un fichero en lugar de generado\n"
-    "  --jugador N            equipo del jugador, por orden de alineacion; -1 ninguno (-1)\n"
-    "  --carpeta DIR          carpeta de instalacion\n"
-    "  --ajustes NOMBRE       fichero de ajustes de la IA dentro de ella (scripts/ia+.ini)\n"
-    "  --ajuste CLAVE=VALOR   cambia un ajuste para esta carrera (repetible)\n"
-    "  --grupos FICHERO       fichero de grupos de salida\n"
-    "  --sucesos FICHERO      guion de sucesos\n"
-    "  --orden P:C:O[:D]      tras P pasos, el ciclista C recibe la orden O (con objetivo D) (repetible)\n"
-    "  --max-pasos N          tope de pasos de 100 ms (segun la longitud)\n"
-    "  --invariantes          comprueba los invariantes de la IA tras cada paso\n"
-    "  --formato F            texto o json (texto)\n"
-    "  --tiempos              escribe el coste medio de un paso\n";
-constexpr const char* ERROR_OPCION = "OPCION DESCONOCIDA: ";
-constexpr const char* ERROR_VALOR = "VALOR NO VALIDO PARA ";
-constexpr const char* ERROR_FICHERO = "NO SE PUDO LEER EL FICHERO ";
-constexpr const char* ERROR_CAMPO = "FICHERO DE CAMPO ERRONEO: ";
+    "usage: etapa_headless [options]\n"
+    "Races one stage without a display and prints what happened (docs/stage-runner.md).\n"
+    "  --seed N             the race's seed, and the generated field's (1; 1 to 1000000000)\n"
+    "  --profile P          flat, hilly, mountain or time-trial (flat)\n"
+    "  --km N               the stage's length (20; 1 to 1000)\n"
+    "  --teams N            teams of the generated field (20; 1 to 50)\n"
+    "  --riders N           riders per team of the generated field (9; 1 to 20)\n"
+    "  --field FILE         the field read from a file instead of generated\n"
+    "  --player N           the player's team by its place in the line-up, from 0; -1 none (-1)\n"
+    "  --install-dir DIR    the install folder (the build's)\n"
+    "  --tuning FILE        the AI's tuning file inside it (scripts/ia+.ini)\n"
+    "  --set KEY=VALUE      sets a tuning key for this race (repeatable)\n"
+    "  --groups FILE        the race starts from the groups of this file\n"
+    "  --events FILE        an events script\n"
+    "  --order S:R:C[:T]    after S steps rider R (race number, from 0) gets order C, aimed at rider T (repeatable)\n"
+    "  --max-steps N        a cap on 100-ms steps (by the stage's length)\n"
+    "  --check-invariants   checks the AI's invariants after every step; exit code 3 at the first one broken\n"
+    "  --format F           text or json (text)\n"
+    "  --timing             prints the mean cost of a step\n"
+    "  --help               this text\n"
+    "Exit codes: 0 raced, 1 bad arguments or input files, 2 the race could not start, 3 an invariant broken.\n";
+constexpr const char* ERROR_OPCION = "unknown option \"%s\" (--help lists them)";
+constexpr const char* ERROR_SIN_VALOR = "%s wants a value";
+constexpr const char* ERROR_NUMERO = "%s takes a whole number from %d to %d, not \"%s\"";
+constexpr const char* ERROR_AJUSTE_FORMA = "--set takes KEY=VALUE, not \"%s\"";
+constexpr const char* ERROR_AJUSTE_LINEA =
+    "--set %s: a value is one line without \"//\" (the tuning file would cut it)";
+constexpr const char* ERROR_AJUSTE_CLAVE = "--set %s: the race AI has no tuning key \"%s\"";
+constexpr const char* ERROR_AJUSTE_ENTERO = "--set %s: %s takes a whole number (%g to %g)";
+constexpr const char* ERROR_AJUSTE_REAL = "--set %s: %s takes a number (%g to %g)";
+constexpr const char* ERROR_AJUSTE_TEXTO = "--set %s: %s takes a text that is not empty";
+constexpr const char* ERROR_ORDEN_FORMA = "--order takes STEP:RIDER:ORDER or STEP:RIDER:ORDER:TARGET (whole numbers, "
+                                          "STEP 0 or more), not \"%s\"";
+constexpr const char* ERROR_ORDEN_CODIGO = "--order %s: no order has code %d (1 to 14, see docs/stage-runner.md)";
+constexpr const char* ERROR_ORDEN_CICLISTA = "--order %s: rider %d is not in the race (race numbers 0 to %d)";
+constexpr const char* ERROR_ORDEN_OBJETIVO = "--order %s: target %d is not in the race (race numbers 0 to %d)";
+constexpr const char* ERROR_ORDEN_JUGADOR =
+    "--order %s: rider %d is not in the player's team, and the race takes orders for that team only (--player "
+    "names the team; --set order_all=1 lets orders reach every rider)";
+constexpr const char* ERROR_ORDEN_CRONO =
+    "--order %s: a time trial takes only order 9 (pace) without a target";
+constexpr const char* ERROR_JUGADOR = "--player %d: the field has %d teams (0 to %d, or -1 for none)";
+constexpr const char* ERROR_CARPETA = "install folder not found: %s";
+constexpr const char* ERROR_AJUSTES = "cannot read the tuning file %s";
+constexpr const char* ERROR_ES_CARPETA = "%s is a folder, not a file";
+constexpr const char* ERROR_FICHERO = "cannot read %s";
+constexpr const char* ERROR_CAMPO = "field file %s: %s";
+constexpr const char* ERROR_GUION = "events script %s, line %d: %s";
+constexpr const char* AVISO_ABANDONOS = "nobody finished: all %d riders abandoned the stage";
 constexpr const char* AJUSTES_POR_DEFECTO = "scripts/ia+.ini";
+constexpr const char* CLAVE_ORDENES_TODOS = "order_all";
+constexpr int EQUIPOS_MAXIMOS = 50;
+constexpr int CORREDORES_MAXIMOS = 20;
+static_assert(EQUIPOS_MAXIMOS * CORREDORES_MAXIMOS <= CContextoCampo::kMaxCorredores);
+constexpr int PASOS_TOPE = 100000000;
 constexpr int PASOS_POR_KM = 1000;      // a bunch at 36 km/h rides 1 km in 1000 steps
 constexpr int MARGEN_PASOS = 36000;     // an hour of race time on top
 constexpr int SALIDA_CRONO_PASOS = 600; // room for a minute per starter of a time trial
-
-bool leerFichero(const std::string& ruta, std::string& texto)
-{
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f)
-        return false;
-    std::ostringstream s;
-    s << f.rdbuf();
-    texto = s.str();
-    return true;
-}
+constexpr int ORDEN_MINIMA = COLABORAR, ORDEN_MAXIMA = ABANDONAR;
 
 bool leerOrden(const std::string& t, TOrdenProgramada& o)
 {
@@ -66,6 +100,41 @@ bool leerOrden(const std::string& t, TOrdenProgramada& o)
     o = {v[0], v[1], v[2], v.size() == 4 ? v[3] : -1};
     return true;
 }
+
+// What the race would make of a tuning key: the last --set of it, else the tuning file's line.
+std::string valorAjuste(const TOpcionesEtapa& o, const char* clave)
+{
+    for (auto it = o.cambios.rbegin(); it != o.cambios.rend(); ++it)
+        if (it->first == clave)
+            return it->second;
+    const CInitFile fichero((fs::path(o.carpeta) / o.ajustes).string().c_str());
+    return fichero.existe(clave) ? fichero.getString(clave) : std::string();
+}
+
+// An order the race would pass over, with the reason; empty when it is taken. Race numbers follow the field.
+std::string falloOrden(const TOrdenProgramada& orden, const std::string& texto, const std::vector<TEquipoCampo>& campo,
+    int jugador, bool aTodos, bool crono)
+{
+    int corredores = 0, primeroJugador = 0, finJugador = 0;
+    for (size_t e = 0; e < campo.size(); ++e) {
+        if (static_cast<int>(e) == jugador)
+            primeroJugador = corredores;
+        corredores += static_cast<int>(campo[e].corredores.size());
+        if (static_cast<int>(e) == jugador)
+            finJugador = corredores;
+    }
+    if (orden.orden < ORDEN_MINIMA || orden.orden > ORDEN_MAXIMA)
+        return textoFormato(ERROR_ORDEN_CODIGO, texto.c_str(), orden.orden);
+    if (orden.ciclista < 0 || orden.ciclista >= corredores)
+        return textoFormato(ERROR_ORDEN_CICLISTA, texto.c_str(), orden.ciclista, corredores - 1);
+    if (orden.objetivo != -1 && (orden.objetivo < 0 || orden.objetivo >= corredores))
+        return textoFormato(ERROR_ORDEN_OBJETIVO, texto.c_str(), orden.objetivo, corredores - 1);
+    if (!aTodos && (orden.ciclista < primeroJugador || orden.ciclista >= finJugador))
+        return textoFormato(ERROR_ORDEN_JUGADOR, texto.c_str(), orden.ciclista);
+    if (crono && orden.objetivo < 0 && orden.orden != MODIFICAR_RITMO)
+        return textoFormato(ERROR_ORDEN_CRONO, texto.c_str());
+    return {};
+}
 } // namespace
 
 bool leerEntero(const std::string& t, int& v)
@@ -75,12 +144,119 @@ bool leerEntero(const std::string& t, int& v)
     return ec == std::errc() && p == fin;
 }
 
-bool leerCambioAjuste(const std::string& t, std::pair<std::string, std::string>& cambio)
+bool CLectorOpciones::siguiente()
 {
+    if (i_ >= args_.size())
+        return false;
+    opcion_ = args_[i_++];
+    return true;
+}
+
+bool CLectorOpciones::fallar(const std::string& texto)
+{
+    error_ = texto;
+    return false;
+}
+
+bool CLectorOpciones::valor(std::string& v)
+{
+    if (i_ >= args_.size())
+        return fallar(textoFormato(ERROR_SIN_VALOR, opcion_.c_str()));
+    v = args_[i_++];
+    return true;
+}
+
+bool CLectorOpciones::numero(int& v, int minimo, int maximo)
+{
+    std::string t;
+    if (!valor(t))
+        return false;
+    int x = 0;
+    if (!leerEntero(t, x) || x < minimo || x > maximo)
+        return fallar(textoFormato(ERROR_NUMERO, opcion_.c_str(), minimo, maximo, t.c_str()));
+    v = x;
+    return true;
+}
+
+bool CLectorOpciones::palabra(std::string& v, std::initializer_list<const char*> admitidas)
+{
+    std::string t;
+    if (!valor(t))
+        return false;
+    std::string lista;
+    size_t n = 0;
+    for (const char* a : admitidas) {
+        if (t == a) {
+            v = t;
+            return true;
+        }
+        lista += std::string(n == 0 ? "" : n + 1 == admitidas.size() ? " or " : ", ") + a;
+        ++n;
+    }
+    return fallar(opcion_ + " takes " + lista + ", not \"" + t + "\"");
+}
+
+bool CLectorOpciones::cambioAjuste(std::pair<std::string, std::string>& cambio)
+{
+    std::string t;
+    if (!valor(t))
+        return false;
     const size_t igual = t.find('=');
     if (igual == std::string::npos || igual == 0)
+        return fallar(textoFormato(ERROR_AJUSTE_FORMA, t.c_str()));
+    const std::string clave = t.substr(0, igual), v = t.substr(igual + 1);
+    if (v.find_first_of("\r\n") != std::string::npos || v.find("//") != std::string::npos)
+        return fallar(textoFormato(ERROR_AJUSTE_LINEA, t.c_str()));
+    for (const TClaveIA& c : clavesIA()) {
+        if (clave != c.clave)
+            continue;
+        // The kind only: a value out of its range is the race's to refuse, naming the key.
+        TClaveIA soloTipo = c;
+        soloTipo.minimo = -DBL_MAX;
+        soloTipo.maximo = DBL_MAX;
+        if (comprobarClaveIA(CInitFile(std::map<std::string, std::string>{{clave, v}}), soloTipo).empty()) {
+            cambio = {clave, v};
+            return true;
+        }
+        if (c.tipo == TipoClaveIA::TEXTO)
+            return fallar(textoFormato(ERROR_AJUSTE_TEXTO, t.c_str(), c.clave));
+        return fallar(textoFormato(c.tipo == TipoClaveIA::ENTERA ? ERROR_AJUSTE_ENTERO : ERROR_AJUSTE_REAL, t.c_str(),
+            c.clave, c.minimo, c.maximo));
+    }
+    return fallar(textoFormato(ERROR_AJUSTE_CLAVE, t.c_str(), clave.c_str()));
+}
+
+bool comprobarAjustes(const std::string& carpeta, const std::string& ajustes, std::string& error)
+{
+    std::error_code ec;
+    if (!fs::is_directory(carpeta, ec)) {
+        error = textoFormato(ERROR_CARPETA, carpeta.c_str());
         return false;
-    cambio = {t.substr(0, igual), t.substr(igual + 1)};
+    }
+    const std::string ruta = (fs::path(carpeta) / ajustes).string();
+    if (!fs::is_regular_file(ruta, ec) || !std::ifstream(ruta, std::ios::binary)) {
+        error = textoFormato(ERROR_AJUSTES, ruta.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool leerFicheroEntero(const std::string& ruta, std::string& texto, std::string& error)
+{
+    std::error_code ec;
+    if (fs::is_directory(ruta, ec)) {
+        error = textoFormato(ERROR_ES_CARPETA, ruta.c_str());
+        return false;
+    }
+    std::ifstream f(ruta, std::ios::binary);
+    std::ostringstream s;
+    if (f)
+        s << f.rdbuf();
+    if (!f || f.bad()) {
+        error = textoFormato(ERROR_FICHERO, ruta.c_str());
+        return false;
+    }
+    texto = s.str();
     return true;
 }
 
@@ -97,94 +273,123 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
     o.ajustes = AJUSTES_POR_DEFECTO;
     PerfilEtapa perfil = PerfilEtapa::LLANO;
     int km = 20, equipos = 20, porEquipo = 9, jugador = -1, maxPasos = -1;
-    std::string ficheroCampo, formato = "texto";
+    std::string ficheroCampo, ficheroSucesos, formato = "text";
+    std::vector<std::string> textosOrdenes;
     bool tiempos = false;
 
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto valor = [&](std::string& v) {
-            if (i + 1 >= args.size())
-                return false;
-            v = args[++i];
-            return true;
-        };
-        auto numero = [&](int& v, int minimo) {
-            std::string t;
-            return valor(t) && leerEntero(t, v) && v >= minimo;
-        };
+    CLectorOpciones l(args);
+    while (l.siguiente()) {
+        const std::string& a = l.opcion();
         std::string t;
         bool bien = true;
-        if (a == "--ayuda" || a == "--help") {
+        if (a == "--help") {
             salida << AYUDA;
             return SALIDA_BIEN;
-        } else if (a == "--semilla")
-            bien = numero(o.semilla, 1);
-        else if (a == "--perfil")
-            bien = valor(t) && perfilDeNombre(t, perfil);
-        else if (a == "--km")
-            bien = numero(km, 1);
-        else if (a == "--equipos")
-            bien = numero(equipos, 1);
-        else if (a == "--corredores")
-            bien = numero(porEquipo, 1);
-        else if (a == "--campo")
-            bien = valor(ficheroCampo);
-        else if (a == "--jugador")
-            bien = numero(jugador, -1);
-        else if (a == "--carpeta")
-            bien = valor(o.carpeta);
-        else if (a == "--ajustes")
-            bien = valor(o.ajustes);
-        else if (a == "--ajuste") {
+        } else if (a == "--seed")
+            bien = l.numero(o.semilla, 1, SEMILLA_MAXIMA);
+        else if (a == "--profile") {
+            bien = l.palabra(t, {"flat", "hilly", "mountain", "time-trial"});
+            if (bien)
+                perfilDeNombre(t, perfil);
+        } else if (a == "--km")
+            bien = l.numero(km, 1, KM_MAXIMO);
+        else if (a == "--teams")
+            bien = l.numero(equipos, 1, EQUIPOS_MAXIMOS);
+        else if (a == "--riders")
+            bien = l.numero(porEquipo, 1, CORREDORES_MAXIMOS);
+        else if (a == "--field")
+            bien = l.valor(ficheroCampo);
+        else if (a == "--player")
+            bien = l.numero(jugador, -1, CContextoCampo::kMaxCorredores - 1);
+        else if (a == "--install-dir")
+            bien = l.valor(o.carpeta);
+        else if (a == "--tuning")
+            bien = l.valor(o.ajustes);
+        else if (a == "--set") {
             std::pair<std::string, std::string> cambio;
-            bien = valor(t) && leerCambioAjuste(t, cambio);
+            bien = l.cambioAjuste(cambio);
             if (bien)
                 o.cambios.push_back(cambio);
-        } else if (a == "--grupos" || a == "--sucesos") {
-            bien = valor(t);
-            if (bien && !leerFichero(t, a == "--grupos" ? o.textoGrupos : o.textoSucesos)) {
-                errores << ERROR_FICHERO << t << "\n";
+        } else if (a == "--groups" || a == "--events") {
+            std::string error;
+            bien = l.valor(t);
+            if (bien && !leerFicheroEntero(t, a == "--groups" ? o.textoGrupos : o.textoSucesos, error)) {
+                errores << error << "\n";
                 return SALIDA_ARGUMENTOS;
             }
-        } else if (a == "--orden") {
+            if (bien && a == "--events")
+                ficheroSucesos = t;
+        } else if (a == "--order") {
             TOrdenProgramada orden;
-            bien = valor(t) && leerOrden(t, orden);
-            if (bien)
+            bien = l.valor(t);
+            if (bien && !leerOrden(t, orden)) {
+                errores << textoFormato(ERROR_ORDEN_FORMA, t.c_str()) << "\n";
+                return SALIDA_ARGUMENTOS;
+            }
+            if (bien) {
                 o.ordenes.push_back(orden);
-        } else if (a == "--max-pasos")
-            bien = numero(maxPasos, 0);
-        else if (a == "--invariantes")
+                textosOrdenes.push_back(t);
+            }
+        } else if (a == "--max-steps")
+            bien = l.numero(maxPasos, 0, PASOS_TOPE);
+        else if (a == "--check-invariants")
             o.invariantes = true;
-        else if (a == "--formato")
-            bien = valor(formato) && (formato == "texto" || formato == "json");
-        else if (a == "--tiempos")
+        else if (a == "--format")
+            bien = l.palabra(formato, {"text", "json"});
+        else if (a == "--timing")
             tiempos = true;
         else {
-            errores << ERROR_OPCION << a << "\n" << AYUDA;
+            errores << textoFormato(ERROR_OPCION, a.c_str()) << "\n";
             return SALIDA_ARGUMENTOS;
         }
         if (!bien) {
-            errores << ERROR_VALOR << a << "\n";
+            errores << l.error() << "\n";
             return SALIDA_ARGUMENTOS;
         }
     }
 
+    std::string error;
+    if (!ficheroSucesos.empty()) {
+        int linea = 0;
+        if (!comprobarGuionSucesos(o.textoSucesos, linea, error)) {
+            errores << textoFormato(ERROR_GUION, ficheroSucesos.c_str(), linea, error.c_str()) << "\n";
+            return SALIDA_ARGUMENTOS;
+        }
+    }
     std::vector<TEquipoCampo> campo;
     if (!ficheroCampo.empty()) {
-        std::string texto, error;
-        if (!leerFichero(ficheroCampo, texto)) {
-            errores << ERROR_FICHERO << ficheroCampo << "\n";
+        std::string texto;
+        if (!leerFicheroEntero(ficheroCampo, texto, error)) {
+            errores << error << "\n";
             return SALIDA_ARGUMENTOS;
         }
         if (!CContextoCampo::leer(texto, campo, error)) {
-            errores << ERROR_CAMPO << ficheroCampo << ": " << error << "\n";
+            errores << textoFormato(ERROR_CAMPO, ficheroCampo.c_str(), error.c_str()) << "\n";
             return SALIDA_ARGUMENTOS;
         }
     } else {
         campo = CContextoCampo::generar(o.semilla, equipos, porEquipo);
     }
-    const int idJugador =
-        jugador >= 0 && jugador < static_cast<int>(campo.size()) ? campo[static_cast<size_t>(jugador)].id : -1;
+    const int numEquipos = static_cast<int>(campo.size());
+    if (jugador >= numEquipos) {
+        errores << textoFormato(ERROR_JUGADOR, jugador, numEquipos, numEquipos - 1) << "\n";
+        return SALIDA_ARGUMENTOS;
+    }
+    if (!comprobarAjustes(o.carpeta, o.ajustes, error)) {
+        errores << error << "\n";
+        return SALIDA_INICIO;
+    }
+    const bool ordenesATodos = !o.ordenes.empty() && valorAjuste(o, CLAVE_ORDENES_TODOS) == "1";
+    for (size_t i = 0; i < o.ordenes.size(); ++i) {
+        error = falloOrden(o.ordenes[i], textosOrdenes[i], campo, jugador, ordenesATodos,
+            perfil == PerfilEtapa::CONTRARRELOJ);
+        if (!error.empty()) {
+            errores << error << "\n";
+            return SALIDA_ARGUMENTOS;
+        }
+    }
+
+    const int idJugador = jugador >= 0 ? campo[static_cast<size_t>(jugador)].id : -1;
     int corredores = 0;
     for (const TEquipoCampo& e : campo)
         corredores += static_cast<int>(e.corredores.size());
@@ -198,5 +403,7 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
         escribirTexto(informe, salida, tiempos);
     if (!informe.iniciada)
         return SALIDA_INICIO;
+    if (informe.terminada && informe.campo > 0 && informe.abandonos == informe.campo)
+        errores << textoFormato(AVISO_ABANDONOS, informe.campo) << "\n";
     return informe.pasoViolacion >= 0 ? SALIDA_INVARIANTE : SALIDA_BIEN;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr float KM_REFERENCIA = 150.0f; // climbs are scaled to the stage's length against this one
-constexpr const char* kNombresPerfil[] = {"llano", "ondulado", "montana", "crono"};
+constexpr const char* kNombresPerfil[] = {"flat", "hilly", "mountain", "time-trial"};
 } // namespace
 
 bool perfilDeNombre(const std::string& nombre, PerfilEtapa& perfil)

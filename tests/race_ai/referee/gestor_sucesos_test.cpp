@@ -331,7 +331,9 @@ TEST_F(SucesosEnCarreraTest, EventualesDePeloton)
     EXPECT_EQ(resultados(registro, "PRUEBA EVENTUAL"), (std::vector<std::string>{RESULTADO_ANIADIDOS, ERROR_ANIADIR}));
     EXPECT_EQ(resultados(registro, "PRUEBA EVENTUAL DE CAMBIO A PELOTON"), std::vector<std::string>{RESULTADO_TODO_BIEN});
     const CGrupo& g = *estado().getGroupManager().getGrupo(0);
-    for (const CCiclista* c : g.miembros)
-        if (c->propio == 0)
+    for (const CCiclista* c : g.miembros) {
+        if (c->propio == 0) {
             EXPECT_EQ(estado().getCompManager().getTipo(c), CP_PELOTON) << c->numero;
+        }
+    }
 }

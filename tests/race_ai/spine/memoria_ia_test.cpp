@@ -107,8 +107,9 @@ TEST(MemoriaIA, LosObjetosYContenedoresDeLaCarreraVuelvenASuClase)
     destruidos = 0;
     {
         std::unique_ptr<Base> b = std::make_unique<Derivada>();
-        if (!m.directo())
+        if (!m.directo()) {
             EXPECT_EQ(m.enUso(kDerivada), antesDerivada + 1);
+        }
     }
     EXPECT_EQ(destruidos, 1);
     EXPECT_EQ(m.enUso(kBase), antesBase);
