@@ -15,7 +15,9 @@
 #include "race_ai/decisions/listas_acciones.h"
 #include "race_ai/decisions/maniobras.h"
 #include "race_ai/formations/comp_manager.h"
+#include "race_ai/formations/gcomp_escapados.h"
 #include "race_ai/formations/gcomp_peloton.h"
+#include "race_ai/formations/icomp_escapado.h"
 #include "race_ai/formations/icomp_peloton.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/road/grupo.h"
@@ -271,23 +273,27 @@ TEST_F(AccionesTest, SprintTerminaCienTicksTrasLlegar)
 }
 
 // More than 40 rows behind its group's head a rider works his way up instead of sprinting: from the bunch's body
-// he shifts forward, from its tail he stops sitting there.
+// he shifts forward, from its tail he stops sitting there, in a breakaway he takes turns.
 TEST_F(AccionesTest, SprintDesdeLejosSeAbrePasoEnElPeloton)
 {
     arrancar(20);
     CGrupo* g = ciclista(0)->grupo;
-    // The bunch laid out again: the first 38 riders in rows 0 to 8, the last two 50 and 56 rows back.
+    // The group laid out again: 35 riders in rows 0 to 8; far back, three riders of a breakaway in rows 60 to 68 and
+    // the bunch's last two in rows 50 and 56.
     std::vector<CCiclista*> todos(g->miembros.begin(), g->miembros.end());
     for (CCiclista* c : todos) {
         g->rejilla.quitar(c);
         g->quitarCiclista(c);
     }
     g->crecerCola(100);
+    const int filasAtras[] = {60, 64, 68, 50, 56};
     for (size_t i = 0; i < todos.size(); ++i) {
         const int k = static_cast<int>(i);
-        const int fila = k < 38 ? 4 * (k / 13) : (k == 38 ? 50 : 56);
-        ASSERT_TRUE(g->agregarCiclista(todos[i], k < 38 ? k % 13 : 6, fila, estado().getTick()));
+        const int fila = k < 35 ? 4 * (k / 13) : filasAtras[k - 35];
+        ASSERT_TRUE(g->agregarCiclista(todos[i], k < 35 ? k % 13 : 6, fila, estado().getTick()));
     }
+    for (int k = 35; k < 38; ++k)
+        ASSERT_NE(ponerEnComportamiento(todos[static_cast<size_t>(k)], CP_ESCAPADOS), nullptr);
     auto* peloton = dynamic_cast<GCompPeloton*>(comportamientoDeGrupo(g, CP_PELOTON));
     ASSERT_NE(peloton, nullptr);
     peloton->recalcularYa();
@@ -313,6 +319,19 @@ TEST_F(AccionesTest, SprintDesdeLejosSeAbrePasoEnElPeloton)
     deLaCola.tick();
     EXPECT_EQ(tipoComportamiento(cola), CP_PELOTON);
     EXPECT_EQ(pt->estado, ICompPeloton::CUERPO);
+
+    // In the breakaway, from its bunch of riders sitting on: into the relay.
+    auto* escapada = dynamic_cast<GCompEscapados*>(comportamientoDeGrupo(g, CP_ESCAPADOS));
+    ASSERT_NE(escapada, nullptr);
+    escapada->colocar();
+    ASSERT_EQ(escapada->getPaquete().size(), 1u);
+    ICompEscapados* sentado = escapada->getPaquete().front();
+    CAccionSprint delPaquete(sentado->ciclista, marco, SPRINT_SPRINTER);
+    delPaquete.tick();
+    EXPECT_EQ(tipoComportamiento(sentado->ciclista), CP_ESCAPADOS);
+    EXPECT_TRUE(escapada->getPaquete().empty());
+    EXPECT_EQ(escapada->getRelevo().size(), 3u);
+    EXPECT_NE(sentado->estado, ICompEscapados::PAQUETE);
 
     // Within 40 rows of the head: into the group's sprint.
     CAccionSprint delante(todos[0], marco, SPRINT_LANZADOR);
