@@ -212,6 +212,18 @@ std::vector<CCiclista*> listaSalidaContrarreloj(
     return lista;
 }
 
+void tiemposDeLlegada(std::vector<TPaso>& pasos)
+{
+    // From the crossings themselves every time: riders who cross later, in another group, may join a time group.
+    std::sort(pasos.begin(), pasos.end(), [](const TPaso& a, const TPaso& b) {
+        return a.propio != b.propio ? a.propio < b.propio : a.ciclista < b.ciclista;
+    });
+    for (size_t i = 0; i < pasos.size(); ++i)
+        pasos[i].tiempo = i > 0 && pasos[i].propio - pasos[i - 1].propio < CVigilanteEtapa::PASOS_MISMO_TIEMPO
+            ? pasos[i - 1].tiempo
+            : pasos[i].propio;
+}
+
 void separarCompaneros(std::vector<CCiclista*>& lista)
 {
     const int n = static_cast<int>(lista.size());
@@ -433,7 +445,7 @@ void CVigilanteEtapa::cronometrar(TCruce& cruce, TMiembroCruce& m)
     // A rider already past the line at the step's start passed it then.
     if (velocidad > 0.0 && std::isfinite(velocidad))
         tiempo += std::max(0.0, (punto - inicio) / velocidad);
-    pasos_[static_cast<size_t>(cruce.meta)].push_back({c.numero, tiempo});
+    pasos_[static_cast<size_t>(cruce.meta)].push_back({c.numero, tiempo, tiempo});
     m.pasado = true;
     if (metas_[static_cast<size_t>(cruce.meta)].tipo == AVITUALLAMIENTO)
         c.recogerRacion();
@@ -457,24 +469,12 @@ void CVigilanteEtapa::cerrarCruce(int i)
     primeroCerrado_[static_cast<size_t>(meta)] = 1;
     const int lider = pasos.empty() ? -1 : pasos.front().ciclista;
     libre_[static_cast<size_t>(meta)] = 1;
-    std::sort(pasos.begin(), pasos.end(), [](const TPaso& a, const TPaso& b) {
-        return a.tiempo != b.tiempo ? a.tiempo < b.tiempo : a.ciclista < b.ciclista;
-    });
-    if (llegada && !esContrarreloj()) {
-        // A bunch arrives together: its first rider's time, and 0.01 step more for each rider before one.
-        int delante = 0;
-        double tiempoGrupo = 0.0;
-        for (TPaso& p : pasos) {
-            const CCiclista* c = estado_.getCiclista(p.ciclista);
-            if (!c || c->grupo != g)
-                continue;
-            if (delante == 0)
-                tiempoGrupo = p.tiempo;
-            else
-                p.tiempo = tiempoGrupo + delante * SEPARACION_PELOTON;
-            ++delante;
-        }
-    }
+    if (llegada && !esContrarreloj())
+        tiemposDeLlegada(pasos);
+    else
+        std::sort(pasos.begin(), pasos.end(), [](const TPaso& a, const TPaso& b) {
+            return a.tiempo != b.tiempo ? a.tiempo < b.tiempo : a.ciclista < b.ciclista;
+        });
     const bool marca = primero || (!pasos.empty() && pasos.front().ciclista != lider);
     busEventosIA().publicar(crearCompartidoIA<CEventoLlegada>(g, meta, marca));
 

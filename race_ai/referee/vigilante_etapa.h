@@ -27,7 +27,8 @@ struct TMetaVigilada {
 
 struct TPaso {
     int ciclista = -1;   // rider number
-    double tiempo = 0.0; // steps from the rider's own start, with a fraction
+    double tiempo = 0.0; // steps from the rider's own start, with a fraction: the time he is given
+    double propio = 0.0; // the same when he himself crossed the line; a finish may give him a time before it
 };
 
 // Kinds of start procedure.
@@ -42,8 +43,8 @@ public:
     static constexpr int DISTANCIA_CRUCE = 20;
     // The finish's crossing closes once the group's tail is this far past the line.
     static constexpr int MARGEN_LLEGADA = 200;
-    // Bunch time: each further rider of a group arriving together is this many steps behind the one before.
-    static constexpr double SEPARACION_PELOTON = 0.01;
+    // At a road stage's finish a rider less than this many steps behind the rider ahead gets that rider's time.
+    static constexpr double PASOS_MISMO_TIEMPO = 10.0;
     static constexpr int FILAS_GRUPO_CONTRARRELOJ = 10;
     static constexpr int CARRIL_SALIDA_CONTRARRELOJ = 6;
 
@@ -199,3 +200,7 @@ std::vector<CCiclista*> listaSalidaContrarreloj(
 // From the last place to the first, a rider next to a team mate is exchanged with the nearest rider (below him
 // first, then above) such that neither of the two then stands next to a team mate; e.g. A1 B1 B2 C1 -> A1 B1 C1 B2.
 void separarCompaneros(std::vector<CCiclista*>& lista);
+// A road stage's finish: the riders in the order they crossed the line, each with his own time, except that a rider
+// less than a second behind the rider ahead gets that rider's time (so a whole bunch gets its first rider's):
+// crossings at 100.0, 100.5, 109.4 and 125.0 steps are given 100.0, 100.0, 100.0 and 125.0.
+void tiemposDeLlegada(std::vector<TPaso>& pasos);

@@ -410,15 +410,20 @@ void CGroupManager::contener(int i)
     CGrupo& g = *d.grupo;
     const CGrupo& delante = *descriptores_[static_cast<size_t>(i + 1)].grupo;
     const int tope = delante.nav.actual.indice;
-    if (distancia(g.POS, delante.cola) > alarmaFusion_ || g.nav.actual.indice < tope)
+    if (distancia(g.POS, delante.cola) > alarmaFusion_)
+        return;
+    // Within the fusion distance its pair check is due whatever the gap last measured foretold (a pair check
+    // put off for a long gap would let its head ride on into the grid ahead, and its first riders past the last
+    // riders there).
+    if (d.estado == EstadoDescriptor::NORM)
+        d.siguienteParejas = std::min(d.siguienteParejas, tick_ + 1);
+    if (g.nav.actual.indice < tope)
         return;
     // Its riders cannot ride through those ahead: it rides no faster than the group ahead until they merge or
     // that group pulls away. It may still slow down; a wait keeps it from stepping up when it wants more speed.
     g.nav.actual = delante.nav.actual;
     if (g.nav.objetivo.indice > tope)
         g.nav.espera = std::max(g.nav.espera, 1);
-    if (d.estado == EstadoDescriptor::NORM)
-        d.siguienteParejas = std::min(d.siguienteParejas, tick_ + 1);
 }
 
 bool CGroupManager::fusionarGrupos(CGrupo* a, CGrupo* b, int tipo)

@@ -91,7 +91,11 @@ void CGrupo::update(int tick)
         miembros[i]->tick();
     const bool llega = TKS == 1;
     --TKS;
-    fraccion += ritmoFila() + correccion;
+    // A speed row taken part-way through a move (keeping the pace of the group ahead, say) changes the rate but
+    // not the move: the progress never runs past the move's end, or the riders would fall back when it is reached.
+    const CTablaRecorrido& t = getTabla();
+    fraccion = std::min(fraccion + ritmoFila() + correccion,
+        static_cast<float>(std::max(0, t.puntoAbsoluto(DST) - t.puntoAbsoluto(POS))));
     if (!llega && TKS > 0)
         return;
     POS = DST;
@@ -284,12 +288,21 @@ bool CGrupo::fusionar(CGrupo& b, int tick)
     // take b's head and progress, so counting from POS alone would set them back by the part of its move this
     // group has ridden (a whole synchronising move of 30 points and more). Rounded down: a rider may gain a
     // fraction of a point, never fall back. When the blocks overlap on the road, the empty rows in front of this
-    // group's riders give way first; riders are pushed back only when those are not enough. Rows a rider has
-    // reserved for a move are not empty, and nothing behind the riders is given up.
+    // group's riders give way first, after the empty rows behind b's riders; this group's riders are pushed back
+    // only when those are not enough. Rows a rider has reserved for a move are not empty, and nothing behind this
+    // group's riders is given up.
     const float avance = std::max(0.0f, b.fraccion) - std::max(0.0f, fraccion);
-    int hueco = t.puntoAbsoluto(b.POS) - t.puntoAbsoluto(POS) + static_cast<int>(std::floor(avance)) - b.getLargo();
+    const int distancia = t.puntoAbsoluto(b.POS) - t.puntoAbsoluto(POS) + static_cast<int>(std::floor(avance));
+    b.rejilla.soltarCola(b.getLargo() - distancia);
+    b.calcularCola();
+    int hueco = distancia - b.getLargo();
     const int cedidas = std::clamp(-hueco, 0, rejilla.filasLibresDelante());
-    if (getLargo() - cedidas + std::max(hueco, 0) + b.getLargo() >= REJILLA::FILAS)
+    // Riders of both groups may already ride side by side over the rows still shared: the rows are laid over one
+    // another when no cell would hold two riders, else this group's riders are pushed back.
+    int solape = std::max(0, -hueco - cedidas);
+    if (solape > 0 && !rejilla.solapable(b.rejilla, cedidas, solape))
+        solape = 0;
+    if (getLargo() - cedidas + std::max(hueco, 0) + b.getLargo() - solape >= REJILLA::FILAS)
         return false;
     rejilla.soltarCabeza(cedidas);
     hueco = std::max(hueco, 0);
@@ -301,7 +314,7 @@ bool CGrupo::fusionar(CGrupo& b, int tick)
     nav.actual = b.nav.actual;
     sincronizando = 0;
     rejilla.crecerCabeza(hueco);
-    rejilla.absorber(b.rejilla);
+    rejilla.absorber(b.rejilla, solape);
     for (CCiclista* c : b.miembros) {
         c->grupo = this;
         miembros.push_back(c);

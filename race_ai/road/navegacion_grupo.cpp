@@ -158,12 +158,28 @@ void GRP_NAV::update()
             if (hn + h > 0)
                 destino = base + static_cast<float>(o - h) / static_cast<float>(hn + h) * (vn - base);
         }
+        // The speed must suit the road under the whole group, from its tail to its head: at no more than the
+        // group's pace (or the road's own speed, when the pace is below it) on the slowest road under it. A bunch
+        // whose head tops a climb rides on at the climb's speed until its tail is over it, and does not ease onto
+        // the descent ahead before its head is there.
+        const float ritmo = std::max(1.0f, modo == NORMAL ? RTM : RITMO_F);
+        float maxima = velocidadMaxima(pos.segmento);
+        float lenta = terreno;
+        for (int s = grupo->cola.segmento; s < pos.segmento; ++s) {
+            if (!tabla->valido(s))
+                continue;
+            lenta = std::min(lenta, velocidadTerreno(s));
+            maxima = std::min(maxima, velocidadMaxima(s));
+        }
+        velocidadTerreno(pos.segmento); // the difficulty read elsewhere is the head's segment's
+        destino = std::min(destino, lenta * ritmo);
         destino = std::max(destino, a.velMinima);
         objetivo = buscarFila(destino);
-        maximo = buscarFila(std::max(velocidadMaxima(pos.segmento), a.velMinima));
+        maximo = buscarFila(std::max(maxima, a.velMinima));
         if (actual.indice > objetivo.indice || actual.indice > maximo.indice) {
             BRK = 1;
-            multiplicador = modo == NORMAL ? a.calmaFrenar : 1;
+            // Faster than the road allows, a group slows at once; down to a pace it merely no longer wants, calmly.
+            multiplicador = modo == NORMAL && actual.indice <= maximo.indice ? a.calmaFrenar : 1;
         } else if (actual.indice < objetivo.indice && actual.indice < maximo.indice) {
             ACC = 1;
             multiplicador = modo == NORMAL ? a.calmaAcelerar : 1;

@@ -368,6 +368,22 @@ void REJILLA::soltarCabeza(int n)
     sumarFilas(-n);
 }
 
+int REJILLA::filasLibresDetras() const
+{
+    for (int y = getLargo() - 1; y >= 0; --y)
+        for (int x = 0; x < COLUMNAS; ++x) {
+            const TCeldaRejilla& k = abs(x, cabeza_ + y);
+            if (k.ocupante || k.reserva)
+                return getLargo() - 1 - y;
+        }
+    return getLargo();
+}
+
+void REJILLA::soltarCola(int n)
+{
+    cola_ -= std::clamp(n, 0, std::min(filasLibresDetras(), getLargo() - 1));
+}
+
 bool REJILLA::partir(REJILLA& nueva, int fila)
 {
     if (&nueva == this || fila < 0 || fila > getLargo() - 2)
@@ -389,17 +405,42 @@ bool REJILLA::partir(REJILLA& nueva, int fila)
     return true;
 }
 
-bool REJILLA::absorber(const REJILLA& otra)
+bool REJILLA::solapable(const REJILLA& otra, int desde, int solape) const
+{
+    if (&otra == this || desde < 0 || solape < 0 || solape > otra.getLargo() || desde + solape > getLargo())
+        return false;
+    const int inicioOtra = otra.cabeza_ + otra.getLargo() - solape;
+    for (int y = 0; y < solape; ++y)
+        for (int x = 0; x < COLUMNAS; ++x) {
+            const TCeldaRejilla& k = abs(x, cabeza_ + desde + y);
+            const TCeldaRejilla& o = otra.abs(x, inicioOtra + y);
+            if ((k.ocupante || k.reserva) && (o.ocupante || o.reserva))
+                return false;
+        }
+    return true;
+}
+
+bool REJILLA::absorber(const REJILLA& otra, int solape)
 {
     const int largoOtra = otra.getLargo();
-    if (&otra == this || getLargo() + largoOtra > FILAS)
+    const int delante = largoOtra - solape;
+    if (!solapable(otra, 0, solape) || getLargo() + delante > FILAS)
         return false;
-    if (largoOtra > cabeza_)
+    if (delante > cabeza_)
         desplazarBloque(FILAS - 1 - cola_);
-    for (int x = 0; x < COLUMNAS; ++x)
-        std::copy(&otra.abs(x, otra.cabeza_), &otra.abs(x, otra.cola_) + 1, &abs(x, cabeza_ - largoOtra));
-    cabeza_ -= largoOtra;
-    sumarFilas(largoOtra);
+    for (int x = 0; x < COLUMNAS; ++x) {
+        std::copy(&otra.abs(x, otra.cabeza_), &otra.abs(x, otra.cabeza_ + delante), &abs(x, cabeza_ - delante));
+        for (int y = 0; y < solape; ++y) {
+            const TCeldaRejilla& o = otra.abs(x, otra.cabeza_ + delante + y);
+            TCeldaRejilla& k = abs(x, cabeza_ + y);
+            if (o.ocupante)
+                k.ocupante = o.ocupante;
+            if (o.reserva)
+                k.reserva = o.reserva;
+        }
+    }
+    cabeza_ -= delante;
+    sumarFilas(delante);
     return true;
 }
 

@@ -105,12 +105,21 @@ public:
     int filasLibresDelante() const;
     // Gives up n empty rows in front (at most those free); the riders' rows drop by that many.
     void soltarCabeza(int n);
+    // Rows behind the last cell a rider stands on or has reserved (LARGO when none), and giving up n of them (at
+    // most those free; the riders' rows stay).
+    int filasLibresDetras() const;
+    void soltarCola(int n);
     // Moves rows 0..fila into `nueva`, whose members are already the riders that go (those in rows 0..fila);
     // this grid keeps the rest. Refused (false) unless 0 <= fila <= LARGO - 2.
     bool partir(REJILLA& nueva, int fila);
     // Puts the used rows of the grid of the group ahead immediately in front of CABEZA; the members this grid
     // holds move back by the other grid's LARGO. Refused (false) when both blocks do not fit in the 600 rows.
-    bool absorber(const REJILLA& otra);
+    // With `solape` rows the other grid's last rows are laid over this grid's first ones instead (their riders
+    // then move back by LARGO - solape): only when no cell of them holds a rider of each (see solapable).
+    bool absorber(const REJILLA& otra, int solape = 0);
+    // Whether the other grid's last `solape` rows can be laid over this grid's rows from `desde` on: no cell would
+    // hold, as occupant or reservation, a rider of each.
+    bool solapable(const REJILLA& otra, int desde, int solape) const;
 
     // "REJILLA: LARGO %d CABEZA %d COLA %d"
     std::string toString() const;

@@ -409,7 +409,7 @@ TEST_F(VigilanteTest, CrucesCronometradosYRetiradas) {
 
 TEST_F(VigilanteTest, LlegadaAlFinalDelCaminoYTiemposDePeloton) {
     // The finish is the road's last point: a group standing there can go no further, so its crossing closes and
-    // the riders that did not move are timed at the step's start; the bunch shares its first rider's time.
+    // the riders that did not move are timed at the step's start, all at once: one time for the three.
     recorrido = CRecorridoPrueba({2000, 2000}, {{SALIDA, 50}, {LLEGADA, 3999}});
     const CContextoPrueba contexto = contextoDe(3);
     ASSERT_TRUE(iniciarConGrupos(contexto,
@@ -424,7 +424,7 @@ TEST_F(VigilanteTest, LlegadaAlFinalDelCaminoYTiemposDePeloton) {
     ASSERT_EQ(pasos.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(pasos[static_cast<size_t>(i)].ciclista, i);
-        EXPECT_DOUBLE_EQ(pasos[static_cast<size_t>(i)].tiempo, 0.01 * i);
+        EXPECT_DOUBLE_EQ(pasos[static_cast<size_t>(i)].tiempo, 0.0);
     }
     EXPECT_TRUE(estado().haTerminado());
     EXPECT_EQ(vigilante().getLlegados().size(), 3u);
@@ -452,9 +452,14 @@ TEST_F(VigilanteTest, FinCuandoLlegadosYAbandonosSonElCampo) {
     EXPECT_EQ(vigilante().getAbandonados().size(), 2u);
     EXPECT_EQ(vigilante().getLlegados().size(), 4u);
     EXPECT_EQ(vigilante().getPasos(3).size(), 4u);
-    // A road finish: the bunch shares one time, 0.01 step apart.
+    // A road finish: in the order they crossed, each less than a second behind the one before and given his time.
     const std::vector<TPaso>& pasos = vigilante().getPasos(3);
-    for (size_t i = 1; i < pasos.size(); ++i) EXPECT_NEAR(pasos[i].tiempo - pasos[0].tiempo, 0.01 * i, 1e-9);
+    for (size_t i = 1; i < pasos.size(); ++i) {
+        EXPECT_LE(pasos[i - 1].propio, pasos[i].propio);
+        EXPECT_LT(pasos[i].propio - pasos[i - 1].propio, CVigilanteEtapa::PASOS_MISMO_TIEMPO);
+        EXPECT_DOUBLE_EQ(pasos[i].tiempo, pasos[0].tiempo);
+    }
+    EXPECT_DOUBLE_EQ(pasos[0].tiempo, pasos[0].propio);
 }
 
 TEST_F(VigilanteTest, MismaCarreraConFramesDe16y100ms) {
@@ -490,4 +495,31 @@ TEST_F(VigilanteTest, CarreraSinSalidaTambienSeArbitra) {
     EXPECT_TRUE(estado().haTerminado());
     EXPECT_EQ(vigilante().getPasos(1).size(), 2u);
     EXPECT_EQ(vigilante().getPasos(3).size(), 2u);
+}
+
+// Each rider timed where he crossed the line; less than a second (10 steps) behind the rider ahead, that rider's
+// time, however long the chain. Ties in crossing go by rider number, and the list follows the crossings.
+TEST(TiemposDeLlegada, MismoTiempoBajoUnSegundo) {
+    struct Caso {
+        std::vector<std::pair<int, double>> cruces;  // rider, own crossing, in any order
+        std::vector<std::pair<int, double>> dados;   // rider, time given, in finishing order
+    };
+    const Caso casos[] = {
+        {{}, {}},
+        {{{4, 100.0}}, {{4, 100.0}}},
+        {{{1, 100.5}, {0, 100.0}, {2, 109.4}, {3, 125.0}, {5, 125.9}},
+         {{0, 100.0}, {1, 100.0}, {2, 100.0}, {3, 125.0}, {5, 125.0}}},
+        {{{0, 50.0}, {1, 60.0}, {2, 69.99}}, {{0, 50.0}, {1, 60.0}, {2, 60.0}}},  // exactly a second opens a group
+        {{{7, 20.0}, {3, 20.0}}, {{3, 20.0}, {7, 20.0}}},
+    };
+    for (const Caso& k : casos) {
+        std::vector<TPaso> pasos;
+        for (auto [ciclista, t] : k.cruces) pasos.push_back({ciclista, t + 1000.0, t});  // the given time is redone
+        tiemposDeLlegada(pasos);
+        ASSERT_EQ(pasos.size(), k.dados.size());
+        for (size_t i = 0; i < pasos.size(); ++i) {
+            EXPECT_EQ(pasos[i].ciclista, k.dados[i].first) << i;
+            EXPECT_DOUBLE_EQ(pasos[i].tiempo, k.dados[i].second) << i;
+        }
+    }
 }

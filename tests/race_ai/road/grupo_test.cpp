@@ -126,6 +126,43 @@ TEST_F(GrupoTest, VelocidadDelTerreno) {
     EXPECT_NEAR(g.nav.velocidadTerreno(3), 30.0f + 25.0f * 2.0f / 27.0f, 1e-4);
 }
 
+// A group's speed suits the road under all of it: straddling a summit it rides at the climb's speed, at its pace
+// when that is above the road's own; once its tail is over, the descent's. Faster than the road allows, it brakes
+// at once; to a pace it merely no longer wants, calmly.
+TEST_F(GrupoTest, LaVelocidadSeAjustaALaCarreteraBajoTodoElGrupo) {
+    const CTablaRecorrido t = tablaDe({{0.0f, 1000, 7.0f}, {0.0f, 1000, -6.0f}, {0.0f, 1000, 0.0f}});
+    struct Caso {
+        int segmento, punto;  // the head; the grid is 100 rows long
+        float ritmo;
+        int subida, bajada, llano;  // 1 for each segment under the group that bounds its speed
+    };
+    for (const Caso& k : {Caso{1, 10, 1.0f, 1, 0, 0}, Caso{1, 10, 1.3f, 1, 0, 0}, Caso{1, 500, 1.0f, 0, 1, 0},
+                          Caso{2, 50, 1.0f, 0, 0, 1}}) {
+        CGrupo g(0, k.segmento, k.punto, 30.0f, 100, &t);
+        g.nav.RTM = k.ritmo;
+        g.nav.update();
+        const float tope = std::max(1.0f, k.ritmo) * (k.subida ? g.nav.velocidadTerreno(0)
+                                                     : k.bajada ? g.nav.velocidadTerreno(1)
+                                                                : g.nav.velocidadTerreno(2));
+        EXPECT_LE(g.nav.objetivo->kmh, buscarFila(tope)->kmh) << k.segmento << " " << k.punto;
+        if (k.subida) {
+            EXPECT_LT(g.nav.objetivo->kmh, 40.0f);  // the descent ahead would allow 73
+            EXPECT_LE(g.nav.maximo.indice, buscarFila(g.nav.velocidadMaxima(0)).indice);
+        }
+    }
+    // Off a descent onto the flat at 99 km/h: above the flat's 80, every row down waits only the row's own wait.
+    CGrupo g(0, 2, 300, 99.0f, 20, &t);
+    g.nav.RTM = 1.0f;
+    g.nav.update();
+    EXPECT_EQ(g.nav.actual.indice, buscarFila(99.0f).indice - 1);
+    EXPECT_EQ(g.nav.espera, g.nav.actual->esperaFrenar);
+    // At 60 km/h, below the flat's maximum, the slowing is calm.
+    g.nav.actual = buscarFila(60.0f);
+    g.nav.espera = 0;
+    g.nav.update();
+    EXPECT_EQ(g.nav.espera, g.nav.actual->esperaFrenar * ajustesNavegacion().calmaFrenar);
+}
+
 TEST_F(GrupoTest, LaNavegacionSubeYBajaPorLaEscalera) {
     CGrupo g(0, 0, 500, 20.0f, 20, &tabla);
     EXPECT_FLOAT_EQ(g.nav.RTM, 0.5f);
@@ -255,37 +292,50 @@ TEST_F(GrupoTest, SepararLlevaDelanteAlQueEstaEnLaFila) {
     EXPECT_EQ(g.rejilla.ocupante(3, 10), b.get());
 }
 
-// A merge whose blocks overlap on the road gives up only the empty rows in front of the rear group's riders: a
-// rider's reserved cells, in front of it or behind the last rider, stay with it, and the rows keep the road.
+// A merge whose blocks overlap on the road gives up the empty rows behind the front group's riders first, then the
+// empty rows in front of the rear group's riders; rows still shared are laid over one another when no cell would
+// hold two riders, and only otherwise are the rear group's riders pushed back. A rider's reserved cells, in front
+// of it or behind the last rider, stay with it, and the rows keep the road.
 TEST_F(GrupoTest, FusionarSolapadosConservaLasReservas) {
     struct Caso {
-        int filaDelantero;     // the rear group's first rider
+        int filaB, carrilB;    // the front group's rider: 4 rows long, in a grid of 20
+        int filaDelantero;     // the rear group's first rider, in lane 2
         int reservaDelantero;  // its move in progress, or -1
-        int cedidas;           // rows given up in front
+        int cedidasB;          // rows given up behind the front group's rider
+        int cedidas;           // rows given up in front of the rear group's riders
+        int solape;            // rows laid over one another
     };
-    for (const Caso& k : {Caso{1, ADELANTE, 0}, Caso{4, -1, 3}, Caso{4, ADELANTE, 3}, Caso{2, ADELANTE, 1}}) {
+    for (const Caso& k : {Caso{3, 7, 1, ADELANTE, 3, 0, 0}, Caso{15, 7, 4, -1, 1, 2, 0},
+                          Caso{15, 7, 4, ADELANTE, 1, 2, 0}, Caso{15, 7, 2, ADELANTE, 1, 1, 1},
+                          Caso{15, 7, 1, ADELANTE, 1, 0, 2}, Caso{16, 7, 4, -1, 0, 3, 0},
+                          Caso{15, 2, 1, ADELANTE, 1, 0, 0}}) {
         CGrupo a(0, 0, 100, 36.0f, 30, &tabla), b(1, 0, 117, 36.0f, 20, &tabla);  // 3 rows over a's head
         auto p = ciclista(1), q = ciclista(2), r = ciclista(3);
         ASSERT_TRUE(a.agregarCiclista(p.get(), 2, k.filaDelantero, 0));
         ASSERT_TRUE(a.agregarCiclista(q.get(), 5, 22, 0));
-        ASSERT_TRUE(b.agregarCiclista(r.get(), 7, 3, 0));
+        ASSERT_TRUE(b.agregarCiclista(r.get(), k.carrilB, k.filaB, 0));
         if (k.reservaDelantero >= 0) {
             ASSERT_TRUE(a.rejilla.reservar(p.get(), k.reservaDelantero));
         }
         a.rejilla.vaciar(q.get());
         ASSERT_TRUE(a.rejilla.reservar(q.get(), ATRAS));  // late in a move back: only the target is held
-        const int filaP = p->fila, filaQ = q->fila;
+        const int filaP = p->fila, filaQ = q->fila, enCarreteraP = punto(a.POS) - p->fila;
         ASSERT_TRUE(a.fusionar(b, 0));
-        const int desplazamiento = b.getLargo() - k.cedidas;
-        EXPECT_EQ(p->fila, filaP + desplazamiento) << k.filaDelantero;
+        SCOPED_TRACE(testing::Message() << k.filaB << " " << k.carrilB << " " << k.filaDelantero);
+        const int desplazamiento = 20 - k.cedidasB - k.cedidas - k.solape;
+        EXPECT_EQ(p->fila, filaP + desplazamiento);
         EXPECT_EQ(q->fila, filaQ + desplazamiento);
+        // Pushed back only by what the grids could neither give up nor share.
+        EXPECT_EQ(enCarreteraP - (punto(a.POS) - p->fila), 3 - k.cedidasB - k.cedidas - k.solape);
         EXPECT_EQ(a.rejilla.ocupante(2, p->fila), p.get());
         if (k.reservaDelantero >= 0) {
-            EXPECT_EQ(a.rejilla.reserva(2, p->fila - 1), p.get()) << k.filaDelantero;
+            EXPECT_EQ(a.rejilla.reserva(2, p->fila - 1), p.get());
         }
         for (int y = q->fila + 1; y <= q->fila + q->largo; ++y)
             EXPECT_EQ(a.rejilla.reserva(5, y), q.get()) << y;
-        EXPECT_EQ(a.rejilla.ocupante(7, r->fila), r.get());
+        for (int y = r->fila; y < r->fila + r->largo; ++y)
+            EXPECT_EQ(a.rejilla.ocupante(k.carrilB, y), r.get()) << y;
+        EXPECT_EQ(r->fila, k.filaB);
         EXPECT_EQ(punto(a.POS), 117);
     }
 }

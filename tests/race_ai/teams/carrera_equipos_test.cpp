@@ -70,8 +70,8 @@ protected:
         CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
     }
     bool arrancar(const CInterfazRecorrido& recorrido, const CContextoEquipos& contexto,
-                  const std::map<std::string, std::string>& cambios = {}) {
-        CMotorIA::fijarSemillas(2024, 2025);
+                  const std::map<std::string, std::string>& cambios = {}, int semilla = 2024) {
+        CMotorIA::fijarSemillas(semilla, semilla + 1);
         escribirAjustes(carpeta, ajustesPrueba(cambios));
         if (!motor.iniciar(recorrido, contexto, "scripts/ia+.ini", carpeta.ruta())) return false;
         motor.comenzarCarrera();
@@ -85,9 +85,13 @@ protected:
 };
 }  // namespace
 
-// A flat approach ends at an intermediate sprint; then two climbs, the finish at the top of the second.
+// A flat approach ends at an intermediate sprint; then two climbs, the finish at the top of the second. Attacks are
+// drawn, so the stage is raced with ten seeds: in every one a domestique carries its leader up a climb and nobody
+// attacks on the flat approach; in some (3 or 4 of the ten), climbers and leaders are told to attack on the climbs
+// and some of those attacks get away.
 TEST_F(CarreraEquiposTest, EnMontaniaLosEscaladoresAtacanEnLosPuertosYLosGregariosLlevanASuLider) {
     constexpr int FIN_LLANO = 1500, CIMA_1 = 9500, CIMA_2 = 16000, META = 16100;
+    constexpr int SEMILLAS = 10;
     // Two climbs of 4 km at 7 % and 3 km at 8 %, the second to the finish.
     CRecorridoPrueba recorrido({FIN_LLANO, 2000, 2000, 2000, 2000, 500, 2000, 2000, 2000, 300},
                                {{SALIDA, 20}, {SPRINT_ESPECIAL, FIN_LLANO - 50}, {PUERTO_DE_SEGUNDA, CIMA_1},
@@ -95,36 +99,41 @@ TEST_F(CarreraEquiposTest, EnMontaniaLosEscaladoresAtacanEnLosPuertosYLosGregari
     for (int s : {1, 2, 3, 4}) recorrido.segmentos[static_cast<size_t>(s)].pendiente = 7.0f;
     for (int s : {6, 7, 8}) recorrido.segmentos[static_cast<size_t>(s)].pendiente = 8.0f;
     const CContextoEquipos contexto(static_cast<int>(TipoEtapa::MONTANA));
-    ASSERT_TRUE(arrancar(recorrido, contexto));
-    CEscuchaAtaques escucha;
-
-    int ordenesAtaqueLlano = 0, ordenesAtaquePuerto = 0, atacantesEscaladores = 0;
-    bool gregarioLlevaLider = false;
-    std::vector<int> anterior(static_cast<size_t>(estado().numCiclistas()), NINGUNA);
-    for (int paso = 0; paso < 30000 && !estado().haTerminado(); ++paso) {
-        motor.update(100);
-        for (int n = 0; n < estado().numCiclistas(); ++n) {
-            CCiclista& c = *estado().getCiclista(n);
-            const CORDEN& o = c.cerebro.getOrden();
-            if (o.tipo == ATACAR && anterior[static_cast<size_t>(n)] != ATACAR) {
-                (puntoDe(c) >= FIN_LLANO - 50 ? ordenesAtaquePuerto : ordenesAtaqueLlano)++;
-                const RolCiclista r = c.cerebro.getRol();
-                atacantesEscaladores += r == R_MONTANIA || r == R_LIDER;
+    int conOrdenesEnPuerto = 0, conAtaques = 0;  // seeds with climbers' attack orders on the climbs, with attacks
+    for (int semilla = 0; semilla < SEMILLAS; ++semilla) {
+        SCOPED_TRACE(semilla);
+        ASSERT_TRUE(arrancar(recorrido, contexto, {}, 2024 + 2 * semilla));
+        CEscuchaAtaques escucha;
+        int ordenesAtaqueLlano = 0, ordenesAtaquePuerto = 0, atacantesEscaladores = 0;
+        bool gregarioLlevaLider = false;
+        std::vector<int> anterior(static_cast<size_t>(estado().numCiclistas()), NINGUNA);
+        for (int paso = 0; paso < 30000 && !estado().haTerminado(); ++paso) {
+            motor.update(100);
+            for (int n = 0; n < estado().numCiclistas(); ++n) {
+                CCiclista& c = *estado().getCiclista(n);
+                const CORDEN& o = c.cerebro.getOrden();
+                if (o.tipo == ATACAR && anterior[static_cast<size_t>(n)] != ATACAR) {
+                    (puntoDe(c) >= FIN_LLANO - 50 ? ordenesAtaquePuerto : ordenesAtaqueLlano)++;
+                    const RolCiclista r = c.cerebro.getRol();
+                    atacantesEscaladores += r == R_MONTANIA || r == R_LIDER;
+                }
+                anterior[static_cast<size_t>(n)] = o.tipo;
+                // A domestique beside its leader on a climb helps it and rides at its effort.
+                if (c.cerebro.getRol() == R_GREGARIO && o.tipo == AYUDAR && o.objetivo && c.grupo &&
+                    o.objetivo->grupo == c.grupo && o.objetivo->cerebro.getRol() == R_LIDER &&
+                    puntoDe(c) >= FIN_LLANO && c.getEstadoFisico().esfuerzoObjetivo ==
+                                                   o.objetivo->getEstadoFisico().esfuerzoObjetivo)
+                    gregarioLlevaLider = true;
             }
-            anterior[static_cast<size_t>(n)] = o.tipo;
-            // A domestique beside its leader on a climb helps it and rides at its effort.
-            if (c.cerebro.getRol() == R_GREGARIO && o.tipo == AYUDAR && o.objetivo && c.grupo &&
-                o.objetivo->grupo == c.grupo && o.objetivo->cerebro.getRol() == R_LIDER &&
-                puntoDe(c) >= FIN_LLANO && c.getEstadoFisico().esfuerzoObjetivo ==
-                                               o.objetivo->getEstadoFisico().esfuerzoObjetivo)
-                gregarioLlevaLider = true;
         }
+        EXPECT_TRUE(gregarioLlevaLider);
+        EXPECT_EQ(ordenesAtaqueLlano, 0);
+        conOrdenesEnPuerto += ordenesAtaquePuerto > 0 && atacantesEscaladores > 0 ? 1 : 0;
+        conAtaques += escucha.ataques > 0 ? 1 : 0;
+        motor.liberar();
     }
-    EXPECT_TRUE(gregarioLlevaLider);
-    EXPECT_EQ(ordenesAtaqueLlano, 0);
-    EXPECT_GT(ordenesAtaquePuerto, 0);
-    EXPECT_GT(atacantesEscaladores, 0);
-    EXPECT_GT(escucha.ataques, 0);
+    EXPECT_GE(conOrdenesEnPuerto, 2);
+    EXPECT_GE(conAtaques, 1);
 }
 
 // A flat stage begins with three teams' leaders 150 m clear of the bunch; the domestiques left with their

@@ -1,0 +1,38 @@
+#pragma once
+// What a spectator would see of each rider and group, step by step: where a rider is on the road (his group's
+// head, its progress into its move, his row behind it), so whether he ever jumps backwards and how fast he rides;
+// how fast the groups ride, down descents and over summits.
+#include <vector>
+
+class CEstadoCarrera;
+
+class CObservadorRealismo {
+public:
+    // A rider falling back more than this on one step has jumped: a rider moving back through his group falls
+    // back by one row at most, less his group's progress.
+    static constexpr double SALTO_MINIMO_METROS = 1.0;
+    // A rider's speed is taken over this many steps (a second); a road this steep or steeper counts as a climb, as
+    // a descent the other way, and flat up to FLAT.
+    static constexpr int PASOS_VELOCIDAD = 10;
+    static constexpr float PENDIENTE_SUBIDA = 4.0f;
+    static constexpr float PENDIENTE_LLANO = 1.0f;
+    static constexpr float DESCENSO_MIN = 5.0f, DESCENSO_MAX = 7.0f;
+
+    void observar(CEstadoCarrera& e, int paso);
+
+    int saltosAtras = 0;      // steps on which a rider fell back more than SALTO_MINIMO_METROS
+    double saltoMaximo = 0.0; // metres, the largest of them
+
+    double grupoMaximo = 0.0;     // km/h, the fastest any group with riders rode
+    double ciclistaMaximo = 0.0;  // km/h, the fastest any rider rode over a second
+    double llanoMaximo = 0.0;     // km/h, the fastest a rider rode over a second on flat road, not sprinting
+    double cimaMaxima = 0.0;      // km/h, the fastest a group rode over a summit, its tail still on the climb
+    double bajadaMedia = 0.0;     // km/h, groups' mean speed on 5-7 % descents (0: none)
+    double bajadaMaxima = 0.0;    // km/h, and their fastest
+
+private:
+    std::vector<double> punto_;   // each rider's road point at the last step; negative: not in a group
+    std::vector<double> muestra_; // his road point PASOS_VELOCIDAD steps ago; negative: none
+    double bajadaSuma_ = 0.0;
+    int bajadaPasos_ = 0;
+};
