@@ -13,8 +13,14 @@ namespace {
 // "?", room for a code, NUL.
 char marcador[6] = {'?', 0, 0, 0, 0, 0};
 
-// Sorted by code, descending; null while no table exists.
-std::unique_ptr<std::vector<std::pair<unsigned, std::string>>> tabla;
+// Every text, each ending in NUL, in one block (a file of millions of lines would otherwise take an allocation per
+// line), and the codes with where their text starts, sorted by code, descending.
+struct TTabla {
+    std::string textos;
+    std::vector<std::pair<unsigned, size_t>> entradas;
+};
+// Null while no table exists.
+std::unique_ptr<TTabla> tabla;
 
 constexpr unsigned kLongitudLinea = 1024;
 constexpr unsigned kCodigoComentario = codigoTexto("****");
@@ -28,19 +34,22 @@ public:
     bool leer(std::string& linea)
     {
         linea.clear();
-        int c;
-        while ((c = siguiente()) >= 0) {
-            if (c == '\n') {
-                linea.push_back('\n');
-                return true;
-            }
-            if (c == '\r') {
-                linea.push_back('\r');
-                if (mirar() == '\n')
+        while (mirar() >= 0) {
+            // The run of text up to a line end or the line's limit, taken from the block at once.
+            const char* b = bloque_ + pos_;
+            const unsigned limite = std::min(lleno_ - pos_, kLongitudLinea - static_cast<unsigned>(linea.size()));
+            unsigned k = 0;
+            while (k < limite && b[k] != '\n' && b[k] != '\r')
+                ++k;
+            linea.append(b, k);
+            pos_ += k;
+            if (k < limite) {
+                const int c = siguiente();
+                linea.push_back(static_cast<char>(c));
+                if (c == '\r' && mirar() == '\n')
                     linea.push_back(static_cast<char>(siguiente()));
                 return true;
             }
-            linea.push_back(static_cast<char>(c));
             if (linea.size() == kLongitudLinea)
                 return true;
         }
@@ -73,7 +82,7 @@ private:
     unsigned lleno_ = 0;
 };
 
-void leerLinea(const std::string& linea, std::vector<std::pair<unsigned, std::string>>& entradas)
+void leerLinea(const std::string& linea, TTabla& t)
 {
     size_t i = linea.find_first_not_of(' ');
     if (i == std::string::npos || linea.size() - i < 5)
@@ -84,8 +93,10 @@ void leerLinea(const std::string& linea, std::vector<std::pair<unsigned, std::st
     i += 4;
     while (i < linea.size() && (linea[i] == ' ' || linea[i] == ';'))
         ++i;
-    const size_t fin = linea.find_first_of("\r\n", i);
-    entradas.emplace_back(codigo, linea.substr(i, fin == std::string::npos ? std::string::npos : fin - i));
+    const size_t fin = std::min(linea.find_first_of("\r\n", i), linea.size());
+    t.entradas.emplace_back(codigo, t.textos.size());
+    t.textos.append(linea, i, fin - i);
+    t.textos.push_back('\0');
 }
 
 } // namespace
@@ -101,20 +112,26 @@ bool CTablaTextos::cargar(const char* ruta)
     if (handle == -1)
         return true;
 
-    auto entradas = std::make_unique<std::vector<std::pair<unsigned, std::string>>>();
+    auto t = std::make_unique<TTabla>();
+    auto& entradas = t->entradas;
+    // The texts take at most the file's bytes: room for them at once spares copying a large file's texts as the
+    // block grows (past 64 MiB it grows as it must).
+    const long long tamano = plataforma::posicionarFichero(handle, 2, 0);
+    plataforma::posicionarFichero(handle, 0, 0);
+    if (tamano > 0)
+        t->textos.reserve(static_cast<size_t>(std::min(tamano, 64LL << 20)));
     LectorLineas lector(handle);
     std::string linea;
     while (lector.leer(linea))
-        leerLinea(linea, *entradas);
+        leerLinea(linea, *t);
     plataforma::cerrarFichero(handle);
 
     // The first definition of a code wins: a stable sort keeps it ahead of the later ones.
-    std::stable_sort(
-        entradas->begin(), entradas->end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    entradas->erase(std::unique(entradas->begin(), entradas->end(),
-                        [](const auto& a, const auto& b) { return a.first == b.first; }),
-        entradas->end());
-    tabla = std::move(entradas);
+    std::stable_sort(entradas.begin(), entradas.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    entradas.erase(std::unique(entradas.begin(), entradas.end(),
+                       [](const auto& a, const auto& b) { return a.first == b.first; }),
+        entradas.end());
+    tabla = std::move(t);
     return true;
 }
 
@@ -126,10 +143,11 @@ const char* CTablaTextos::getTexto(unsigned codigo)
         marcador[5] = '\0';
         return marcador;
     }
+    const auto& entradas = tabla->entradas;
     const auto it = std::lower_bound(
-        tabla->begin(), tabla->end(), codigo, [](const auto& entrada, unsigned c) { return entrada.first > c; });
-    if (it != tabla->end() && it->first == codigo)
-        return it->second.c_str();
+        entradas.begin(), entradas.end(), codigo, [](const auto& entrada, unsigned c) { return entrada.first > c; });
+    if (it != entradas.end() && it->first == codigo)
+        return tabla->textos.c_str() + it->second;
     return marcador;
 }
 
