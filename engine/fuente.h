@@ -1,0 +1,62 @@
+#pragma once
+// A bitmap font: up to 256 glyphs, each a rectangle of one of the font's textures with its spacing, read from a
+// font definition file (a property file) and drawn as a row of textured quads.
+//
+//   [FUENTE:x] {
+//     [TEXTURAS:x] { [t0:x] { textura = ocr20.tga } }
+//     [LETRAS:x] { altura = 0  corr_v = 0
+//       [a:x] { ascii = 97 textura = 0 u1 = 2 v1 = 3 u2 = 12 v2 = 20 widthA = 1 widthB = 10 widthC = 1 heightA = 4 }
+//     }
+//   }
+#include <cstdint>
+#include <vector>
+
+// One glyph: where it lies in its texture and how it is spaced.
+struct CGlifo {
+    std::uint8_t codigo;
+    int textura; // handle in the texture manager
+    float uIzq, vSup, uDer, vInf;
+    int ancho, alto; // pixels
+    int widthA;      // space before the glyph
+    int widthB;      // advance from the glyph's start
+    int widthC;      // space after
+    int heightA;     // the glyph's top below the text's top
+};
+
+constexpr int kMaxGlifos = 256;
+constexpr int kTamanoNombreFuente = 512;
+constexpr std::uint32_t kColorFuente = 0xFFFFFFFF;
+
+class CFont {
+public:
+    CFont();
+
+    // Back to no glyphs and the name "shutdown.bmp".
+    void reiniciar();
+    // The font's file is carpeta + nombre, compared without regard to ASCII letter case.
+    bool esNombre(const char* carpeta, const char* nombre) const;
+    // Reads carpeta + nombre; false for a missing file, a parse error, a texture that cannot be registered or
+    // loaded, a glyph naming a texture the file does not list, or a name that does not fit. The textures it
+    // registered are given back on failure.
+    bool cargar(const char* carpeta, const char* nombre);
+    // Draws the text with its top-left corner at (x, y), in screen pixels; characters without a glyph are skipped.
+    // '\n' is a character like any other. Fonts are white; color tints them (the render device's text).
+    void escribir(float x, float y, const char* texto, std::uint32_t color = kColorFuente) const;
+    // The glyphs of the text, in order, for callers that lay it out themselves. A newline becomes a copy of the
+    // space with no width and code 10 (dropped when there is no space glyph); characters without a glyph are
+    // dropped.
+    void componer(const char* texto, std::vector<CGlifo>& glifos) const;
+
+    // The first glyph with that code, null without one.
+    const CGlifo* buscarGlifo(std::uint8_t codigo) const;
+    const char* getNombre() const { return nombre_; }
+    int getNumGlifos() const { return numGlifos_; }
+    const CGlifo& getGlifo(int i) const { return glifos_[i]; }
+
+private:
+    void vaciar(const char* nombre);
+
+    char nombre_[kTamanoNombreFuente];
+    CGlifo glifos_[kMaxGlifos];
+    int numGlifos_ = 0;
+};
