@@ -1,8 +1,13 @@
 #include "engine/dispositivo_entrada.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "core/fichero.h"
+#include "core/propiedades.h"
+#include "core/sistema_ficheros.h"
 #include "engine/dispositivo_render.h"
+#include "engine/gestor_texturas.h"
 #include "platform/eventos.h"
 #include "platform/raton.h"
 
@@ -149,7 +154,107 @@ void CConjuntoCursores::mover(int x, int y, int anchoPantalla, int altoPantalla)
     y_ = float(yi_);
 }
 
+namespace {
+
+// A hot spot past the cursor's size is held at its edge (a size below any int holds it at INT_MIN).
+int limitarPuntoActivo(int punto, float tamano)
+{
+    if (!(float(punto) > tamano))
+        return punto;
+    return tamano < float(INT_MIN) ? INT_MIN : int(tamano);
+}
+
+} // namespace
+
+bool CConjuntoCursores::cargar(const char* fichero)
+{
+    CInterfazTexturas* gestor = getGestorTexturas();
+    if (gestor == nullptr || fichero == nullptr)
+        return false;
+    CFichero* f = CSistemaFicheros::abrir(fichero, false, true);
+    if (f == nullptr)
+        return false;
+    CFicheroPropiedades propiedades(f);
+    CSistemaFicheros::cerrar(f);
+    if (propiedades.hayError())
+        return false;
+    const CNodoPropiedades* seccion = propiedades.getRaiz()->getHijo("CURSORES");
+    if (seccion == nullptr || seccion->getNumHijos() > 2 || !seccion->tieneClave("path"))
+        return false;
+    const std::string carpeta = seccion->getTexto("path");
+
+    CEntradaCursor nuevas[2] = {entradas_[0], entradas_[1]};
+    // The textures this load registered, given back when it fails.
+    std::vector<int> registradas;
+    const auto fallar = [&] {
+        for (int t : registradas)
+            gestor->liberarTextura(t);
+        return false;
+    };
+    int modo = 0;
+    for (const CNodoPropiedades* cursor : seccion->hijos()) {
+        if (cursor->tieneClave("modo"))
+            modo = cursor->getEntero("modo");
+        // The entry indexes a table of two.
+        if (modo != 0 && modo != 1)
+            return fallar();
+        if (!cursor->tieneClave("img"))
+            return fallar();
+        CEntradaCursor e;
+        if (cursor->tieneClave("ancho"))
+            e.ancho = cursor->getReal("ancho");
+        if (cursor->tieneClave("alto"))
+            e.alto = cursor->getReal("alto");
+        if (cursor->tieneClave("hsx"))
+            e.hsx = cursor->getEntero("hsx");
+        if (cursor->tieneClave("hsy"))
+            e.hsy = cursor->getEntero("hsy");
+        e.hsx = limitarPuntoActivo(e.hsx, e.ancho);
+        e.hsy = limitarPuntoActivo(e.hsy, e.alto);
+        e.textura = gestor->cargarTextura(carpeta.c_str(), cursor->getTexto("img"));
+        if (e.textura == -1)
+            return fallar();
+        registradas.push_back(e.textura);
+        if (!gestor->crearTextura(e.textura, false, false))
+            return fallar();
+        gestor->setParametroTextura(e.textura, AJUSTE_FILTRO_MAG, 1);
+        gestor->setParametroTextura(e.textura, AJUSTE_FILTRO_MIN, 1);
+        nuevas[modo] = e;
+    }
+    entradas_[0] = nuevas[0];
+    entradas_[1] = nuevas[1];
+    return true;
+}
+
+void CConjuntoCursores::dibujar() const
+{
+    CDispositivoRender* d = getDispositivoRender();
+    if (!visible_ || d == nullptr)
+        return;
+    const CEntradaCursor& e = entradaActual();
+    constexpr std::uint32_t kBlanco = 0xFFFFFFFF;
+    const VERTICE_TL v[4] = {
+        {x_, y_, 0.0f, 1.0f, kBlanco, 0.0f, 0.0f},
+        {x_ + e.ancho, y_, 0.0f, 1.0f, kBlanco, 1.0f, 0.0f},
+        {x_ + e.ancho, y_ + e.alto, 0.0f, 1.0f, kBlanco, 1.0f, 1.0f},
+        {x_, y_ + e.alto, 0.0f, 1.0f, kBlanco, 0.0f, 1.0f},
+    };
+    if (CInterfazTexturas* gestor = getGestorTexturas())
+        gestor->usarTextura(0, e.textura);
+    d->dibujarAbanicoTL(v, 4);
+}
+
 // ---- CDispositivoEntrada ----
+
+bool CDispositivoEntrada::cargarCursores(const char* fichero)
+{
+    return cursores_.cargar(fichero);
+}
+
+void CDispositivoEntrada::dibujarCursor()
+{
+    cursores_.dibujar();
+}
 
 CDispositivoEntrada::~CDispositivoEntrada() = default;
 

@@ -73,6 +73,16 @@ public:
     // Moves the cursor, kept inside a screen of the given size; the at-edge flag tells whether it was held
     // there (0 and the last pixel both count: they are where edge scrolling starts).
     void mover(int x, int y, int anchoPantalla, int altoPantalla);
+    // Reads a cursor set file: a "CURSORES" section with "path" (the images' folder) and at most two cursors, each
+    // with "modo" (entry 0 or 1; absent: the previous cursor's), "ancho" and "alto" (100 when absent), the hot spot
+    // "hsx", "hsy" (0 when absent, at most the size) and "img". The images become point-sampled textures without
+    // mip levels. False, with the set unchanged, for a missing or unparsable file, a missing section, path or
+    // image, an entry other than 0 or 1, more than two cursors, or an image that cannot be made a texture.
+    bool cargar(const char* fichero);
+    // The current cursor as a quad of its size at the drawn position, white, with its whole texture.
+    void dibujar() const;
+    float getXDibujo() const { return x_; }
+    float getYDibujo() const { return y_; }
     int getX() const { return xi_; }
     int getY() const { return yi_; }
     bool enBorde() const { return enBorde_; }
@@ -104,6 +114,7 @@ std::unique_ptr<CFuenteRatonRelativo> crearFuenteRatonPlataforma();
 
 class CDispositivoEntrada {
 public:
+    virtual bool cargarCursores(const char* fichero);
     virtual bool sinEntrada() const;
     virtual void procesarMensaje(unsigned mensaje, plataforma::ParamW wParam, plataforma::ParamL lParam);
     virtual void setActivo(bool activo);
@@ -120,6 +131,8 @@ public:
 
     void getPosicionCursor(int& x, int& y) const;
     bool cursorEnBorde() const { return cursores_.enBorde(); }
+    // Draws the current cursor, when visible.
+    void dibujarCursor();
     CConjuntoCursores& getCursores() { return cursores_; }
 
     const std::string& getTexto() const { return texto_; }

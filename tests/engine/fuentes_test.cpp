@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "capa_vertices.h"
 #include "carpeta_temporal.h"
 #include "core/informe_error.h"
 #include "core/sistema_ficheros.h"
@@ -23,27 +24,7 @@
 namespace {
 
 using namespace imagenes_prueba;
-using plataforma::CapaGrabadora;
 using Lineas = std::vector<std::string>;
-
-// The recorder, also keeping the screen vertices of every draw.
-class CapaConVertices : public CapaGrabadora {
-public:
-    struct Dibujo {
-        plataforma::Primitiva primitiva;
-        std::vector<VERTICE_TL> vertices;
-    };
-    void dibujar(plataforma::Primitiva primitiva, plataforma::FormatoVertice formato, const void* vertices,
-        unsigned numVertices) override
-    {
-        CapaGrabadora::dibujar(primitiva, formato, vertices, numVertices);
-        if (formato == plataforma::FormatoVertice::TL) {
-            const auto* v = static_cast<const VERTICE_TL*>(vertices);
-            dibujos.push_back({primitiva, std::vector<VERTICE_TL>(v, v + numVertices)});
-        }
-    }
-    std::vector<Dibujo> dibujos;
-};
 
 std::string textura(int ancho, int alto)
 {
