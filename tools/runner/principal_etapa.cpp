@@ -14,7 +14,9 @@
 #include "race_ai/riders/orden.h"
 #include "race_ai/spine/claves_ia.h"
 #include "race_ai/spine/init_file.h"
+#include "race_ai/spine/tipos_carrera.h"
 #include "tools/runner/corredor_etapa.h"
+#include "tools/runner/etapa_carrera.h"
 #include "tools/runner/etapa_generada.h"
 #include "tools/runner/informe_etapa.h"
 #include "tools/runner/texto.h"
@@ -28,6 +30,8 @@ constexpr const char* AYUDA =
     "  --seed N             the race's seed, and the generated field's (1; 1 to 1000000000)\n"
     "  --profile P          flat, hilly, mountain or time-trial (flat)\n"
     "  --km N               the stage's length (20; 1 to 1000)\n"
+    "  --race FILE          a stage of this race script instead of a generated course (its kind and length too)\n"
+    "  --stage N            the race script's stage, from 1 (1)\n"
     "  --teams N            teams of the generated field (20; 1 to 50)\n"
     "  --riders N           riders per team of the generated field (9; 1 to 20)\n"
     "  --field FILE         the field read from a file instead of generated\n"
@@ -71,6 +75,12 @@ constexpr const char* ERROR_ES_CARPETA = "%s is a folder, not a file";
 constexpr const char* ERROR_FICHERO = "cannot read %s";
 constexpr const char* ERROR_CAMPO = "field file %s: %s";
 constexpr const char* ERROR_GUION = "events script %s, line %d: %s";
+constexpr const char* ERROR_CARRERA = "race script %s: %s";
+constexpr const char* ERROR_CARRERA_Y_PERFIL =
+    "%s with --race: the race script gives the stage's kind and length";
+constexpr const char* ERROR_ETAPA_SIN_CARRERA = "--stage needs --race";
+constexpr const char* ERROR_ETAPA_LIBRE =
+    "race script %s: stage %d is a free stage (FREE); the race AI races flat, mountain and time-trial stages";
 constexpr const char* AVISO_ABANDONOS = "nobody finished: all %d riders abandoned the stage";
 constexpr const char* AJUSTES_POR_DEFECTO = "scripts/ia+.ini";
 constexpr const char* CLAVE_ORDENES_TODOS = "order_all";
@@ -81,6 +91,7 @@ constexpr int PASOS_TOPE = 100000000;
 constexpr int PASOS_POR_KM = 1000;      // a bunch at 36 km/h rides 1 km in 1000 steps
 constexpr int MARGEN_PASOS = 36000;     // an hour of race time on top
 constexpr int SALIDA_CRONO_PASOS = 600; // room for a minute per starter of a time trial
+constexpr int ETAPAS_MAXIMAS = 1000;
 constexpr int ORDEN_MINIMA = COLABORAR, ORDEN_MAXIMA = ABANDONAR;
 
 bool leerOrden(const std::string& t, TOrdenProgramada& o)
@@ -273,7 +284,9 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
     o.ajustes = AJUSTES_POR_DEFECTO;
     PerfilEtapa perfil = PerfilEtapa::LLANO;
     int km = 20, equipos = 20, porEquipo = 9, jugador = -1, maxPasos = -1;
-    std::string ficheroCampo, ficheroSucesos, formato = "text";
+    std::string ficheroCampo, ficheroSucesos, ficheroCarrera, formato = "text";
+    std::string opcionPerfil; // --profile or --km, which --race leaves out
+    int numeroEtapa = -1;
     std::vector<std::string> textosOrdenes;
     bool tiempos = false;
 
@@ -291,8 +304,14 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
             bien = l.palabra(t, {"flat", "hilly", "mountain", "time-trial"});
             if (bien)
                 perfilDeNombre(t, perfil);
-        } else if (a == "--km")
+            opcionPerfil = a;
+        } else if (a == "--km") {
             bien = l.numero(km, 1, KM_MAXIMO);
+            opcionPerfil = a;
+        } else if (a == "--race")
+            bien = l.valor(ficheroCarrera);
+        else if (a == "--stage")
+            bien = l.numero(numeroEtapa, 1, ETAPAS_MAXIMAS);
         else if (a == "--teams")
             bien = l.numero(equipos, 1, EQUIPOS_MAXIMOS);
         else if (a == "--riders")
@@ -349,6 +368,28 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
     }
 
     std::string error;
+    TEtapaCarrera etapaCarrera;
+    if (ficheroCarrera.empty() && numeroEtapa >= 0) {
+        errores << ERROR_ETAPA_SIN_CARRERA << "\n";
+        return SALIDA_ARGUMENTOS;
+    }
+    if (!ficheroCarrera.empty()) {
+        if (!opcionPerfil.empty()) {
+            errores << textoFormato(ERROR_CARRERA_Y_PERFIL, opcionPerfil.c_str()) << "\n";
+            return SALIDA_ARGUMENTOS;
+        }
+        if (!leerFicheroCarrera(ficheroCarrera, std::max(1, numeroEtapa), etapaCarrera, error)) {
+            errores << error << "\n";
+            return SALIDA_ARGUMENTOS;
+        }
+        if (etapaCarrera.etapa.getTipo() == static_cast<int>(TipoEtapa::LIBRE)) {
+            errores << textoFormato(ERROR_ETAPA_LIBRE, ficheroCarrera.c_str(), etapaCarrera.numero) << "\n";
+            return SALIDA_ARGUMENTOS;
+        }
+        perfil = perfilDeTipoEtapa(etapaCarrera.etapa.getTipo());
+        // Whole kilometres, rounded up, for the step cap.
+        km = (etapaCarrera.etapa.getLongitud() + 999) / 1000;
+    }
     if (!ficheroSucesos.empty()) {
         int linea = 0;
         if (!comprobarGuionSucesos(o.textoSucesos, linea, error)) {
@@ -395,8 +436,12 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
         corredores += static_cast<int>(e.corredores.size());
     o.maxPasos = maxPasos >= 0 ? maxPasos : pasosMaximos(perfil, km, corredores);
 
-    const CEtapaGenerada etapa(perfil, km, std::move(campo), idJugador);
-    const TInformeEtapa informe = correrEtapa(etapa, o);
+    std::unique_ptr<CFuenteEtapa> etapa;
+    if (ficheroCarrera.empty())
+        etapa = std::make_unique<CEtapaGenerada>(perfil, km, std::move(campo), idJugador);
+    else
+        etapa = std::make_unique<CEtapaDeCarrera>(etapaCarrera, std::move(campo), idJugador);
+    const TInformeEtapa informe = correrEtapa(*etapa, o);
     if (formato == "json")
         escribirJson(informe, salida, tiempos);
     else
