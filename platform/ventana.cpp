@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -63,6 +64,14 @@ Ventana* destinoEvento(const SDL_Event& e)
     }
 }
 
+// The SDL event type that carries messages posted from other threads; registered once, from whichever thread
+// asks first.
+Uint32 tipoMensajeHilo()
+{
+    static const Uint32 tipo = SDL_RegisterEvents(1);
+    return tipo;
+}
+
 // Moves every pending SDL event into the queue as messages.
 void bombearEventos()
 {
@@ -71,6 +80,11 @@ void bombearEventos()
     SDL_Event e;
     std::vector<Mensaje> mensajes;
     while (SDL_PollEvent(&e)) {
+        if (e.type == tipoMensajeHilo()) {
+            g_cola.push_back(Mensaje{static_cast<Ventana*>(e.user.data1), unsigned(e.user.code),
+                ParamW(reinterpret_cast<std::uintptr_t>(e.user.data2)), 0});
+            continue;
+        }
         Ventana* v = destinoEvento(e);
         if (v == nullptr)
             continue;
@@ -284,6 +298,19 @@ ResultadoMensaje enviarMensaje(Ventana* ventana, unsigned mensaje, ParamW wParam
 void publicarMensaje(Ventana* ventana, unsigned mensaje, ParamW wParam, ParamL lParam)
 {
     g_cola.push_back(Mensaje{ventana, mensaje, wParam, lParam});
+}
+
+bool publicarMensajeHilo(Ventana* ventana, unsigned mensaje, ParamW wParam)
+{
+    const Uint32 tipo = tipoMensajeHilo();
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || tipo == Uint32(-1))
+        return false;
+    SDL_Event e{};
+    e.type = tipo;
+    e.user.code = int(mensaje);
+    e.user.data1 = ventana;
+    e.user.data2 = reinterpret_cast<void*>(std::uintptr_t(wParam));
+    return SDL_PushEvent(&e) == 1;
 }
 
 void publicarSalida(int codigo)

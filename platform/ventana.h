@@ -62,6 +62,10 @@ ResultadoMensaje despacharMensaje(const Mensaje& mensaje);
 ResultadoMensaje enviarMensaje(Ventana* ventana, unsigned mensaje, ParamW wParam, ParamL lParam);
 // Queues a message after those already waiting (a null window makes a message that is never dispatched).
 void publicarMensaje(Ventana* ventana, unsigned mensaje, ParamW wParam, ParamL lParam);
+// Queues a message from another thread (the video decoder posts its events so): it joins the queue after those
+// already waiting when the main thread next takes messages, and ends a wait. lParam is not carried (it arrives as
+// 0). False when the events of the window system are not running.
+bool publicarMensajeHilo(Ventana* ventana, unsigned mensaje, ParamW wParam);
 // Asks for the quit message, which is taken once every message queued before it has been taken.
 void publicarSalida(int codigo);
 // The default handling: WM_CLOSE and the close command destroy the window; everything else is ignored.

@@ -1,0 +1,10 @@
+#include "platform/audio_cd.h"
+
+namespace plataforma {
+
+bool ordenAudioCD(const char*)
+{
+    return true;
+}
+
+} // namespace plataforma
