@@ -149,6 +149,20 @@ bool CDispositivoRender::cambiarModo(const CModoVideo& modo)
     return true;
 }
 
+bool CDispositivoRender::restaurarModo()
+{
+    if (listo_)
+        return true;
+    if (modo_.getAncho() <= 0 || modo_.getAlto() <= 0 || !capa_->cambiarTamano(modo_.getAncho(), modo_.getAlto()))
+        return false;
+    listo_ = true;
+    enEscena_ = false;
+    setViewport(0, 0, getAncho(), getAlto());
+    setMaterialPorDefecto();
+    plataforma::setTamanoImagen(ventana_, getAncho(), getAlto());
+    return true;
+}
+
 bool CDispositivoRender::setEstado(EstadoRender estado, std::uint32_t valor)
 {
     if (estado < 0 || std::size_t(estado) >= std::size(kReglasEstado))

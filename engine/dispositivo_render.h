@@ -159,6 +159,9 @@ public:
     int getBpp() const override { return modo_.getBpp(); }
     int sinUso() override { return 0; }
 
+    // After a mode change that failed and left the device not ready: the image of the mode it had is made again, and
+    // the device is ready as it was. False when that fails too or the device was never started.
+    bool restaurarModo();
     // Shows the last frame again (the window was uncovered while the game draws no frames).
     void repintar();
     // The image drawn so far, ARGB, rows from the top, getAncho() x getAlto(); false when not ready.
