@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control_prueba.h"
+#include "engine/gestor_fuentes.h"
 #include "entorno_gui.h"
 #include "frame/gestor_entrada.h"
 #include "frame/servicios_frame.h"
@@ -606,6 +607,46 @@ TEST_F(ControlesTest, ManejadoresQueQuitanSuControlOcultanGruposODestruyenDurant
     p->enviarEvento(e);
     frameSinRaton(80);
     EXPECT_EQ(escucha.eventos.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace entorno_gui;
+
+// The default font comes from the font table by name, whatever its length, and the textures a control makes
+// go with it.
+TEST_F(ControlesTest, FuenteYTexturasPropias)
+{
+    const int g = grupoMostrado();
+    ControlPrueba* a = crear(g, nullptr, "a", 0, 0, 0, 10, 10);
+    tmp.escribir("propia.tga", tga32(8, 8, 0xFFFFFFFF));
+    const int t = a->crearTexturaPropia("propia.tga");
+    ASSERT_GE(t, 0);
+    CTexture* textura = getGestorTexturas()->getTextura(t);
+    EXPECT_NE(textura->getSuperficie(), -1);
+    EXPECT_EQ(textura->filtroMin, 1);
+    EXPECT_EQ(textura->referencias(), 1);
+    EXPECT_EQ(a->crearTexturaPropia("no_existe.tga"), -1);
+    EXPECT_EQ(a->resolverFuente(3), 3);
+    EXPECT_EQ(a->resolverFuente(-1), -1); // no font table
+
+    CSistemaFicheros::agregarRaiz(RODALIA_INSTALL_DIR, "./");
+    CGestorFuentes::crear();
+    CGestorFuentes::agregarRuta("./gfx/fonts/");
+    const int ocr10 = a->resolverFuente(-1);
+    EXPECT_GE(ocr10, 0);
+    EXPECT_EQ(a->resolverFuente(-1), ocr10);
+    gui->setFuentePorDefecto(std::string(300, 'x').c_str());
+    EXPECT_EQ(a->resolverFuente(-1), -1);
+    gui->setFuentePorDefecto("ocr12.dat");
+    EXPECT_GE(a->resolverFuente(-1), 0);
+    EXPECT_NE(a->resolverFuente(-1), ocr10);
+    CGestorFuentes::liberar();
+
+    gui->quitarControl(a);
+    EXPECT_EQ(textura->referencias(), 0);
 }
 
 } // namespace
