@@ -11,6 +11,7 @@
 #include "entorno_gui.h"
 #include "frame/gestor_entrada.h"
 #include "frame/servicios_frame.h"
+#include "frame/tarea_interfaz.h"
 #include "gui/capas.h"
 #include "gui/gestor_controles.h"
 
@@ -647,6 +648,43 @@ TEST_F(ControlesTest, FuenteYTexturasPropias)
 
     gui->quitarControl(a);
     EXPECT_EQ(textura->referencias(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace entorno_gui;
+
+// A HUD panel is a frame task and a control listener with one event function for both.
+class PanelPrueba : public CTareaInterfaz, public CEscuchaControl {
+public:
+    void procesarEvento(CEventoControl* e) override { codigos.push_back(e->codigo); }
+    void dibujar() override {}
+    void dibujarDespues() override {}
+    void dibujarTercerPase() override {}
+    void alActivar() override {}
+    void alDesactivar() override {}
+    std::vector<int> codigos;
+};
+
+TEST_F(ControlesTest, UnPanelEsTareaYEscuchaConUnaSolaFuncion)
+{
+    const int g = grupoMostrado();
+    ControlPrueba* a = crear(g, nullptr, "a", kBoton | CF_ENTRAR_ESCUCHAS | CF_SALIR_ESCUCHAS, 100, 100, 100, 100);
+    {
+        PanelPrueba panel;
+        EXPECT_EQ(gui->agregarEscucha(g, a->getId(), &panel), a);
+        frame(150, 150, false, 0);
+        frame(10, 10, false, 40);
+        EXPECT_EQ(panel.codigos, (std::vector<int>{EV_ENTRAR_ESCUCHAS, EV_SALIR_ESCUCHAS}));
+        frame(150, 150, false, 80);
+        EXPECT_EQ(panel.codigos.size(), 3u);
+    }
+    // The panel went: the control forgot it, and leaving queues nothing for it.
+    EXPECT_TRUE(a->getEscuchas().empty());
+    frame(10, 10, false, 120);
+    EXPECT_EQ(gui->numEventosEnCola(), 0u);
 }
 
 } // namespace
