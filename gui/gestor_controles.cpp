@@ -309,3 +309,13 @@ std::unique_ptr<CServicioGui> crearGestorControles()
 {
     return std::make_unique<CGestorControles>();
 }
+
+void conectarServicioGui()
+{
+    serviciosFrame().crearGui = crearGestorControles;
+}
+
+void desconectarServicioGui()
+{
+    serviciosFrame().crearGui = nullptr;
+}

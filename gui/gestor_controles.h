@@ -90,5 +90,9 @@ private:
     std::string rutaTexturas_;
 };
 
-// The scheduler's way to build the GUI system (serviciosFrame().crearGui).
+// The scheduler's way to build the GUI system.
 std::unique_ptr<CServicioGui> crearGestorControles();
+// Start-up: the frame scheduler built afterwards builds this GUI system (serviciosFrame().crearGui); shutdown
+// takes it away again.
+void conectarServicioGui();
+void desconectarServicioGui();

@@ -503,7 +503,7 @@ TEST_F(ControlesTest, FuentePorDefectoDeCualquierLargo)
 TEST_F(ControlesTest, ElPlanificadorLlevaElSistemaDeVerdad)
 {
     gui.reset();
-    serviciosFrame().crearGui = crearGestorControles;
+    conectarServicioGui();
     ASSERT_TRUE(crearGestorEntrada());
     CGestorControles* sistema = CGestorControles::instancia();
     ASSERT_NE(sistema, nullptr);
@@ -523,7 +523,8 @@ TEST_F(ControlesTest, ElPlanificadorLlevaElSistemaDeVerdad)
     EXPECT_EQ(log(), "a:0");
     EXPECT_GT(a->dibujos, 0);
     destruirGestorEntrada();
-    serviciosFrame().crearGui = nullptr;
+    desconectarServicioGui();
+    EXPECT_FALSE(serviciosFrame().crearGui);
     EXPECT_EQ(CGestorControles::instancia(), nullptr);
 }
 
