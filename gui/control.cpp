@@ -410,6 +410,11 @@ bool CControl::ocultarCon()
     auto vivo = testigo_.ver();
     ++cuentaOculto_;
     oculto_ = true;
+    // A hidden control gets no mouse pass, so no release would ever give back a lock it took on a press: every
+    // other control would read no mouse from then on.
+    if (cliente_ != nullptr && cliente_->tieneBloqueoRaton())
+        cliente_->liberarRaton();
+    arrastrando_ = false;
     if (estadoRaton_ == 1 && !salir())
         return false;
     estadoRaton_ = 0;

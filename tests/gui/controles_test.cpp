@@ -689,3 +689,27 @@ TEST_F(ControlesTest, UnPanelEsTareaYEscuchaConUnaSolaFuncion)
 }
 
 } // namespace
+
+namespace {
+
+using namespace entorno_gui;
+
+// A press that hides its own group: the lock the press took goes with the hiding, so the mouse still works.
+TEST_F(ControlesTest, OcultarTrasPulsarDevuelveElRaton)
+{
+    const int abajo = grupoMostrado();
+    crear(abajo, nullptr, "b", kBoton, 0, 0, 800, 600);
+    const int g = grupoMostrado();
+    ControlPrueba* a = crear(g, nullptr, "a", kBoton | CF_MOVER_RATON | CF_ARRASTRABLE, 100, 100, 100, 100);
+    a->ganchos[EV_PULSAR] = [&](ControlPrueba&, CEventoControl&) { gui->ocultarGrupo(g); };
+    frame(150, 150, false, 0);
+    frame(150, 150, true, 40);
+    EXPECT_TRUE(a->getOculto());
+    EXPECT_FALSE(a->getArrastrando());
+    EXPECT_EQ(getDispositivoEntrada()->getBloqueosRaton(), 0);
+    frame(150, 150, false, 80);
+    frame(151, 151, true, 120);
+    EXPECT_EQ(log(), "a:0 a:2 a:1 a:11 b:0 b:2");
+}
+
+} // namespace
