@@ -713,3 +713,52 @@ TEST_F(ControlesTest, OcultarTrasPulsarDevuelveElRaton)
 }
 
 } // namespace
+
+namespace {
+
+using namespace entorno_gui;
+
+// The system draws in screen space: identity world and view before the groups, which draw in list order; the
+// control outlines show only while the debug switch is on.
+TEST_F(ControlesTest, DibujoConTransformacionesIdentidadYContornos)
+{
+    const int g1 = grupoMostrado();
+    ControlPrueba* a = crear(g1, nullptr, "a", 0, 0, 0, 10, 10);
+    const int g2 = grupoMostrado();
+    ControlPrueba* b = crear(g2, nullptr, "b", 0, 0, 0, 10, 10);
+    std::vector<std::string> orden;
+    a->alDibujar = [&](ControlPrueba& c) {
+        orden.push_back("a");
+        c.dibujarContorno(0xFF00FF00);
+    };
+    b->alDibujar = [&](ControlPrueba&) { orden.push_back("b"); };
+    grabadora->vaciarRegistro();
+    gui->dibujar();
+    EXPECT_EQ(orden, (std::vector<std::string>{"a", "b"}));
+    const std::string identidad = " 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1";
+    ASSERT_GE(grabadora->registro.size(), 2u);
+    EXPECT_EQ(grabadora->registro[0], "setTransformacion Mundo" + identidad);
+    EXPECT_EQ(grabadora->registro[1], "setTransformacion Vista" + identidad);
+    EXPECT_TRUE(grabadora->dibujos.empty());
+
+    g_contornosInterfaz = true;
+    gui->dibujar();
+    g_contornosInterfaz = false;
+    ASSERT_EQ(grabadora->dibujos.size(), 1u);
+    EXPECT_EQ(grabadora->dibujos[0].primitiva, plataforma::Primitiva::Lineas);
+    EXPECT_EQ(grabadora->dibujos[0].vertices[1].x, 10.0f);
+
+    gui->ocultarGrupo(g1);
+    orden.clear();
+    gui->dibujar();
+    EXPECT_EQ(orden, (std::vector<std::string>{"b"}));
+
+    // Everything destroyed takes the layer items along.
+    const int capa = CGestorCapas::get()->crearVacia(5, 5);
+    gui->destruirTodo();
+    EXPECT_EQ(CGestorCapas::get()->getCapa(capa), nullptr);
+    EXPECT_TRUE(gui->getMostrados().empty());
+    EXPECT_EQ(gui->buscarGrupo(g2), nullptr);
+}
+
+} // namespace
