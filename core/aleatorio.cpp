@@ -51,6 +51,12 @@ void CAleatorio::setSemilla(std::int32_t semilla)
     semilla_.setSemilla(semilla);
 }
 
+void CAleatorio::reiniciar(std::int32_t semilla)
+{
+    semilla_.setSemilla(semilla);
+    pendiente_ = false;
+}
+
 double CAleatorio::normal()
 {
     if (pendiente_) {

@@ -41,6 +41,9 @@ public:
 
     // A value below 1 becomes 1. A pending second value stays pending.
     void setSemilla(std::int32_t semilla);
+    // The generator as newly made with that seed: a pending second value is dropped. What a run that must repeat
+    // itself from a saved point seeds with, since a pending value is nowhere saved.
+    void reiniciar(std::int32_t semilla);
     std::int32_t getSemilla() const { return semilla_.getSemilla(); }
     bool hayPendiente() const { return pendiente_; }
 

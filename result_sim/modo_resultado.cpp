@@ -47,6 +47,12 @@ CSemillaAleatoria& getUniformeModoResultado()
     return uniforme;
 }
 
+void sembrarModoResultado(std::int32_t semilla)
+{
+    getUniformeModoResultado().setSemilla(semilla);
+    getAleatorioSimulador().reiniciar(semilla);
+}
+
 int rolSimuladoDeContexto(int rolContexto)
 {
     switch (rolContexto) {

@@ -87,6 +87,11 @@ struct CGrupoSimulado {
 
 // The simulators' uniform generator, one state for the process: 6081975 until a simulator seeds it.
 CSemillaAleatoria& getUniformeModoResultado();
+// Both generators of the simulators set from the seed as if newly made, with no normal value pending. A simulator
+// prepares its riders with the numbers its predecessor left and only then re-seeds from the clock; seeded this way
+// first (and with the clock seed fixed), a stage resolves the same whatever was drawn before it, so a season saved,
+// loaded and continued resolves its stages as it would have without stopping.
+void sembrarModoResultado(std::int32_t semilla);
 
 // Every redraw loop of the simulator gives up after this many draws and takes the nearest acceptable value.
 constexpr int kMaximoSorteos = 1000;

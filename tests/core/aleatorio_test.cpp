@@ -101,6 +101,19 @@ TEST(CAleatorio, SameSeedSameSequenceAndPendingValueSurvivesReseeding) {
     EXPECT_EQ(c.getSemilla(), 1);
 }
 
+TEST(CAleatorio, RestartingDropsThePendingValue) {
+    CAleatorio c(5);
+    c.normal();
+    ASSERT_TRUE(c.hayPendiente());
+    c.reiniciar(999);
+    EXPECT_FALSE(c.hayPendiente());
+    EXPECT_EQ(c.getSemilla(), 999);
+    CAleatorio nuevo(999);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.normal(), nuevo.normal()) << i;
+    c.reiniciar(0);
+    EXPECT_EQ(c.getSemilla(), 1);
+}
+
 TEST(CAleatorio, DrawsLookStandardNormal) {
     CAleatorio aleatorio(6081975);
     const int n = 40000;
