@@ -3,9 +3,17 @@
 // font definition file (a property file) and drawn as a row of textured quads.
 //
 //   [FUENTE:x] {
-//     [TEXTURAS:x] { [t0:x] { textura = ocr20.tga } }
-//     [LETRAS:x] { altura = 0  corr_v = 0
-//       [a:x] { ascii = 97 textura = 0 u1 = 2 v1 = 3 u2 = 12 v2 = 20 widthA = 1 widthB = 10 widthC = 1 heightA = 4 }
+//     [TEXTURAS:x] {
+//       [t0:x] {
+//         textura = ocr20.tga          (a value runs to the line's end)
+//       }
+//     }
+//     [LETRAS:x] {
+//       altura = 0                     (0: v1 and v2 give the rows; else v1 + 2 to v1 + altura + 3)
+//       corr_v = 0                     (added to both rows)
+//       [a:x] {
+//         ascii = 97                   (then textura, u1, v1, u2, v2, widthA, widthB, widthC, heightA, a line each)
+//       }
 //     }
 //   }
 #include <cstdint>
