@@ -243,6 +243,8 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
             informe.microsegundosPaso =
                 std::chrono::duration<double, std::micro>(tiempo).count() / static_cast<double>(informe.pasos);
         leerResultado(motor, fuente, informe);
+        if (opciones.alTerminar && informe.terminada && motor.getResultado())
+            opciones.alTerminar(*motor.getResultado());
     }
     busEventosIA().desuscribir(&eventos);
     motor.liberar();

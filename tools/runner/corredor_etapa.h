@@ -7,6 +7,7 @@
 #include <vector>
 
 class CEstadoCarrera;
+class CResultadoEtapa;
 class CFuenteEtapa;
 
 struct TOrdenProgramada {
@@ -28,6 +29,8 @@ struct TOpcionesEtapa {
     bool invariantes = false;
     // Called after every step with the race and the steps run so far (calibration and diagnostics).
     std::function<void(CEstadoCarrera&, int)> observador;
+    // Called with the stage result when the race has ended, while the result lives (a season takes it).
+    std::function<void(const CResultadoEtapa&)> alTerminar;
 };
 
 struct TLlegadaInforme {

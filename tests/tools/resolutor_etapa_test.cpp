@@ -1,0 +1,129 @@
+// Stages of a race resolved as a headless season resolves them, by the stage-result simulator and by the race AI on
+// the course of the stage's route events: each result goes to the race's standings, one seed gives one result, and a
+// race that cannot start is an error with no result.
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "core/fichero.h"
+#include "core/script.h"
+#include "core/sistema_ficheros.h"
+#include "race_ai/spine/resultado_etapa.h"
+#include "result_sim/modo_resultado.h"
+#include "season/carrera.h"
+#include "tools/runner/campo_etapa.h"
+#include "tools/runner/etapa_carrera.h"
+#include "tools/runner/resolutor_etapa.h"
+
+namespace {
+const std::string kCarrera =
+    (std::filesystem::path(__FILE__).parent_path() / "carrera" / "vuelta_corta.sb").string();
+
+// The simulator's tuning through the file layer, from the install folder.
+class ResolutorEtapa : public ::testing::Test {
+protected:
+    ResolutorEtapa()
+    {
+        CSistemaFicheros::cerrarTodo();
+        CSistemaFicheros::activar();
+        CSistemaFicheros::agregarRaiz(RODALIA_INSTALL_DIR "/scripts/", "scripts/");
+    }
+    ~ResolutorEtapa() override { CSistemaFicheros::cerrarTodo(); }
+};
+
+std::unique_ptr<CCarrera> leerCarrera()
+{
+    CFicheroDisco f;
+    EXPECT_TRUE(f.abrir(kCarrera.c_str(), true, false));
+    return std::make_unique<CCarrera>(leerScript(&f), nullptr);
+}
+
+TOpcionesResolucion opciones(Resolutor r, int semilla)
+{
+    TOpcionesResolucion o;
+    o.resolutor = r;
+    o.semilla = semilla;
+    o.carpeta = RODALIA_INSTALL_DIR;
+    o.invariantes = true;
+    return o;
+}
+
+// The finish's riders in order.
+std::vector<int> llegada(const CResultadoEtapa& r)
+{
+    std::vector<int> ids;
+    for (int m = 0; m < r.numMetas(); ++m)
+        if (r.getTipoMeta(m) == EV_MFIN)
+            for (int p = 0; p < r.numLlegadas(m); ++p)
+                ids.push_back(r.getLlegada(p, m).idCiclista);
+    return ids;
+}
+} // namespace
+
+// The whole short race, each stage resolved and handed to the race's standings: the overall classification holds
+// the field after the last stage whichever resolver raced it (the free day goes to the simulator either way).
+TEST_F(ResolutorEtapa, CadaResolutorLlenaLaClasificacionDeLaCarrera)
+{
+    for (Resolutor resolutor : {Resolutor::SIMULADOR, Resolutor::IA}) {
+        SCOPED_TRACE(static_cast<int>(resolutor));
+        std::unique_ptr<CCarrera> carrera = leerCarrera();
+        ASSERT_EQ(carrera->numEtapas(), 4);
+        for (int n = 1; n <= carrera->numEtapas(); ++n) {
+            SCOPED_TRACE(n);
+            TEtapaCarrera e;
+            std::string error;
+            ASSERT_TRUE(leerFicheroCarrera(kCarrera, n, e, error)) << error;
+            const CContextoEtapaCarrera contexto(e, CContextoCampo::generar(9, 4, 5), -1);
+            int llegados = 0;
+            ASSERT_TRUE(resolverEtapa(contexto, e.etapa, opciones(resolutor, 100 + n),
+                [&](const CResultadoEtapa& r) {
+                    llegados = static_cast<int>(llegada(r).size());
+                    carrera->terminarEtapa(&r);
+                },
+                error))
+                << error;
+            EXPECT_GT(llegados, 0);
+        }
+        EXPECT_EQ(carrera->getClasificaciones()->numIndGeneral(), 20);
+        EXPECT_GT(carrera->getClasificaciones()->numMontanaGeneral(), 0);
+    }
+}
+
+// One seed gives one stage, whatever was resolved before it; another seed another.
+TEST_F(ResolutorEtapa, UnaSemillaUnResultado)
+{
+    TEtapaCarrera e;
+    std::string error;
+    ASSERT_TRUE(leerFicheroCarrera(kCarrera, 1, e, error)) << error;
+    const CContextoEtapaCarrera contexto(e, CContextoCampo::generar(4, 6, 5), -1);
+    for (Resolutor resolutor : {Resolutor::SIMULADOR, Resolutor::IA}) {
+        SCOPED_TRACE(static_cast<int>(resolutor));
+        auto orden = [&](int semilla) {
+            std::vector<int> ids;
+            EXPECT_TRUE(resolverEtapa(contexto, e.etapa, opciones(resolutor, semilla),
+                [&](const CResultadoEtapa& r) { ids = llegada(r); }, error))
+                << error;
+            return ids;
+        };
+        const std::vector<int> primera = orden(5);
+        ASSERT_EQ(primera.size(), 30u);
+        getAleatorioSimulador().normal(); // a value left pending by something else
+        EXPECT_EQ(orden(6).size(), 30u);
+        EXPECT_EQ(orden(5), primera);
+    }
+}
+
+TEST_F(ResolutorEtapa, UnaCarreraQueNoEmpiezaEsUnErrorSinResultado)
+{
+    TEtapaCarrera e;
+    std::string error;
+    ASSERT_TRUE(leerFicheroCarrera(kCarrera, 2, e, error)) << error;
+    const CContextoEtapaCarrera contexto(e, CContextoCampo::generar(4, 2, 3), -1);
+    TOpcionesResolucion o = opciones(Resolutor::IA, 1);
+    o.ajustes = "scripts/no_hay.ini";
+    bool llamado = false;
+    EXPECT_FALSE(resolverEtapa(contexto, e.etapa, o, [&](const CResultadoEtapa&) { llamado = true; }, error));
+    EXPECT_EQ(error.rfind("the race AI could not start the stage", 0), 0u) << error;
+    EXPECT_FALSE(llamado);
+}

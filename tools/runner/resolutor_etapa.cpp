@@ -1,0 +1,103 @@
+#include "tools/runner/resolutor_etapa.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/reloj.h"
+#include "race_ai/spine/interfaz_contexto_carrera.h"
+#include "race_ai/spine/tipos_carrera.h"
+#include "result_sim/modo_resultado.h"
+#include "season/etapa.h"
+#include "tools/runner/corredor_etapa.h"
+#include "tools/runner/etapa_carrera.h"
+#include "tools/runner/principal_etapa.h"
+#include "tools/runner/recorrido_etapa.h"
+#include "tools/runner/texto.h"
+
+namespace {
+constexpr const char* ERROR_INICIO = "the race AI could not start the stage%s%s";
+constexpr const char* ERROR_SIN_FIN = "the race did not end within %d steps";
+constexpr const char* ERROR_INVARIANTE = "step %d: %s";
+
+// A course and a context that live elsewhere.
+class CFuentePrestada : public CFuenteEtapa {
+public:
+    CFuentePrestada(const CInterfazRecorrido& recorrido, const CInterfazContextoCarrera& contexto)
+        : recorrido_(recorrido), contexto_(contexto)
+    {
+    }
+    const CInterfazRecorrido& recorrido() const override { return recorrido_; }
+    const CInterfazContextoCarrera& contexto() const override { return contexto_; }
+
+private:
+    const CInterfazRecorrido& recorrido_;
+    const CInterfazContextoCarrera& contexto_;
+};
+
+bool tieneCarretera(const CEtapa& etapa)
+{
+    if (etapa.numTramos() == 0 || etapa.getLongitud() <= 0 || etapa.getLongitud() > kMaximoMetrosEtapa)
+        return false;
+    for (int i = 0; i < etapa.numTramos(); ++i) {
+        const CEventoRecorrido* t = etapa.getTramo(i);
+        const CEventoRecorrido* anterior = etapa.getTramo(i - 1);
+        if (t->getFin() < t->getInicio() || (anterior && t->getInicio() < anterior->getInicio()))
+            return false;
+    }
+    return true;
+}
+
+void simular(const CInterfazContextoCarrera& contexto, int semilla,
+    const std::function<void(const CResultadoEtapa&)>& terminar)
+{
+    sembrarModoResultado(semilla);
+    plataforma::fijarSemillaReloj(static_cast<std::uint32_t>(semilla));
+    {
+        CModoResultado modo(&contexto);
+        if (const CResultadoEtapa* r = modo.simular())
+            terminar(*r);
+    }
+    plataforma::fijarSemillaReloj(std::nullopt);
+}
+} // namespace
+
+bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa, const TOpcionesResolucion& opciones,
+    const std::function<void(const CResultadoEtapa&)>& terminar, std::string& error)
+{
+    if (opciones.resolutor == Resolutor::SIMULADOR || contexto.getTipoEtapa() == static_cast<int>(TipoEtapa::LIBRE) ||
+        !tieneCarretera(etapa)) {
+        simular(contexto, opciones.semilla, terminar);
+        return true;
+    }
+
+    const CRecorridoEtapa recorrido(etapa);
+    const CFuentePrestada fuente(recorrido, contexto);
+    TOpcionesEtapa o;
+    o.semilla = std::clamp(opciones.semilla, 1, SEMILLA_MAXIMA);
+    o.carpeta = opciones.carpeta;
+    o.ajustes = opciones.ajustes;
+    o.invariantes = opciones.invariantes;
+    o.maxPasos = pasosMaximos(perfilDeTipoEtapa(contexto.getTipoEtapa()), (etapa.getLongitud() + 999) / 1000,
+        std::max(0, contexto.numCiclistas()));
+    // Only a race that ended hands its result over (a broken invariant stops it before the end).
+    bool entregado = false;
+    o.alTerminar = [&](const CResultadoEtapa& r) {
+        entregado = true;
+        terminar(r);
+    };
+    const TInformeEtapa informe = correrEtapa(fuente, o);
+    if (!informe.iniciada) {
+        const std::string ultimo = informe.informes.empty() ? std::string() : informe.informes.back();
+        error = textoFormato(ERROR_INICIO, ultimo.empty() ? "" : ": ", ultimo.c_str());
+        return false;
+    }
+    if (informe.pasoViolacion >= 0) {
+        error = textoFormato(ERROR_INVARIANTE, informe.pasoViolacion, informe.violacion.c_str());
+        return false;
+    }
+    if (!entregado) {
+        error = textoFormato(ERROR_SIN_FIN, o.maxPasos);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// One stage of a season resolved headless: by the stage-result simulator, or raced by the race AI on the course
+// built from the stage's route events. Either way the stage result is handed over while it lives, and one seed gives
+// one result whatever was resolved before.
+#include <functional>
+#include <string>
+
+class CEtapa;
+class CInterfazContextoCarrera;
+class CResultadoEtapa;
+
+enum class Resolutor : int { SIMULADOR = 0, IA };
+
+struct TOpcionesResolucion {
+    Resolutor resolutor = Resolutor::SIMULADOR;
+    // Seeds the simulators' generators and every clock-derived seed, or the race.
+    int semilla = 1;
+    // The race AI's install folder and tuning file inside it.
+    std::string carpeta;
+    std::string ajustes = "scripts/ia+.ini";
+    // The race AI's invariants checked after every step; a broken one fails the stage.
+    bool invariantes = false;
+};
+
+// The stage the context describes (etapa is its script's stage, for the course). The simulator reads its tuning
+// through the file layer, which the caller has set up. The race AI does not race a free stage nor a stage without
+// road (no route events, or none that cover a distance): those go to the simulator whichever resolver is chosen.
+// False with an English error when the race could not start, did not end within its step cap, broke an invariant
+// or gave no result; `terminar` is then not called.
+bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa, const TOpcionesResolucion& opciones,
+    const std::function<void(const CResultadoEtapa&)>& terminar, std::string& error);
