@@ -15,6 +15,7 @@ public:
     // TipoEventoRecorrido; an EVENTO that spells no kind is EV_NULL.
     int getTipo() const { return tipo_; }
     const char* getNombre() const { return nombre_.c_str(); }
+    const std::string& textoNombre() const { return nombre_; }
     void getKilometros(int* inicio, int* fin) const;
     void getAlturas(int* inicio, int* fin) const;
     int getInicio() const { return inicio_; }
@@ -38,10 +39,13 @@ public:
     int getTipo() const { return tipo_; }
     const char* getOrigen() const { return origen_.c_str(); }
     const char* getDestino() const { return destino_.c_str(); }
+    const std::string& textoOrigen() const { return origen_; }
+    const std::string& textoDestino() const { return destino_; }
     // "origen - destino".
     const char* getNombre() const { return nombre_.c_str(); }
     // The 3D course file, in lower case; empty when the stage has none.
     const char* getSimulador() const { return simulador_.c_str(); }
+    const std::string& textoSimulador() const { return simulador_; }
 
     int numTramos() const { return static_cast<int>(tramos_.size()); }
     // Null outside 0..numTramos()-1.

@@ -10,10 +10,10 @@ public:
     int getTipoCarrera() const override { return 0; }
     int numEtapas() const override { return 1; }
     int getEtapaActual() const override { return 0; }
-    std::string getOrigen() const override { return {}; }
-    std::string getDestino() const override { return {}; }
+    const std::string& getOrigen() const override { return vacio(); }
+    const std::string& getDestino() const override { return vacio(); }
     int numTramos() const override { return 0; }
-    std::string getNombreTramo(int) const override { return {}; }
+    const std::string& getNombreTramo(int) const override { return vacio(); }
     int getTipoTramo(int) const override { return 0; }
     int* getNulo(int, int, int* salida) const override
     {
@@ -21,13 +21,13 @@ public:
         return salida;
     }
     bool getKilometrosTramo(int, int*, int*) const override { return false; }
-    std::string getNombreTramoEnMetro(int) const override { return {}; }
+    const std::string& getNombreTramoEnMetro(int) const override { return vacio(); }
     bool getAlturasTramo(int, int*, int*) const override { return false; }
     int numAvituallamientos() const override { return 0; }
     int getAvituallamiento(int) const override { return 0; }
     int numCronos() const override { return 0; }
     int getCrono(int) const override { return 0; }
-    std::string getSimulador() const override { return {}; }
+    const std::string& getSimulador() const override { return vacio(); }
 
     int getTiempoGeneral(int) const override { return -1; }
     int getPuestoGeneral(int) const override { return -1; }
@@ -49,4 +49,11 @@ public:
     int getPuestoEquipo(int) const override { return -1; }
     int getIdPuestoEquipo(int) const override { return -1; }
     int getTiempoPuestoEquipo(int) const override { return -1; }
+
+protected:
+    static const std::string& vacio()
+    {
+        static const std::string texto;
+        return texto;
+    }
 };

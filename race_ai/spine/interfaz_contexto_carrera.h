@@ -1,6 +1,7 @@
 #pragma once
 // What a race (3D or simulated) reads of the career: race, stage, route events, teams, riders and standings.
-// Implemented by the season; the race never owns it.
+// Implemented by the season; the race never owns it. Texts are kept by the context and handed out by reference, so
+// a race reading them inside its steps allocates nothing.
 #include <string>
 
 class CInterfazContextoCarrera {
@@ -11,32 +12,32 @@ public:
     virtual int numEtapas() const = 0;
     virtual int getEtapaActual() const = 0;
     virtual int getTipoEtapa() const = 0; // a TipoEtapa code; other values come from bad data
-    virtual std::string getOrigen() const = 0;
-    virtual std::string getDestino() const = 0;
+    virtual const std::string& getOrigen() const = 0;
+    virtual const std::string& getDestino() const = 0;
     virtual int numTramos() const = 0;
-    virtual std::string getNombreTramo(int tramo) const = 0;
+    virtual const std::string& getNombreTramo(int tramo) const = 0;
     virtual int getTipoTramo(int tramo) const = 0;
     virtual int* getNulo(int, int, int* salida) const = 0;
     virtual bool getKilometrosTramo(int tramo, int* inicio, int* fin) const = 0;
     virtual int getLongitudEtapa() const = 0;
-    virtual std::string getNombreTramoEnMetro(int metro) const = 0;
+    virtual const std::string& getNombreTramoEnMetro(int metro) const = 0;
     virtual bool getAlturasTramo(int tramo, int* inicio, int* fin) const = 0;
     virtual int numAvituallamientos() const = 0;
     virtual int getAvituallamiento(int i) const = 0;
     virtual int numCronos() const = 0;
     virtual int getCrono(int i) const = 0;
-    virtual std::string getSimulador() const = 0;
+    virtual const std::string& getSimulador() const = 0;
 
     virtual int numAlineaciones() const = 0;
     virtual int getIdEquipoAlineacion(int i) const = 0; // -1 out of range
-    virtual std::string getNombreEquipo(int idEquipo) const = 0;
+    virtual const std::string& getNombreEquipo(int idEquipo) const = 0;
     virtual int numCorredoresEquipo(int idEquipo) const = 0;
     virtual int getIdCorredorEquipo(int idEquipo, int i) const = 0; // -1 out of range
     virtual int getIdEquipoJugador() const = 0;
 
     virtual int numCiclistas() const = 0;
     virtual int getIdCiclista(int i) const = 0;
-    virtual std::string getNombreCiclista(int id) const = 0;
+    virtual const std::string& getNombreCiclista(int id) const = 0;
     virtual int getIdEquipoCiclista(int id) const = 0;
     virtual int getRolCiclista(int id) const = 0; // a RolContexto code
     virtual int getSubidaCiclista(int id) const = 0;

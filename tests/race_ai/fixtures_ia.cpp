@@ -16,10 +16,11 @@ int CContextoPrueba::getIdEquipoAlineacion(int i) const {
     return i >= 0 && i < numAlineaciones() ? equipos[static_cast<size_t>(i)].id : -1;
 }
 
-std::string CContextoPrueba::getNombreEquipo(int idEquipo) const {
+const std::string& CContextoPrueba::getNombreEquipo(int idEquipo) const {
+    static const std::string vacio;
     for (const auto& e : equipos)
         if (e.id == idEquipo) return e.nombre;
-    return {};
+    return vacio;
 }
 
 int CContextoPrueba::numCorredoresEquipo(int idEquipo) const {
@@ -56,9 +57,10 @@ const TCiclistaPrueba* CContextoPrueba::buscar(int id) const {
     return nullptr;
 }
 
-std::string CContextoPrueba::getNombreCiclista(int id) const {
+const std::string& CContextoPrueba::getNombreCiclista(int id) const {
+    static const std::string vacio;
     const auto* c = buscar(id);
-    return c ? c->nombre : std::string();
+    return c ? c->nombre : vacio;
 }
 
 int CContextoPrueba::getIdEquipoCiclista(int id) const {

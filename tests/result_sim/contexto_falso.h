@@ -48,10 +48,10 @@ public:
     int numEtapas() const override { return 21; }
     int getEtapaActual() const override { return etapaActual; }
     int getTipoEtapa() const override { return etapa_.getTipo(); }
-    std::string getOrigen() const override { return etapa_.getOrigen(); }
-    std::string getDestino() const override { return etapa_.getDestino(); }
+    const std::string& getOrigen() const override { return etapa_.textoOrigen(); }
+    const std::string& getDestino() const override { return etapa_.textoDestino(); }
     int numTramos() const override { return etapa_.numTramos(); }
-    std::string getNombreTramo(int i) const override { return tramo(i) ? tramo(i)->getNombre() : ""; }
+    const std::string& getNombreTramo(int i) const override { return tramo(i) ? tramo(i)->textoNombre() : vacio_; }
     int getTipoTramo(int i) const override { return tramo(i) ? tramo(i)->getTipo() : 0; }
     int* getNulo(int, int, int* salida) const override
     {
@@ -66,7 +66,7 @@ public:
         return *inicio < *fin && *fin <= getLongitudEtapa();
     }
     int getLongitudEtapa() const override { return etapa_.getLongitud(); }
-    std::string getNombreTramoEnMetro(int) const override { return {}; }
+    const std::string& getNombreTramoEnMetro(int) const override { return vacio_; }
     bool getAlturasTramo(int i, int* inicio, int* fin) const override
     {
         if (tramo(i))
@@ -77,7 +77,7 @@ public:
     int getAvituallamiento(int) const override { return 0; }
     int numCronos() const override { return 0; }
     int getCrono(int) const override { return 0; }
-    std::string getSimulador() const override { return {}; }
+    const std::string& getSimulador() const override { return vacio_; }
 
     int numAlineaciones() const override { return static_cast<int>(equipos().size()); }
     int getIdEquipoAlineacion(int i) const override
@@ -85,7 +85,7 @@ public:
         const auto e = equipos();
         return i >= 0 && i < static_cast<int>(e.size()) ? e[static_cast<std::size_t>(i)] : -1;
     }
-    std::string getNombreEquipo(int) const override { return {}; }
+    const std::string& getNombreEquipo(int) const override { return vacio_; }
     int numCorredoresEquipo(int equipo) const override
     {
         return static_cast<int>(std::count_if(ciclistas_.begin(), ciclistas_.end(),
@@ -102,7 +102,7 @@ public:
 
     int numCiclistas() const override { return static_cast<int>(ciclistas_.size()); }
     int getIdCiclista(int i) const override { return ciclistas_[static_cast<std::size_t>(i)].id; }
-    std::string getNombreCiclista(int) const override { return {}; }
+    const std::string& getNombreCiclista(int) const override { return vacio_; }
     int getIdEquipoCiclista(int id) const override { return c(id) ? c(id)->equipo : -1; }
     int getRolCiclista(int id) const override { return c(id) ? c(id)->rol : 0; }
     int getSubidaCiclista(int id) const override { return c(id) ? c(id)->subida : 0; }
@@ -175,6 +175,7 @@ private:
 
     CEtapa etapa_;
     std::vector<CiclistaFalso> ciclistas_;
+    std::string vacio_;
 };
 
 // One route event of a race script.

@@ -168,10 +168,11 @@ int CContextoCampo::getIdEquipoAlineacion(int i) const
     return i >= 0 && i < numAlineaciones() ? equipos_[static_cast<size_t>(i)].id : -1;
 }
 
-std::string CContextoCampo::getNombreEquipo(int idEquipo) const
+const std::string& CContextoCampo::getNombreEquipo(int idEquipo) const
 {
+    static const std::string vacio;
     const TEquipoCampo* e = equipo(idEquipo);
-    return e ? e->nombre : std::string();
+    return e ? e->nombre : vacio;
 }
 
 int CContextoCampo::numCorredoresEquipo(int idEquipo) const
@@ -194,10 +195,11 @@ int CContextoCampo::getIdCiclista(int i) const
     return equipos_[static_cast<size_t>(x.equipo)].corredores[static_cast<size_t>(x.corredor)].id;
 }
 
-std::string CContextoCampo::getNombreCiclista(int id) const
+const std::string& CContextoCampo::getNombreCiclista(int id) const
 {
+    static const std::string vacio;
     const TCorredorCampo* c = corredor(id);
-    return c ? c->nombre : std::string();
+    return c ? c->nombre : vacio;
 }
 
 int CContextoCampo::getIdEquipoCiclista(int id) const

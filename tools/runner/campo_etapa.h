@@ -44,14 +44,14 @@ public:
 
     int numAlineaciones() const override { return static_cast<int>(equipos_.size()); }
     int getIdEquipoAlineacion(int i) const override;
-    std::string getNombreEquipo(int idEquipo) const override;
+    const std::string& getNombreEquipo(int idEquipo) const override;
     int numCorredoresEquipo(int idEquipo) const override;
     int getIdCorredorEquipo(int idEquipo, int i) const override;
     int getIdEquipoJugador() const override { return jugador_; }
 
     int numCiclistas() const override { return static_cast<int>(indice_.size()); }
     int getIdCiclista(int i) const override;
-    std::string getNombreCiclista(int id) const override;
+    const std::string& getNombreCiclista(int id) const override;
     int getIdEquipoCiclista(int id) const override;
     int getRolCiclista(int id) const override;
     int getSubidaCiclista(int id) const override { return valor(id, &TCorredorCampo::subida); }

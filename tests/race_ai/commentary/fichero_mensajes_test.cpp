@@ -223,13 +223,16 @@ class CContextoSecciones : public CContextoPrueba {
 public:
     CContextoSecciones() : CContextoPrueba(equiposSecciones(), 0, 10) {}
     int numTramos() const override { return 2; }
-    std::string getNombreTramo(int t) const override { return t == 0 ? "Valley Road" : kCol; }
+    const std::string& getNombreTramo(int t) const override { return t == 0 ? valle_ : kCol; }
     bool getKilometrosTramo(int t, int* inicio, int* fin) const override {
         *inicio = t == 0 ? 0 : 2;
         *fin = t == 0 ? 2 : 100;
         return true;
     }
     int getPuestoGeneral(int id) const override { return id < 200 ? id - 99 : id - 196; }
+
+private:
+    std::string valle_ = "Valley Road";
 };
 
 class FuncionesMensajesTest : public ::testing::Test {
