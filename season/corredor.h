@@ -53,6 +53,7 @@ public:
 
     int getId() const { return id_; }
     const char* getNombre() const { return nombre_.c_str(); }
+    const std::string& textoNombre() const { return nombre_; }
     // Rewrites the name in place; a null routine changes nothing.
     void modificarNombre(ModificarNombre modificar);
     const CFecha& getFechaNacimiento() const { return fechaNacimiento_; }

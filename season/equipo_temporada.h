@@ -51,6 +51,7 @@ public:
 
     int getId() const { return id_; }
     const char* getNombre() const { return nombre_.c_str(); }
+    const std::string& textoNombre() const { return nombre_; }
     int getPresupuesto() const { return presupuesto_; }
     // The database's further value of the team: its country.
     int getIdPais() const { return valorBD_; }

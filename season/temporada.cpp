@@ -151,7 +151,7 @@ CTemporada::~CTemporada()
     liberarListas();
 }
 
-CCorredor* CTemporada::getCorredorPorId(int id) const
+CCorredor* CTemporada::getCorredor(int id) const
 {
     if (id < 0 || id >= static_cast<int>(corredoresPorId_.size()))
         return nullptr;
@@ -220,6 +220,25 @@ void CTemporada::aplicarNombres()
         return;
     for (const auto& p : participantes_)
         p->aplicarNombres(kPaisNombresModificados, kEquiposNombresModificados, rotarVocales);
+}
+
+void CTemporada::aplicarPredecision()
+{
+    const CPredecision predecision(CPredecision::kRuta);
+    for (const auto& p : participantes_) {
+        const int idEquipo = p->getEquipo()->getId();
+        for (int i = 0; i < predecision.numEntradas(idEquipo); ++i) {
+            const CPredecision::Entrada* e = predecision.getEntrada(idEquipo, i);
+            CCarrera* carrera = ::buscarCarrera(carreras_, (*e)[0]);
+            if (!carrera) {
+                reportarErrorFormato("%s: team %d names race %d, which the season does not have", CPredecision::kRuta,
+                    idEquipo, (*e)[0]);
+                continue;
+            }
+            p->inscribir(carrera, viajes_.get());
+            p->setAlineacion(e->data() + 1, CPredecision::kCorredoresEntrada, carrera->getId());
+        }
+    }
 }
 
 bool CTemporada::cargar()
@@ -320,21 +339,7 @@ bool CTemporada::cargar()
     cargarCarreras(kRutaCarreras, puntuaciones_.get(), carreras_);
 
     // 10. Pre-decided entries and line-ups.
-    const CPredecision predecision(CPredecision::kRuta);
-    for (const auto& p : participantes_) {
-        const int idEquipo = p->getEquipo()->getId();
-        for (int i = 0; i < predecision.numEntradas(idEquipo); ++i) {
-            const CPredecision::Entrada* e = predecision.getEntrada(idEquipo, i);
-            CCarrera* carrera = buscarCarrera(carreras_, (*e)[0]);
-            if (!carrera) {
-                reportarErrorFormato("%s: team %d names race %d, which the season does not have", CPredecision::kRuta,
-                    idEquipo, (*e)[0]);
-                continue;
-            }
-            p->inscribir(carrera, viajes_.get());
-            p->setAlineacion(e->data() + 1, CPredecision::kCorredoresEntrada, carrera->getId());
-        }
-    }
+    aplicarPredecision();
 
     // 11.
     reconstruirParticipantesCarrera();
@@ -441,7 +446,7 @@ bool CTemporada::leerPartida(CFichero& fichero, Partida& p)
         !leerEntero32(f, idActual) || !leerCuenta(f, kBytesEntradaMercado, n))
         return false;
     if (idActual != -1) {
-        p.carreraActual = buscarCarrera(carreras_, idActual);
+        p.carreraActual = ::buscarCarrera(carreras_, idActual);
         if (!p.carreraActual)
             return false;
     }

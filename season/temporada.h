@@ -19,6 +19,7 @@
 #include <vector>
 
 class CFichero;
+class CResultadoEtapa;
 
 // A country of the database.
 struct CPais {
@@ -80,35 +81,90 @@ public:
     // fewer than two teams have nine riders (getError says why).
     bool cargar();
     void liberarListas();
-    // liberarListas, then cargar; 0.
-    int reiniciar();
     // English, empty after a success.
     const std::string& getError() const { return error_; }
 
-    // 1 when the file cannot be created, written or put in place of the old one (which is then as it was), else 0.
-    virtual int guardarPartida(const char* nombre);
+    // The operations the manager screens, the result screens and the race context act through, in their order.
+    // Operations on a team work on the player entry (entry 0). A race id no race has answers 1 before any date
+    // test; a rider or team id the career does not have answers 1 too.
+
+    // 0, 1 (no team with the id), 2 (the name belongs to another team) or 3 (a team is chosen already).
+    virtual int elegirEquipo(const char* nombre, int idEquipo);
+    // 0, 1, 5 (the race started before today) or 6 (it is over). Entering on the first day is allowed.
+    virtual int inscribirEnCarrera(int idCarrera);
+    // 1 (no race, or the entry refuses the line-up: a race it has not entered), 5 (the race started) or 0.
+    virtual int setAlineacion(const int* idsCorredores, int numIds, int idCarrera);
+    // The current race starts: every entry is told, paying its trip on the race's first day. 1 without a race.
+    virtual int empezarCarrera();
+    // The stage just raced (by either side) goes to the race's standings and every entry, the World Cup takes a
+    // finished class-10 race, and the calendar moves on one step. 13 when the career is over, 1 without a race.
+    virtual int terminarEtapa(const CResultadoEtapa* resultado);
+    virtual int setEntrenamiento(int idCorredor, int dia, int codigo);
+    virtual int setViaje(int idCarrera, int transporte, int hotel);
+    // 7 when the rider is listed already.
+    virtual int ponerEnMercado(int idCorredor);
+    // 8 when the rider is not listed.
+    virtual int quitarDelMercado(int idCorredor);
+    virtual int setRenovarCorredor(int idCorredor, bool renovar);
+    // An offer of the team idEquipo: amount, release amount, contract years. 0 whether taken or not, 12 when it
+    // was not taken because the rider has accepted another.
+    virtual int hacerOferta(int idCorredor, int idEquipo, int importe, int clausula, int anios);
+    virtual int setRolCorredor(int idCarrera, int idCorredor, int rol);
+    // 4 while a race day is current (it must be raced first); else one day step, then 13 when the career is
+    // over, else 0.
+    virtual int avanzarDia();
+    virtual void setRutaTexturas(const COpcionesCarrera& opciones) { opciones_ = opciones; }
     // 1 when the file cannot be opened or is not a complete, consistent career of this season: the career is then
     // untouched. Else the whole saved state replaces the career's and 0.
     virtual int cargarPartida(const char* nombre);
+    // 1 when the file cannot be created, written or put in place of the old one (which is then as it was), else 0.
+    virtual int guardarPartida(const char* nombre);
+    // liberarListas, then cargar; 0.
+    virtual int reiniciar();
     virtual bool esFinTemporada() const { return finTemporada_; }
+    // Why the career ended; null while it goes on.
+    virtual const char* getMensajeFin() const { return finTemporada_ ? mensajeFin_.c_str() : nullptr; }
+    virtual const COpcionesCarrera& getRutaTexturas() const { return opciones_; }
+    virtual const CCopaMundo* getCopaMundo() const { return copaMundo_.get(); }
+    virtual int numParticipantes() const { return static_cast<int>(participantes_.size()); }
+    // Null before the career is loaded.
+    virtual CParticipante* getParticipanteJugador() const { return getParticipante(0); }
+    // Null outside 0..numParticipantes()-1.
+    virtual CParticipante* getParticipante(int i) const;
+    virtual CParticipante* getParticipanteDeEquipo(int idEquipo) const;
+    virtual int numCarreras() const { return static_cast<int>(carreras_.size()); }
+    virtual CCarrera* getCarreraActual() const { return carreraActual_; }
+    // Null outside 0..numCarreras()-1.
+    virtual CCarrera* getCarrera(int i) const;
+    virtual CCarrera* buscarCarrera(int idCarrera) const;
+    virtual const CPais* getPaisDeParticipante(const CParticipante* participante) const;
+    virtual const CPais* buscarPais(int idPais) const;
+    // Null for an id no rider has.
+    virtual CCorredor* getCorredor(int idCorredor) const;
+    virtual int numMercado() const { return static_cast<int>(mercado_.size()); }
+    virtual CCorredor* getCorredorMercado(int i) const;
+    // "day-month-year", in a buffer of the career that the next call overwrites.
+    virtual const char* getFechaTexto() const;
+    virtual const CFecha& getFecha() const { return fecha_; }
+    virtual const CFecha& getFechaInicio() const { return fechaInicio_; }
+    virtual int numParticipantesCarrera() const { return static_cast<int>(participantesCarrera_.size()); }
+    // Null outside 0..numParticipantesCarrera()-1.
+    virtual CParticipante* getParticipanteCarrera(int i) const;
+    // The team whose offer the rider accepted; -1 when none waits.
+    virtual int getEquipoAcordado(int idCorredor) const;
 
     bool estaCargada() const { return cargada_; }
     bool hayCarreraEnCurso() const { return carreraEnCurso_; }
-    const CFecha& getFecha() const { return fecha_; }
-    const CFecha& getFechaInicio() const { return fechaInicio_; }
     const ListaCarreras& getCarreras() const { return carreras_; }
-    CCarrera* getCarreraActual() const { return carreraActual_; }
     const std::vector<std::unique_ptr<CCorredor>>& getCorredoresLibres() const { return corredoresLibres_; }
     const std::vector<std::unique_ptr<CParticipante>>& getParticipantes() const { return participantes_; }
     const std::vector<CParticipante*>& getParticipantesCarrera() const { return participantesCarrera_; }
     const std::vector<CPais>& getPaises() const { return paises_; }
-    // Null for an id no rider has.
-    CCorredor* getCorredorPorId(int id) const;
+    CCorredor* getCorredorPorId(int id) const { return getCorredor(id); }
     const std::vector<EntradaMercado>& getMercado() const { return mercado_; }
     const MediasLiga& getMedias() const { return medias_; }
     const COpcionesCarrera& getOpciones() const { return opciones_; }
     void setOpciones(const COpcionesCarrera& opciones) { opciones_ = opciones; }
-    const CCopaMundo* getCopaMundo() const { return copaMundo_.get(); }
     const CEntrenamiento* getEntrenamiento() const { return entrenamiento_.get(); }
     const CPuntuaciones* getPuntuaciones() const { return puntuaciones_.get(); }
     bool getModificarNombres() const { return modificarNombres_; }
@@ -127,6 +183,24 @@ protected:
     bool escribirPartida(CFichero& f) const;
     void reconstruirCorredoresPorId();
     void aplicarNombres();
+    void aplicarPredecision();
+    // The day step and its parts.
+    void pasoDia();
+    void resolverTraspasosSemana();
+    void listarCorredorLibre();
+    void listarCorredorComputadora();
+    void caducarMercado();
+    void ofertasComputadora();
+    void finDeTemporada();
+    // Carries out transfer records: each rider signs for his new team (or stays free when it cannot take him).
+    // delJugador[i]: record i's rider comes from the player's team.
+    void ejecutarTraspasos(std::vector<Traspaso>& traspasos, const std::vector<bool>& delJugador, bool conNoticias,
+        bool limpiarRecienFichado);
+    // A rider freed from a team joins the free riders and is listed as one.
+    void liberarAlMercado(std::unique_ptr<CCorredor> corredor);
+    int buscarMercado(int idCorredor) const;
+    void quitarMercado(int idCorredor);
+    std::int32_t sorteo() { return semilla_.siguiente(); }
 
     bool cargada_ = false;
     bool carreraEnCurso_ = false;
@@ -156,4 +230,5 @@ protected:
     bool enDeuda_ = false;
     int modoActual_ = 0;
     std::string error_;
+    mutable char fechaTexto_[48] = {};
 };
