@@ -30,6 +30,8 @@ constexpr double kAdelantoSonido = 1.0;
 constexpr double kRetrasoBorrado = 0.5;
 // The thread looks at the clock at least this often (seconds) while it waits.
 constexpr double kPausaEspera = 0.005;
+// Seconds a film's stamps may leap ahead of everything before them.
+constexpr double kSaltoMaximo = 3.0;
 // Pictures decoded ahead of their time.
 constexpr std::size_t kCuadrosAdelantados = 6;
 
@@ -114,10 +116,11 @@ struct CReproductorVideo::Reproduccion {
 
     double segundosDesdeInicio() const { return std::chrono::duration<double>(Reloj::now() - inicio).count(); }
 
-    // The main thread is asked to look, once until it has looked.
+    // The main thread is asked to look, once until it has looked. Without a window nobody would take the message:
+    // the owner then drains the player by itself.
     void avisarLocked()
     {
-        if (mensajeEnCola)
+        if (mensajeEnCola || ventana == nullptr)
             return;
         mensajeEnCola = plataforma::publicarMensajeHilo(ventana, kMensajeVideo, 0);
     }
@@ -183,6 +186,22 @@ struct CReproductorVideo::Reproduccion {
         escribirAnillo(posicion, datos, unsigned(std::min<std::uint64_t>(bytes, kBytesAnillo / 4)));
     }
 
+    // The film's stamps as the clock takes them. A stamp that leaps over kSaltoMaximo beyond everything before (a
+    // corrupt or wrapped film, one whose first picture says it is due in hours) would hold the screen: the clock
+    // moves up to it instead.
+    double desfase = 0;
+    double ultimoTiempo = 0;
+    double aReloj(double tiempo)
+    {
+        double propio = tiempo - desfase;
+        if (propio > ultimoTiempo + kSaltoMaximo) {
+            desfase += propio - ultimoTiempo;
+            propio = ultimoTiempo;
+        }
+        ultimoTiempo = std::max(ultimoTiempo, propio);
+        return std::max(0.0, propio);
+    }
+
     void publicar(std::vector<std::uint32_t>&& cuadro)
     {
         std::lock_guard<std::mutex> l(cerrojo);
@@ -225,15 +244,16 @@ struct CReproductorVideo::Reproduccion {
             if (!acabado && !haySonido && cola.size() < kCuadrosAdelantados) {
                 const plataforma::Decodificado r = d.siguiente();
                 if (r == plataforma::Decodificado::Imagen) {
-                    finImagen = std::max(finImagen, d.tiempo() + paso);
+                    const double t = aReloj(d.tiempo());
+                    finImagen = std::max(finImagen, t + paso);
                     if (conImagen)
-                        cola.push_back(Cuadro{d.imagen(), d.tiempo()});
+                        cola.push_back(Cuadro{d.imagen(), t});
                 } else if (r == plataforma::Decodificado::Sonido) {
-                    finSonido =
-                        std::max(finSonido, d.tiempo() + double(d.sonido().size() / 2) / plataforma::kFrecuenciaSonidoVideo);
+                    const double t = aReloj(d.tiempo());
+                    finSonido = std::max(finSonido, t + double(d.sonido().size() / 2) / plataforma::kFrecuenciaSonidoVideo);
                     if (anillo != nullptr && !d.sonido().empty()) {
                         sonido = d.sonido();
-                        tiempoSonido = d.tiempo();
+                        tiempoSonido = t;
                         haySonido = true;
                     }
                 } else {

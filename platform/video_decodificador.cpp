@@ -1,6 +1,7 @@
 #include "platform/video_decodificador.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -325,17 +326,16 @@ namespace {
 double tiempoCuadro(DecodificadorVideo::Estado& e, const AVFrame* cuadro, int flujo, double anterior, double paso)
 {
     const std::int64_t marca = cuadro->best_effort_timestamp;
-    if (marca == AV_NOPTS_VALUE)
-        return anterior < 0 ? 0 : anterior + paso;
     const AVRational base = e.formato->streams[flujo]->time_base;
-    if (base.num <= 0 || base.den <= 0)
-        return anterior < 0 ? 0 : anterior + paso;
-    const std::int64_t enBase = av_rescale_q(marca, base, AV_TIME_BASE_Q);
-    if (e.inicio == AV_NOPTS_VALUE)
-        e.inicio = enBase;
-    // Wrapped or absurd stamps are held to the day the film could last.
-    const double segundos = (double(enBase) - double(e.inicio)) / AV_TIME_BASE;
-    return std::clamp(segundos, 0.0, 86400.0);
+    double segundos = anterior < 0 ? 0 : anterior + paso;
+    if (marca != AV_NOPTS_VALUE && base.num > 0 && base.den > 0) {
+        const std::int64_t enBase = av_rescale_q(marca, base, AV_TIME_BASE_Q);
+        if (e.inicio == AV_NOPTS_VALUE)
+            e.inicio = enBase;
+        segundos = (double(enBase) - double(e.inicio)) / AV_TIME_BASE;
+    }
+    // Wrapped or absurd stamps are held to the day a film could last, whichever way they were reached.
+    return std::isfinite(segundos) ? std::clamp(segundos, 0.0, kTiempoMaximoVideo) : 0.0;
 }
 
 bool convertirImagen(DecodificadorVideo::Estado& e)

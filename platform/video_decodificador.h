@@ -29,6 +29,9 @@ constexpr int kFrecuenciaSonidoVideo = 44100;
 // Pictures larger than this on either side are refused (a corrupt header must not ask for gigabytes).
 constexpr int kLadoMaximoVideo = 4096;
 
+// Times are held within a day: a stamp beyond it (wrapped, corrupt) reads as the day's end.
+constexpr double kTiempoMaximoVideo = 86400;
+
 struct InfoVideo {
     bool tieneImagen = false;
     bool tieneSonido = false;

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "carpeta_temporal.h"
@@ -117,6 +119,17 @@ TEST_F(ReproductorVideoTest, AFilmCutShortIsGivenUpWithoutFinishing)
     hastaElFinal();
     EXPECT_FALSE(r->terminado());
     EXPECT_FALSE(r->getActivo());
+}
+
+TEST_F(ReproductorVideoTest, StampsThatLeapAheadDoNotHoldTheScreen)
+{
+    // Its first picture says it is due 23 hours in (found by fuzzing): it shows at once and the film ends.
+    const std::string fuente = __FILE__;
+    std::ifstream f(fuente.substr(0, fuente.find_last_of('/')) + "/../platform/peliculas/salto.mpg", std::ios::binary);
+    tmp.escribir("gfx/salto.mpg", std::string((std::istreambuf_iterator<char>(f)), {}));
+    ASSERT_TRUE(r->abrir("gfx/salto.mpg"));
+    r->reproducir();
+    hastaElFinal();
 }
 
 TEST_F(ReproductorVideoTest, ReleasingMidwayStopsWithoutFinishing)

@@ -264,6 +264,28 @@ TEST(VideoTest, BytesThatAreNoFilmAreRefusedWithAReason)
     EXPECT_FALSE(DecodificadorVideo::abrir(nullptr, error));
 }
 
+// Beside this file (found by fuzzing): an MPEG program whose picture stamps say the film starts 23 hours in and then
+// runs on without stamps.
+std::string peliculaDePrueba(const std::string& nombre)
+{
+    const std::string fuente = __FILE__;
+    return fuente.substr(0, fuente.find_last_of('/') + 1) + "peliculas/" + nombre;
+}
+
+TEST(VideoTest, TimesStayWithinADayWhateverTheStampsSay)
+{
+    std::string error;
+    auto d = abrirFichero(peliculaDePrueba("salto.mpg"), error);
+    ASSERT_TRUE(d) << error;
+    int imagenes = 0;
+    for (Decodificado x; (x = d->siguiente()) == Decodificado::Imagen || x == Decodificado::Sonido;) {
+        ++imagenes;
+        EXPECT_GE(d->tiempo(), 0);
+        EXPECT_LE(d->tiempo(), kTiempoMaximoVideo);
+    }
+    EXPECT_GT(imagenes, 0);
+}
+
 TEST(VideoTest, TheEncoderRefusesImpossibleSettingsAndLeavesNoHalfFile)
 {
     CarpetaTemporal tmp;
