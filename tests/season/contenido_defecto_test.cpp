@@ -263,6 +263,10 @@ TEST_F(ContenidoDefecto, CadaEtapaVaDeSalidaAMetaConAlturasContinuas)
 
             if (e.getTipo() == 2) {
                 ++cronos;
+                // Time trials are ridden in the valleys and on the plains, never along a mountain top.
+                int salida = 0, fin = 0;
+                e.getTramo(0)->getAlturas(&salida, &fin);
+                EXPECT_LT(salida, 1200);
                 // A prologue opens a stage race; every other time trial is 10 to 55 km.
                 if (km < 10.0) {
                     ++prologos;
