@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -55,7 +56,104 @@ bool tamanosCreibles(const unz_file_info& info, unsigned long long tamanoArchivo
     }
 }
 
+// The archive file under minizip: its size known, so a read past it answers at once.
+struct TArchivoAbierto {
+    std::FILE* f = nullptr;
+    ZPOS64_T posicion = 0;
+    ZPOS64_T posicionFichero = 0; // where stdio stands
+    ZPOS64_T tamano = 0;
+    bool error = false;
+};
+
+voidpf ZCALLBACK abrirArchivo(voidpf, const void* ruta, int modo)
+{
+    if (!ruta || (modo & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+        return nullptr;
+    std::FILE* f = std::fopen(static_cast<const char*>(ruta), "rb");
+    if (!f)
+        return nullptr;
+    if (fseeko(f, 0, SEEK_END) != 0) {
+        std::fclose(f);
+        return nullptr;
+    }
+    const off_t tamano = ftello(f);
+    if (tamano < 0 || fseeko(f, 0, SEEK_SET) != 0) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return new TArchivoAbierto{f, 0, 0, static_cast<ZPOS64_T>(tamano), false};
+}
+
+uLong ZCALLBACK leerArchivo(voidpf, voidpf flujo, void* buffer, uLong n)
+{
+    auto* a = static_cast<TArchivoAbierto*>(flujo);
+    if (a->posicion >= a->tamano || n == 0)
+        return 0;
+    n = static_cast<uLong>(std::min<ZPOS64_T>(n, a->tamano - a->posicion));
+    if (a->posicionFichero != a->posicion && fseeko(a->f, static_cast<off_t>(a->posicion), SEEK_SET) != 0) {
+        a->error = true;
+        return 0;
+    }
+    const size_t leidos = std::fread(buffer, 1, n, a->f);
+    a->posicion += leidos;
+    a->posicionFichero = a->posicion;
+    if (leidos < n)
+        a->error = true;
+    return static_cast<uLong>(leidos);
+}
+
+uLong ZCALLBACK escribirArchivo(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK posicionArchivo(voidpf, voidpf flujo)
+{
+    return static_cast<TArchivoAbierto*>(flujo)->posicion;
+}
+
+long ZCALLBACK situarArchivo(voidpf, voidpf flujo, ZPOS64_T desplazamiento, int origen)
+{
+    auto* a = static_cast<TArchivoAbierto*>(flujo);
+    ZPOS64_T base = 0;
+    switch (origen) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = a->posicion;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = a->tamano;
+        break;
+    default:
+        return -1;
+    }
+    // minizip passes backward moves as unsigned wrap-arounds: the sum wraps back as it means.
+    a->posicion = base + desplazamiento;
+    return 0;
+}
+
+int ZCALLBACK cerrarArchivo(voidpf, voidpf flujo)
+{
+    auto* a = static_cast<TArchivoAbierto*>(flujo);
+    const int r = std::fclose(a->f);
+    delete a;
+    return r == 0 ? 0 : EOF;
+}
+
+int ZCALLBACK errorArchivo(voidpf, voidpf flujo)
+{
+    return static_cast<TArchivoAbierto*>(flujo)->error ? 1 : 0;
+}
+
 } // namespace
+
+void* abrirMinizip(const char* ruta)
+{
+    zlib_filefunc64_def funciones{abrirArchivo, leerArchivo, escribirArchivo, posicionArchivo, situarArchivo,
+        cerrarArchivo, errorArchivo, nullptr};
+    return unzOpen2_64(ruta, &funciones);
+}
 
 bool existeMiembroZip(ArchivoZip archivo, const std::string& miembro)
 {

@@ -9,6 +9,11 @@
 // Largest member that is read into memory; anything above is taken as a corrupt archive.
 constexpr unsigned long kMaxMiembroZip = 256ul * 1024 * 1024;
 
+// Opens an archive with minizip (an unzFile, null on failure) over reads that stop at the file's end without asking
+// the system again: minizip reads a corrupt entry's extra field byte by byte up to 64 KiB past the end, which over
+// stdio costs two system calls a byte and made a 456-byte archive take seconds to search.
+void* abrirMinizip(const char* ruta);
+
 // Finds the member (case-insensitively, '\' read as '/') in an archive of the cache and reads it whole. False when
 // it is missing, its declared sizes cannot fit in the archive (checked before any room is taken for it), fewer or
 // more bytes come than declared, or its CRC does not check.

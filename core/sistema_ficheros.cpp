@@ -306,7 +306,7 @@ ArchivoZip CSistemaFicheros::abrirArchivo(const char* ruta)
             return it->id;
         }
     const std::string real = plataforma::rutaReal(ruta);
-    unzFile zip = unzOpen(real.c_str());
+    unzFile zip = static_cast<unzFile>(abrirMinizip(real.c_str()));
     if (!zip)
         return 0;
     std::error_code error;

@@ -331,6 +331,37 @@ TEST_F(SistemaFicheros, TamanosDeclaradosQueElArchivoNoPuedeTenerSeRechazanSinRe
     }
 }
 
+// The last entry's extra field declared 64 KiB long, past the archive's end (minizip then reads it byte by byte):
+// the members before it still read, and looking it up answers rather than reading the end of the file for ever.
+TEST_F(SistemaFicheros, CampoExtraQueSaleDelArchivoNoImpideLeerLosDemas)
+{
+    escribirZip(tmp / "e.zip", {{"a.bin", "PRIMERO"}, {"b.bin", "SEGUNDO"}}, true);
+    std::string bytes;
+    {
+        std::ifstream in(tmp / "e.zip", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t ultima = bytes.rfind("PK\x01\x02");
+    ASSERT_NE(ultima, std::string::npos);
+    bytes[ultima + 30] = '\xFF';
+    bytes[ultima + 31] = '\xFF';
+    {
+        std::ofstream out(tmp / "e.zip", std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./");
+    EXPECT_EQ(leerTodo("./e/a.bin"), "PRIMERO");
+    for (int i = 0; i < 3; ++i) {
+        if (CFichero* f = CSistemaFicheros::abrir("./e/b.bin", false, true)) {
+            char c[16];
+            while (f->leer(c, sizeof c) > 0) {
+            }
+            CSistemaFicheros::cerrar(f);
+        }
+    }
+    EXPECT_FALSE(CSistemaFicheros::existe("./e/c.bin"));
+}
+
 TEST_F(SistemaFicheros, MiembrosDeNombreLargoSeEncuentranYNoTapanALosDemas)
 {
     const std::string largo1024(1024, 'y');

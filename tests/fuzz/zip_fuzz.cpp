@@ -22,7 +22,7 @@ namespace {
 std::vector<std::string> nombres(const std::string& ruta)
 {
     std::vector<std::string> lista;
-    unzFile z = unzOpen(ruta.c_str());
+    unzFile z = static_cast<unzFile>(abrirMinizip(ruta.c_str()));
     if (!z)
         return lista;
     for (int r = unzGoToFirstFile(z); r == UNZ_OK && lista.size() < 16; r = unzGoToNextFile(z)) {
