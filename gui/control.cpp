@@ -815,6 +815,12 @@ void CControl::dibujarContorno(std::uint32_t color) const
             float(rect_.alto));
 }
 
+void CControl::setTooltip(std::unique_ptr<CTooltip> tooltip)
+{
+    setTooltipMostrado(false);
+    tooltip_ = std::move(tooltip);
+}
+
 void CControl::setTooltipMostrado(bool mostrado)
 {
     CGestorControles* gui = CGestorControles::instancia();

@@ -154,6 +154,8 @@ public:
 
     // The owner's tooltip reached its shown state, or left it: the GUI system's current tooltip follows.
     void setTooltipMostrado(bool mostrado);
+    // Replaces the control's tooltip (a definition script's TOOLTIP section).
+    void setTooltip(std::unique_ptr<CTooltip> tooltip);
 
     std::uint32_t getFlags() const { return flags_; }
     void setFlags(std::uint32_t flags) { flags_ = flags; }

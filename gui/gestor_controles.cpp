@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "core/informe_error.h"
 #include "core/matriz.h"
+#include "core/propiedades.h"
+#include "core/sistema_ficheros.h"
 #include "engine/dispositivo_entrada.h"
 #include "engine/dispositivo_render.h"
 #include "gui/capas.h"
+#include "gui/factoria.h"
 
 namespace {
 
@@ -55,10 +59,48 @@ void CGestorControles::setFuentePorDefecto(const char* fuente)
         fuentePorDefecto_ = fuente;
 }
 
-int CGestorControles::cargarDefinicion(const char*)
+int CGestorControles::cargarDefinicion(const char* ruta)
 {
-    // Definition scripts are not read yet: nothing is built.
-    return 0;
+    CFichero* f = ruta != nullptr ? CSistemaFicheros::abrir(ruta, false, true) : nullptr;
+    CFicheroPropiedades fichero(f);
+    CSistemaFicheros::cerrar(f);
+    if (fichero.getError() == ERROR_PROPIEDADES_SIN_FICHERO) {
+        reportarErrorFormato("GUI: NO SE PUEDE ABRIR %s", ruta != nullptr ? ruta : "(NULL)");
+        return 0;
+    }
+    if (fichero.hayError())
+        reportarErrorFormato("GUI: ERROR %d AL LEER %s EN LA POSICION %d", fichero.getError(), ruta,
+            fichero.getPosicionError());
+    CNodoPropiedades* raiz = fichero.getRaiz();
+    // Without a GLOBAL section the keys read as absent.
+    CNodoPropiedades* global = raiz->tieneHijo("GLOBAL") ? raiz->getHijo("GLOBAL") : nullptr;
+    const char* fuente = global != nullptr && global->tieneClave("font") ? global->getTexto("font") : nullptr;
+    fuentePorDefecto_ = fuente != nullptr ? fuente : "bad_font";
+    const char* texturas = global != nullptr && global->tieneClave("path_tex") ? global->getTexto("path_tex") : nullptr;
+    rutaTexturas_ = texturas != nullptr ? texturas : "";
+    if (!raiz->tieneHijo("GRUPOS")) {
+        reportarErrorFormato("GUI: %s SIN SECCION GRUPOS", ruta);
+        return 0;
+    }
+    for (CNodoPropiedades* seccion : raiz->getHijo("GRUPOS")->hijos()) {
+        if (!seccion->tieneClave("id")) {
+            reportarErrorFormato("GUI: GRUPO %s SIN ID", seccion->getNombre());
+            continue;
+        }
+        const int id = leerEnteroClave(seccion, "id", -1);
+        if (id <= 9999 && buscarGrupo(id) == nullptr)
+            crearGrupoConId(id, 0);
+        CGrupoControles* grupo = buscarGrupo(id);
+        if (grupo == nullptr) {
+            reportarErrorFormato("GUI: GRUPO %s CON ID %d NO VALIDO", seccion->getNombre(), id);
+            continue;
+        }
+        auto vivo = grupo->testigo();
+        construirControles(seccion, grupo, nullptr);
+        if (!*vivo)
+            break;
+    }
+    return 1;
 }
 
 // ---- groups ----

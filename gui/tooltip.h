@@ -20,6 +20,5 @@ public:
     virtual const char* getTexto() const = 0;
 };
 
-// The tooltip of a control with tooltip flags; null while the toolkit builds none (the control then shows no
-// tooltip and its listeners' tooltip events carry no text).
+// The tooltip of a control with tooltip flags: its text in the given font, fitted and boxed; null without an owner.
 std::unique_ptr<CTooltip> crearTooltip(CControl* dueno, const std::string& texto, int fuente, int espera, int activo);
