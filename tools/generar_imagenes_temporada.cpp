@@ -1,5 +1,6 @@
 // generar_imagenes_temporada --db FILE --out FOLDER: draws the flags, jerseys and logos of the season screens, with
 // their scripts, into the install folder FOLDER.
+#include "tools/opciones_herramienta.h"
 #include "tools/generador_imagenes_temporada.h"
 
 #include "core/sistema_ficheros.h"
@@ -21,30 +22,10 @@ const char* const kUso = "usage: generar_imagenes_temporada --db FILE --out FOLD
 int main(int argc, char** argv)
 {
     std::string db, salida;
-    for (int i = 1; i < argc; ++i) {
-        const std::string opcion = argv[i];
-        if (opcion == "--help") {
-            std::printf("%s", kUso);
-            return 0;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "generar_imagenes_temporada: %s needs a value\n", opcion.c_str());
-            return 1;
-        }
-        const std::string valor = argv[++i];
-        if (opcion == "--db")
-            db = valor;
-        else if (opcion == "--out")
-            salida = valor;
-        else {
-            std::fprintf(stderr, "generar_imagenes_temporada: unknown option %s\n%s", opcion.c_str(), kUso);
-            return 1;
-        }
-    }
-    if (db.empty() || salida.empty()) {
-        std::fprintf(stderr, "%s", kUso);
-        return 1;
-    }
+    const int fin =
+        leerOpcionesHerramienta(argc, argv, "generar_imagenes_temporada", kUso, {{"--db", &db}, {"--out", &salida}});
+    if (fin >= 0)
+        return fin;
     CSistemaFicheros::activar();
     CSistemaFicheros::agregarRaiz("/", "/");
     CFicheroBaseDatos raiz;

@@ -1,5 +1,6 @@
 // generar_predecision --db FILE --scripts FOLDER --out FILE: writes the default decision table from the game
 // database and the season's race scripts.
+#include "tools/opciones_herramienta.h"
 #include "tools/generador_predecision.h"
 
 #include "core/informe_error.h"
@@ -23,32 +24,10 @@ const char* const kUso = "usage: generar_predecision --db FILE --scripts FOLDER 
 int main(int argc, char** argv)
 {
     std::string db, scripts, salida;
-    for (int i = 1; i < argc; ++i) {
-        const std::string opcion = argv[i];
-        if (opcion == "--help") {
-            std::printf("%s", kUso);
-            return 0;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "generar_predecision: %s needs a value\n", opcion.c_str());
-            return 1;
-        }
-        const std::string valor = argv[++i];
-        if (opcion == "--db")
-            db = valor;
-        else if (opcion == "--scripts")
-            scripts = valor;
-        else if (opcion == "--out")
-            salida = valor;
-        else {
-            std::fprintf(stderr, "generar_predecision: unknown option %s\n%s", opcion.c_str(), kUso);
-            return 1;
-        }
-    }
-    if (db.empty() || scripts.empty() || salida.empty()) {
-        std::fprintf(stderr, "%s", kUso);
-        return 1;
-    }
+    const int fin = leerOpcionesHerramienta(
+        argc, argv, "generar_predecision", kUso, {{"--db", &db}, {"--scripts", &scripts}, {"--out", &salida}});
+    if (fin >= 0)
+        return fin;
 
     // Any report from the readers is a fault of the sources: the table would not match what a career loads.
     int informes = 0;
