@@ -242,8 +242,15 @@ TEST_F(DiaTemporada, FinDeEtapaYCopaDelMundo)
     EXPECT_EQ(t.getFecha(), CFecha(18, 3, 2002));
     EXPECT_GT(t.getCopaMundo()->numEntradas(), 0);
     EXPECT_EQ(t.getCopaMundo()->getEntrada(0)->idCorredor, llegada[0].first);
-    // The stage's form and energy went to the riders.
+    // Each stage's night was paid.
     EXPECT_GT(t.getParticipanteJugador()->getGastoAlojamiento(), 0);
+    // Standings, World Cup, line-ups and money are saved and read back to the same bytes.
+    const std::string uno = guardado(t, "uno.sav");
+    CTemporada otra;
+    ASSERT_TRUE(otra.cargar());
+    ASSERT_EQ(otra.cargarPartida((tmp / "uno.sav").c_str()), 0);
+    EXPECT_EQ(otra.getCopaMundo()->getLista(), t.getCopaMundo()->getLista());
+    EXPECT_EQ(guardado(otra, "dos.sav"), uno);
 }
 
 TEST_F(DiaTemporada, VigilanciaDeLaDeuda)
@@ -278,6 +285,27 @@ TEST_F(DiaTemporada, VigilanciaDeLaDeuda)
     EXPECT_EQ(t.avanzarDia(), CTemporada::R_FIN_TEMPORADA);
     EXPECT_EQ(t.terminarEtapa(&sinLlegadas), CTemporada::R_FIN_TEMPORADA);
     EXPECT_EQ(t.getFecha(), fin);
+}
+
+TEST_F(DiaTemporada, OchoSemanasDeGracia)
+{
+    escribirBaseDatos({9, 9, 9}, 2, {-5000000, 2000000, 3000000});
+    // The first step lands on 2 March.
+    const struct {
+        int diasDeuda;
+        int codigo;
+    } casos[] = {{55, 0}, {56, 0}, {57, CTemporada::R_FIN_TEMPORADA}, {400, CTemporada::R_FIN_TEMPORADA}};
+    for (const auto& c : casos) {
+        TemporadaPrueba t;
+        ASSERT_TRUE(t.cargar());
+        ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+        t.enDeuda_ = true;
+        t.fechaDeuda_ = CFecha(2, 3, 2002) + (-c.diasDeuda);
+        EXPECT_EQ(paso(t), c.codigo) << c.diasDeuda;
+        EXPECT_EQ(t.getFecha(), CFecha(2, 3, 2002));
+        EXPECT_TRUE(t.estaEnDeuda());
+        EXPECT_EQ(t.esFinTemporada(), c.codigo != 0);
+    }
 }
 
 TEST_F(DiaTemporada, DeudaSaldadaLevantaLaVigilancia)
