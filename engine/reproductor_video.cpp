@@ -32,6 +32,8 @@ constexpr double kRetrasoBorrado = 0.5;
 constexpr double kPausaEspera = 0.005;
 // Seconds a film's stamps may leap ahead of everything before them.
 constexpr double kSaltoMaximo = 3.0;
+// A message not taken within this time is posted again.
+constexpr auto kReaviso = std::chrono::milliseconds(250);
 // Pictures decoded ahead of their time.
 constexpr std::size_t kCuadrosAdelantados = 6;
 
@@ -81,6 +83,7 @@ struct CReproductorVideo::Reproduccion {
     bool imagenNueva = false;
     std::deque<long> eventos;
     bool mensajeEnCola = false;
+    Reloj::time_point ultimoAviso;
 
     // The thread's own.
     Reloj::time_point inicio;
@@ -118,11 +121,13 @@ struct CReproductorVideo::Reproduccion {
 
     // The main thread is asked to look, once until it has looked. Without a window nobody would take the message:
     // the owner then drains the player by itself.
+    // A message that has waited long is sent again: one lost from the queue must not leave the film unseen.
     void avisarLocked()
     {
-        if (mensajeEnCola || ventana == nullptr)
+        if (ventana == nullptr || (mensajeEnCola && Reloj::now() - ultimoAviso < kReaviso))
             return;
         mensajeEnCola = plataforma::publicarMensajeHilo(ventana, kMensajeVideo, 0);
+        ultimoAviso = Reloj::now();
     }
 
     void evento(long codigo)
@@ -130,6 +135,17 @@ struct CReproductorVideo::Reproduccion {
         std::lock_guard<std::mutex> l(cerrojo);
         eventos.push_back(codigo);
         avisarLocked();
+    }
+
+    // The last event stays asked for until the main thread has taken it or the film is released.
+    void esperarRecogida()
+    {
+        std::unique_lock<std::mutex> l(cerrojo);
+        while (!parar && !eventos.empty()) {
+            aviso.wait_for(l, kReaviso);
+            if (!parar && !eventos.empty())
+                avisarLocked();
+        }
     }
 
     // Wipes what the clock has left behind, so that a ring the film no longer fills plays silence.
@@ -268,6 +284,7 @@ struct CReproductorVideo::Reproduccion {
             // A film that cannot be decoded further is given up once what it held has shown.
             if (acabado && cola.empty() && !haySonido && (fallido || ahora >= std::max(finImagen, finSonido))) {
                 evento(fallido ? EV_VIDEO_ABORTADO : EV_VIDEO_COMPLETADO);
+                esperarRecogida();
                 return;
             }
             double siguiente = ahora + kPausaEspera;

@@ -153,6 +153,25 @@ TEST_F(VideoPantallaTest, AFilmIsDrawnFullScreenPictureByPictureAndFinishes)
     r->ocultarCursor(false);
 }
 
+TEST_F(VideoPantallaTest, MessagesLostFromTheQueueAreSentAgain)
+{
+    ASSERT_TRUE(escribirClip(tmp / "gfx/clip.mpg", true));
+    ASSERT_TRUE(r->abrir("gfx/clip.mpg"));
+    r->reproducir();
+    // Everything queued in the first half second is taken and thrown away, the player's messages with it.
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < hasta) {
+        plataforma::Mensaje m;
+        while (plataforma::sacarMensaje(m)) {
+        }
+        plataforma::dormirMs(2);
+    }
+    EXPECT_EQ(g_mensajesVideo, 0);
+    hastaElFinal();
+    EXPECT_TRUE(r->terminado());
+    EXPECT_TRUE(cerca(pixel(400, 300), kAzul));
+}
+
 TEST_F(VideoPantallaTest, ASoundOnlyFileLeavesTheScreenAlone)
 {
     ASSERT_TRUE(escribirClip(tmp / "gfx/sonido.mpg", false));
