@@ -1,0 +1,94 @@
+// The configuration dialog in a real window, driven by real keys and clicks through xdotool.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "app/dialogo_config.h"
+#include "carpeta_temporal.h"
+#include "core/tabla_textos.h"
+
+namespace {
+
+const std::vector<TarjetaDialogo> kTarjetas = {
+    {"Card A", {"A one", "A two"}},
+    {"Card B", {"B one", "B two", "B three"}},
+};
+
+class DialogoConfigPantalla : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        unsetenv(plataforma::kVariableRespuestaConfig);
+    }
+    void TearDown() override { CTablaTextos::liberar(); }
+
+    // Runs the dialog under its own title while xdotool finds its window ($W in the commands), focuses it and
+    // plays the commands.
+    bool ejecutar(ConfigVideoDialogo& config, const std::string& titulo, const std::string& xdotool)
+    {
+        tmp.escribir("Strings.txt", "CCFG " + titulo + "\nCSUN Unknown\nCSJU Play\nCSEX Exit\n");
+        CTablaTextos::cargar((tmp / "Strings.txt").c_str());
+        int codigo = -1;
+        std::thread jugador([&] {
+            const std::string orden = "W=$(timeout 20 xdotool search --sync --name '^" + titulo +
+                                      "$' | head -n 1) && [ -n \"$W\" ] && xdotool windowfocus --sync $W && " +
+                                      "sleep 0.2 && xdotool " + xdotool +
+                                      // A dialog that xdotool could not reach is closed, as the system would.
+                                      " || { kill -TERM " + std::to_string(getpid()) + "; exit 1; }";
+            codigo = std::system(orden.c_str());
+        });
+        const bool confirmado = mostrarDialogoConfig(nullptr, &config);
+        jugador.join();
+        EXPECT_EQ(codigo, 0) << "xdotool failed";
+        return confirmado;
+    }
+
+    CarpetaTemporal tmp;
+};
+
+TEST_F(DialogoConfigPantalla, KeysOpenChooseTickAndConfirm)
+{
+    ConfigVideoDialogo config{kTarjetas, "", "", 1};
+    // F4 opens the unknown card list (the cards come in, the first chosen), Down chooses the second card, whose
+    // devices replace the list; Alt+Down opens the device list, two Downs choose the third; Space unticks the
+    // hardware mouse and Enter confirms.
+    ASSERT_TRUE(ejecutar(config, "Dialog keys",
+        "key --delay 60 F4 Down Return Tab alt+Down Down Down Return Tab space Return"));
+    EXPECT_EQ(config.descTarjeta, "Card B");
+    EXPECT_EQ(config.descDispositivo, "B three");
+    EXPECT_EQ(config.ratonHardware, 0);
+}
+
+TEST_F(DialogoConfigPantalla, ClicksOpenAListChooseAnEntryAndPressPlay)
+{
+    ConfigVideoDialogo config{kTarjetas, "Card A", "A two", 1};
+    // The card list (9,25 dialog units: 13,40 pixels) opens under it in rows of 15 pixels; Play is at 80,110
+    // (120,178 pixels, 142 x 22).
+    ASSERT_TRUE(ejecutar(config, "Dialog clicks",
+        "mousemove --sync --window $W 100 50 click 1 sleep 0.2 mousemove --window $W 100 84 click 1 sleep 0.2 "
+        "mousemove --window $W 190 189 click 1"));
+    EXPECT_EQ(config.descTarjeta, "Card B");
+    EXPECT_EQ(config.descDispositivo, "B one");
+    EXPECT_EQ(config.ratonHardware, 1);
+}
+
+TEST_F(DialogoConfigPantalla, EscapeGivesUp)
+{
+    ConfigVideoDialogo config{kTarjetas, "Card B", "B two", 1};
+    EXPECT_FALSE(ejecutar(config, "Dialog escape", "key Tab Tab space Escape"));
+    EXPECT_EQ(config.descDispositivo, "B two");
+    EXPECT_EQ(config.ratonHardware, 0);
+}
+
+TEST_F(DialogoConfigPantalla, EnterOnTheFocusedExitButtonGivesUp)
+{
+    ConfigVideoDialogo config{kTarjetas, "Card B", "B two", 1};
+    EXPECT_FALSE(ejecutar(config, "Dialog exit", "key --delay 60 shift+Tab Return"));
+}
+
+} // namespace
