@@ -29,7 +29,9 @@ int nuevoId()
 
 // ---- frame slots ----
 
-CControlGrafico::CControlGrafico(CGrupoControles* grupo, CControl* padre) : CControl(grupo, padre) {}
+CControlGrafico::CControlGrafico(CGrupoControles* grupo, CControl* padre) : CControl(grupo, padre)
+{
+}
 
 CControlGrafico::CControlGrafico(CGrupoControles* grupo, CControl* padre, const CParamControl& param)
     : CControl(grupo, padre, param)

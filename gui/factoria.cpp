@@ -196,8 +196,8 @@ void cargarPropiedadesComunes(CControl* control, CNodoPropiedades* seccion)
 {
     auto vivo = control->testigo();
     CGestorControles* gui = CGestorControles::instancia();
-    control->setId(seccion->tieneClave("id") ? leerEnteroClave(seccion, "id", 0)
-                                             : (gui != nullptr ? gui->nuevoIdControl() : 0));
+    control->setId(
+        seccion->tieneClave("id") ? leerEnteroClave(seccion, "id", 0) : (gui != nullptr ? gui->nuevoIdControl() : 0));
     control->setFlags(std::uint32_t(leerEnteroClave(seccion, "modo", 0)));
 
     auto medida = [&](const char* clave) {

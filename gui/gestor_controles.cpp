@@ -69,8 +69,8 @@ int CGestorControles::cargarDefinicion(const char* ruta)
         return 0;
     }
     if (fichero.hayError())
-        reportarErrorFormato("GUI: ERROR %d AL LEER %s EN LA POSICION %d", fichero.getError(), ruta,
-            fichero.getPosicionError());
+        reportarErrorFormato(
+            "GUI: ERROR %d AL LEER %s EN LA POSICION %d", fichero.getError(), ruta, fichero.getPosicionError());
     CNodoPropiedades* raiz = fichero.getRaiz();
     // Without a GLOBAL section the keys read as absent.
     CNodoPropiedades* global = raiz->tieneHijo("GLOBAL") ? raiz->getHijo("GLOBAL") : nullptr;

@@ -60,7 +60,9 @@ int leerEfecto(CNodoPropiedades* s, const char* clave)
 
 } // namespace
 
-Texto::Texto(CGrupoControles* grupo, CControl* padre) : CControl(grupo, padre) {}
+Texto::Texto(CGrupoControles* grupo, CControl* padre) : CControl(grupo, padre)
+{
+}
 
 Texto::Texto(CGrupoControles* grupo, CControl* padre, const CParamTexto& param) : CControl(grupo, padre, param)
 {
@@ -431,8 +433,8 @@ void Texto::dibujar()
         if (efSel_ == EFECTO_REC_LISO)
             rellenarRect(colSel_, float(r.izquierda), float(r.superior), float(r.ancho), float(r.alto));
         else if (efSel_ == EFECTO_REC_DEGR)
-            rellenarRectDegradado(colSel_, colSel2_, float(r.izquierda), float(r.superior), float(r.ancho),
-                float(r.alto));
+            rellenarRectDegradado(
+                colSel_, colSel2_, float(r.izquierda), float(r.superior), float(r.ancho), float(r.alto));
     } else if (encima_) {
         const float x = float(r.izquierda + margenes_[0]);
         const float y = float(r.superior + margenes_[1]);

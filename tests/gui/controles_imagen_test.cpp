@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entorno_controles.h"
+#include "engine/sistema_sonido.h"
 #include "gui/capas.h"
 
 namespace {
@@ -14,8 +15,8 @@ protected:
     // One group 1 with the script's controls, shown.
     CGrupoControles* cargarGrupo(const std::string& controles)
     {
-        EXPECT_EQ(cargar("[GLOBAL:g] {\n font = redonda.dat\n}\n[GRUPOS:g] {\n [a:G] {\n id = 1\n" + controles +
-                         "\n }\n}\n"),
+        EXPECT_EQ(
+            cargar("[GLOBAL:g] {\n font = redonda.dat\n}\n[GRUPOS:g] {\n [a:G] {\n id = 1\n" + controles + "\n }\n}\n"),
             1);
         gui->mostrarGrupo(1);
         return gui->buscarGrupo(1);
@@ -26,8 +27,8 @@ protected:
         std::vector<std::string> r;
         for (const Dibujo& d : grabadora->dibujos)
             if (d.textura == -1 && d.vertices.size() == 4 && d.vertices[0].color == color)
-                r.push_back(std::to_string(int(d.vertices[2].x)) + "," + std::to_string(int(d.vertices[2].y)) +
-                            " " + std::to_string(int(d.vertices[0].x - d.vertices[2].x)) + "x" +
+                r.push_back(std::to_string(int(d.vertices[2].x)) + "," + std::to_string(int(d.vertices[2].y)) + " " +
+                            std::to_string(int(d.vertices[0].x - d.vertices[2].x)) + "x" +
                             std::to_string(int(d.vertices[0].y - d.vertices[2].y)));
         return r;
     }
@@ -38,7 +39,41 @@ protected:
             s += (s.empty() ? "" : " ") + e;
         return s;
     }
+    static std::string posicionesEtiqueta(const Boton* b)
+    {
+        std::string s;
+        const Texto* t = b->getEtiqueta();
+        for (int i = 0; i < t->getNumColocados(); ++i)
+            s += (s.empty() ? "" : " ") + std::to_string(t->getColocados()[std::size_t(i)].x) + "," +
+                 std::to_string(t->getColocados()[std::size_t(i)].y);
+        return s;
+    }
     EscuchaPrueba escucha;
+};
+
+// A sound that counts how often it was asked to play.
+class SonidoContado : public CSonido {
+public:
+    int getReferencias() const override { return 1; }
+    int agregarRef() override { return 1; }
+    int liberar() override { return 0; }
+    void reproducir(bool, int) override { ++veces; }
+    void parar(int) override {}
+    void rebobinar(int) override {}
+    int reproducirCopia(bool) override { return -1; }
+    bool algunoSonando() const override { return false; }
+    bool estaSonando(int) const override { return false; }
+    unsigned getPosicion(int) const override { return 0; }
+    void setFrecuencia(float, int) override {}
+    void setVolumen(float, int) override {}
+    void setPan(float, int) override {}
+    float getFrecuencia(int) const override { return 0.0f; }
+    float getVolumen(int) const override { return 0.0f; }
+    float getPan(int) const override { return 0.0f; }
+    int numCopias() const override { return 0; }
+    int numCopiasActivas() const override { return 0; }
+    void actualizarStream() override {}
+    int veces = 0;
 };
 
 constexpr std::uint32_t kFondoTooltip = 0xFFBEF0F0;
@@ -58,16 +93,15 @@ TEST_F(ControlesImagenTest, Tooltip)
         {"delay 0 shows on the next frame", 0x40C, 0, 150, 150, {"", "165,165 24x13", "165,165 24x13", "165,165 24x13"},
             ""},
         {"delay 100 shows once exceeded", 0x40C, 100, 150, 150, {"", "", "", "165,165 24x13"}, ""},
-        {"pulled back inside the screen corner", 0x40C, 0, 790, 595, {"", "777,587 24x13", "777,587 24x13",
-                                                                          "777,587 24x13"},
-            ""},
+        {"pulled back inside the screen corner", 0x40C, 0, 790, 595,
+            {"", "777,587 24x13", "777,587 24x13", "777,587 24x13"}, ""},
         {"events only", 0x80C, 0, 150, 150, {"", "", "", ""}, "112@8 113@8"},
     };
     for (const Caso& c : casos) {
         gui->destruirTodo();
         escucha.eventos.clear();
-        CGrupoControles* g = cargarGrupo("[b:CONTROL] {\n Tipo = Estatico\n id = 8\n modo = " +
-                                         std::to_string(c.modo) + "\n cx = 100\n cy = 100\n ancho = 700\n"
+        CGrupoControles* g = cargarGrupo("[b:CONTROL] {\n Tipo = Estatico\n id = 8\n modo = " + std::to_string(c.modo) +
+                                         "\n cx = 100\n cy = 100\n ancho = 700\n"
                                          " alto = 500\n [TOOLTIP:t] {\n texto = ab\n espera = " +
                                          std::to_string(c.espera) + "\n font = nada.dat\n }\n}\n");
         CControl* b = g->getControles()[0];
@@ -189,6 +223,54 @@ TEST_F(ControlesImagenTest, BotonConAtajo)
     EXPECT_EQ(escucha.eventos.size(), 3u);
 }
 
+// A button from a record: its frames from the descriptions, a caption, and its two sounds.
+TEST_F(ControlesImagenTest, BotonDesdeRegistro)
+{
+    tmp.escribir("a.tga", tga32(64, 64, 0xFFFF0000));
+    const int g = gui->crearGrupo(0);
+    gui->mostrarGrupo(g);
+    SonidoContado activo;
+    SonidoContado pulsado;
+    CParamBoton p;
+    p.id = 31;
+    p.x = 100;
+    p.y = 100;
+    p.ancho = 50;
+    p.alto = 20;
+    p.flags = CF_ENTRAR_SALIR | CF_PULSAR;
+    p.reposo.frames.push_back(CDescFrame{{CDescTrozo{"a.tga", 0, 0, 50, 20, 0, 0}}});
+    p.pulsado.frames.push_back(
+        CDescFrame{{CDescTrozo{"a.tga", 1, 1, 10, 10, 2, 3}, CDescTrozo{"a.tga", 0, 0, 5, 5, 20, 0}}});
+    p.pulsado.modoAnimacion = 2;
+    p.etiqueta.texto = "ab";
+    p.etiqueta.fuente = fuente;
+    p.sonidoActivo = &activo;
+    p.sonidoPulsado = &pulsado;
+    Boton* b = crearBotonParam(p, gui->buscarGrupo(g), nullptr);
+    ASSERT_NE(b->getEtiqueta(), nullptr);
+    EXPECT_EQ(b->getEtiqueta()->getFlags(), 0x111u);
+    EXPECT_EQ(b->getEtiqueta()->getRect().ancho, 50);
+    EXPECT_EQ(b->getEtiqueta()->getColorActual(), 0xFF000000u);
+    EXPECT_EQ(posicionesEtiqueta(b), "16,5 26,5");
+    EXPECT_NE(b->getCapaFrame(0), -1);
+    EXPECT_EQ(b->getCapaFrame(1), -1);
+    CCapaGrafica* capa = CGestorCapas::get()->getCapa(b->getCapaFrame(2));
+    ASSERT_NE(capa, nullptr);
+    EXPECT_EQ(capa->modoAnimacion, 2);
+    EXPECT_EQ(capa->getTipo(), 2);
+    b->setTexto("a");
+    EXPECT_STREQ(b->getEtiqueta()->getTexto(), "a");
+    b->agregarEscuchaDirecta(&escucha);
+    frame(10, 10, false, 0);
+    frame(120, 110, false, 40);
+    frame(120, 110, true, 80);
+    frame(120, 110, false, 120);
+    frame(10, 10, false, 160);
+    EXPECT_EQ(activo.veces, 1);
+    EXPECT_EQ(pulsado.veces, 1);
+    EXPECT_EQ(escucha.eventos, std::vector<std::string>{"120@31"});
+}
+
 TEST_F(ControlesImagenTest, Switch)
 {
     CGrupoControles* g = cargarGrupo("[s:CONTROL] {\n Tipo = Switch\n id = 6\n modo = 12\n cx = 100\n cy = 100\n"
@@ -238,7 +320,11 @@ TEST_F(ControlesImagenTest, NumeroDeFramesYFrameActual)
         const char* llenos; // slots holding an item
     };
     const Caso casos[] = {
-        {4, 2, 4, "1100"}, {4, 4, 4, "1111"}, {4, 5, 0, "0000"}, {4, 0, 0, "0000"}, {4, -1, 0, "0000"},
+        {4, 2, 4, "1100"},
+        {4, 4, 4, "1111"},
+        {4, 5, 0, "0000"},
+        {4, 0, 0, "0000"},
+        {4, -1, 0, "0000"},
         {3, 1, 3, "1000"},
     };
     const int g = gui->crearGrupo(0);
@@ -378,7 +464,7 @@ TEST_F(ControlesImagenTest, ImagenesDesdeGuion)
 
     ASSERT_NE(capa(3), nullptr);
     EXPECT_EQ(capa(3)->getTipo(), 0); // img wins over IMG_INFO
-    EXPECT_EQ(capa(4), nullptr);       // a reference without its commas leaves the slot empty
+    EXPECT_EQ(capa(4), nullptr);      // a reference without its commas leaves the slot empty
     EXPECT_EQ(capa(5), nullptr);
 }
 

@@ -31,9 +31,9 @@ inline std::string fuenteRedonda()
     for (const L& l : letras)
         s += "  [l" + std::to_string(i++) + ":letra] {\n ascii = " + std::to_string(l.ascii) +
              "\n textura = 0\n u1 = " + std::to_string(l.u1) + "\n v1 = " + std::to_string(l.v1) +
-             "\n u2 = " + std::to_string(l.u2) + "\n v2 = " + std::to_string(l.v2) + "\n widthA = " +
-             std::to_string(l.a) + "\n widthB = " + std::to_string(l.b) + "\n widthC = " + std::to_string(l.c) +
-             "\n heightA = " + std::to_string(l.h) + "\n }\n";
+             "\n u2 = " + std::to_string(l.u2) + "\n v2 = " + std::to_string(l.v2) +
+             "\n widthA = " + std::to_string(l.a) + "\n widthB = " + std::to_string(l.b) +
+             "\n widthC = " + std::to_string(l.c) + "\n heightA = " + std::to_string(l.h) + "\n }\n";
     return s + " }\n}\n";
 }
 

@@ -151,14 +151,14 @@ TEST_F(FactoriaTest, ArbolDeUnGuion)
 )";
     ASSERT_EQ(cargar(guion), 1);
     EXPECT_EQ(arbol({20, 4, 10000}), "g20\n"
-                                      "  Estatico 1 10,20 100x100 0\n"
-                                      "    Boton 2 15,26 30x10 10\n"
-                                      "      Texto 3 16,26 10x10 10\n"
-                                      "    Switch 2 5,0 20x20 0\n"
-                                      "  Texto 9 0,0 100x5 0\n"
-                                      "g4\n"
-                                      "  Texto 40 0,0 100x100 0\n"
-                                      "g10000 none\n");
+                                     "  Estatico 1 10,20 100x100 0\n"
+                                     "    Boton 2 15,26 30x10 10\n"
+                                     "      Texto 3 16,26 10x10 10\n"
+                                     "    Switch 2 5,0 20x20 0\n"
+                                     "  Texto 9 0,0 100x5 0\n"
+                                     "g4\n"
+                                     "  Texto 40 0,0 100x100 0\n"
+                                     "g10000 none\n");
     EXPECT_EQ(gui->getFuentePorDefecto(), "redonda.dat");
     EXPECT_EQ(gui->getRutaTexturasInterfaz(), "gfx/");
     // Groups read from a script start hidden.
@@ -190,12 +190,13 @@ TEST_F(FactoriaTest, GuionesIncompletos)
     const Caso casos[] = {
         {"no file", nullptr, 0, "Ocr10.dat", "", "g1 none\n", "NO SE PUEDE ABRIR"},
         {"empty file", "", 0, "bad_font", "", "g1 none\n", "SIN SECCION GRUPOS"},
-        {"GLOBAL without keys", "[GLOBAL:g] {\n}\n[GRUPOS:g] {\n [a:G] {\n id = 1\n }\n}\n", 1, "bad_font", "",
-            "g1\n", nullptr},
+        {"GLOBAL without keys", "[GLOBAL:g] {\n}\n[GRUPOS:g] {\n [a:G] {\n id = 1\n }\n}\n", 1, "bad_font", "", "g1\n",
+            nullptr},
         {"no GLOBAL", "[GRUPOS:g] {\n [a:G] {\n id = 1\n }\n}\n", 1, "bad_font", "", "g1\n", nullptr},
         // What was read before the cut is built, and the cut is reported.
-        {"truncated section", "[GLOBAL:g] {\n font = x.dat\n}\n[GRUPOS:g] {\n [a:G] {\n id = 1\n [c:CONTROL] {\n"
-                              " Tipo = Texto\n id = 5\n",
+        {"truncated section",
+            "[GLOBAL:g] {\n font = x.dat\n}\n[GRUPOS:g] {\n [a:G] {\n id = 1\n [c:CONTROL] {\n"
+            " Tipo = Texto\n id = 5\n",
             1, "x.dat", "", "g1\n  Texto 5 0,0 100x100 0\n", "ERROR 2"},
         {"unreadable id", "[GRUPOS:g] {\n [a:G] {\n id = uno\n }\n}\n", 1, "bad_font", "", "g1 none\n",
             "VALOR NO NUMERICO"},

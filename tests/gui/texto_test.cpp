@@ -164,7 +164,8 @@ TEST_F(TextoTest, CursorParpadea)
     ASSERT_TRUE(t->hayCursor());
     t->setCursorActivo(true);
     EXPECT_EQ(t->getIntervaloTick(), 300u);
-    const int texturaCursor = getGestorTexturas()->getTextura(CGestorFuentes::getFuente(fuente)->buscarGlifo('_')->textura)->getSuperficie();
+    const int texturaCursor =
+        getGestorTexturas()->getTextura(CGestorFuentes::getFuente(fuente)->buscarGlifo('_')->textura)->getSuperficie();
     // A frame draws before it ticks: the colour a tick sets shows from the next frame.
     constexpr std::uint32_t B = 0xFFFFFFFF;
     constexpr std::uint32_t N = 0xFF000000;
@@ -173,8 +174,8 @@ TEST_F(TextoTest, CursorParpadea)
         std::uint32_t dibujado;
         std::uint32_t color;
     };
-    const Paso pasos[] = {{0, B, B}, {299, B, B}, {300, B, N}, {301, N, N}, {599, N, N}, {600, N, B}, {601, B, B},
-        {900, B, N}};
+    const Paso pasos[] = {
+        {0, B, B}, {299, B, B}, {300, B, N}, {301, N, N}, {599, N, N}, {600, N, B}, {601, B, B}, {900, B, N}};
     for (const Paso& p : pasos) {
         grabadora->dibujos.clear();
         frame(5, 5, false, p.ms);
@@ -237,8 +238,8 @@ TEST_F(TextoTest, ColorAlPasarYResaltes)
         std::uint32_t colorTexto;
         int rellenos;
     };
-    const Paso pasos[] = {{10, 10, 0xFF111111, 0}, {120, 110, 0xFFFF0000, 0}, {10, 10, 0xFF111111, 0},
-        {120, 310, 0xFF111111, 1}};
+    const Paso pasos[] = {
+        {10, 10, 0xFF111111, 0}, {120, 110, 0xFFFF0000, 0}, {10, 10, 0xFF111111, 0}, {120, 310, 0xFF111111, 1}};
     std::uint32_t ms = 0;
     for (const Paso& paso : pasos) {
         grabadora->dibujos.clear();
