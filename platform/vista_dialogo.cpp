@@ -434,13 +434,17 @@ int mostrarVistaDialogo(Dialogo& dialogo, ParamL parametro, std::string& error)
         error = "no display to show it on; set RODALIA_CONFIG_ANSWER to answer it";
         return -1;
     }
-    // The click that focuses the dialog also acts, as the system's dialogs do.
+    // The click that focuses the dialog also acts, as the system's dialogs do; the game window keeps SDL's way.
+    const char* pasoPrevio = SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
+    const bool habiaPaso = pasoPrevio != nullptr;
+    const std::string pasoAnterior = habiaPaso ? pasoPrevio : "";
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     Vista vista(dialogo);
     SDL_Window* ventana = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, vista.ancho(),
         vista.alto(), SDL_WINDOW_HIDDEN);
     if (ventana == nullptr) {
         error = SDL_GetError();
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, habiaPaso ? pasoAnterior.c_str() : nullptr);
         return -1;
     }
     dialogo.iniciar(parametro);
@@ -495,6 +499,7 @@ int mostrarVistaDialogo(Dialogo& dialogo, ParamL parametro, std::string& error)
         }
     }
     SDL_DestroyWindow(ventana);
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, habiaPaso ? pasoAnterior.c_str() : nullptr);
     // The events of the closed window are not the game's.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (!dialogo.terminado()) {
