@@ -1,0 +1,73 @@
+// The headless season on the default data: one seed gives one season, a career saved mid-season and loaded again
+// continues as the run that went on, and bad arguments are refused.
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "carpeta_temporal.h"
+#include "tools/runner/principal_temporada.h"
+
+namespace {
+struct TEjecucion {
+    int codigo;
+    std::string salida;
+    std::string errores;
+};
+
+TEjecucion ejecutar(const std::vector<std::string>& args)
+{
+    std::ostringstream salida, errores;
+    const int codigo = ejecutarTemporada(args, salida, errores);
+    return {codigo, salida.str(), errores.str()};
+}
+
+} // namespace
+
+TEST(TemporadaHeadless, UnaSemillaUnaTemporadaYUnaPartidaGuardadaSigueIgual)
+{
+    const TEjecucion entera = ejecutar({"--seed", "5"});
+    ASSERT_EQ(entera.codigo, 0) << entera.errores;
+    EXPECT_EQ(entera.salida, ejecutar({"--seed", "5"}).salida);
+    EXPECT_NE(entera.salida, ejecutar({"--seed", "6"}).salida);
+    EXPECT_NE(entera.salida.find("\nSTAGE "), std::string::npos);
+    EXPECT_NE(entera.salida.find("\nRACE "), std::string::npos);
+    EXPECT_NE(entera.salida.find("\nEND 2026-01-0"), std::string::npos) << entera.salida.substr(entera.salida.size() - 200);
+
+    CarpetaTemporal carpeta;
+    const std::string partida = carpeta / "mitad.sav";
+    const TEjecucion primera = ejecutar({"--seed", "5", "--days", "60", "--save", partida});
+    ASSERT_EQ(primera.codigo, 0) << primera.errores;
+    const size_t parada = primera.salida.find("\nSTOP ");
+    ASSERT_NE(parada, std::string::npos) << primera.salida;
+    const TEjecucion segunda = ejecutar({"--seed", "5", "--load", partida});
+    ASSERT_EQ(segunda.codigo, 0) << segunda.errores;
+    // The first run's report up to its stop, then the second's after its start line, is the whole season's.
+    const std::string seguida = primera.salida.substr(0, parada + 1) + segunda.salida.substr(segunda.salida.find('\n') + 1);
+    EXPECT_EQ(seguida, entera.salida);
+}
+
+TEST(TemporadaHeadless, ArgumentosErroneos)
+{
+    CarpetaTemporal carpeta;
+    carpeta.escribir("basura.sav", "no es una partida");
+    struct Caso {
+        std::vector<std::string> args;
+        int codigo;
+        std::string error;
+    };
+    const Caso casos[] = {
+        {{"--resolver", "dice"}, 1, "--resolver takes simulator or ai, not \"dice\"\n"},
+        {{"--seed", "0"}, 1, "--seed takes a whole number from 1 to 1000000000, not \"0\"\n"},
+        {{"--bogus"}, 1, "unknown option \"--bogus\" (--help lists them)\n"},
+        {{"--team", "999999", "--days", "1"}, 1, "--team 999999: no team of the database has that id\n"},
+        {{"--load", carpeta / "basura.sav"}, 2,
+            "cannot load " + carpeta / "basura.sav" + ": it is not a saved career of this season\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.error);
+        const TEjecucion r = ejecutar(c.args);
+        EXPECT_EQ(r.codigo, c.codigo);
+        EXPECT_EQ(r.errores, c.error);
+    }
+    EXPECT_NE(ejecutar({"--help"}).salida.find("--resolver R"), std::string::npos);
+}

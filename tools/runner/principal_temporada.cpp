@@ -1,0 +1,225 @@
+#include "tools/runner/principal_temporada.h"
+
+#include <cstdint>
+#include <filesystem>
+
+#include "core/aleatorio.h"
+#include "core/informe_error.h"
+#include "core/sistema_ficheros.h"
+#include "platform/codificacion.h"
+#include "platform/reloj.h"
+#include "race_ai/spine/resultado_etapa.h"
+#include "season/azar_registros.h"
+#include "season/carrera.h"
+#include "season/contexto_carrera.h"
+#include "season/corredor.h"
+#include "season/equipo_temporada.h"
+#include "season/participante.h"
+#include "season/temporada.h"
+#include "tools/runner/principal_etapa.h"
+#include "tools/runner/resolutor_etapa.h"
+#include "tools/runner/texto.h"
+
+namespace {
+constexpr const char* AYUDA =
+    "usage: temporada_headless [options]\n"
+    "Plays a season (a year from the career's start) of the default data without a display, resolving every\n"
+    "stage, and prints each stage's winner, each race's top three, and the player's money and the World Cup's top\n"
+    "three at each month's end.\n"
+    "  --seed N             the season's seed (1; 1 to 1000000000)\n"
+    "  --team ID            the player's team by its id (the first team of the database)\n"
+    "  --resolver R         simulator or ai: the stage-result simulator or the race AI headless (simulator)\n"
+    "  --days N             stops after N days (each stage raced or day passed is one); -1 the whole season (-1)\n"
+    "  --save FILE          saves the career where the run stops\n"
+    "  --load FILE          continues a saved career instead of starting one (--team is not used)\n"
+    "  --install-dir DIR    the install folder (the build's)\n"
+    "  --check-invariants   the race AI's invariants after every step; a broken one stops the season\n"
+    "  --help               this text\n"
+    "Exit codes: 0 ran, 1 bad arguments, 2 the career could not start, load or save, 3 a stage was not resolved.\n";
+constexpr const char* ERROR_OPCION = "unknown option \"%s\" (--help lists them)";
+constexpr const char* ERROR_CARGA = "the career could not start: %s";
+constexpr const char* ERROR_EQUIPO = "--team %d: no team of the database has that id";
+constexpr const char* ERROR_PARTIDA = "cannot load %s: it is not a saved career of this season";
+constexpr const char* ERROR_GUARDAR = "cannot save the career to %s";
+constexpr const char* ERROR_ETAPA = "%s, stage %d (%s): %s";
+constexpr int DIAS_MAXIMOS = 100000;
+
+std::string fecha(const CFecha& f)
+{
+    return textoFormato("%04d-%02d-%02d", f.getAnio(), f.getMes(), f.getDia());
+}
+
+// The career keeps Windows-1252 texts; the report is UTF-8.
+std::string texto(const char* t)
+{
+    return plataforma::windows1252AUtf8(t);
+}
+
+std::string corredor(const CTemporada& t, int id)
+{
+    const CCorredor* c = t.getCorredorPorId(id);
+    return c ? texto(c->getNombre()) : textoFormato("rider %d", id);
+}
+
+std::string equipo(const CTemporada& t, int id)
+{
+    const CParticipante* p = t.getParticipanteDeEquipo(id);
+    return p && p->getEquipo() ? texto(p->getEquipo()->getNombre()) : textoFormato("team %d", id);
+}
+
+// Every generator the career and the simulator draw from, set from the season's seed and the day, so that a day
+// resolves the same whether the run went through or stopped, saved and was loaded before it.
+void sembrarDia(CTemporada& t, int semilla, const CFecha& dia)
+{
+    std::uint64_t h = static_cast<std::uint64_t>(semilla) * 1000003u;
+    h = (h ^ static_cast<std::uint64_t>(dia.getAnio() * 10000 + dia.getMes() * 100 + dia.getDia())) * 2654435761u;
+    const auto s = [&](int k) { return static_cast<std::int32_t>((h + static_cast<std::uint64_t>(k) * 40503u) % 2147483000u) + 1; };
+    semillaParticipantes().setSemilla(s(1));
+    semillaCorredores().setSemilla(s(2));
+    semillaEquipos().setSemilla(s(3));
+    getAleatorioRegistros().reiniciar(s(4));
+    t.getSemilla().setSemilla(s(5));
+    plataforma::fijarSemillaReloj(static_cast<std::uint32_t>(s(6)));
+}
+
+void escribirMes(const CTemporada& t, const CFecha& f, std::ostream& salida)
+{
+    const CParticipante* jugador = t.getParticipanteJugador();
+    salida << textoFormato("MONTH %04d-%02d MONEY %d", f.getAnio(), f.getMes(), jugador ? jugador->getSaldo() : 0);
+    const CCopaMundo* copa = t.getCopaMundo();
+    salida << " WORLD CUP";
+    for (int i = 0; copa && i < 3 && i < copa->numEntradas(); ++i) {
+        const CEntradaClasificacion* e = copa->getEntrada(i);
+        salida << textoFormato(" %d. %s %d", i + 1, corredor(t, e->idCorredor).c_str(), e->valor);
+    }
+    salida << "\n";
+}
+} // namespace
+
+int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores)
+{
+    std::string carpeta = RODALIA_INSTALL_DIR, guardar, cargar, resolutor = "simulator";
+    int semilla = 1, idEquipo = -1, dias = -1;
+    bool invariantes = false;
+    CLectorOpciones l(args);
+    while (l.siguiente()) {
+        const std::string& a = l.opcion();
+        bool bien = true;
+        if (a == "--help") {
+            salida << AYUDA;
+            return 0;
+        } else if (a == "--seed")
+            bien = l.numero(semilla, 1, SEMILLA_MAXIMA);
+        else if (a == "--team")
+            bien = l.numero(idEquipo, 0, 1 << 30);
+        else if (a == "--resolver")
+            bien = l.palabra(resolutor, {"simulator", "ai"});
+        else if (a == "--days")
+            bien = l.numero(dias, -1, DIAS_MAXIMOS);
+        else if (a == "--save")
+            bien = l.valor(guardar);
+        else if (a == "--load")
+            bien = l.valor(cargar);
+        else if (a == "--install-dir")
+            bien = l.valor(carpeta);
+        else if (a == "--check-invariants")
+            invariantes = true;
+        else {
+            errores << textoFormato(ERROR_OPCION, a.c_str()) << "\n";
+            return 1;
+        }
+        if (!bien) {
+            errores << l.error() << "\n";
+            return 1;
+        }
+    }
+
+    CRegistroErrores informes; // the loaders' and the race's reports stay out of the report
+    CSistemaFicheros::cerrarTodo();
+    CSistemaFicheros::activar();
+    for (const char* raiz : {"scripts/", "db/", "gfx/"})
+        CSistemaFicheros::agregarRaiz((std::filesystem::path(carpeta) / raiz).string().c_str(), raiz);
+    plataforma::fijarSemillaReloj(static_cast<std::uint32_t>(semilla));
+    CTemporada t;
+    sembrarDia(t, semilla, CFecha());
+    int codigo = 0;
+    if (!t.cargar()) {
+        errores << textoFormato(ERROR_CARGA, t.getError().c_str()) << "\n";
+        codigo = 2;
+    } else if (!cargar.empty()) {
+        if (t.cargarPartida(cargar.c_str()) != 0) {
+            errores << textoFormato(ERROR_PARTIDA, cargar.c_str()) << "\n";
+            codigo = 2;
+        }
+    } else {
+        const CParticipante* primero = t.getParticipante(0);
+        const int id = idEquipo >= 0 ? idEquipo : primero && primero->getEquipo() ? primero->getEquipo()->getId() : 0;
+        if (t.elegirEquipo("Headless", id) != 0) {
+            errores << textoFormato(ERROR_EQUIPO, id) << "\n";
+            codigo = idEquipo >= 0 ? 1 : 2;
+        }
+    }
+    if (codigo == 0) {
+        TOpcionesResolucion o;
+        o.resolutor = resolutor == "ai" ? Resolutor::IA : Resolutor::SIMULADOR;
+        o.carpeta = carpeta;
+        o.invariantes = invariantes;
+        const CParticipante* jugador = t.getParticipanteJugador();
+        salida << "START " << fecha(t.getFecha()) << " TEAM "
+               << (jugador && jugador->getEquipo() ? texto(jugador->getEquipo()->getNombre()) : "?") << " SEED " << semilla
+               << " RESOLVER " << resolutor << "\n";
+        // One season: a year from the career's start (the career itself goes on into the next).
+        CFecha fin = t.getFechaInicio();
+        fin.setAnio(fin.getAnio() + 1);
+        auto terminada = [&] { return t.esFinTemporada() || !(t.getFecha() < fin); };
+        for (int hechos = 0; codigo == 0 && !terminada() && (dias < 0 || hechos < dias); ++hechos) {
+            const CFecha antes = t.getFecha();
+            sembrarDia(t, semilla, antes);
+            CCarrera* carrera = t.getCarreraActual();
+            if (!carrera) {
+                t.avanzarDia();
+            } else {
+                const int numero = carrera->getNumeroEtapaEnFecha(antes);
+                const CEtapa* etapa = carrera->getEtapaEnFecha(antes);
+                if (numero == 1)
+                    t.empezarCarrera();
+                o.semilla = static_cast<int>(t.getSemilla().getSemilla() % SEMILLA_MAXIMA) + 1;
+                const CContextoCarrera contexto(&t);
+                std::string error = etapa ? "" : "no stage on this day";
+                const bool bien = etapa && resolverEtapa(contexto, *etapa, o,
+                    [&](const CResultadoEtapa& r) { t.terminarEtapa(&r); }, error);
+                if (!bien) {
+                    errores << textoFormato(ERROR_ETAPA, texto(carrera->getNombre()).c_str(), numero, fecha(antes).c_str(),
+                        error.c_str()) << "\n";
+                    codigo = 3;
+                    break;
+                }
+                const CClasificaciones* c = carrera->getClasificaciones();
+                const CEntradaClasificacion* ganador = c->getIndEtapa(0);
+                salida << "STAGE " << fecha(antes) << " " << texto(carrera->getNombre()) << " " << numero << "/"
+                       << carrera->numEtapas() << " WINNER "
+                       << (ganador ? corredor(t, ganador->idCorredor) + " (" + equipo(t, ganador->idEquipo) + ")"
+                                   : std::string("none"))
+                       << "\n";
+                if (numero == carrera->numEtapas()) {
+                    salida << "RACE " << texto(carrera->getNombre());
+                    for (int i = 0; i < 3; ++i)
+                        if (const CEntradaClasificacion* e = c->getIndGeneral(i))
+                            salida << " " << i + 1 << ". " << corredor(t, e->idCorredor) << " ("
+                                   << equipo(t, e->idEquipo) << ")";
+                    salida << "\n";
+                }
+            }
+            if (t.getFecha().getMes() != antes.getMes() || t.getFecha().getAnio() != antes.getAnio())
+                escribirMes(t, antes, salida);
+        }
+        salida << (terminada() ? "END " : "STOP ") << fecha(t.getFecha()) << "\n";
+        if (codigo == 0 && !guardar.empty() && t.guardarPartida(guardar.c_str()) != 0) {
+            errores << textoFormato(ERROR_GUARDAR, guardar.c_str()) << "\n";
+            codigo = 2;
+        }
+    }
+    plataforma::fijarSemillaReloj(std::nullopt);
+    CSistemaFicheros::cerrarTodo();
+    return codigo;
+}

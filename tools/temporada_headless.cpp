@@ -1,0 +1,9 @@
+// Plays a season headless and prints what happened (see --help).
+#include <iostream>
+
+#include "tools/runner/principal_temporada.h"
+
+int main(int argc, char** argv)
+{
+    return ejecutarTemporada(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}
