@@ -2,9 +2,11 @@
 // (two intermediate sprints and a fourth-category climb), a 175-km mountain stage (three categorised climbs and a
 // summit finish) and a 40-km time trial, each with a full field (20 teams of 9), from the race script's stage to the
 // result handed over. The simulator reloads its tuning file every stage, as in the game, so the file read is
-// counted. A season of some 80 race days costs about 80 times the mean.
+// counted. Then a whole season of the default data played by the headless season runner with the simulator, the
+// career's days and operations included.
 #include <benchmark/benchmark.h>
 
+#include <sstream>
 #include <string>
 
 #include "core/informe_error.h"
@@ -12,6 +14,7 @@
 #include "race_ai/spine/resultado_etapa.h"
 #include "tools/runner/campo_etapa.h"
 #include "tools/runner/etapa_carrera.h"
+#include "tools/runner/principal_temporada.h"
 #include "tools/runner/resolutor_etapa.h"
 
 namespace {
@@ -58,8 +61,20 @@ void BM_SimuladorEtapa(benchmark::State& state)
     }
     CSistemaFicheros::cerrarTodo();
 }
+void BM_TemporadaSimulador(benchmark::State& state)
+{
+    int semilla = 1;
+    for (auto _ : state) {
+        std::ostringstream salida, errores;
+        if (ejecutarTemporada({"--seed", std::to_string(semilla++)}, salida, errores) != 0) {
+            state.SkipWithError(errores.str().c_str());
+            return;
+        }
+    }
+}
 } // namespace
 
+BENCHMARK(BM_TemporadaSimulador)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SimuladorEtapa)->Arg(1)->Arg(2)->Arg(3)->ArgName("stage")->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
