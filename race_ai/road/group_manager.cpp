@@ -25,10 +25,21 @@ constexpr float FACTOR_ATAQUE = 1.10546875f;
 // A chaser not yet in contact rides this much above the group ahead, or eases off by the second value.
 constexpr float EXCESO_PERSECUCION = 0.1f;
 constexpr float ALIVIO_PERSECUCION = 0.005f;
+// Points: a group's head this close to the tail of the grid ahead may have riders beside those of that group.
+constexpr int ALCANCE_CONTENCION = 10;
 
 void fijarModo(CGrupo& g, ModoNavegacion m)
 {
     g.nav.setModo(m);
+}
+
+// Where a group's first rider is on the road, in points, with the group's progress into its move.
+float puntoPrimero(const CTablaRecorrido& t, const CGrupo& g)
+{
+    int primera = g.miembros.front()->fila;
+    for (const CCiclista* c : g.miembros)
+        primera = std::min(primera, c->fila);
+    return static_cast<float>(t.puntoAbsoluto(g.POS) - primera) + std::max(0.0f, g.fraccion);
 }
 } // namespace
 
@@ -219,6 +230,32 @@ void CGroupManager::update(int t)
         busEventosIA().publicar(crearCompartidoIA<CEventoGrupo>(ELIMINACION_GRUPO, g));
         eliminarGrupo(g);
     }
+    reordenar();
+}
+
+void CGroupManager::reordenar()
+{
+    // Two groups that can merge do so before their riders meet; two that cannot (both crossing a line) may ride
+    // side by side, and a rider moving up his group may pass the first rider of the other. The list follows the
+    // road: such a pair changes places, its gap measured afresh.
+    bool cambio = false;
+    for (int i = 0; i + 1 < numGrupos(); ++i) {
+        DescriptorGrupo& d = descriptores_[static_cast<size_t>(i)];
+        DescriptorGrupo& delante = descriptores_[static_cast<size_t>(i + 1)];
+        if (d.estado != EstadoDescriptor::NORM || delante.estado != EstadoDescriptor::NORM ||
+            d.grupo->miembros.empty() || delante.grupo->miembros.empty() ||
+            distancia(d.grupo->POS, delante.grupo->cola) > 1 ||
+            puntoPrimero(tabla_, *d.grupo) <= puntoPrimero(tabla_, *delante.grupo))
+            continue;
+        std::swap(d, delante);
+        reiniciar(d);
+        reiniciar(delante);
+        if (i > 0)
+            descriptores_[static_cast<size_t>(i - 1)].hueco = -1;
+        cambio = true;
+    }
+    if (cambio)
+        numerar();
 }
 
 void CGroupManager::refrescarHueco(int i)
@@ -363,7 +400,15 @@ void CGroupManager::pasoFusion(int i)
     a.enContacto = 1;
     fijarModo(ga, INHIBIRSE);
     fijarModo(gb, INHIBIRSE);
-    if (ga.sincronizado(gb) || a.esperaSincro == 0) {
+    // A move that already ends inside the grid ahead leaves no road to match that group's moves over:
+    // synchronising finishes the move at once, and when that would set this group's first rider past the first
+    // rider ahead the two merge where they are.
+    const bool solapados = !ga.sincronizando && distancia(ga.DST, gb.cola) <= 0 && !ga.miembros.empty() &&
+                           !gb.miembros.empty() &&
+                           puntoPrimero(tabla_, ga) + static_cast<float>(distancia(ga.POS, ga.DST)) -
+                                   std::max(0.0f, ga.fraccion) >=
+                               puntoPrimero(tabla_, gb);
+    if (solapados || ga.sincronizado(gb) || a.esperaSincro == 0) {
         if (!fusionarGrupos(&ga, &gb, a.tipoFusion)) {
             anularFusion(i);
             return;
@@ -410,7 +455,13 @@ void CGroupManager::contener(int i)
     CGrupo& g = *d.grupo;
     const CGrupo& delante = *descriptores_[static_cast<size_t>(i + 1)].grupo;
     const int tope = delante.nav.actual.indice;
-    if (distancia(g.POS, delante.cola) > alarmaFusion_)
+    const int dist = distancia(g.POS, delante.cola);
+    if (dist <= std::max(alarmaFusion_, ALCANCE_CONTENCION)) {
+        if (unirseEnContacto(i))
+            return;
+        sujetarTrasPrimero(g, delante);
+    }
+    if (dist > alarmaFusion_)
         return;
     // Within the fusion distance its pair check is due whatever the gap last measured foretold (a pair check
     // put off for a long gap would let its head ride on into the grid ahead, and its first riders past the last
@@ -424,6 +475,42 @@ void CGroupManager::contener(int i)
     g.nav.actual = delante.nav.actual;
     if (g.nav.objetivo.indice > tope)
         g.nav.espera = std::max(g.nav.espera, 1);
+}
+
+bool CGroupManager::unirseEnContacto(int i)
+{
+    DescriptorGrupo& d = descriptores_[static_cast<size_t>(i)];
+    const DescriptorGrupo& delante = descriptores_[static_cast<size_t>(i + 1)];
+    CGrupo& g = *d.grupo;
+    CGrupo& gd = *delante.grupo;
+    // Its first rider already beside the first rider ahead: the two ride as one, even when the group ahead is
+    // busy chasing or leaving a group further on (a merge begun only with a group at rest would leave them side
+    // by side, and one rider's move up his group would carry him past the other).
+    if (d.estado != EstadoDescriptor::NORM ||
+        (delante.estado != EstadoDescriptor::NORM && !delante.activo) || g.miembros.empty() ||
+        gd.miembros.empty() ||
+        puntoPrimero(tabla_, gd) - puntoPrimero(tabla_, g) > static_cast<float>(CONTACTO_PRIMEROS) ||
+        !CGrupo::puedeFusionar(g, gd) || !fusionarGrupos(&g, &gd, tipoFusion(i, i + 1)))
+        return false;
+    liberar(descriptores_[static_cast<size_t>(indice(&g))]);
+    return true;
+}
+
+void CGroupManager::sujetarTrasPrimero(CGrupo& g, const CGrupo& delante) const
+{
+    // Its first rider within a step's ride of the first rider ahead: no faster than that group really rides, a
+    // synchronising group riding its row with a correction, or the two would swap places while they cannot merge.
+    if (g.miembros.empty() || delante.miembros.empty() ||
+        puntoPrimero(tabla_, delante) - puntoPrimero(tabla_, g) > g.ritmoFila() + MARGEN_PRIMEROS)
+        return;
+    const float ritmoDelante = delante.ritmoFila() + delante.correccion;
+    int k = g.nav.actual.indice;
+    while (k > 0 && fila(k)->ritmo() > ritmoDelante)
+        --k;
+    if (k == g.nav.actual.indice)
+        return;
+    g.nav.actual = fila(k);
+    g.nav.espera = std::max(g.nav.espera, 1);
 }
 
 bool CGroupManager::fusionarGrupos(CGrupo* a, CGrupo* b, int tipo)

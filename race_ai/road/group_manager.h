@@ -42,6 +42,9 @@ public:
     static constexpr int MINIMO_LIBRES = 5;     // fewer free rows than this at an end: the grid grows there
     static constexpr int HUECO_CORTO = 10;      // ticks: a shorter gap closes when the rear group is faster
     static constexpr int FILAS_SEPARACION = 40; // rows a split adds between the two parts
+    static constexpr float MARGEN_PRIMEROS = 1; // points: a group's first rider a step's ride and this much behind
+                                                // the first rider ahead rides no faster than that group
+    static constexpr int CONTACTO_PRIMEROS = 2; // points: this close, the two groups merge at once
 
     // Reads "gm_alarma_fusion", "gm_referencia_separacion" and the navigation tuning.
     CGroupManager(const CInitFile* fichero, const CTablaRecorrido& tabla);
@@ -103,6 +106,9 @@ private:
     void anularFusion(int trasero);
     // A group on the heels of the one ahead never rides faster than it unless they are merging.
     void contener(int i);
+    bool unirseEnContacto(int i);
+    void sujetarTrasPrimero(CGrupo& g, const CGrupo& delante) const;
+    void reordenar();
     int tipoFusion(int trasero, int delantero) const;
     bool comenzarFusion(int trasero, int delantero, int tipo);
     void comenzarSeparacion(int trasero, int delantero, int tipo);

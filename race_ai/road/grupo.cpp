@@ -248,7 +248,9 @@ bool CGrupo::separar(CGrupo& n, int fila, int tick)
     nav.borrarPeticiones();
     n.nav = nav;
     n.nav.grupo = &n;
-    n.DST = mover(n.POS, nav.actual->puntos);
+    // The front part rides on no further than the move under way: a speed row taken part-way through it (the pace
+    // of a group ahead, a merge) may give a longer move, whose end would carry its riders forward at once.
+    n.DST = DST;
     n.rumboDestino = orientacion(n.DST);
     // Members in rows 0..fila go, in member order.
     for (auto it = miembros.begin(); it != miembros.end();) {
