@@ -96,18 +96,32 @@ CCarrera* buscarCarrera(const ListaCarreras& carreras, int id)
     return nullptr;
 }
 
-bool cargarCarreras(const char* ruta, const CPuntuaciones* puntos, ListaCarreras& carreras)
+bool cargarCarreras(const char* ruta, const CPuntuaciones* puntos, ListaCarreras& carreras, std::string* error)
 {
     carreras.clear();
+    const auto fallo = [&](const std::string& motivo) {
+        reportarError(motivo);
+        if (error)
+            *error = motivo;
+        return false;
+    };
+    const std::string rutaLista = ruta ? ruta : "(null)";
     const CNodoScript raiz = leerScriptRuta(ruta);
     if (raiz.esNulo())
-        return false;
+        return fallo("race list " + rutaLista + " cannot be opened or is malformed");
+    if (!raiz.tieneClave("LISTA_CARRERAS"))
+        return fallo("race list " + rutaLista + " has no LISTA_CARRERAS");
     const CNodoScript lista = raiz.getValor("LISTA_CARRERAS");
     ListaCarreras leidas;
     for (int i = 0; i < lista.getNumElementos(); ++i) {
-        const CNodoScript script = leerScriptRuta(lista.getElemento(i).getValor("FICHERO").getTexto());
+        const std::string fichero = lista.getElemento(i).getValor("FICHERO").getTexto();
+        if (fichero.empty())
+            return fallo("race list " + rutaLista + ": entry " + std::to_string(i + 1) + " names no FICHERO");
+        const CNodoScript script = leerScriptRuta(fichero.c_str());
         if (script.esNulo())
-            return false;
+            return fallo("race script " + fichero + " (listed in " + rutaLista + ") cannot be opened or is malformed");
+        if (!script.tieneClave("CARRERA"))
+            return fallo("race script " + fichero + " (listed in " + rutaLista + ") has no CARRERA section");
         leidas.push_back(std::make_unique<CCarrera>(script, puntos));
     }
     ordenarCarreras(leidas);

@@ -80,7 +80,9 @@ void ordenarCarreras(ListaCarreras& carreras);
 CCarrera* buscarCarrera(const ListaCarreras& carreras, int id);
 
 // The calendar: each element of LISTA_CARRERAS in the script at ruta names a race script by FICHERO; every race is
-// read and the list ordered by start date. A list or race script that cannot be opened or read is reported and the
-// answer is false with an empty list.
+// read and the list ordered by start date. A list without LISTA_CARRERAS, or a race script that cannot be opened,
+// does not parse or holds no CARRERA section, is reported and the answer is false with an empty list: a calendar
+// missing one race would be a different season. When error is given it receives why, naming the file.
 constexpr const char* kRutaCarreras = "scripts/competicion/carreras.sb";
-bool cargarCarreras(const char* ruta, const CPuntuaciones* puntos, ListaCarreras& carreras);
+bool cargarCarreras(
+    const char* ruta, const CPuntuaciones* puntos, ListaCarreras& carreras, std::string* error = nullptr);

@@ -335,8 +335,13 @@ bool CTemporada::cargar()
     for (int i = 0; i < bd.numPaises(); ++i)
         paises_.push_back(CPais{bd.paisEn(i)->getId(), bd.paisEn(i)->getNombre()});
 
-    // 9. Races.
-    cargarCarreras(kRutaCarreras, puntuaciones_.get(), carreras_);
+    // 9. Races. A calendar with a race left out would be another season, so a bad race script stops the career.
+    std::string motivo;
+    if (!cargarCarreras(kRutaCarreras, puntuaciones_.get(), carreras_, &motivo)) {
+        error_ = "the career cannot start: " + motivo;
+        reportarError(error_);
+        return false;
+    }
 
     // 10. Pre-decided entries and line-ups.
     aplicarPredecision();

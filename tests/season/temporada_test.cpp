@@ -2,6 +2,7 @@
 // career the market cannot run, and saved careers (byte for byte, and refused whole when damaged or foreign).
 #include "season/temporada.h"
 
+#include "core/informe_error.h"
 #include "core/sistema_ficheros.h"
 #include "season/fichero_base_datos.h"
 #include "season/parametros_fichajes.h"
@@ -96,6 +97,73 @@ TEST_F(Temporada, SinDosEquiposDeNueveNoEmpieza)
         EXPECT_EQ(t.cargar(), caso.empieza) << caso.equipos.size();
         EXPECT_EQ(t.getError().empty(), caso.empieza);
         EXPECT_EQ(t.guardarPartida((tmp / "x.sav").c_str()), caso.empieza ? 0 : 1);
+    }
+}
+
+// One race script of the calendar that cannot be read stops the career with the file named, never a career with the
+// race left out or an empty calendar.
+TEST_F(Temporada, CarreraIlegibleNoEmpieza)
+{
+    CSistemaFicheros::cerrarTodo();
+    ASSERT_TRUE(CSistemaFicheros::activar());
+    std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
+    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
+    const std::string ruta = "scripts/competicion/vuelta.sb";
+    const std::string original = tmp.leer(ruta);
+    ASSERT_FALSE(original.empty());
+    const struct {
+        const char* caso;
+        bool existe;
+        std::string contenido;
+        bool empieza;
+    } casos[] = {
+        {"intact", true, original, true},
+        {"missing", false, "", false},
+        {"empty", true, "", false},
+        {"truncated", true, original.substr(0, original.size() / 2), false},
+        {"cut before its last bracket", true, original.substr(0, original.find_last_of(']')), false},
+        {"malformed", true, "] ] .CARRERA [ .ID 7 [", false},
+        {"no CARRERA section", true, ".OTRA [ .ID 7 ]", false},
+        {"binary", true, std::string("\x00\xff[\x80\x00\"", 6), false},
+    };
+    for (const auto& caso : casos) {
+        std::filesystem::remove(tmp / ruta);
+        if (caso.existe)
+            tmp.escribir(ruta, caso.contenido);
+        CRegistroErrores errores;
+        CTemporada t;
+        EXPECT_EQ(t.cargar(), caso.empieza) << caso.caso;
+        EXPECT_EQ(t.estaCargada(), caso.empieza) << caso.caso;
+        if (caso.empieza) {
+            EXPECT_EQ(t.getCarreras().size(), 2u);
+            EXPECT_TRUE(t.getError().empty()) << t.getError();
+        } else {
+            EXPECT_NE(t.getError().find("cannot start"), std::string::npos) << caso.caso << ": " << t.getError();
+            EXPECT_NE(t.getError().find(ruta), std::string::npos) << caso.caso << ": " << t.getError();
+            EXPECT_TRUE(errores.contiene(t.getError())) << caso.caso;
+            EXPECT_EQ(t.guardarPartida((tmp / "x.sav").c_str()), 1) << caso.caso;
+        }
+        liberarParametrosFichajes();
+    }
+
+    // The race list itself: missing, or without its list.
+    const struct {
+        const char* caso;
+        bool existe;
+        const char* contenido;
+    } listas[] = {{"list missing", false, ""}, {"no LISTA_CARRERAS", true, ".CARRERAS [ ]"},
+        {"entry without FICHERO", true, ".LISTA_CARRERAS [ [ .NOMBRE x ] ]"}};
+    tmp.escribir(ruta, original);
+    for (const auto& caso : listas) {
+        std::filesystem::remove(tmp / kRutaCarreras);
+        if (caso.existe)
+            tmp.escribir(kRutaCarreras, caso.contenido);
+        CRegistroErrores errores;
+        CTemporada t;
+        EXPECT_FALSE(t.cargar()) << caso.caso;
+        EXPECT_NE(t.getError().find(kRutaCarreras), std::string::npos) << caso.caso << ": " << t.getError();
+        liberarParametrosFichajes();
     }
 }
 
