@@ -209,6 +209,8 @@ ResultadoCorredores llegada(const std::vector<std::pair<int, int>>& corredorEqui
 TEST(Participante, CerrarCuentas)
 {
     ParametrosDePrueba parametros;
+    // The offer's answer and the rest of the line-up are drawn: a fixed draw, whatever ran before.
+    semillaParticipantes().setSemilla(7);
     Temporada t;
     const CDineroPorGanar cincuenta(scriptDeTexto(".ETAPA [ 0 0 0 50 ]"));
     const CViajes gratis;
@@ -228,7 +230,8 @@ TEST(Participante, CerrarCuentas)
     EXPECT_EQ(p.getIngresoVentas(), 20);
 
     p.inscribir(t.carrera(1), &gratis);
-    p.setAlineacion(nullptr, 0, 2);
+    const int ganador[] = {2};
+    ASSERT_TRUE(p.setAlineacion(ganador, 1, 2));
     auto resultado = llegada({{2, 20}});
     t.carrera(1)->terminarEtapa(&resultado);
     p.aplicarResultado(&resultado, t.carrera(1), true);
