@@ -8,6 +8,7 @@
 
 namespace {
 constexpr int SEMILLAS = 10;
+constexpr double KMH_TOPE_PRUEBA = 100;
 
 TCasoCalibracion caso(const std::string& nombre)
 {
@@ -42,11 +43,38 @@ TEST(Calibracion, CadaMarcaIncumplidaSeNombra)
     c.kmhMax = 90;
     c.rangoGanador = 0; // nobody ranks above the best
     c.diferenciaDecimoMin = 1000;
+    c.kmhGrupoTope = 1; // every group rides faster than 1 km/h
     const TResultadoCaso r = calibrar(c, RODALIA_INSTALL_DIR, "scripts/ia+.ini");
-    ASSERT_EQ(r.fallos.size(), 3u);
-    EXPECT_NE(r.fallos[0].find("km/h"), std::string::npos) << r.fallos[0];
-    EXPECT_NE(r.fallos[1].find("won by one of the best"), std::string::npos) << r.fallos[1];
-    EXPECT_NE(r.fallos[2].find("tenth"), std::string::npos) << r.fallos[2];
+    ASSERT_EQ(r.fallos.size(), 4u);
+    EXPECT_NE(r.fallos[0].find("km/h outside"), std::string::npos) << r.fallos[0];
+    EXPECT_NE(r.fallos[1].find("a group at"), std::string::npos) << r.fallos[1];
+    EXPECT_NE(r.fallos[2].find("won by one of the best"), std::string::npos) << r.fallos[2];
+    EXPECT_NE(r.fallos[3].find("tenth"), std::string::npos) << r.fallos[3];
+}
+
+// A rider's speed, his place on the road from step to step and his company, as the calibration reads them: a short
+// flat stage in a bunch, a short time trial ridden alone.
+TEST(Calibracion, MedidasDeRealismo)
+{
+    TCasoCalibracion llano = caso("flat");
+    llano.semillas = 1;
+    llano.km = 3;
+    const TMedidaEtapa m = calibrar(llano, RODALIA_INSTALL_DIR, "scripts/ia+.ini").medidas.at(0);
+    EXPECT_GT(m.kmhGrupoMax, 30);
+    EXPECT_GE(m.kmhCiclistaMax, m.kmhLlanoMax);
+    EXPECT_GT(m.kmhLlanoMax, 30);
+    EXPECT_LE(m.kmhCiclistaMax, KMH_TOPE_PRUEBA);
+    EXPECT_EQ(m.saltosAtras, 0);
+    EXPECT_GT(m.fraccionAcompanado, 0.9);
+    EXPECT_GT(m.acompanadoMax, 60);
+    TCasoCalibracion crono = caso("time-trial");
+    crono.semillas = 1;
+    crono.km = 2;
+    crono.equipos = 2;
+    crono.porEquipo = 2;
+    const TMedidaEtapa t = calibrar(crono, RODALIA_INSTALL_DIR, "scripts/ia+.ini").medidas.at(0);
+    EXPECT_LT(t.fraccionAcompanado, 0.5);
+    EXPECT_GT(t.kmhCiclistaMax, 30);
 }
 
 TEST(Calibracion, OpcionesErroneas)

@@ -16,6 +16,7 @@
 #include "tools/runner/campo_etapa.h"
 #include "tools/runner/corredor_etapa.h"
 #include "tools/runner/etapa_generada.h"
+#include "tools/runner/observador_realismo.h"
 #include "tools/runner/principal_etapa.h"
 #include "tools/runner/revisor_comentario.h"
 #include "tools/runner/texto.h"
@@ -45,6 +46,9 @@ constexpr const char* ERROR_OPCION = "unknown option \"%s\" (--help lists them)"
 constexpr const char* ERROR_CASO = "--case takes one of %s, not \"%s\"";
 constexpr const char* MARCA_SEMILLA = "CASE %s SEED %d\n";
 constexpr int SEMILLAS_MAXIMAS = 1000;
+// Professional racing: groups ride 60-85 km/h down 5-7 % descents and riders rarely pass 100 km/h anywhere; on the
+// flat only a sprint goes past 75.
+constexpr double KMH_GRUPO_TOPE = 90, KMH_CICLISTA_TOPE = 100, KMH_LLANO_TOPE = 75;
 constexpr int TRAZA_MAXIMA = 86400;
 
 int valorTerreno(const TCorredorCampo& c, PerfilEtapa p)
@@ -114,9 +118,16 @@ private:
 };
 
 TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>& campo, const TInformeEtapa& inf,
-    const CObservadorCalibracion& obs)
+    const CObservadorCalibracion& obs, const CObservadorRealismo& realismo)
 {
     TMedidaEtapa m;
+    m.kmhGrupoMax = realismo.grupoMaximo;
+    m.kmhCiclistaMax = realismo.ciclistaMaximo;
+    m.kmhLlanoMax = realismo.llanoMaximo;
+    m.kmhBajada = realismo.bajadaMedia;
+    m.saltosAtras = realismo.saltosAtras;
+    m.acompanadoMax = realismo.acompanadoMaximo;
+    m.fraccionAcompanado = realismo.fraccionAcompanado;
     m.terminada = inf.terminada;
     if (inf.pasoViolacion >= 0)
         m.invarianteRoto = textoFormato("invariant broken at step %d: %s", inf.pasoViolacion, inf.violacion.c_str());
@@ -187,6 +198,15 @@ void comprobar(TResultadoCaso& r)
             fallo(textoFormato("seed %d: energy %.0f below zero", m.semilla, m.energiaMinima));
         if (c.kmhMax > 0 && (m.kmh < c.kmhMin || m.kmh > c.kmhMax))
             fallo(textoFormato("seed %d: %.1f km/h outside %.0f-%.0f", m.semilla, m.kmh, c.kmhMin, c.kmhMax));
+        auto tope = [&](double maximo, double obtenido, const char* que) {
+            if (maximo > 0 && obtenido > maximo)
+                fallo(textoFormato("seed %d: %s at %.0f km/h (at most %.0f)", m.semilla, que, obtenido, maximo));
+        };
+        tope(c.kmhGrupoTope, m.kmhGrupoMax, "a group");
+        tope(c.kmhCiclistaTope, m.kmhCiclistaMax, "a rider");
+        tope(c.kmhLlanoTope, m.kmhLlanoMax, "a rider on flat road");
+        if (c.sinSaltosAtras && m.saltosAtras > 0)
+            fallo(textoFormato("seed %d: riders fell back on the road on %d steps", m.semilla, m.saltosAtras));
         if (m.abandonos > c.abandonosMax)
             fallo(textoFormato("seed %d: %.1f %% abandon", m.semilla, 100 * m.abandonos));
         if (!m.contradicciones.empty())
@@ -239,7 +259,11 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .fraccionGanadorBueno = 0.6,
             .fraccionBunchSprint = 0.51,
             .fraccionEscapadaMinuto = 0.5,
-            .abandonosMax = 0.02},
+            .abandonosMax = 0.02,
+            .kmhGrupoTope = KMH_GRUPO_TOPE,
+            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
+            .kmhLlanoTope = KMH_LLANO_TOPE,
+            .sinSaltosAtras = true},
         {.nombre = "mountain",
             .perfil = PerfilEtapa::MONTANA,
             .km = 160,
@@ -249,7 +273,11 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .diferenciaDecimoMin = 30,
             .diferenciaDecimoMax = 360,
             .fraccionDecimo = 0.51,
-            .gruposMin = 5},
+            .gruposMin = 5,
+            .kmhGrupoTope = KMH_GRUPO_TOPE,
+            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
+            .kmhLlanoTope = KMH_LLANO_TOPE,
+            .sinSaltosAtras = true},
         {.nombre = "time-trial",
             .perfil = PerfilEtapa::CONTRARRELOJ,
             .km = 40,
@@ -258,7 +286,11 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .fraccionGanadorBueno = 0.7,
             .diferenciaDecimoMin = 30,
             .diferenciaDecimoMax = 180,
-            .fraccionDecimo = 0.51},
+            .fraccionDecimo = 0.51,
+            .kmhGrupoTope = KMH_GRUPO_TOPE,
+            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
+            .kmhLlanoTope = KMH_LLANO_TOPE,
+            .sinSaltosAtras = true},
     };
 }
 
@@ -283,13 +315,15 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
         // Every step of every race is checked: a broken invariant stops the race and fails the case.
         o.invariantes = true;
         CRevisorComentario revisor;
+        CObservadorRealismo realismo;
         o.observador = [&](CEstadoCarrera& e, int paso) {
             obs.observar(e, paso);
+            realismo.observar(e, paso);
             revisor.observar(e);
             if (traza)
                 traza(e, paso);
         };
-        TMedidaEtapa m = medir(caso, campo, correrEtapa(etapa, o), obs);
+        TMedidaEtapa m = medir(caso, campo, correrEtapa(etapa, o), obs, realismo);
         m.semilla = s;
         m.contradicciones = revisor.contradicciones;
         r.medidas.push_back(m);
@@ -303,14 +337,16 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
 void escribirCabeceraCalibracion(const TCasoCalibracion& c, std::ostream& salida)
 {
     salida << textoFormato("CASE %s %d KM, %d SEEDS\n", c.nombre.c_str(), c.km, c.semillas);
-    salida << "   seed   km/h   rank  group%  groups   tenth     break caught  aband%   energy  us/step worst\n";
+    salida << "   seed   km/h   rank  group%  groups   tenth     break caught  aband%   energy  us/step worst"
+              "  group^  rider^   flat^ descent  jumps  along% along^\n";
 }
 
 void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
 {
-    salida << textoFormato("%7d %6.1f %6d %7.0f %7d %7.0f %9.0f %6s %7.1f %8.0f %8.1f %5.0f\n", m.semilla, m.kmh,
-        m.rangoGanador, 100 * m.fraccionGrupoGanador, m.grupos, m.decimo, m.escapadaMaxima,
-        m.escapadaCazada ? "yes" : "no", 100 * m.abandonos, m.energiaMinima, m.usMedio, m.usPeor);
+    salida << textoFormato("%7d %6.1f %6d %7.0f %7d %7.0f %9.0f %6s %7.1f %8.0f %8.1f %5.0f %7.0f %7.0f %7.0f %7.0f %6d %7.1f %6.0f\n",
+        m.semilla, m.kmh, m.rangoGanador, 100 * m.fraccionGrupoGanador, m.grupos, m.decimo, m.escapadaMaxima,
+        m.escapadaCazada ? "yes" : "no", 100 * m.abandonos, m.energiaMinima, m.usMedio, m.usPeor, m.kmhGrupoMax,
+        m.kmhCiclistaMax, m.kmhLlanoMax, m.kmhBajada, m.saltosAtras, 100 * m.fraccionAcompanado, m.acompanadoMax);
 }
 
 void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)

@@ -28,6 +28,10 @@ struct TCasoCalibracion {
     double fraccionDecimo = 0;                               // share of the seeds where the tenth is within that range
     int gruposMin = 0;                                       // time groups at the finish, in most seeds
     double abandonosMax = 1;                                 // share of the field, every seed
+    // km/h no group, no rider (over a second) and no rider on flat road outside a sprint exceeds, every seed;
+    // 0 not checked.
+    double kmhGrupoTope = 0, kmhCiclistaTope = 0, kmhLlanoTope = 0;
+    bool sinSaltosAtras = false; // no rider ever falls back on the road from one step to the next
 };
 
 // What one race gave.
@@ -46,6 +50,13 @@ struct TMedidaEtapa {
     double energiaMinima = 0;        // the lowest energy any rider had at any time
     double usMedio = 0, usPeor = 0;  // cost of one AI step, microseconds
     int informes = 0;                // reports to the error hook
+    double kmhGrupoMax = 0;          // the fastest any group rode
+    double kmhCiclistaMax = 0;       // the fastest any rider rode over a second
+    double kmhLlanoMax = 0;          // ... on flat road, not sprinting
+    double kmhBajada = 0;            // groups' mean speed on 5-7 % descents (0: none)
+    int saltosAtras = 0;             // steps on which a rider fell back on the road
+    double acompanadoMax = 0;        // seconds: the longest a rider rode in a group with others
+    double fraccionAcompanado = 0;   // share of rider-time in a group with others
     std::vector<std::string> contradicciones; // commentary that the race contradicts (revisor_comentario.h)
 };
 

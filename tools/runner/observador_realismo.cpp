@@ -46,17 +46,28 @@ void CObservadorRealismo::observar(CEstadoCarrera& e, int paso)
     if (static_cast<int>(punto_.size()) < n) {
         punto_.resize(static_cast<size_t>(n), -1.0);
         muestra_.resize(static_cast<size_t>(n), -1.0);
+        racha_.resize(static_cast<size_t>(n), 0);
     }
     const bool medir = paso % PASOS_VELOCIDAD == 0;
     for (int i = 0; i < n; ++i) {
         const CCiclista* c = e.getCiclista(i);
         double& antes = punto_[static_cast<size_t>(i)];
         double& muestra = muestra_[static_cast<size_t>(i)];
+        int& racha = racha_[static_cast<size_t>(i)];
         if (!c || !c->grupo) {
             antes = muestra = -1.0;
+            racha = 0;
             continue;
         }
         const CGrupo& g = *c->grupo;
+        ++pasosEnGrupo_;
+        if (g.miembros.size() > 1) {
+            ++pasosAcompanado_;
+            acompanadoMaximo = std::max(acompanadoMaximo, ++racha * SEGUNDOS_PASO);
+        } else {
+            racha = 0;
+        }
+        fraccionAcompanado = static_cast<double>(pasosAcompanado_) / static_cast<double>(pasosEnGrupo_);
         const double ahora = tabla.puntoAbsoluto(g.POS) + std::max(0.0f, g.fraccion) - c->fila;
         const double caida = (antes - ahora) * METROS_PUNTO;
         if (antes >= 0.0 && caida > SALTO_MINIMO_METROS) {

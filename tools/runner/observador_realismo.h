@@ -30,9 +30,16 @@ public:
     double bajadaMedia = 0.0;     // km/h, groups' mean speed on 5-7 % descents (0: none)
     double bajadaMaxima = 0.0;    // km/h, and their fastest
 
+    // Riding with others: the longest a rider stayed in a group with another rider (seconds) and the share of all
+    // rider-time spent so (a time trial is ridden alone).
+    double acompanadoMaximo = 0.0;
+    double fraccionAcompanado = 0.0;
+
 private:
     std::vector<double> punto_;   // each rider's road point at the last step; negative: not in a group
     std::vector<double> muestra_; // his road point PASOS_VELOCIDAD steps ago; negative: none
+    std::vector<int> racha_;      // steps each rider has ridden in a group with others, this time
+    long long pasosEnGrupo_ = 0, pasosAcompanado_ = 0;
     double bajadaSuma_ = 0.0;
     int bajadaPasos_ = 0;
 };
