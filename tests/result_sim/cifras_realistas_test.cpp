@@ -1,6 +1,7 @@
 // The shipped tuning gives believable racing on generated stages over twenty seeds: flat stages at 40-47 km/h,
 // mostly won from the bunch by a sprinter; mountain stages at 30-38 km/h won by climbers with gaps of minutes; time
-// trials at 44-53 km/h with the top ten of a 40-km test within 30 s to 3 min. The figures go to the test log.
+// trials at 44-53 km/h with the top ten of a 40-km test within 30 s to 3 min; a week of stages leaves most of the
+// field racing. The figures go to the test log.
 #include "result_sim/modo_resultado.h"
 
 #include "contexto_falso.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -119,6 +121,40 @@ TEST_F(CifrasRealistas, Contrarreloj)
     }
     std::printf("time trial: mean %.1f km/h, tenth within 30 s-3 min in %d of %d\n", media, enRango, kSemillas);
     EXPECT_GE(enRango, kSemillas * 9 / 10);
+}
+
+TEST_F(CifrasRealistas, UnaSemanaDeEtapas)
+{
+    // A week-long race: each stage starts with the energy the last one left (the career adds only the hotel's few
+    // points overnight). Most of the field must still be racing on the last day, with energy to spare.
+    for (int s = 1; s <= 5; ++s) {
+        std::vector<CiclistaFalso> campo = campoGenerado(s);
+        int terminan = 0;
+        double energiaMedia = 0.0;
+        for (int dia = 0; dia < 7; ++dia) {
+            const int n = s * 10 + dia;
+            const std::string etapa = dia % 3 == 2 ? etapaMontanaGenerada(n) : etapaLlanaGenerada(n);
+            CContextoFalso contexto(etapa, campo);
+            fijarAzar(n * 7919);
+            CModoResultado modo(&contexto);
+            const CResultadoEtapa* r = modo.simular();
+            std::vector<CiclistaFalso> siguen;
+            energiaMedia = 0.0;
+            for (CiclistaFalso c : campo) {
+                if (!r->haTerminado(c.id))
+                    continue;
+                c.energia = r->getEnergia(c.id);
+                energiaMedia += c.energia;
+                siguen.push_back(c);
+            }
+            terminan = static_cast<int>(siguen.size());
+            energiaMedia /= std::max(1, terminan);
+            campo = siguen;
+            std::printf("week %d, stage %d: %d riders finish, mean energy %.1f\n", s, dia + 1, terminan, energiaMedia);
+        }
+        EXPECT_GE(terminan, 160 * 9 / 10) << s;
+        EXPECT_GE(energiaMedia, 40.0) << s;
+    }
 }
 
 } // namespace
