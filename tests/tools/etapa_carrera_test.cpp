@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ejecucion_herramienta.h"
+
 #include "carpeta_temporal.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "tools/runner/campo_etapa.h"
@@ -54,17 +56,9 @@ float pendienteEn(const CRecorridoEtapa& r, double metro)
     return NAN;
 }
 
-struct TEjecucion {
-    int codigo;
-    std::string salida;
-    std::string errores;
-};
-
 TEjecucion ejecutar(const std::vector<std::string>& args)
 {
-    std::ostringstream salida, errores;
-    const int codigo = ejecutarEtapa(args, salida, errores);
-    return {codigo, salida.str(), errores.str()};
+    return ejecutarHerramienta(ejecutarEtapa, args);
 }
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ejecucion_herramienta.h"
+
 #include "carpeta_temporal.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/motor_ia.h"
@@ -15,17 +17,9 @@
 #include "tools/runner/principal_etapa.h"
 
 namespace {
-struct TEjecucion {
-    int codigo;
-    std::string salida;
-    std::string errores;
-};
-
 TEjecucion ejecutar(const std::vector<std::string>& args)
 {
-    std::ostringstream salida, errores;
-    const int codigo = ejecutarEtapa(args, salida, errores);
-    return {codigo, salida.str(), errores.str()};
+    return ejecutarHerramienta(ejecutarEtapa, args);
 }
 
 TOpcionesEtapa opciones(int semilla)

@@ -4,21 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "ejecucion_herramienta.h"
+
 #include "carpeta_temporal.h"
 #include "tools/runner/principal_temporada.h"
 
 namespace {
-struct TEjecucion {
-    int codigo;
-    std::string salida;
-    std::string errores;
-};
-
 TEjecucion ejecutar(const std::vector<std::string>& args)
 {
-    std::ostringstream salida, errores;
-    const int codigo = ejecutarTemporada(args, salida, errores);
-    return {codigo, salida.str(), errores.str()};
+    return ejecutarHerramienta(ejecutarTemporada, args);
 }
 
 } // namespace
