@@ -37,7 +37,8 @@ protected:
         std::thread jugador([&] {
             const std::string orden = "W=$(timeout 20 xdotool search --sync --name '^" + titulo +
                                       "$' | head -n 1) && [ -n \"$W\" ] && xdotool windowfocus --sync $W && " +
-                                      "sleep 0.2 && xdotool " + xdotool +
+                                      // Keys sent before the window has taken the focus are lost: a loaded machine needs a moment.
+                                      "sleep 1 && xdotool " + xdotool +
                                       // A dialog that xdotool could not reach is closed, as the system would.
                                       " || { kill -TERM " + std::to_string(getpid()) + "; exit 1; }";
             codigo = std::system(orden.c_str());
@@ -58,7 +59,7 @@ TEST_F(DialogoConfigPantalla, KeysOpenChooseTickAndConfirm)
     // devices replace the list; Alt+Down opens the device list, two Downs choose the third; Space unticks the
     // hardware mouse and Enter confirms.
     ASSERT_TRUE(ejecutar(config, "Dialog keys",
-        "key --delay 60 F4 Down Return Tab alt+Down Down Down Return Tab space Return"));
+        "key --delay 120 F4 Down Return Tab alt+Down Down Down Return Tab space Return"));
     EXPECT_EQ(config.descTarjeta, "Card B");
     EXPECT_EQ(config.descDispositivo, "B three");
     EXPECT_EQ(config.ratonHardware, 0);
