@@ -39,7 +39,7 @@ inline std::string tga(int ancho, int alto, int profundidad, int descriptor, con
     s += static_cast<char>(id.size());
     s += static_cast<char>(tipoMapa);
     s += static_cast<char>(tipo);
-    s += std::string(9, '\0'); // colour-map specification and origin
+    s += std::string(9, '\0'); // colour-map fields and image origin
     le16(s, static_cast<uint32_t>(ancho));
     le16(s, static_cast<uint32_t>(alto));
     s += static_cast<char>(profundidad);
