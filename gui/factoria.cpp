@@ -295,30 +295,32 @@ CControl* crearSwitch(CNodoPropiedades* s, CGrupoControles* g, CControl* p)
     return crearDeScript<Switch>(s, g, p);
 }
 
-Boton* crearBotonParam(const CParamBoton& param, CGrupoControles* grupo, CControl* padre)
+namespace {
+template <typename T, typename P>
+T* crearDeParam(const P& param, CGrupoControles* grupo, CControl* padre)
 {
-    auto* c = new Boton(grupo, padre, param);
+    auto* c = new T(grupo, padre, param);
     adjuntarControl(c, grupo, padre);
     return c;
+}
+} // namespace
+
+Boton* crearBotonParam(const CParamBoton& param, CGrupoControles* grupo, CControl* padre)
+{
+    return crearDeParam<Boton>(param, grupo, padre);
 }
 
 Estatico* crearEstaticoParam(const CParamImagen& param, CGrupoControles* grupo, CControl* padre)
 {
-    auto* c = new Estatico(grupo, padre, param);
-    adjuntarControl(c, grupo, padre);
-    return c;
+    return crearDeParam<Estatico>(param, grupo, padre);
 }
 
 Texto* crearTextoParam(const CParamTexto& param, CGrupoControles* grupo, CControl* padre)
 {
-    auto* c = new Texto(grupo, padre, param);
-    adjuntarControl(c, grupo, padre);
-    return c;
+    return crearDeParam<Texto>(param, grupo, padre);
 }
 
 Switch* crearSwitchParam(const CParamSwitch& param, CGrupoControles* grupo, CControl* padre)
 {
-    auto* c = new Switch(grupo, padre, param);
-    adjuntarControl(c, grupo, padre);
-    return c;
+    return crearDeParam<Switch>(param, grupo, padre);
 }
