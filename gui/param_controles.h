@@ -104,3 +104,63 @@ struct CParamImagen : CParamControl {
     int imagenY = 0;
     CDescImagen desc;
 };
+
+// The thumb of a scroll bar: its knob's picture.
+struct CParamBarra : CParamControl {
+    CParamImagen imagen;
+};
+
+struct CParamDesplazador : CParamControl {
+    bool tieneFondo = true;
+    bool tieneBarra = true;
+    CParamImagen fondo;
+    CParamBoton flechaArriba;
+    CParamBoton flechaAbajo;
+    CParamBarra barra;
+};
+
+// The box's own placement and its text's settings, which its text child takes.
+struct CParamEdit : CParamTexto {};
+
+// What every row of a text list is made with.
+struct CParamListaTextos : CParamControl {
+    int centrado = 3;
+    int interlineado = 0;
+    // Empty: "Ocr10.dat".
+    std::string fuente;
+    std::uint32_t colRep = 0xFFFFFFFF;
+    int efAct = EFECTO_NINGUNO;
+    std::uint32_t colAct = 0xFFFFFFFF;
+    std::uint32_t colAct2 = 0xFF000000;
+    // Handed to every row as its highlight margins.
+    int extra[4] = {0, 0, 0, 0};
+    int tipoSel = 3;
+    int efSel = EFECTO_NINGUNO;
+    std::uint32_t colSel = 0xFFFFFFFF;
+    std::uint32_t colSel2 = 0xFF000000;
+    // Played (a copy) on a double click; may be null.
+    CSonido* sonidoDobleClic = nullptr;
+};
+
+struct CColumnaLista {
+    int posicion = 0;
+    int ancho = 0;
+    int centrado = 4;
+    // Empty: "Ocr10.dat".
+    std::string fuente;
+    std::uint32_t color = 0xFF000000;
+};
+
+struct CParamMultiLista : CParamControl {
+    CParamDesplazador desplazador;
+    std::vector<CColumnaLista> columnas;
+    int interlineado = 0;
+    int efAct = EFECTO_NINGUNO;
+    std::uint32_t colAct = 0xFF000000;
+    std::uint32_t colAct2 = 0xFF000000;
+    int tipoSel = 3;
+    int efSel = EFECTO_NINGUNO;
+    std::uint32_t colSel = 0xFF000000;
+    std::uint32_t colSel2 = 0xFF000A41;
+    CSonido* sonidoDobleClic = nullptr;
+};
