@@ -177,6 +177,8 @@ public:
     void setIntervaloTick(std::uint32_t ms) { intervaloTick_ = ms; }
     bool getArrastrando() const { return arrastrando_; }
     bool getCapturaExclusiva() const { return capturaExclusiva_; }
+    // The control's own handle on the input device (null without one).
+    CClienteEntrada* getCliente() const { return cliente_; }
     CControl* getPadre() const { return padre_; }
     CGrupoControles* getGrupo() const { return grupo_; }
     const std::vector<CControl*>& getHijos() const { return hijos_; }
