@@ -164,3 +164,13 @@ struct CParamMultiLista : CParamControl {
     std::uint32_t colSel2 = 0xFF000A41;
     CSonido* sonidoDobleClic = nullptr;
 };
+
+// A picture of the named picture table; an empty name: none.
+struct CParamFondo : CParamControl {
+    std::string imagen;
+};
+
+// The altitude profile's gradient image, as the file layer finds it; an empty name: none.
+struct CParamGrafPerfil : CParamControl {
+    std::string imagen;
+};
