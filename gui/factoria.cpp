@@ -12,7 +12,11 @@
 #include "engine/dispositivo_render.h"
 #include "engine/gestor_fuentes.h"
 #include "gui/control_grafico.h"
+#include "gui/desplazador.h"
+#include "gui/edit.h"
 #include "gui/gestor_controles.h"
+#include "gui/lista_texto.h"
+#include "gui/multi_lista.h"
 #include "gui/texto.h"
 
 namespace {
@@ -32,14 +36,14 @@ const TipoControl kTipos[kNumTiposControl] = {
     {"Barra", nullptr},
     {"Estatico", crearEstatico},
     {"Texto", crearTexto},
-    {"ListaTextos", nullptr},
-    {"Desplazador", nullptr},
+    {"ListaTextos", crearListaTextos},
+    {"Desplazador", crearDesplazador},
     {"Estatico2D", nullptr},
     {"Switch", crearSwitch},
     {"GrupoSel", nullptr},
-    {"Edit", nullptr},
+    {"Edit", crearEdit},
     {"Temp", nullptr},
-    {"Multilista", nullptr},
+    {"Multilista", crearMultilista},
     {"Grafica", nullptr},
     {"GrafPerfil", nullptr},
     {"MultiEstatico", nullptr},
