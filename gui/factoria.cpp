@@ -11,12 +11,18 @@
 #include "core/tabla_textos.h"
 #include "engine/dispositivo_render.h"
 #include "engine/gestor_fuentes.h"
+#include "gui/barra.h"
 #include "gui/control_grafico.h"
 #include "gui/desplazador.h"
 #include "gui/edit.h"
+#include "gui/estatico2d.h"
 #include "gui/gestor_controles.h"
+#include "gui/graf_perfil.h"
+#include "gui/grafica.h"
+#include "gui/grupo_sel.h"
 #include "gui/lista_texto.h"
 #include "gui/multi_lista.h"
+#include "gui/temporizador.h"
 #include "gui/texto.h"
 
 namespace {
@@ -30,23 +36,22 @@ CControl* crearDeScript(CNodoPropiedades* seccion, CGrupoControles* grupo, CCont
     return control;
 }
 
-// The types not built yet keep a null creator.
 const TipoControl kTipos[kNumTiposControl] = {
     {"Boton", crearBoton},
-    {"Barra", nullptr},
+    {"Barra", crearBarra},
     {"Estatico", crearEstatico},
     {"Texto", crearTexto},
     {"ListaTextos", crearListaTextos},
     {"Desplazador", crearDesplazador},
-    {"Estatico2D", nullptr},
+    {"Estatico2D", crearEstatico2D},
     {"Switch", crearSwitch},
-    {"GrupoSel", nullptr},
+    {"GrupoSel", crearGrupoSel},
     {"Edit", crearEdit},
-    {"Temp", nullptr},
+    {"Temp", crearTemp},
     {"Multilista", crearMultilista},
-    {"Grafica", nullptr},
-    {"GrafPerfil", nullptr},
-    {"MultiEstatico", nullptr},
+    {"Grafica", crearGrafica},
+    {"GrafPerfil", crearGrafPerfil},
+    {"MultiEstatico", crearMultiEstatico},
 };
 
 // A decimal integer after blanks, with sign; false when there is none or it lies outside [minimo, maximo].

@@ -9,9 +9,15 @@
 #include "core/informe_error.h"
 #include "engine/gestor_fuentes.h"
 #include "entorno_gui.h"
+#include "gui/barra.h"
 #include "gui/control_grafico.h"
+#include "gui/estatico2d.h"
 #include "gui/factoria.h"
 #include "gui/gestor_controles.h"
+#include "gui/graf_perfil.h"
+#include "gui/grafica.h"
+#include "gui/grupo_sel.h"
+#include "gui/temporizador.h"
 #include "gui/texto.h"
 
 namespace entorno_gui {
@@ -83,6 +89,20 @@ protected:
             return "Estatico";
         if (dynamic_cast<const Texto*>(c))
             return "Texto";
+        if (dynamic_cast<const Barra*>(c))
+            return "Barra";
+        if (dynamic_cast<const Estatico2D*>(c))
+            return "Estatico2D";
+        if (dynamic_cast<const GrupoSel*>(c))
+            return "GrupoSel";
+        if (dynamic_cast<const Temp*>(c))
+            return "Temp";
+        if (dynamic_cast<const Grafica*>(c))
+            return "Grafica";
+        if (dynamic_cast<const GrafPerfil*>(c))
+            return "GrafPerfil";
+        if (dynamic_cast<const MultiEstatico*>(c))
+            return "MultiEstatico";
         return "?";
     }
     static void volcar(std::ostringstream& s, const CControl* c, int nivel)

@@ -109,7 +109,7 @@ TEST_F(FactoriaTest, ArbolDeUnGuion)
         id = 61
       }
     }
-    [sinCreador:CONTROL] {
+    [barra:CONTROL] {
       Tipo = Barra
       id = 70
     }
@@ -155,6 +155,7 @@ TEST_F(FactoriaTest, ArbolDeUnGuion)
                                      "    Boton 2 15,26 30x10 10\n"
                                      "      Texto 3 16,26 10x10 10\n"
                                      "    Switch 2 5,0 20x20 0\n"
+                                     "  Barra 70 0,0 100x100 0\n"
                                      "  Texto 9 0,0 100x5 0\n"
                                      "g4\n"
                                      "  Texto 40 0,0 100x100 0\n"
@@ -166,13 +167,13 @@ TEST_F(FactoriaTest, ArbolDeUnGuion)
     // Lookups by a shared id find the first in tree order.
     EXPECT_TRUE(dynamic_cast<Boton*>(gui->buscarGrupo(20)->getControles()[0]->getHijos()[0]) != nullptr);
     for (const char* parte : {"CONTROL minusculas DE TIPO boton DESCONOCIDO", "CONTROL sinTipo SIN TIPO",
-             "CONTROL sinCreador DE TIPO Barra NO DISPONIBLE", "GRUPO sinId SIN ID", "GRUPO lejano CON ID 10000",
+             "GRUPO sinId SIN ID", "GRUPO lejano CON ID 10000",
              "GRUPO negativo CON ID -2"})
         EXPECT_TRUE(errores.contiene(parte)) << parte;
 
     // Loading again builds everything a second time.
     ASSERT_EQ(cargar(guion), 1);
-    EXPECT_EQ(gui->buscarGrupo(20)->getControles().size(), 4u);
+    EXPECT_EQ(gui->buscarGrupo(20)->getControles().size(), 6u);
     EXPECT_EQ(gui->buscarGrupo(4)->getControles().size(), 2u);
 }
 
