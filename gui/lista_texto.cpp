@@ -1,6 +1,8 @@
 #include "gui/lista_texto.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "core/propiedades.h"
@@ -259,7 +261,7 @@ void ListaTextos::quitarUltimaFila()
         return;
     Texto* fila = filas_.back();
     if (!fila->getOculto())
-        usado_ -= fila->getRect().alto + intl_;
+        usado_ = sumar(usado_, -std::int64_t(fila->getRect().alto) - 2 * std::int64_t(intl_));
     filas_.pop_back();
     destruirFila(fila);
     cacheValida_ = false;
@@ -285,17 +287,17 @@ void ListaTextos::quitarFila(int r)
         if (fila->getOculto())
             continue;
         fila->setPosicion(0, usado_);
-        usado_ += fila->getRect().alto + intl_;
+        usado_ = sumar(usado_, fila->getRect().alto);
         ultima = i;
     }
     for (int i = std::max(ultima + 1, r); i < getNumFilas(); ++i) {
         Texto* fila = filas_[std::size_t(i)];
         if (!fila->getOculto())
             continue;
-        if (intl_ + usado_ + fila->getRect().alto <= getRect().alto) {
+        if (cabe(fila->getRect().alto)) {
             fila->setPosicion(0, usado_);
             fila->setOculto(false);
-            usado_ += fila->getRect().alto + intl_;
+            usado_ = sumar(usado_, fila->getRect().alto);
         }
         break;
     }
@@ -330,6 +332,18 @@ void ListaTextos::setPrimeraFila(int r)
 
 // ---- layout ----
 
+// Script values may be as large as an int holds: sums are made wide and kept in range.
+bool ListaTextos::cabe(int alto) const
+{
+    return std::int64_t(intl_) + usado_ + alto <= getRect().alto;
+}
+
+int ListaTextos::sumar(int usado, std::int64_t alto) const
+{
+    const std::int64_t v = std::int64_t(usado) + alto + intl_;
+    return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
 int ListaTextos::colocarFilas()
 {
     usado_ = 0;
@@ -342,14 +356,17 @@ int ListaTextos::colocarFilas()
         Texto* fila = filas_[std::size_t(i)];
         const int alto = fila->getRect().alto;
         // A row that does not fit is hidden; a later, lower one may still fit.
-        if (intl_ + usado_ + alto > getRect().alto) {
+        if (!cabe(alto)) {
             fila->setOculto(true);
             continue;
         }
         fila->setPosicion(0, usado_);
         fila->setOculto(false);
-        usado_ += alto + intl_;
-        ++cuenta;
+        usado_ = sumar(usado_, alto);
+        // A row without height (an empty one, just inserted) takes no room: counted, it would raise the shown
+        // count for good, and a list scrolled to its end would then step back past its last row.
+        if (alto > 0)
+            ++cuenta;
     }
     return cuenta;
 }

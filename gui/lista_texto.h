@@ -97,6 +97,9 @@ private:
     std::uint32_t flagsFila() const;
     void maquetar();
     int colocarFilas();
+    bool cabe(int alto) const;
+    // usado + alto + intl, saturated.
+    int sumar(int usado, std::int64_t alto) const;
     void reconstruirCache() const;
     void enviarFila(int codigo, int r);
     void destruirFila(Texto* fila);

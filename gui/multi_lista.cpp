@@ -1,5 +1,7 @@
 #include "gui/multi_lista.h"
 
+#include <algorithm>
+
 #include "core/propiedades.h"
 #include "engine/dispositivo_entrada.h"
 #include "gui/desplazador.h"
@@ -16,6 +18,13 @@ constexpr int kTeclaMayusculas = 16;
 const char* texto(CNodoPropiedades* s, const char* clave)
 {
     return s->tieneClave(clave) ? s->getTexto(clave) : nullptr;
+}
+
+// Kept within the range the common keys allow, so that edges and offsets cannot overflow.
+int medida(CNodoPropiedades* s, const char* clave, int defecto)
+{
+    constexpr int kMax = 1000000;
+    return std::clamp(leerEnteroClave(s, clave, defecto), -kMax, kMax);
 }
 
 } // namespace
@@ -74,8 +83,8 @@ void Multilista::cargar(CNodoPropiedades* s)
     if (s->tieneHijo("LISTAS")) {
         for (CNodoPropiedades* c : s->getHijo("LISTAS")->hijos()) {
             CColumnaLista columna;
-            columna.posicion = leerEnteroClave(c, "pos", 0);
-            columna.ancho = leerEnteroClave(c, "ancho", 100);
+            columna.posicion = medida(c, "pos", 0);
+            columna.ancho = medida(c, "ancho", 100);
             columna.centrado = leerCentradoLista(texto(c, "centrado"));
             columna.color = leerColorClave(c, "color", 0xFFFF0000);
             const char* fuente = texto(c, "font");
