@@ -1,6 +1,7 @@
 // The GUI definition script reader and control factory on any bytes, over the recording graphics layer with a small
 // font and a picture at hand: a script is read or refused (0 or 1), whatever it builds survives a few frames of
-// mouse input, tooltips and ticks, and goes again with the groups.
+// mouse input, keys, typed text, tooltips and ticks, with rows put into its lists and its edit boxes given the
+// focus, and goes again with the groups.
 #include "core/fichero.h"
 #include "core/sistema_ficheros.h"
 #include "engine/dispositivo_entrada.h"
@@ -9,7 +10,10 @@
 #include "engine/gestor_fuentes.h"
 #include "engine/gestor_texturas.h"
 #include "engine/imagen.h"
+#include "gui/edit.h"
 #include "gui/gestor_controles.h"
+#include "gui/lista_texto.h"
+#include "gui/multi_lista.h"
 #include "platform/capa_grabadora.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
@@ -20,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +74,36 @@ void raton(unsigned mensaje, int x, int y)
     getDispositivoEntrada()->procesarMensaje(mensaje, 0, plataforma::empaquetarPalabras(x, y));
 }
 
+void tecla(unsigned vk)
+{
+    getDispositivoEntrada()->procesarMensaje(plataforma::WM_KEYDOWN, vk, 1);
+}
+
+// Rows for the lists, the focus for the edit boxes: the controls' own operations on what the script built.
+void usar(CControl* c)
+{
+    if (auto* m = dynamic_cast<Multilista*>(c)) {
+        for (int i = 0; i < 6; ++i) {
+            m->insertarFila(i == 3 ? 1 : -1);
+            m->setTexto(i % 2 ? "a\na" : "aa a", i % 3, -1, i);
+        }
+        m->setPrimeraFila(4);
+        m->seleccionar(2);
+        m->quitarFila(0);
+    } else if (auto* l = dynamic_cast<ListaTextos*>(c)) {
+        for (int i = 0; i < 4; ++i)
+            l->agregarFila(i == 2 ? "a\na\na" : "a");
+        l->setPrimeraFila(3);
+        l->seleccionar(1);
+    } else if (auto* e = dynamic_cast<Edit*>(c)) {
+        e->activar();
+    }
+    // By index: the operations above add children.
+    const std::size_t n = c->getHijos().size();
+    for (std::size_t i = 0; i < n && i < c->getHijos().size(); ++i)
+        usar(c->getHijos()[i]);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
@@ -80,15 +115,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
     for (int id = -2; id < 40; ++id)
         gui->mostrarGrupo(id);
     gui->mostrarGrupo(10000);
+    for (int id = -2; id < 40; ++id)
+        if (CGrupoControles* g = gui->buscarGrupo(id))
+            for (CControl* c : std::vector<CControl*>(g->getControles()))
+                usar(c);
     // Across the screen with a click, then a key held for the shortcuts and ticks.
     const int pasos[][3] = {{5, 5, 0}, {150, 120, 0}, {150, 120, 1}, {150, 120, 0}, {400, 300, 1}, {799, 599, 0}};
     std::uint32_t ms = 0;
+    // Typing and editing keys for the boxes with the focus, Shift for the lists' clicks.
+    const unsigned teclas[] = {16, 'a', 8, 37, 9, 13};
+    int paso = 0;
     for (const auto& p : pasos) {
         plataforma::fijarRelojManual(ms += 150);
+        const unsigned t = teclas[paso++ % 6];
+        if (t == 'a')
+            getDispositivoEntrada()->procesarMensaje(plataforma::WM_CHAR, t, 1);
+        else
+            tecla(t);
         raton(plataforma::WM_MOUSEMOVE, p[0], p[1]);
         raton(p[2] ? plataforma::WM_LBUTTONDOWN : plataforma::WM_LBUTTONUP, p[0], p[1]);
         gui->actualizar();
         gui->dibujar();
+        getDispositivoEntrada()->procesarMensaje(plataforma::WM_KEYUP, t, 0);
     }
     gui->destruirTodo();
     return 0;
