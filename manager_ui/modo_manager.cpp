@@ -1,0 +1,104 @@
+#include "manager_ui/modo_manager.h"
+
+#include "manager_ui/gestor_pantallas.h"
+#include "manager_ui/pantallas_provisionales.h"
+#include "season/temporada.h"
+
+namespace {
+
+struct CPantallaManager {
+    const char* ruta;
+    bool dialogo;
+};
+
+// The order fixes each screen's index; screens find each other by path only.
+const CPantallaManager kPantallas[CModoManager::kNumPantallas] = {
+    {"scripts/manager/Inicio.sb", false},
+    {"scripts/manager/menuppal.sb", false},
+    {"scripts/manager/MenuManager.sb", false},
+    {"scripts/manager/ListaCarreras.sb", false},
+    {"scripts/manager/Entrenamiento.sb", false},
+    {"scripts/manager/Estrategia.sb", false},
+    {"scripts/manager/Viajes.sb", false},
+    {"scripts/manager/Sub-Equipos.sb", false},
+    {"scripts/manager/Finanzas.sb", false},
+    {"scripts/manager/Fichajes.sb", false},
+    {"scripts/manager/BaseMain.sb", false},
+    {"scripts/manager/BaseEquipo.sb", false},
+    {"scripts/manager/BaseCorredor.sb", false},
+    {"scripts/manager/BaseDirector.sb", false},
+    {"scripts/manager/IndEtapa.sb", false},
+    {"scripts/manager/MontanaEtapa.sb", false},
+    {"scripts/manager/SprintsEtapa.sb", false},
+    {"scripts/manager/RegularidadEtapa.sb", false},
+    {"scripts/manager/EquiposEtapa.sb", false},
+    {"scripts/manager/IndGeneral.sb", false},
+    {"scripts/manager/MontanaGeneral.sb", false},
+    {"scripts/manager/SprintsGeneral.sb", false},
+    {"scripts/manager/RegularidadGeneral.sb", false},
+    {"scripts/manager/EquiposGeneral.sb", false},
+    {"scripts/manager/CopaMundo.sb", false},
+    {"scripts/manager/InfoCarrera.sb", false},
+    {"scripts/manager/InfoEtapa.sb", false},
+    {"scripts/manager/empezarPartida.sb", false},
+    {"scripts/manager/Simulador.sb", false},
+    {"scripts/manager/PreEtapa.sb", false},
+    {"scripts/manager/ConfigSimulador.sb", false},
+    {"scripts/manager/VictoriaEtapa.sb", false},
+    {"scripts/manager/VictoriaCarrera.sb", false},
+    {"scripts/manager/Creditos.sb", false},
+    {"scripts/manager/Agradece.sb", false},
+    {"scripts/manager/dlgMessageBox.sb", true},
+    {"scripts/manager/dlgInfoEquipo.sb", true},
+    {"scripts/manager/dlgEntrenamientos.sb", true},
+    {"scripts/manager/dlgFichaCorredor.sb", true},
+    {"scripts/manager/dlgOferta.sb", true},
+    {"scripts/manager/dlgGrabar.sb", true},
+    {"scripts/manager/dlgCargar.sb", true},
+};
+
+} // namespace
+
+CModoManager::~CModoManager()
+{
+    CModoManager::shutdown();
+}
+
+const char* CModoManager::rutaPantalla(int i)
+{
+    return i >= 0 && i < kNumPantallas ? kPantallas[i].ruta : nullptr;
+}
+
+std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
+{
+    if (i < 0 || i >= kNumPantallas)
+        return nullptr;
+    if (kPantallas[i].dialogo)
+        return std::make_unique<CDialogoProvisional>();
+    return std::make_unique<CPaginaProvisional>();
+}
+
+bool CModoManager::init()
+{
+    shutdown();
+    carrera_ = std::make_unique<CTemporada>();
+    if (!carrera_->cargar())
+        return false;
+    gestor_ = std::make_unique<CGestorPantallas>(carrera_.get());
+    gestor_->inicializar(kRutaDefControles, kRutaCommonControls, kRutaSonidos);
+    for (int i = 0; i < kNumPantallas; ++i)
+        gestor_->registrarPantalla(crearPantalla(i), kPantallas[i].ruta);
+    return true;
+}
+
+void CModoManager::shutdown()
+{
+    if (gestor_) {
+        gestor_->liberar();
+        gestor_.reset();
+    }
+    if (carrera_) {
+        carrera_->liberarListas();
+        carrera_.reset();
+    }
+}

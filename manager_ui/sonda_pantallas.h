@@ -1,0 +1,12 @@
+#pragma once
+// The probe file of the manager screens (RODALIA_UI_PROBE): after every frame, one JSON object with the frame
+// number, the current screen's path, the open dialogs and every control of the shown screens with its name, kind,
+// rectangle (in the 800 x 600 logical screen), visibility, text and state. It only reads.
+#include <string>
+
+class CGestorPantallas;
+
+// The JSON text of the manager's state now.
+std::string componerSondaPantallas(const CGestorPantallas& gestor);
+// Rewrites the probe file when the variable names one.
+void escribirSondaPantallas(const CGestorPantallas& gestor);
