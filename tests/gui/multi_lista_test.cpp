@@ -3,6 +3,8 @@
 // range and the script form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "entorno_controles.h"
 #include "engine/sistema_sonido.h"
 #include "gui/desplazador.h"
@@ -42,11 +44,13 @@ public:
     int copias = 0;
 };
 
+constexpr std::uint32_t kColAct = 0xFF123456;
+
 class MultilistaTest : public EntornoControles {
 protected:
     // At (100, 100), 300 x 35 (three rows of 10): columns at x 0 and 100, 100 wide; a scroll bar at (380, 100) with
     // its arrows at the top and the bottom.
-    Multilista* crear(int tipoSel, int filas)
+    Multilista* crear(int tipoSel, int filas, int efAct = EFECTO_COLOR)
     {
         CParamMultiLista p;
         p.id = 70;
@@ -55,7 +59,8 @@ protected:
         p.ancho = 300;
         p.alto = 35;
         p.tipoSel = tipoSel;
-        p.efAct = EFECTO_COLOR;
+        p.efAct = efAct;
+        p.colAct = kColAct;
         p.sonidoDobleClic = &sonido;
         p.columnas = {{0, 100, 3, "redonda.dat", 0xFFFF0000}, {100, 100, 5, "redonda.dat", 0xFF00FF00}};
         CParamDesplazador& d = p.desplazador;
@@ -202,10 +207,35 @@ TEST_F(MultilistaTest, HoverColoursOnlyTheCellUnderTheMouseAndSendsNothing)
     frame(xColumna(1), yFila(1), false, ms += 10);
     EXPECT_EQ(recibidos, std::vector<std::string>{});
     for (int c = 0; c < 2; ++c)
-        EXPECT_EQ(m->getColumna(c)->getFila(1)->getColorActual(), c == 1 ? 0xFF000000u : 0xFFFF0000u);
+        EXPECT_EQ(m->getColumna(c)->getFila(1)->getColorActual(), c == 1 ? kColAct : 0xFFFF0000u);
     frame(0, 0, false, ms += 10);
     frame(0, 0, false, ms += 10);
     EXPECT_EQ(m->getColumna(1)->getFila(1)->getColorActual(), 0xFF00FF00u);
+}
+
+TEST_F(MultilistaTest, HoverMarksTheRowInEveryColumn)
+{
+    crear(SEL_MULTIPLE, 3, EFECTO_REC_LISO);
+    frame(xColumna(1), yFila(1), false, ms += 10);
+    grabadora->dibujos.clear();
+    frame(xColumna(1), yFila(1), false, ms += 10);
+    // The active rectangle behind row 1 of both columns, as "x,y".
+    std::vector<std::string> rectangulos;
+    for (const Dibujo& d : grabadora->dibujos)
+        if (d.textura == -1 && !d.vertices.empty() && d.vertices[0].color == kColAct) {
+            float x = d.vertices[0].x, y = d.vertices[0].y;
+            for (const auto& v : d.vertices) {
+                x = std::min(x, v.x);
+                y = std::min(y, v.y);
+            }
+            rectangulos.push_back(std::to_string(int(x)) + "," + std::to_string(int(y)));
+        }
+    EXPECT_EQ(rectangulos, (std::vector<std::string>{"100,110", "200,110"}));
+    frame(0, 0, false, ms += 10);
+    grabadora->dibujos.clear();
+    frame(1, 1, false, ms += 10);
+    for (const Dibujo& d : grabadora->dibujos)
+        EXPECT_FALSE(d.textura == -1 && !d.vertices.empty() && d.vertices[0].color == kColAct);
 }
 
 TEST_F(MultilistaTest, ATwoLineCellMakesTheRowTallInEveryColumn)
