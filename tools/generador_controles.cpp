@@ -1,0 +1,266 @@
+#include "tools/generador_controles.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "core/fichero.h"
+#include "engine/ficheros_imagen.h"
+#include "engine/imagen.h"
+
+namespace {
+
+// Faces of one control side by side share a row, so the scripts cut a state by moving along x.
+const std::vector<CaraControl> kCaras = {
+    {"boton_reposo", 0, 0, 128, 32, 0xFF4060A0, MarcaCara::ninguna},
+    {"boton_activo", 128, 0, 128, 32, 0xFF5C8CD8, MarcaCara::ninguna},
+    {"boton_pulsado", 256, 0, 128, 32, 0xFF243C70, MarcaCara::ninguna},
+    {"switch_reposo", 384, 0, 16, 16, 0xFFC8C8C8, MarcaCara::ninguna},
+    {"switch_activo", 400, 0, 16, 16, 0xFFE8E0A0, MarcaCara::ninguna},
+    {"switch_pulsado", 416, 0, 16, 16, 0xFF58B058, MarcaCara::tilde},
+    {"switch_pulsado_activo", 432, 0, 16, 16, 0xFF88D880, MarcaCara::tilde},
+    {"arriba_reposo", 384, 16, 16, 16, 0xFF708090, MarcaCara::flechaArriba},
+    {"arriba_activo", 400, 16, 16, 16, 0xFF98B0C8, MarcaCara::flechaArriba},
+    {"arriba_pulsado", 416, 16, 16, 16, 0xFF485868, MarcaCara::flechaArriba},
+    {"abajo_reposo", 432, 16, 16, 16, 0xFF788890, MarcaCara::flechaAbajo},
+    {"abajo_activo", 448, 16, 16, 16, 0xFFA0B8C8, MarcaCara::flechaAbajo},
+    {"abajo_pulsado", 464, 16, 16, 16, 0xFF506068, MarcaCara::flechaAbajo},
+    {"pomo", 480, 0, 16, 32, 0xFFD09040, MarcaCara::ninguna},
+    {"pista", 496, 0, 16, 512, 0xFF303840, MarcaCara::ninguna},
+    {"edit", 0, 32, 256, 32, 0xFFF0F0E6, MarcaCara::ninguna},
+    {"panel", 0, 64, 384, 256, 0xFF2C3C4C, MarcaCara::ninguna},
+};
+
+// The icon sheet's rectangles are fixed by the screens that cut them: 15 x 14 icons for the stage panel, 9 x 9 ones
+// for the race profile, the 10 x 10 position marker and the 6 x 6 group markers.
+const std::vector<IconoInterfaz> kIconos = {
+    {"montana_especial", 196, 81, 15, 14, 0xFF801818, FormaIcono::monte},
+    {"montana_1", 241, 67, 15, 14, 0xFFD02828, FormaIcono::monte},
+    {"montana_2", 226, 67, 15, 14, 0xFFE07820, FormaIcono::monte},
+    {"montana_3", 211, 67, 15, 14, 0xFFE0C020, FormaIcono::monte},
+    {"montana_4", 196, 67, 15, 14, 0xFF60A830, FormaIcono::monte},
+    {"sprint", 226, 81, 15, 14, 0xFF20A060, FormaIcono::cuadro},
+    {"avituallamiento", 211, 81, 15, 14, 0xFF3070D0, FormaIcono::circulo},
+    {"control_tiempo", 241, 81, 15, 14, 0xFF9040B0, FormaIcono::rombo},
+    {"montana_especial_peq", 36, 243, 9, 9, 0xFF801818, FormaIcono::monte},
+    {"montana_1_peq", 27, 243, 9, 9, 0xFFD02828, FormaIcono::monte},
+    {"montana_2_peq", 18, 243, 9, 9, 0xFFE07820, FormaIcono::monte},
+    {"montana_3_peq", 9, 243, 9, 9, 0xFFE0C020, FormaIcono::monte},
+    {"montana_4_peq", 0, 243, 9, 9, 0xFF60A830, FormaIcono::monte},
+    {"sprint_peq", 54, 243, 9, 9, 0xFF20A060, FormaIcono::cuadro},
+    {"avituallamiento_peq", 45, 243, 9, 9, 0xFF3070D0, FormaIcono::circulo},
+    {"control_tiempo_peq", 63, 243, 9, 9, 0xFF9040B0, FormaIcono::rombo},
+    {"posicion", 175, 83, 10, 10, 0xFFF0F0F0, FormaIcono::marcador},
+    // Frame 0 any group, 1 the followed group, 2 the overall leader's.
+    {"grupo_0", 208, 61, 6, 6, 0xFFE0E0E0, FormaIcono::disco},
+    {"grupo_1", 202, 61, 6, 6, 0xFF30C0F0, FormaIcono::disco},
+    {"grupo_2", 196, 61, 6, 6, 0xFFF0D020, FormaIcono::disco},
+};
+
+class Lienzo {
+public:
+    Lienzo(int ancho, int alto) : ancho_(ancho), alto_(alto), pixeles_(std::size_t(ancho) * std::size_t(alto)) {}
+    void poner(int x, int y, std::uint32_t c)
+    {
+        if (x >= 0 && y >= 0 && x < ancho_ && y < alto_)
+            pixeles_[std::size_t(y) * std::size_t(ancho_) + std::size_t(x)] = c;
+    }
+    void rellenar(int x, int y, int ancho, int alto, std::uint32_t c)
+    {
+        for (int j = y; j < y + alto; ++j)
+            for (int i = x; i < x + ancho; ++i)
+                poner(i, j, c);
+    }
+    bool escribir(const std::string& ruta) const;
+
+private:
+    int ancho_, alto_;
+    std::vector<std::uint32_t> pixeles_;
+};
+
+bool Lienzo::escribir(const std::string& ruta) const
+{
+    CImagen imagen;
+    if (!imagen.crear({ancho_, alto_, 0, FORMATO_A8R8G8B8}))
+        return false;
+    for (int y = 0; y < alto_; ++y)
+        std::memcpy(imagen.getFila(y), pixeles_.data() + std::size_t(y) * std::size_t(ancho_), std::size_t(ancho_) * 4);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(ruta).parent_path(), ec);
+    const std::string temporal = ruta + ".tmp";
+    CFicheroDisco f;
+    if (!f.abrir(temporal.c_str(), false, true))
+        return false;
+    const bool bien = escribirTGA(f, imagen);
+    f.cerrar();
+    if (bien)
+        std::filesystem::rename(temporal, ruta, ec);
+    if (!bien || ec) {
+        std::filesystem::remove(temporal, ec);
+        return false;
+    }
+    return true;
+}
+
+// The mark of a face, drawn in its middle and at least four pixels from its edge so that the face colour shows
+// round it.
+bool enMarca(MarcaCara marca, int i, int j, int ancho, int alto)
+{
+    const int cx = ancho / 2;
+    const int cy = alto / 2;
+    switch (marca) {
+    case MarcaCara::ninguna:
+        return false;
+    case MarcaCara::flechaArriba: // a triangle, tip up: rows cy-2 .. cy+2
+        return j >= cy - 2 && j <= cy + 2 && std::abs(i - cx) <= j - (cy - 2);
+    case MarcaCara::flechaAbajo:
+        return j >= cy - 2 && j <= cy + 2 && std::abs(i - cx) <= (cy + 2) - j;
+    case MarcaCara::tilde: // a tick two pixels thick from (4, 8) down to (6, 10) and up to (11, 5)
+        if (i >= 4 && i <= 6)
+            return j - i >= 3 && j - i <= 4;
+        if (i > 6 && i <= 11)
+            return i + j >= 15 && i + j <= 16;
+        return false;
+    }
+    return false;
+}
+
+Lienzo pintarPiel()
+{
+    Lienzo lienzo(kLadoPiel, kLadoPiel); // clear between the faces
+    for (const CaraControl& c : kCaras) {
+        lienzo.rellenar(c.x, c.y, c.ancho, c.alto, kColorBordeCara);
+        lienzo.rellenar(c.x + 1, c.y + 1, c.ancho - 2, c.alto - 2, c.color);
+        for (int j = 0; j < c.alto; ++j)
+            for (int i = 0; i < c.ancho; ++i)
+                if (enMarca(c.marca, i, j, c.ancho, c.alto))
+                    lienzo.poner(c.x + i, c.y + j, kColorBordeCara);
+    }
+    return lienzo;
+}
+
+// Inside the shape, with u and v from 0 to 1 across the icon.
+bool enForma(FormaIcono forma, double u, double v)
+{
+    const double du = u - 0.5;
+    const double dv = v - 0.5;
+    switch (forma) {
+    case FormaIcono::monte: // tip up
+        return std::fabs(du) <= 0.55 * v;
+    case FormaIcono::cuadro:
+        return true;
+    case FormaIcono::circulo:
+    case FormaIcono::disco:
+        return du * du + dv * dv <= 0.25;
+    case FormaIcono::rombo:
+        return std::fabs(du) + std::fabs(dv) <= 0.55;
+    case FormaIcono::marcador: // tip down
+        return std::fabs(du) <= 0.55 * (1.0 - v);
+    }
+    return false;
+}
+
+Lienzo pintarIconos()
+{
+    Lienzo lienzo(kLadoIconos, kLadoIconos);
+    for (const IconoInterfaz& icono : kIconos) {
+        const auto dentro = [&](int i, int j) {
+            return i >= 0 && j >= 0 && i < icono.ancho && j < icono.alto &&
+                   enForma(icono.forma, (i + 0.5) / icono.ancho, (j + 0.5) / icono.alto);
+        };
+        for (int j = 0; j < icono.alto; ++j)
+            for (int i = 0; i < icono.ancho; ++i) {
+                if (!dentro(i, j))
+                    continue;
+                const bool borde = !dentro(i - 1, j) || !dentro(i + 1, j) || !dentro(i, j - 1) || !dentro(i, j + 1);
+                lienzo.poner(icono.x + i, icono.y + j, borde ? kColorBordeCara : icono.color);
+            }
+    }
+    return lienzo;
+}
+
+std::uint32_t mezclar(std::uint32_t a, std::uint32_t b, double t)
+{
+    std::uint32_t c = 0xFF000000;
+    for (int d = 0; d < 24; d += 8) {
+        const double x = double((a >> d) & 0xFF) * (1.0 - t) + double((b >> d) & 0xFF) * t;
+        c |= std::uint32_t(std::lround(x)) << d;
+    }
+    return c;
+}
+
+Lienzo pintarDegradado()
+{
+    Lienzo lienzo(kAnchoDegradado, kAltoDegradado);
+    for (int y = 0; y < kAltoDegradado; ++y)
+        lienzo.rellenar(0, y, kAnchoDegradado, 1, colorDegradado(y));
+    return lienzo;
+}
+
+// A road through green hills under a sky with a sun: opaque everywhere.
+Lienzo pintarFoto()
+{
+    Lienzo lienzo(kLadoFoto, kLadoFoto);
+    for (int y = 0; y < kLadoFoto; ++y)
+        for (int x = 0; x < kLadoFoto; ++x) {
+            const double u = (x + 0.5) / kLadoFoto;
+            const double v = (y + 0.5) / kLadoFoto;
+            const double colina = 0.55 + 0.08 * std::sin(u * 9.0) + 0.04 * std::sin(u * 23.0 + 1.0);
+            std::uint32_t c = mezclar(0xFF3C78C8, 0xFFB4D8F0, v / 0.6);
+            if ((u - 0.75) * (u - 0.75) + (v - 0.2) * (v - 0.2) < 0.008)
+                c = 0xFFF8E060;
+            if (v > colina)
+                c = mezclar(0xFF4C9A38, 0xFF2E6A22, (v - colina) / (1.0 - colina));
+            // The road narrows towards the hills.
+            const double ancho = 0.02 + 0.3 * (v - 0.62);
+            if (v > 0.62 && std::fabs(u - 0.5 - 0.1 * (1.0 - v)) < ancho)
+                c = 0xFF606468;
+            lienzo.poner(x, y, c);
+        }
+    return lienzo;
+}
+
+} // namespace
+
+const std::vector<CaraControl>& carasControles()
+{
+    return kCaras;
+}
+
+const CaraControl* buscarCara(const char* nombre)
+{
+    for (const CaraControl& c : kCaras)
+        if (std::strcmp(c.nombre, nombre) == 0)
+            return &c;
+    return nullptr;
+}
+
+const std::vector<IconoInterfaz>& iconosInterfaz()
+{
+    return kIconos;
+}
+
+std::uint32_t colorDegradado(int y)
+{
+    return mezclar(0xFF78B4E8, 0xFF3C8C30, double(y) / (kAltoDegradado - 1));
+}
+
+bool generarArteControles(const std::string& carpeta, std::vector<std::string>& ficheros, std::string& error)
+{
+    const std::pair<const char*, std::function<Lienzo()>> imagenes[] = {
+        {kFicheroPiel, pintarPiel},
+        {kFicheroDegradado, pintarDegradado},
+        {kFicheroFoto, pintarFoto},
+        {kFicheroIconos, pintarIconos},
+    };
+    for (const auto& [relativa, pintar] : imagenes) {
+        const std::string ruta = carpeta + relativa;
+        if (!pintar().escribir(ruta)) {
+            error = "cannot write " + ruta;
+            return false;
+        }
+        ficheros.push_back(relativa);
+    }
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The default art of the GUI controls, drawn at build time into "gfx/controles/": the skin atlas (each visual state
+// of a control a flat face of its own colour inside a dark border), the profile graph's sky-to-grass strip, an opaque
+// picture, and the icon sheet of the stage profiles and race panels. The two tables below are the contract with the
+// definition scripts and the tests: where each face and icon lies and which colour it shows.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Files, relative to the install folder.
+constexpr const char kFicheroPiel[] = "gfx/controles/piel.tga";
+constexpr const char kFicheroDegradado[] = "gfx/controles/degradado.tga";
+constexpr const char kFicheroFoto[] = "gfx/controles/foto.tga";
+constexpr const char kFicheroIconos[] = "gfx/controles/interface02.tga";
+
+constexpr int kLadoPiel = 512;
+constexpr int kAnchoDegradado = 16, kAltoDegradado = 256;
+constexpr int kLadoFoto = 128;
+constexpr int kLadoIconos = 256;
+
+// The one-pixel frame round every face.
+constexpr std::uint32_t kColorBordeCara = 0xFF101418;
+// The mark drawn in the middle of some faces (an arrow, a tick); its pixels are kColorBordeCara.
+enum class MarcaCara { ninguna, flechaArriba, flechaAbajo, tilde };
+
+struct CaraControl {
+    const char* nombre;
+    int x, y, ancho, alto;
+    std::uint32_t color; // 0xAARRGGBB of the face
+    MarcaCara marca;
+};
+
+// Every face of the skin atlas kFicheroPiel; the rest of the atlas is clear (alpha 0).
+const std::vector<CaraControl>& carasControles();
+// The face of that name; null when there is none.
+const CaraControl* buscarCara(const char* nombre);
+
+// The shapes of the icon sheet: a filled shape of the icon's colour with a dark outline, its centre pixel always of
+// that colour.
+enum class FormaIcono { monte, cuadro, circulo, rombo, marcador, disco };
+
+struct IconoInterfaz {
+    const char* nombre;
+    int x, y, ancho, alto;
+    std::uint32_t color;
+    FormaIcono forma;
+};
+
+// Every icon of kFicheroIconos at the rectangle the stage and race screens cut it from; the rest is clear.
+const std::vector<IconoInterfaz>& iconosInterfaz();
+
+// The strip's colour at row y (0 at the top): sky blue to grass green.
+std::uint32_t colorDegradado(int y);
+
+// Writes the four files under the install folder carpeta (ending in '/'); each is written beside and renamed, so a
+// failure leaves no half file. False with error set when a file cannot be written.
+bool generarArteControles(const std::string& carpeta, std::vector<std::string>& ficheros, std::string& error);
