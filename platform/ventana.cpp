@@ -12,6 +12,7 @@
 
 #include "platform/codificacion.h"
 #include "platform/eventos.h"
+#include "platform/icono.h"
 
 namespace plataforma {
 
@@ -120,6 +121,12 @@ bool ventanaSiempreActiva()
     return valor != nullptr && valor[0] != '\0' && std::strcmp(valor, "0") != 0;
 }
 
+bool juegoEnVentana()
+{
+    const char* valor = std::getenv(kVariableEnVentana);
+    return valor != nullptr && valor[0] != '\0' && std::strcmp(valor, "0") != 0;
+}
+
 Ventana* crearVentana(const char* titulo, int ancho, int alto, ProcedimientoVentana procedimiento)
 {
     if (procedimiento == nullptr) {
@@ -143,6 +150,7 @@ Ventana* crearVentana(const char* titulo, int ancho, int alto, ProcedimientoVent
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    ponerIcono(sdl, kIdIconoJuego);
     auto* v = new Ventana;
     v->sdl = sdl;
     v->id = SDL_GetWindowID(sdl);

@@ -22,8 +22,13 @@ struct Rectangulo {
 constexpr const char* kVariableSiempreActiva = "RODALIA_ALWAYS_ACTIVE";
 bool ventanaSiempreActiva();
 
-// Creates a hidden window whose client area is ancho x alto pixels, titled by a Windows-1252 text, whose
-// messages go to procedimiento. Null on failure; errorVentana tells why.
+// When set (to anything but "0"), the game shows its image in a window of the display mode's size instead of
+// covering the screen.
+constexpr const char* kVariableEnVentana = "RODALIA_WINDOWED";
+bool juegoEnVentana();
+
+// Creates a hidden window whose client area is ancho x alto pixels, titled by a Windows-1252 text, with the game's
+// icon, whose messages go to procedimiento. Null on failure; errorVentana tells why.
 Ventana* crearVentana(const char* titulo, int ancho, int alto, ProcedimientoVentana procedimiento);
 const char* errorVentana();
 // Sends WM_DESTROY to the procedure, then closes the window; its queued messages are dropped. An unknown or

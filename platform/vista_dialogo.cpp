@@ -9,6 +9,7 @@
 
 #include "platform/codificacion.h"
 #include "platform/fuente_dialogo.h"
+#include "platform/icono.h"
 
 namespace plataforma {
 
@@ -448,6 +449,7 @@ int mostrarVistaDialogo(Dialogo& dialogo, ParamL parametro, std::string& error)
         return -1;
     }
     dialogo.iniciar(parametro);
+    ponerIcono(ventana, kIdIconoJuego);
     SDL_SetWindowTitle(ventana, windows1252AUtf8(dialogo.getTitulo()).c_str());
     SDL_ShowWindow(ventana);
     SDL_RaiseWindow(ventana);
