@@ -1,7 +1,22 @@
-#include <cstdio>
+#include <string>
 
-int main(int, char**)
+#include "app/inicio.h"
+
+namespace {
+
+// How the game window is first shown.
+constexpr int kMostrarNormal = 1;
+
+} // namespace
+
+int main(int argc, char** argv)
 {
-    std::puts("Rodalia: the libraries and the install folder are built; the game itself does not start yet.");
-    return 0;
+    // The command line as one text, as the system hands it over; the words are split and kept, never acted on.
+    std::string linea;
+    for (int i = 1; i < argc; ++i) {
+        if (!linea.empty())
+            linea += ' ';
+        linea += argv[i];
+    }
+    return WinMain(nullptr, nullptr, linea.c_str(), kMostrarNormal);
 }

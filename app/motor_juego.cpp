@@ -1,0 +1,118 @@
+// The game's engine behind start-up: the graphics facade, the engine's frame services, the GUI system and the
+// manager module.
+#include "app/motor_inicio.h"
+
+#include "app/modo_manager_provisional.h"
+#include "core/mensaje.h"
+#include "engine/audio_cd.h"
+#include "engine/dispositivo_entrada.h"
+#include "engine/reproductor_video.h"
+#include "engine/servicios_motor.h"
+#include "engine/sistema_grafico.h"
+#include "engine/sistema_sonido.h"
+#include "frame/gestor_entrada.h"
+#include "frame/servicios_frame.h"
+#include "gui/gestor_controles.h"
+
+namespace {
+
+// The sound system as the game asks for it: the primary buffer kind, 44100 Hz, four buffers' format word.
+constexpr int kTipoSonido = 1;
+constexpr int kCooperacionSonido = 1;
+constexpr int kFrecuenciaSonido = 44100;
+constexpr int kFormatoSonido = 4;
+
+// The manager module: one instance for the whole process.
+CModoManager g_modoManager;
+
+class CMotorJuego : public CMotorInicio {
+public:
+    int getNumTarjetas() override { return getSistemaGrafico()->getNumTarjetas(); }
+    const char* getDescTarjeta(int tarjeta) override { return getSistemaGrafico()->getDescTarjeta(tarjeta); }
+    int getNumDispositivos3D(int tarjeta) override { return getSistemaGrafico()->getNumDispositivos3D(tarjeta); }
+    const char* getDescDispositivo3D(int tarjeta, int dispositivo) override
+    {
+        return getSistemaGrafico()->getDescDispositivo3D(tarjeta, dispositivo);
+    }
+    int getNumModos(int tarjeta) override { return getSistemaGrafico()->getNumModos(tarjeta); }
+    bool buscarTarjeta(int& indice, const char* texto) override
+    {
+        return getSistemaGrafico()->buscarTarjeta(indice, texto);
+    }
+    bool buscarDispositivo3D(int& indice, int tarjeta, const char* texto) override
+    {
+        return getSistemaGrafico()->buscarDispositivo3D(indice, tarjeta, texto);
+    }
+    bool buscarModo(int& indice, int tarjeta, const char* texto) override
+    {
+        return getSistemaGrafico()->buscarModo(indice, tarjeta, texto);
+    }
+    bool setModo(plataforma::Ventana* ventana, const CConfigVideo& config) override
+    {
+        if (!getSistemaGrafico()->setModo(ventana, nullptr, config))
+            return false;
+        conectarServiciosMotor();
+        return true;
+    }
+    void liberarSistemaGrafico() override
+    {
+        desconectarServiciosMotor();
+        ::liberarSistemaGrafico();
+    }
+    bool crearDispositivoEntrada(plataforma::Ventana* ventana) override
+    {
+        ::crearDispositivoEntrada(kEntradaDirecta, ventana);
+        return entradaDisponible();
+    }
+    void liberarDispositivoEntrada() override { ::liberarDispositivoEntrada(); }
+    bool crearSistemaSonido(plataforma::Ventana* ventana) override
+    {
+        return ::crearSistemaSonido(kTipoSonido, ventana, kCooperacionSonido, kFrecuenciaSonido, kFormatoSonido);
+    }
+    void destruirSistemaSonido() override { ::destruirSistemaSonido(); }
+    bool crearReproductorVideo(plataforma::Ventana* ventana) override
+    {
+        if (!::crearReproductorVideo(ventana))
+            return false;
+        serviciosFrame().video = getReproductorVideo();
+        return true;
+    }
+    void destruirReproductorVideo() override
+    {
+        serviciosFrame().video = nullptr;
+        ::destruirReproductorVideo();
+    }
+    void destruirAudioCD() override { ::destruirAudioCD(); }
+    bool crearGestorEntrada() override
+    {
+        // The scheduler builds the GUI system as it is made.
+        conectarServicioGui();
+        return ::crearGestorEntrada();
+    }
+    void destruirGestorEntrada() override
+    {
+        ::destruirGestorEntrada();
+        desconectarServicioGui();
+    }
+    bool iniciarManager() override { return g_modoManager.init(); }
+    void terminarManager() override { g_modoManager.shutdown(); }
+    void mensaje(plataforma::Ventana* propietario, const char* texto) override
+    {
+        mensajeVentana(propietario, texto);
+    }
+};
+
+CMotorJuego g_motorJuego;
+CMotorInicio* g_motor = &g_motorJuego;
+
+} // namespace
+
+CMotorInicio& motorInicio()
+{
+    return *g_motor;
+}
+
+void setMotorInicio(CMotorInicio* motor)
+{
+    g_motor = motor != nullptr ? motor : &g_motorJuego;
+}
