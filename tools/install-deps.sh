@@ -6,7 +6,7 @@ packages=(
   zlib1g-dev libminizip-dev libsdl2-dev libjpeg-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool libgl1-mesa-dri libglx-mesa0 libgl-dev
+  xvfb xauth xdotool x11-utils libgl1-mesa-dri libglx-mesa0 libgl-dev
   libfreetype-dev fonts-dejavu-core
 )
 missing=()
