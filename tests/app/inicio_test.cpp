@@ -389,3 +389,22 @@ TEST_F(InicioTest, TheDialogListsEveryCardAndDevice)
 }
 
 } // namespace
+
+namespace {
+
+// The game's own engine behind start-up: the frame scheduler it makes runs the GUI system, and shutdown takes the
+// GUI system away with the scheduler.
+TEST_F(ShellPrueba, TheGamesSchedulerComesWithTheGuiSystem)
+{
+    setMotorInicio(nullptr);
+    CMotorInicio& motor = motorInicio();
+    ASSERT_TRUE(motor.crearGestorEntrada());
+    ASSERT_NE(getGestorEntrada(), nullptr);
+    EXPECT_NE(getGestorEntrada()->getGestorControles(), nullptr);
+    EXPECT_TRUE(serviciosFrame().crearGui);
+    motor.destruirGestorEntrada();
+    EXPECT_EQ(getGestorEntrada(), nullptr);
+    EXPECT_FALSE(serviciosFrame().crearGui);
+}
+
+} // namespace
