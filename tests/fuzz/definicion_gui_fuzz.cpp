@@ -10,10 +10,15 @@
 #include "engine/gestor_fuentes.h"
 #include "engine/gestor_texturas.h"
 #include "engine/imagen.h"
+#include "gui/barra.h"
 #include "gui/edit.h"
 #include "gui/gestor_controles.h"
+#include "gui/graf_perfil.h"
+#include "gui/grafica.h"
+#include "gui/grupo_sel.h"
 #include "gui/lista_texto.h"
 #include "gui/multi_lista.h"
+#include "gui/temporizador.h"
 #include "platform/capa_grabadora.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
@@ -97,6 +102,34 @@ void usar(CControl* c)
         l->seleccionar(1);
     } else if (auto* e = dynamic_cast<Edit*>(c)) {
         e->activar();
+    } else if (auto* p = dynamic_cast<GrafPerfil*>(c)) {
+        // Filled as the stage screens fill one, with a step, a state and moves on top.
+        p->agregarPunto(0, 100);
+        p->agregarIcono("./a.tga", 15, 14, 0, 0, 40, 1, -7, 16);
+        p->agregarTexto("a a", "Ocr10.dat", 40, 1, 0, 50);
+        p->agregarTexto("aa", "Ocr10.dat", 42, 0, 0, 0);
+        p->agregarPunto(50, 900);
+        p->agregarPunto(50, 200);
+        p->agregarPunto(100, 0);
+        p->agregarEstadoIcono(0, "./a.tga", 15, 14, 15, 0, 4, 4);
+        p->setEscalas(100, -300, 3500);
+        p->setEstadoIcono(0, 1);
+        p->moverEtiqueta(2, 99);
+        p->setPosicion(p->getXRelativa() + 3, p->getYRelativa() + 2);
+    } else if (auto* g = dynamic_cast<Grafica*>(c)) {
+        const int s = g->agregarSerie(0xFFFF0000, 0, 10, -1, 1);
+        for (int i = 0; i < 5; ++i)
+            g->agregarPunto(s, float((i * 7) % 12), float(i) - 2.0f);
+        g->agregarSerie(0xFF00FF00, 1, 1, 0, 0);
+    } else if (auto* b = dynamic_cast<Barra*>(c)) {
+        b->setValor(50.0f);
+    } else if (auto* t = dynamic_cast<Temp*>(c)) {
+        t->setFlags(t->getFlags() | CF_TICK);
+    } else if (auto* s = dynamic_cast<GrupoSel*>(c); s != nullptr && !s->getHijos().empty()) {
+        CEventoControl e;
+        e.codigo = EV_SELECCIONAR;
+        e.control = s->getHijos().back();
+        s->getHijos().back()->enviarEvento(e);
     }
     // By index: the operations above add children.
     const std::size_t n = c->getHijos().size();
