@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/inicio.h"
+#include "app/modo_manager_provisional.h"
 #include "app/motor_inicio.h"
 #include "app/rutas_datos.h"
 #include "carpeta_temporal.h"
@@ -405,6 +406,23 @@ TEST_F(ShellPrueba, TheGamesSchedulerComesWithTheGuiSystem)
     motor.destruirGestorEntrada();
     EXPECT_EQ(getGestorEntrada(), nullptr);
     EXPECT_FALSE(serviciosFrame().crearGui);
+}
+
+} // namespace
+
+namespace {
+
+// The start screen needs the scheduler to run it and the default font to write with; without either the manager
+// module does not start (and start-up says so).
+TEST_F(ShellPrueba, TheStartScreenNeedsTheSchedulerAndTheDefaultFont)
+{
+    CModoManager manager;
+    EXPECT_FALSE(manager.init());
+    ASSERT_TRUE(crearGestorEntrada());
+    EXPECT_FALSE(manager.init());
+    EXPECT_EQ(manager.getPantalla(), nullptr);
+    EXPECT_THAT(getGestorEntrada()->getTareas(), IsEmpty());
+    manager.shutdown();
 }
 
 } // namespace
