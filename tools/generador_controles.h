@@ -30,7 +30,9 @@ struct CaraControl {
     MarcaCara marca;
 };
 
-// Every face of the skin atlas kFicheroPiel; the rest of the atlas is clear (alpha 0).
+// Every face of the skin atlas kFicheroPiel; the rest of the atlas is clear (alpha 0), and the 112 pixels right of
+// each switch face are kept clear so that a switch cut 128 wide shows its caption on what lies under it.
+constexpr int kAnchoSwitch = 128;
 const std::vector<CaraControl>& carasControles();
 // The face of that name; null when there is none.
 const CaraControl* buscarCara(const char* nombre);

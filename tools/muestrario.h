@@ -8,7 +8,6 @@
 
 #include "gui/evento_control.h"
 
-class CClienteEntrada;
 class CControl;
 class CGestorControles;
 namespace plataforma {
@@ -67,6 +66,5 @@ public:
 private:
     plataforma::Ventana* ventana_ = nullptr;
     std::unique_ptr<CGestorControles> gui_;
-    CClienteEntrada* teclado_ = nullptr;
     bool iniciada_ = false;
 };

@@ -112,6 +112,13 @@ TEST_F(GeneradorControles, EveryFaceIsItsOwnColourInsideADarkFrameOnAClearAtlas)
         for (std::size_t j = i + 1; j < carasControles().size(); ++j)
             EXPECT_NE(carasControles()[i].color, carasControles()[j].color)
                 << carasControles()[i].nombre << " " << carasControles()[j].nombre;
+    // Room for a switch's caption: clear right of each switch face, up to the switch's width.
+    for (const char* nombre : {"switch_reposo", "switch_activo", "switch_pulsado", "switch_pulsado_activo"}) {
+        const CaraControl& c = *buscarCara(nombre);
+        for (int j = 0; j < c.alto; ++j)
+            for (int i = c.ancho; i < kAnchoSwitch; ++i)
+                ASSERT_EQ(pixel(c.x + i, c.y + j) >> 24, 0u) << nombre;
+    }
     ASSERT_NE(buscarCara("boton_activo"), nullptr);
     EXPECT_EQ(buscarCara("boton_activo")->x, 128);
     EXPECT_EQ(buscarCara("nada"), nullptr);

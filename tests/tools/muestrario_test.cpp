@@ -63,7 +63,7 @@ TEST_F(MuestrarioTest, TheGalleryBuildsSilentlyIntoTheCheckedInTree)
     }
     EXPECT_EQ(muestrario.arbol(), leerFichero((std::filesystem::path(__FILE__).parent_path() / "muestrario" / "arbol.txt").string()));
     // Every group is shown, and every control listens to the gallery.
-    EXPECT_EQ(sesion.getGui()->getMostrados().size(), 2u);
+    EXPECT_EQ(sesion.getGui()->getMostrados().size(), 4u);
     for (const CGrupoControles* g : sesion.getGui()->getMostrados())
         for (const CControl* c : g->getControles())
             EXPECT_EQ(c->getEscuchas().size(), 1u);
@@ -94,7 +94,9 @@ TEST_F(MuestrarioTest, EveryPictureLoadsWithPowerOfTwoSidesAndEveryCodeHasItsTex
             continue;
         // "file, x, y" for the frame keys; the plain file for the picture controls.
         const std::size_t coma = valor.find(',');
-        const std::string fichero = "gfx/controles/" + valor.substr(0, coma);
+        // Frame pictures lie in the script's texture folder; a named picture is a path of its own.
+        const std::string nombre = valor.substr(0, coma);
+        const std::string fichero = nombre.rfind("gfx/", 0) == 0 ? nombre : "gfx/controles/" + nombre;
         CImagen img;
         ASSERT_TRUE(img.cargar(fichero.c_str())) << fichero;
         const auto potencia = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
