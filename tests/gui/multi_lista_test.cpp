@@ -200,6 +200,22 @@ TEST_F(MultilistaTest, ShiftClickTogglesOnlyInMultiple)
     }
 }
 
+TEST_F(MultilistaTest, ShiftIsReadWhileAnotherClientHoldsTheKeyboard)
+{
+    Multilista* m = crear(SEL_MULTIPLE, 3);
+    CClienteEntrada* otro = getDispositivoEntrada()->crearCliente();
+    otro->bloquearTeclado();
+    pulsar(xColumna(0), yFila(0));
+    soltar(xColumna(0), yFila(0));
+    mensaje(plataforma::WM_KEYDOWN, 16, 1);
+    pulsar(xColumna(0), yFila(1));
+    soltar(xColumna(0), yFila(1));
+    EXPECT_EQ(seleccion(m), "0 1");
+    EXPECT_EQ(getDispositivoEntrada()->getBloqueosTeclado(), 1);
+    EXPECT_TRUE(otro->tieneBloqueoTeclado());
+    getDispositivoEntrada()->eliminarCliente(otro);
+}
+
 TEST_F(MultilistaTest, HoverColoursOnlyTheCellUnderTheMouseAndSendsNothing)
 {
     Multilista* m = crear(SEL_MULTIPLE, 3);
