@@ -341,6 +341,25 @@ TEST_F(MultilistaTest, CellOperations)
     EXPECT_EQ(seleccion(m), "1");
 }
 
+TEST_F(MultilistaTest, AnIconMakesItsRowAsTallAsThePicture)
+{
+    tmp.escribir("icono.tga", tga32(16, 24, 0xFF00FF00));
+    Multilista* m = crear(SEL_MULTIPLE, 3);
+    CInfoImagen icono;
+    icono.fichero = "icono.tga";
+    icono.ancho = 16;
+    icono.alto = 24;
+    m->setIcono(icono, 0, 1, 33);
+    EXPECT_EQ(m->getValor(1, 0), 33);
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(m->getColumna(c)->getAltoFila(1), 24);
+        EXPECT_EQ(m->getColumna(c)->getFila(2)->getOculto(), true) << "10 + 24 + 10 is past 35";
+    }
+    ASSERT_NE(m->getColumna(0)->getFila(1)->getIcono(), nullptr);
+    EXPECT_EQ(m->getColumna(0)->getFila(1)->getIcono()->getRect().alto, 24);
+}
+
 TEST_F(MultilistaTest, WithoutColumns)
 {
     Multilista m(nullptr, nullptr);
