@@ -83,9 +83,10 @@ protected:
         return g != nullptr ? g->buscarControl(g->getActual(), nombre, tipo) : nullptr;
     }
 
-    // Queues the event that the current screen's control of that name and kind would send; the next frame
-    // delivers it. Switches carry their tag as the sixth word, lists the column; a list click selects the row as
-    // the list does before its event arrives; 112 carries the tooltip text.
+    // Queues the event that the current screen's control of that name and kind would send (120 button, 109 switch,
+    // 111 edit box done, 114/123/125 list row pressed, double-clicked, released, 112/113 tooltip); the next frame
+    // delivers it. A switch carries its tag as the sixth word, a list row the column (extra) and the row's value,
+    // an edit box its text's value; 112 carries the tooltip text.
     bool enviar(const char* nombre, int tipo, int codigo, int valor = 0, int extra = 0, const char* texto = nullptr)
     {
         CControl* c = control(nombre, tipo);
@@ -101,10 +102,14 @@ protected:
         e.texto = texto;
         if (codigo == EV_SWITCH_CAMBIADO)
             e.extra = c->getDato();
-        if (auto* lista = dynamic_cast<Multilista*>(c); lista != nullptr && codigo == EV_MULTILISTA_PULSADA) {
-            lista->seleccionarSolo(valor);
-            e.extra2 = lista->getValor(valor, 0);
+        if (auto* lista = dynamic_cast<Multilista*>(c)) {
+            // A click applies the list's selection rule first, as the list does before its event is delivered.
+            if (codigo == EV_MULTILISTA_PULSADA)
+                lista->seleccionar(valor);
+            e.extra2 = lista->getValor(valor, extra);
         }
+        if (auto* edit = dynamic_cast<Edit*>(c); edit != nullptr && codigo == EV_EDIT_TERMINADO)
+            e.valor = edit->getTextoHijo() != nullptr ? edit->getTextoHijo()->getDato() : 0;
         gui->encolarEvento(gestor(), e);
         return true;
     }
