@@ -1,7 +1,6 @@
 #include "gui/lista_texto.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -15,6 +14,15 @@
 namespace {
 
 constexpr const char* kFuentePorDefecto = "Ocr10.dat";
+// Row spacing is kept within the sizes the common keys allow, and the rows' offsets well inside an int, so that
+// the edges computed from them cannot overflow.
+constexpr int kMaxInterlineado = 1000000;
+constexpr std::int64_t kMaxUsado = 100000000;
+
+int interlineado(int v)
+{
+    return std::clamp(v, -kMaxInterlineado, kMaxInterlineado);
+}
 
 int buscar(const char* valor, const char* const* nombres, int n, int defecto)
 {
@@ -68,7 +76,7 @@ ListaTextos::ListaTextos(CGrupoControles* grupo, CControl* padre, const CParamLi
 {
     aplicarParam(param);
     centrado_ = param.centrado;
-    intl_ = param.interlineado;
+    intl_ = interlineado(param.interlineado);
     fuente_ = cargarFuenteLista(param.fuente.c_str());
     colRep_ = param.colRep;
     efAct_ = param.efAct;
@@ -97,7 +105,7 @@ void ListaTextos::cargar(CNodoPropiedades* s)
     colAct2_ = leerColorClave(s, "colAct2", 0xFF000000);
     colSel_ = leerColorClave(s, "colSel", colRep_);
     colSel2_ = leerColorClave(s, "colSel2", 0xFF000000);
-    intl_ = leerEnteroClave(s, "intl", 0);
+    intl_ = interlineado(leerEnteroClave(s, "intl", 0));
 }
 
 // ---- rows ----
@@ -341,7 +349,7 @@ bool ListaTextos::cabe(int alto) const
 int ListaTextos::sumar(int usado, std::int64_t alto) const
 {
     const std::int64_t v = std::int64_t(usado) + alto + intl_;
-    return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+    return int(std::clamp<std::int64_t>(v, -kMaxUsado, kMaxUsado));
 }
 
 int ListaTextos::colocarFilas()

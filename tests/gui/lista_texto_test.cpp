@@ -4,6 +4,7 @@
 
 #include "entorno_controles.h"
 #include "gui/lista_texto.h"
+#include "gui/multi_lista.h"
 
 namespace {
 
@@ -250,6 +251,35 @@ TEST_F(ListaTextosTest, ScriptKeys)
     // Rows of 10 with 3 below each: three fit in 40.
     EXPECT_EQ(mostradas(l), "0@0 1@13 2@26");
     EXPECT_EQ(seleccion(l), "0");
+}
+
+TEST_F(ListaTextosTest, HugeScriptValuesDoNotOverflowTheLayout)
+{
+    ASSERT_EQ(cargar("[GLOBAL:g] {\n font = redonda.dat\n}\n[GRUPOS:g] {\n [a:G] {\n id = 1\n"
+                     " [l:CONTROL] {\n Tipo = ListaTextos\n alto = 40\n intl = 99999999999\n }\n"
+                     " [n:CONTROL] {\n Tipo = ListaTextos\n alto = 40\n intl = -99999999999\n }\n"
+                     " [m:CONTROL] {\n Tipo = Multilista\n alto = 40\n"
+                     "  [LISTAS:l] {\n   [c:c] {\n pos = 99999999999\n ancho = 99999999999\n }\n  }\n }\n"
+                     " }\n}\n"),
+        1);
+    gui->mostrarGrupo(1);
+    const auto& controles = gui->buscarGrupo(1)->getControles();
+    for (int i = 0; i < 2; ++i) {
+        auto* l = dynamic_cast<ListaTextos*>(controles.at(std::size_t(i)));
+        ASSERT_NE(l, nullptr);
+        for (int k = 0; k < 3; ++k)
+            l->agregarFila("a");
+        l->quitarUltimaFila();
+        l->quitarFila(0);
+        EXPECT_EQ(l->getNumFilas(), 1);
+    }
+    EXPECT_EQ(mostradas(dynamic_cast<ListaTextos*>(controles[0])), "");
+    auto* m = dynamic_cast<Multilista*>(controles.at(2));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getColumna(0)->getRect().ancho, 1000000);
+    m->insertarFila(-1);
+    m->setTexto("ab", 0, 0);
+    EXPECT_EQ(m->getNumFilas(), 1);
 }
 
 TEST_F(ListaTextosTest, RowsAddedWhileHiddenAreLaidOutWhenShown)
