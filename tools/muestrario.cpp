@@ -52,7 +52,8 @@ void rellenar(CControl* c)
             for (int col = 0; col < 3 && col < m->getNumColumnas(); ++col)
                 m->setTexto(kFilas[r][col], col, r, r);
         }
-    } else if (auto* l = dynamic_cast<ListaTextos*>(c); l != nullptr && dynamic_cast<Multilista*>(c->getPadre()) == nullptr) {
+    } else if (auto* l = dynamic_cast<ListaTextos*>(c);
+               l != nullptr && dynamic_cast<Multilista*>(c->getPadre()) == nullptr) {
         for (const char* fila : {"Flat stage", "Hilly stage", "Mountain stage", "Time trial", "Team time trial"})
             l->agregarFila(fila);
     } else if (auto* g = dynamic_cast<Grafica*>(c)) {
@@ -75,7 +76,8 @@ void rellenar(CControl* c)
         p->agregarIcono(kIconos, 15, 14, 211, 81, 100000, 1, -7, 15); // feed zone
         p->agregarIcono(kIconos, 15, 14, 196, 81, 150000, 1, -7, 15); // special-category climb
         p->setEscalas(150000, -300, 3500);
-    } else if (auto* d = dynamic_cast<Desplazador*>(c); d != nullptr && dynamic_cast<Multilista*>(c->getPadre()) == nullptr) {
+    } else if (auto* d = dynamic_cast<Desplazador*>(c);
+               d != nullptr && dynamic_cast<Multilista*>(c->getPadre()) == nullptr) {
         d->setRango(0, 0, 20);
     } else if (dynamic_cast<Temp*>(c) != nullptr) {
         // A script gives a timer no flags: it ticks only when its screen says so.
@@ -96,8 +98,8 @@ void escribirArbol(const CControl* c, int nivel, std::string& texto)
 {
     const RectControl& r = c->getRect();
     char linea[160];
-    std::snprintf(linea, sizeof linea, "%*s%s id %d (%d, %d) %d x %d modo 0x%x\n", 2 * nivel, "",
-        CMuestrario::tipo(c), c->getId(), r.izquierda, r.superior, r.ancho, r.alto, unsigned(c->getFlags()));
+    std::snprintf(linea, sizeof linea, "%*s%s id %d (%d, %d) %d x %d modo 0x%x\n", 2 * nivel, "", CMuestrario::tipo(c),
+        c->getId(), r.izquierda, r.superior, r.ancho, r.alto, unsigned(c->getFlags()));
     texto += linea;
     for (const CControl* h : c->getHijos())
         escribirArbol(h, nivel + 1, texto);
@@ -205,7 +207,7 @@ void CSesionMuestrario::terminar()
     plataforma::vaciarMensajes();
 }
 
-bool CSesionMuestrario::frame()
+bool CSesionMuestrario::frame(std::vector<std::uint32_t>* imagen)
 {
     plataforma::Mensaje m;
     while (plataforma::sacarMensaje(m)) {
@@ -224,11 +226,15 @@ bool CSesionMuestrario::frame()
     CDispositivoEntrada* entrada = getDispositivoEntrada();
     if (entrada != nullptr && entrada->teclaPulsada(plataforma::VK_F8))
         capturarPantalla();
+    if (imagen != nullptr && (getDispositivoRender() == nullptr || !getDispositivoRender()->leerImagen(*imagen)))
+        imagen->clear();
     finalizarFrame();
     return entrada == nullptr || !entrada->teclaPulsada(plataforma::VK_ESCAPE);
 }
 
-CMuestrario::CMuestrario(Salida salida) : salida_(std::move(salida)) {}
+CMuestrario::CMuestrario(Salida salida) : salida_(std::move(salida))
+{
+}
 
 CMuestrario::~CMuestrario() = default;
 
@@ -269,8 +275,8 @@ void CMuestrario::procesarEvento(CEventoControl* evento)
 std::string CMuestrario::lineaEvento(const CEventoControl& e)
 {
     char linea[128];
-    std::snprintf(linea, sizeof linea, "evento %d id %d valor %d extra %d extra2 %d", e.codigo, e.id, e.valor,
-        e.extra, e.extra2);
+    std::snprintf(
+        linea, sizeof linea, "evento %d id %d valor %d extra %d extra2 %d", e.codigo, e.id, e.valor, e.extra, e.extra2);
     std::string texto = linea;
     if (const auto* edit = dynamic_cast<const Edit*>(e.control))
         texto += std::string(" texto \"") + edit->getTexto() + "\"";

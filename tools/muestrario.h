@@ -2,9 +2,11 @@
 // The control gallery: a GUI definition script (the default one shows every control type) read into the GUI
 // system, every group shown, the data controls filled from code, and every event of every control written out as
 // one line. The gallery program runs it in a window; the tests run it headless or under a real display.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/evento_control.h"
 
@@ -56,8 +58,9 @@ public:
     // False, with error set and nothing left running, when the window or the engine does not start.
     bool iniciar(bool conVentana, std::string& error);
     // One frame: window messages, the GUI's update and drawing, F8's screenshot before the image is shown. False
-    // once Esc was pressed or the window closed.
-    bool frame();
+    // once Esc was pressed or the window closed. With imagen, the drawn image is read into it (0xAARRGGBB, rows
+    // from the top) before it is shown.
+    bool frame(std::vector<std::uint32_t>* imagen = nullptr);
     void terminar();
 
     plataforma::Ventana* getVentana() const { return ventana_; }

@@ -10,6 +10,7 @@
 #include "app/dialogo_config.h"
 #include "carpeta_temporal.h"
 #include "core/tabla_textos.h"
+#include "xdotool_prueba.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ protected:
         CTablaTextos::cargar((tmp / "Strings.txt").c_str());
         int codigo = -1;
         std::thread jugador([&] {
-            const std::string orden = "W=$(timeout 20 xdotool search --sync --name '^" + titulo +
-                                      "$' | head -n 1) && [ -n \"$W\" ] && xdotool windowfocus --sync $W && " +
+            const std::string orden = xdotool_prueba::buscarVentana(titulo) + " && xdotool windowfocus --sync $W && " +
                                       // Keys sent before the window has taken the focus are lost: a loaded machine needs a moment.
                                       "sleep 1 && xdotool " + xdotool +
                                       // A dialog that xdotool could not reach is closed, as the system would.

@@ -61,7 +61,8 @@ TEST_F(MuestrarioTest, TheGalleryBuildsSilentlyIntoTheCheckedInTree)
         for (const std::string& t : errores.textos())
             ADD_FAILURE() << t;
     }
-    EXPECT_EQ(muestrario.arbol(), leerFichero((std::filesystem::path(__FILE__).parent_path() / "muestrario" / "arbol.txt").string()));
+    EXPECT_EQ(muestrario.arbol(),
+        leerFichero((std::filesystem::path(__FILE__).parent_path() / "muestrario" / "arbol.txt").string()));
     // Every group is shown, and every control listens to the gallery.
     EXPECT_EQ(sesion.getGui()->getMostrados().size(), 4u);
     for (const CGrupoControles* g : sesion.getGui()->getMostrados())
@@ -89,8 +90,7 @@ TEST_F(MuestrarioTest, EveryPictureLoadsWithPowerOfTwoSidesAndEveryCodeHasItsTex
             ++codigos;
             continue;
         }
-        if (clave != "img" && clave != "reposo" && clave != "activo" && clave != "pulsado" &&
-            clave != "pulsado_activo")
+        if (clave != "img" && clave != "reposo" && clave != "activo" && clave != "pulsado" && clave != "pulsado_activo")
             continue;
         // "file, x, y" for the frame keys; the plain file for the picture controls.
         const std::size_t coma = valor.find(',');
