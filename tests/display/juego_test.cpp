@@ -242,20 +242,30 @@ TEST_F(JuegoPantalla, FirstRunShowsTheIntroThenTheStartScreenWithItsCursorAndClo
         hayIntro = pintados > 800 * 600 / 2;
     }
     EXPECT_TRUE(hayIntro);
-    shell("xdotool keydown Escape; sleep 0.5; xdotool keyup Escape; sleep 1");
+    // Esc held until the start screen shows: on a loaded machine frames of the intro can be far apart. The start
+    // screen: black corners and the title's light pixels in the middle.
+    auto esPantallaInicio = [](const Imagen& imagen) {
+        for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}})
+            if (!negro(imagen.en(x, y)))
+                return false;
+        int titulo = 0;
+        for (int y = 260; y < 340; ++y)
+            for (int x = 200; x < 600; ++x)
+                titulo += claro(imagen.en(x, y)) ? 1 : 0;
+        return titulo > 30;
+    };
+    shell("xdotool keydown Escape");
     Imagen pantalla;
-    ASSERT_TRUE(captura(n++, pantalla)) << errores();
-    ASSERT_EQ(pantalla.ancho, 800);
-    ASSERT_EQ(pantalla.alto, 600);
-    for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}})
-        EXPECT_TRUE(negro(pantalla.en(x, y))) << x << "," << y;
+    bool hayPantalla = false;
+    for (int intento = 0; intento < 8 && !hayPantalla; ++intento) {
+        ASSERT_TRUE(captura(n++, pantalla)) << errores();
+        ASSERT_EQ(pantalla.ancho, 800);
+        ASSERT_EQ(pantalla.alto, 600);
+        hayPantalla = esPantallaInicio(pantalla);
+    }
+    shell("xdotool keyup Escape");
+    ASSERT_TRUE(hayPantalla);
     EXPECT_NE(intro.pixeles, pantalla.pixeles);
-    // The title: light pixels in the middle.
-    int titulo = 0;
-    for (int y = 260; y < 340; ++y)
-        for (int x = 200; x < 600; ++x)
-            titulo += claro(pantalla.en(x, y)) ? 1 : 0;
-    EXPECT_GT(titulo, 30);
 
     // The software cursor follows the mouse: the image changes in a small region only.
     shell("for i in 1 2 3 4 5; do xdotool mousemove_relative -- 20 10; sleep 0.05; done; sleep 0.5");
