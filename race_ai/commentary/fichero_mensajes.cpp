@@ -808,10 +808,11 @@ void anadirSeccion(const CEstadoCarrera& e, int punto, std::string& salida)
     const CInterfazContextoCarrera* ctx = e.getContexto();
     if (!ctx)
         return;
-    const double km = punto * KM_POR_PUNTO;
+    // The context gives its route events in metres.
+    const double metros = punto * KM_POR_PUNTO * 1000.0;
     for (int t = 0; t < ctx->numTramos(); ++t) {
         int inicio = 0, fin = 0;
-        if (ctx->getKilometrosTramo(t, &inicio, &fin) && km >= inicio && km < fin) {
+        if (ctx->getKilometrosTramo(t, &inicio, &fin) && metros >= inicio && metros < fin) {
             salida += ctx->getNombreTramo(t);
             return;
         }

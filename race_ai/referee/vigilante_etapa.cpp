@@ -143,6 +143,8 @@ bool CVigilanteEtapa::comenzar()
         break;
     }
     anotarPosiciones();
+    // Nobody to wait for: a stage whose whole field has left the race is over at its start.
+    comprobarFin();
     return hecho;
 }
 

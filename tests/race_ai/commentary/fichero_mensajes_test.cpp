@@ -224,9 +224,10 @@ public:
     CContextoSecciones() : CContextoPrueba(equiposSecciones(), 0, 10) {}
     int numTramos() const override { return 2; }
     const std::string& getNombreTramo(int t) const override { return t == 0 ? valle_ : kCol; }
+    // In metres, as a race context gives them: the climb's section starts 2 km in, its checkpoint 2.5 km in.
     bool getKilometrosTramo(int t, int* inicio, int* fin) const override {
-        *inicio = t == 0 ? 0 : 2;
-        *fin = t == 0 ? 2 : 100;
+        *inicio = t == 0 ? 0 : 2000;
+        *fin = t == 0 ? 2000 : 100000;
         return true;
     }
     int getPuestoGeneral(int id) const override { return id < 200 ? id - 99 : id - 196; }

@@ -401,6 +401,17 @@ TEST_F(MotorIATest, ResultadoDeUnaEtapaTerminada) {
     EXPECT_EQ(os.str(), esperado + "<~LLEGADA>");
 }
 
+// A stage race whose whole field has abandoned still has its next stage raced: it ends at once, with nobody.
+TEST_F(MotorIATest, UnaEtapaSinCiclistasTerminaAlEmpezar) {
+    contexto = contextoDosEquipos(0);
+    ASSERT_TRUE(arrancar());
+    EXPECT_TRUE(estado().haTerminado());
+    motor.update(100);
+    const CResultadoEtapa* r = motor.getResultado();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->numLlegadas(r->numMetas() - 1), 0);
+}
+
 TEST_F(MotorIATest, MismaSemillaMismaCarrera) {
     auto correr = [&](int semilla) {
         CMotorIA::fijarSemillas(semilla, semilla + 1);
