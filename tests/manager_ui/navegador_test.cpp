@@ -252,6 +252,10 @@ TEST_F(NavegadorTest, ValoresDePeticionesPerdidasODobladasSeLiberanUnaVez)
     frame(2);
     EXPECT_THAT(tomar(), ElementsAre("A:onSalir", "X2:onEntrar(-)", "X2:onSalir", "X1:onEntrar(list shared)"));
     EXPECT_EQ(describir(x1.recibido), "list shared");
+    EXPECT_EQ(x1.recibido.getRegistro<std::string>(), nullptr) << "a record of another type";
+    EXPECT_EQ(x1.recibido.tomarRegistro<std::string>(), nullptr);
+    EXPECT_EQ(x1.recibido.getEntero(), 0);
+    EXPECT_EQ(x1.recibido.getIdCarrera(), -1);
     std::unique_ptr<CListaCadenas> tomada = x1.recibido.tomarRegistro<CListaCadenas>();
     ASSERT_NE(tomada, nullptr);
     EXPECT_TRUE(x1.recibido.esNada());
