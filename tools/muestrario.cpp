@@ -44,6 +44,14 @@ const char* const kFilas[][3] = {
     {"32", "Hugo Mariscal", "Polder Pro"},
 };
 
+// The switches of a selection group show which one is chosen.
+void mostrarEleccion(GrupoSel* grupoSel)
+{
+    for (CControl* h : grupoSel->getHijos())
+        if (auto* sw = dynamic_cast<Switch*>(h))
+            sw->setPulsado(sw->getSeleccionado());
+}
+
 void rellenar(CControl* c)
 {
     if (auto* m = dynamic_cast<Multilista*>(c)) {
@@ -79,6 +87,8 @@ void rellenar(CControl* c)
     } else if (auto* d = dynamic_cast<Desplazador*>(c);
                d != nullptr && dynamic_cast<Multilista*>(c->getPadre()) == nullptr) {
         d->setRango(0, 0, 20);
+    } else if (auto* grupoSel = dynamic_cast<GrupoSel*>(c)) {
+        mostrarEleccion(grupoSel);
     } else if (dynamic_cast<Temp*>(c) != nullptr) {
         // A script gives a timer no flags: it ticks only when its screen says so.
         c->setFlags(c->getFlags() | CF_TICK);
@@ -268,8 +278,19 @@ void CMuestrario::escuchar(CControl* control)
 
 void CMuestrario::procesarEvento(CEventoControl* evento)
 {
-    if (evento != nullptr && salida_)
+    if (evento == nullptr)
+        return;
+    if (salida_)
         salida_(lineaEvento(*evento));
+    // As a screen does for its choices: a switch ticked inside a selection group is chosen among its siblings.
+    auto* sw = dynamic_cast<Switch*>(evento->control);
+    auto* grupoSel = sw != nullptr ? dynamic_cast<GrupoSel*>(sw->getPadre()) : nullptr;
+    if (evento->codigo == EV_SWITCH_CAMBIADO && grupoSel != nullptr && evento->valor == 1) {
+        CEventoControl elegido = *evento;
+        elegido.codigo = EV_SELECCIONAR;
+        grupoSel->procesarEvento(&elegido);
+        mostrarEleccion(grupoSel);
+    }
 }
 
 std::string CMuestrario::lineaEvento(const CEventoControl& e)

@@ -227,6 +227,18 @@ TEST_F(MuestrarioPantalla, TheTooltipWithoutDelayShowsItsBoxAtTheCursor)
     EXPECT_FALSE(parecido(pixel(img, 600, 300), kColorTooltip));
 }
 
+// The choice of two switches (ids 49 and 50) at (420, 532) and (536, 532): the first starts chosen.
+TEST_F(MuestrarioPantalla, ChoosingTheSecondSwitchOfTheGroupUnticksTheFirst)
+{
+    EXPECT_TRUE(parecido(pixel(imagen(), 422, 534), cara("switch_pulsado")));
+    EXPECT_TRUE(parecido(pixel(imagen(), 538, 534), cara("switch_reposo")));
+    clic(560, 540);
+    EXPECT_EQ(contar("evento 109 id 50 valor 1 "), 1) << todas();
+    const std::vector<std::uint32_t> img = imagen();
+    EXPECT_TRUE(parecido(pixel(img, 422, 534), cara("switch_reposo"))) << std::hex << pixel(img, 422, 534);
+    EXPECT_TRUE(parecido(pixel(img, 538, 534), cara("switch_pulsado_activo"))) << std::hex << pixel(img, 538, 534);
+}
+
 // The gallery's own scroll bar (id 26, range 0 to 20): its knob (16 x 32 at (760, 40)) dragged past the track's end.
 TEST_F(MuestrarioPantalla, DraggingTheKnobToTheEndGivesTheMaximum)
 {
