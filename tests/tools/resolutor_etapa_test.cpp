@@ -127,3 +127,28 @@ TEST_F(ResolutorEtapa, UnaCarreraQueNoEmpiezaEsUnErrorSinResultado)
     EXPECT_EQ(error.rfind("the race AI could not start the stage", 0), 0u) << error;
     EXPECT_FALSE(llamado);
 }
+
+// The stage after one that every rider abandoned has nobody in it: either resolver hands over a result without
+// arrivals at once (the race AI used to ride on to its step cap, which stopped the season).
+TEST_F(ResolutorEtapa, UnaEtapaSinNadieDaUnResultadoVacio)
+{
+    TEtapaCarrera e;
+    std::string error;
+    ASSERT_TRUE(leerFicheroCarrera(kCarrera, 2, e, error)) << error;
+    const CContextoEtapaCarrera contexto(e, {}, -1);
+    ASSERT_EQ(contexto.numCiclistas(), 0);
+    for (Resolutor resolutor : {Resolutor::SIMULADOR, Resolutor::IA}) {
+        SCOPED_TRACE(static_cast<int>(resolutor));
+        int llamadas = 0;
+        std::vector<int> ids{-1};
+        EXPECT_TRUE(resolverEtapa(contexto, e.etapa, opciones(resolutor, 3),
+            [&](const CResultadoEtapa& r) {
+                ++llamadas;
+                ids = llegada(r);
+            },
+            error))
+            << error;
+        EXPECT_EQ(llamadas, 1);
+        EXPECT_TRUE(ids.empty());
+    }
+}

@@ -1,5 +1,6 @@
 // The headless season on the default data: one seed gives one season, a career saved mid-season and loaded again
 // continues as the run that went on, and bad arguments are refused.
+#include <cstdlib>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,23 @@ TEST(TemporadaHeadless, UnaSemillaUnaTemporadaYUnaPartidaGuardadaSigueIgual)
     EXPECT_NE(entera.salida.find("\nSTAGE "), std::string::npos);
     EXPECT_NE(entera.salida.find("\nRACE "), std::string::npos);
     EXPECT_NE(entera.salida.find("\nEND 2026-01-0"), std::string::npos) << entera.salida.substr(entera.salida.size() - 200);
+    // The player's team is entered in its programme's races, and every stage line carries its figures.
+    const size_t inscritas = entera.salida.find("\nENTERED ");
+    ASSERT_NE(inscritas, std::string::npos);
+    EXPECT_GT(std::atoi(entera.salida.c_str() + inscritas + 9), 0);
+    std::istringstream lineas(entera.salida);
+    int etapas = 0;
+    for (std::string l; std::getline(lineas, l);) {
+        if (l.rfind("STAGE ", 0) != 0)
+            continue;
+        ++etapas;
+        size_t desde = 0;
+        for (const char* campo : {" WINNER ", " TIME ", " KMH ", " ROLE ", " TENTH +", " FINISHED ", " ENERGY ", " MIN "}) {
+            desde = l.find(campo, desde);
+            ASSERT_NE(desde, std::string::npos) << campo << " in " << l;
+        }
+    }
+    EXPECT_GT(etapas, 100);
 
     CarpetaTemporal carpeta;
     const std::string partida = carpeta / "mitad.sav";

@@ -1,5 +1,6 @@
 #include "tools/runner/principal_temporada.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
@@ -9,12 +10,14 @@
 #include "platform/codificacion.h"
 #include "platform/reloj.h"
 #include "race_ai/spine/resultado_etapa.h"
+#include "race_ai/spine/tipos_carrera.h"
 #include "season/azar_registros.h"
 #include "season/carrera.h"
 #include "season/contexto_carrera.h"
 #include "season/corredor.h"
 #include "season/equipo_temporada.h"
 #include "season/participante.h"
+#include "season/predecision.h"
 #include "season/temporada.h"
 #include "tools/runner/principal_etapa.h"
 #include "tools/runner/resolutor_etapa.h"
@@ -82,10 +85,78 @@ void sembrarDia(CTemporada& t, int semilla, const CFecha& dia)
     plataforma::fijarSemillaReloj(static_cast<std::uint32_t>(s(6)));
 }
 
+std::string duracion(int ms)
+{
+    const int s = std::max(0, ms) / 1000;
+    return textoFormato("%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+}
+
+// The stage's figures from its finish list: the winner's time and speed, the gap of the tenth rider, the winner's
+// role in his line-up, the riders that finished out of the field that started, and the field's energy.
+std::string cifrasEtapa(const CResultadoEtapa& r, const CInterfazContextoCarrera& contexto, int metros)
+{
+    static const char* const kRoles[] = {"leader", "domestique", "free", "sprinter", "climber", "sprints"};
+    int meta = r.numMetas() - 1;
+    while (meta >= 0 && r.getTipoMeta(meta) != EV_MFIN)
+        --meta;
+    const int llegados = meta >= 0 ? std::max(0, r.numLlegadas(meta)) : 0;
+    std::string texto;
+    if (llegados > 0) {
+        const CLlegadaMeta primero = r.getLlegada(0, meta);
+        const double horas = primero.tiempo / 3600000.0;
+        const int rol = contexto.getRolCiclista(primero.idCiclista);
+        texto += textoFormato(" TIME %s KMH %.1f ROLE %s", duracion(primero.tiempo).c_str(),
+            horas > 0.0 ? metros / 1000.0 / horas : 0.0, rol >= 0 && rol < 6 ? kRoles[rol] : "?");
+        texto += llegados >= 10 ? " TENTH +" + duracion(r.getLlegada(9, meta).tiempo - primero.tiempo) : " TENTH -";
+    }
+    // The field's energy as the stage leaves it (0..99), the mean and the lowest.
+    long long suma = 0;
+    int minima = -1;
+    const int n = std::max(0, contexto.numCiclistas());
+    for (int i = 0; i < n; ++i) {
+        const int e = std::max(0, r.getEnergia(contexto.getIdCiclista(i)));
+        suma += e;
+        minima = minima < 0 ? e : std::min(minima, e);
+    }
+    texto += textoFormato(" FINISHED %d/%d", llegados, n);
+    return n > 0 ? texto + textoFormato(" ENERGY %lld MIN %d", suma / n, minima) : texto;
+}
+
+// The trip a thrifty manager books: the team bus and a good hotel. The default charter plane and best hotel cost a
+// whole programme more than a default team's budget leaves after wages, and the career ended in debt in autumn.
+constexpr int kTransporteJugador = 0;
+constexpr int kHotelJugador = 3;
+
+// A new player's team is entered in no race. The runner manages it as a player keeping the team's usual programme
+// would: through the career's operations, it enters the races and line-ups the team's own pre-season plan names,
+// each with a thrifty trip. The entries that the career refuses (a race started, a rider gone) are left out; the
+// count entered is returned.
+int inscribirProgramaJugador(CTemporada& t)
+{
+    const CParticipante* jugador = t.getParticipanteJugador();
+    if (!jugador || !jugador->getEquipo())
+        return 0;
+    const int idEquipo = jugador->getEquipo()->getId();
+    const CPredecision plan(CPredecision::kRuta);
+    int inscritas = 0;
+    for (int i = 0; i < plan.numEntradas(idEquipo); ++i) {
+        const CPredecision::Entrada* e = plan.getEntrada(idEquipo, i);
+        const int idCarrera = (*e)[0];
+        if (t.inscribirEnCarrera(idCarrera) != CTemporada::R_HECHO)
+            continue;
+        if (t.setAlineacion(e->data() + 1, CPredecision::kCorredoresEntrada, idCarrera) != CTemporada::R_HECHO)
+            continue;
+        t.setViaje(idCarrera, kTransporteJugador, kHotelJugador);
+        ++inscritas;
+    }
+    return inscritas;
+}
+
 void escribirMes(const CTemporada& t, const CFecha& f, std::ostream& salida)
 {
     const CParticipante* jugador = t.getParticipanteJugador();
-    salida << textoFormato("MONTH %04d-%02d MONEY %d", f.getAnio(), f.getMes(), jugador ? jugador->getSaldo() : 0);
+    // The balance the finances page shows: the closed accounts with this season's budget, income and expenses.
+    salida << textoFormato("MONTH %04d-%02d MONEY %d", f.getAnio(), f.getMes(), jugador ? jugador->getDisponible() : 0);
     const CCopaMundo* copa = t.getCopaMundo();
     salida << " WORLD CUP";
     for (int i = 0; copa && i < 3 && i < copa->numEntradas(); ++i) {
@@ -142,7 +213,7 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
     plataforma::fijarSemillaReloj(static_cast<std::uint32_t>(semilla));
     CTemporada t;
     sembrarDia(t, semilla, CFecha());
-    int codigo = 0;
+    int codigo = 0, inscritas = -1;
     if (!t.cargar()) {
         errores << textoFormato(ERROR_CARGA, t.getError().c_str()) << "\n";
         codigo = 2;
@@ -157,7 +228,8 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
         if (t.elegirEquipo("Headless", id) != 0) {
             errores << textoFormato(ERROR_EQUIPO, id) << "\n";
             codigo = idEquipo >= 0 ? 1 : 2;
-        }
+        } else
+            inscritas = inscribirProgramaJugador(t);
     }
     if (codigo == 0) {
         TOpcionesResolucion o;
@@ -168,6 +240,8 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
         salida << "START " << fecha(t.getFecha()) << " TEAM "
                << (jugador && jugador->getEquipo() ? texto(jugador->getEquipo()->getNombre()) : "?") << " SEED " << semilla
                << " RESOLVER " << resolutor << "\n";
+        if (inscritas >= 0)
+            salida << "ENTERED " << inscritas << " RACES\n";
         // One season: a year from the career's start (the career itself goes on into the next).
         CFecha fin = t.getFechaInicio();
         fin.setAnio(fin.getAnio() + 1);
@@ -185,9 +259,12 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
                     t.empezarCarrera();
                 o.semilla = static_cast<int>(t.getSemilla().getSemilla() % SEMILLA_MAXIMA) + 1;
                 const CContextoCarrera contexto(&t);
-                std::string error = etapa ? "" : "no stage on this day";
+                std::string error = etapa ? "" : "no stage on this day", cifras;
                 const bool bien = etapa && resolverEtapa(contexto, *etapa, o,
-                    [&](const CResultadoEtapa& r) { t.terminarEtapa(&r); }, error);
+                    [&](const CResultadoEtapa& r) {
+                        cifras = cifrasEtapa(r, contexto, etapa->getLongitud());
+                        t.terminarEtapa(&r);
+                    }, error);
                 if (!bien) {
                     errores << textoFormato(ERROR_ETAPA, texto(carrera->getNombre()).c_str(), numero, fecha(antes).c_str(),
                         error.c_str()) << "\n";
@@ -200,7 +277,7 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
                        << carrera->numEtapas() << " WINNER "
                        << (ganador ? corredor(t, ganador->idCorredor) + " (" + equipo(t, ganador->idEquipo) + ")"
                                    : std::string("none"))
-                       << "\n";
+                       << cifras << "\n";
                 if (numero == carrera->numEtapas()) {
                     salida << "RACE " << texto(carrera->getNombre());
                     for (int i = 0; i < 3; ++i)
