@@ -38,7 +38,7 @@ TEST(TemporadaHeadless, UnaSemillaUnaTemporadaYUnaPartidaGuardadaSigueIgual)
             continue;
         ++etapas;
         size_t desde = 0;
-        for (const char* campo : {" WINNER ", " TIME ", " KMH ", " ROLE ", " TENTH +", " FINISHED ", " ENERGY ", " MIN "}) {
+        for (const char* campo : {" WINNER ", " TIME ", " KMH ", " ROLE ", " TENTH +", " FINISHED ", " ENERGY ", " MIN ", " KIND "}) {
             desde = l.find(campo, desde);
             ASSERT_NE(desde, std::string::npos) << campo << " in " << l;
         }

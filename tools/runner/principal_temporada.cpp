@@ -92,7 +92,8 @@ std::string duracion(int ms)
 }
 
 // The stage's figures from its finish list: the winner's time and speed, the gap of the tenth rider, the winner's
-// role in his line-up, the riders that finished out of the field that started, and the field's energy.
+// role in his line-up, the riders that finished out of the field that started, the field's energy and the stage's
+// kind.
 std::string cifrasEtapa(const CResultadoEtapa& r, const CInterfazContextoCarrera& contexto, int metros)
 {
     static const char* const kRoles[] = {"leader", "domestique", "free", "sprinter", "climber", "sprints"};
@@ -119,7 +120,11 @@ std::string cifrasEtapa(const CResultadoEtapa& r, const CInterfazContextoCarrera
         minima = minima < 0 ? e : std::min(minima, e);
     }
     texto += textoFormato(" FINISHED %d/%d", llegados, n);
-    return n > 0 ? texto + textoFormato(" ENERGY %lld MIN %d", suma / n, minima) : texto;
+    if (n > 0)
+        texto += textoFormato(" ENERGY %lld MIN %d", suma / n, minima);
+    static const char* const kTipos[] = {"flat", "mountain", "time-trial", "free"};
+    const int tipo = contexto.getTipoEtapa();
+    return texto + " KIND " + (tipo >= 0 && tipo < 4 ? kTipos[tipo] : "?");
 }
 
 // The trip a thrifty manager books: the team bus and a good hotel. The default charter plane and best hotel cost a
