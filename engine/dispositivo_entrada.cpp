@@ -278,12 +278,16 @@ void CDispositivoEntrada::procesarMensaje(unsigned mensaje, plataforma::ParamW w
     using namespace plataforma;
     if (tecladoActivo_) {
         // Codes past the table come from no keyboard of ours; they are dropped rather than indexed.
-        if (mensaje == WM_KEYDOWN && wParam < ParamW(kNumTeclas))
+        if (mensaje == WM_KEYDOWN && wParam < ParamW(kNumTeclas)) {
             teclas_[wParam].estado = kTeclaNueva;
-        else if (mensaje == WM_KEYUP && wParam < ParamW(kNumTeclas))
-            teclas_[wParam].estado = kTeclaArriba;
-        else if (mensaje == WM_CHAR)
+            teclas_[wParam].soltadaSinLeer = false;
+        } else if (mensaje == WM_KEYUP && wParam < ParamW(kNumTeclas)) {
+            Tecla& tecla = teclas_[wParam];
+            tecla.soltadaSinLeer = tecla.estado == kTeclaNueva;
+            tecla.estado = kTeclaArriba;
+        } else if (mensaje == WM_CHAR) {
             anadirCaracter(unsigned(wParam));
+        }
     }
     movido_ = false;
     eventoIzquierdo_ = false;
@@ -341,10 +345,22 @@ bool CDispositivoEntrada::teclaPulsada(int tecla)
 {
     if (sinEntrada() || !teclaValida(tecla))
         return false;
-    if (teclas_[tecla].estado != kTeclaNueva)
+    Tecla& t = teclas_[tecla];
+    if (t.soltadaSinLeer) {
+        t.soltadaSinLeer = false;
+        return true;
+    }
+    if (t.estado != kTeclaNueva)
         return false;
-    teclas_[tecla].estado = kTeclaVista;
+    t.estado = kTeclaVista;
     return true;
+}
+
+void CDispositivoEntrada::cambiarBloqueosTeclado(int delta)
+{
+    bloqueosTeclado_ += delta;
+    for (Tecla& tecla : teclas_)
+        tecla.soltadaSinLeer = false;
 }
 
 bool CDispositivoEntrada::getMovimientoRaton(int&, int&, bool&, bool&)

@@ -139,7 +139,9 @@ public:
     void borrarTexto() { texto_.clear(); }
     int getBloqueosTeclado() const { return bloqueosTeclado_; }
     int getBloqueosRaton() const { return bloqueosRaton_; }
-    void cambiarBloqueosTeclado(int delta) { bloqueosTeclado_ += delta; }
+    // A press that ended unread is dropped when the keyboard changes hands: what was typed for one holder must not
+    // reach the next (letters typed into a box firing a screen's keys afterwards).
+    void cambiarBloqueosTeclado(int delta);
     void cambiarBloqueosRaton(int delta) { bloqueosRaton_ += delta; }
 
     // The screen the cursor is kept in: the render device's mode when there is one.
@@ -160,7 +162,9 @@ protected:
 
     struct Tecla {
         int estado = kTeclaArriba;
-        int reserva = 0;
+        // Pressed and released before anyone read it: the next read still reports the press once. Without it a
+        // tap between two frames, or any press while the game runs slowly, would never be seen.
+        bool soltadaSinLeer = false;
     };
     Tecla teclas_[kNumTeclas];
     int x_ = 0;

@@ -106,13 +106,63 @@ TEST_F(DispositivoEntrada, KeySequencesReportEachPressOnceAndHoldEveryFrame)
             EXPECT_FALSE(c->teclaPulsada(VK_BACK)); // the press was used up
         }
     }
-    // Released before any read: the press is lost with the release.
-    crear(kEntradaMensajes);
-    CClienteEntrada* c = d->crearCliente();
-    abajo('A');
-    arriba('A');
-    EXPECT_FALSE(c->teclaAbajo('A'));
-    EXPECT_FALSE(c->teclaPulsada('A'));
+}
+
+TEST_F(DispositivoEntrada, APressReleasedBeforeAnyReadIsStillReportedOnce)
+{
+    // Each frame: what happens in order (d key down, u key up, B another client takes the keyboard, L it gives it
+    // back), then who reads (r the reader, o the other client, - nobody) and what the read gives.
+    struct Marco {
+        const char* sucesos;
+        char lector;
+        bool abajoEsperado;
+        bool pulsadaEsperada;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Marco> marcos;
+    };
+    const Caso casos[] = {
+        {"tap within one frame", {{"du", 'r', false, true}, {"", 'r', false, false}}},
+        {"two taps within one frame", {{"dudu", 'r', false, true}, {"", 'r', false, false}}},
+        {"tap, then held, within one frame", {{"dud", 'r', true, true}, {"", 'r', true, false}}},
+        {"press held across frames", {{"d", 'r', true, true}, {"", 'r', true, false}, {"u", 'r', false, false}}},
+        {"held over unread frames, released before the read",
+            {{"d", '-', false, false}, {"", '-', false, false}, {"u", 'r', false, true}, {"", 'r', false, false}}},
+        {"tap after a press that was read", {{"d", 'r', true, true}, {"u", 'r', false, false}, {"du", 'r', false, true}}},
+        {"tap under another client's lock: the holder gets it",
+            {{"Bdu", 'r', false, false}, {"", 'o', false, true}, {"", 'o', false, false}}},
+        {"tap under another client's lock never reaches the others",
+            {{"Bdu", 'r', false, false}, {"L", 'r', false, false}}},
+        {"tap before another client takes the keyboard", {{"duB", 'o', false, false}}},
+        {"press held under another client's lock reaches the others once it is given back",
+            {{"Bd", 'r', false, false}, {"L", 'r', true, true}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        crear(kEntradaMensajes);
+        CClienteEntrada* lector = d->crearCliente();
+        CClienteEntrada* otro = d->crearCliente();
+        for (const Marco& marco : caso.marcos) {
+            SCOPED_TRACE(marco.sucesos);
+            for (const char* s = marco.sucesos; *s != '\0'; ++s) {
+                switch (*s) {
+                case 'd': abajo('K'); break;
+                case 'u': arriba('K'); break;
+                case 'B': otro->bloquearTeclado(); break;
+                case 'L': otro->liberarTeclado(); break;
+                default: FAIL() << "unknown step " << *s;
+                }
+            }
+            if (marco.lector == '-')
+                continue;
+            CClienteEntrada* c = marco.lector == 'o' ? otro : lector;
+            EXPECT_EQ(c->teclaAbajo('K'), marco.abajoEsperado);
+            EXPECT_EQ(c->teclaPulsada('K'), marco.pulsadaEsperada);
+            EXPECT_FALSE(c->teclaPulsada('K')); // the press was used up
+            EXPECT_EQ(c->teclaAbajo('K'), marco.abajoEsperado); // reading it changes nothing else
+        }
+    }
 }
 
 TEST_F(DispositivoEntrada, KeyCodesPastTheTableAreIgnored)
