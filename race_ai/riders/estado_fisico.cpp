@@ -57,6 +57,11 @@ constexpr const char* CLAVE_FACTOR_B = "fc_factor_subida_base";
 constexpr const char* CLAVE_FACTOR_D = "fc_factor_subida_tope";
 constexpr const char* CLAVE_FACTOR_K = "fc_factor_caida_base";
 constexpr const char* CLAVE_FACTOR_F = "fc_factor_caida_mult";
+constexpr const char* CLAVE_ESFUERZO_CONTROL = "rr_esfuerzo_control";
+constexpr const char* CLAVE_HUECO_MAXIMO = "rr_hueco_maximo";
+constexpr const char* CLAVE_HUECO_POR_KM = "rr_hueco_por_km";
+constexpr const char* CLAVE_KM_CAZA = "rr_km_caza";
+constexpr const char* CLAVE_CICLISTAS_CONTROL = "rr_ciclistas_control";
 
 // Profile slots.
 enum {
@@ -150,6 +155,11 @@ void TAjustesFisicos::leer(const CInitFile& f)
     factorD = f.getFloat(CLAVE_FACTOR_D);
     factorK = f.getFloat(CLAVE_FACTOR_K);
     factorF = f.getFloat(CLAVE_FACTOR_F);
+    esfuerzoControl = f.getFloat(CLAVE_ESFUERZO_CONTROL);
+    huecoMaximo = f.getInt(CLAVE_HUECO_MAXIMO);
+    huecoPorKm = f.getInt(CLAVE_HUECO_POR_KM);
+    kmCaza = f.getFloat(CLAVE_KM_CAZA);
+    ciclistasControl = f.getInt(CLAVE_CICLISTAS_CONTROL);
 }
 
 CEstadoFisico::CEstadoFisico(CCiclista* c, const TPerfilFisico& p, const CInitFile* fichero, bool contrarreloj)

@@ -40,6 +40,14 @@ struct TAjustesFisicos {
     int tiempoRecuperacion = 300;
     float energiaRecuperada = 5000.0f; // already times 1000
     std::array<float, 3> pEsfuerzo{60.0f, 75.0f, 90.0f};
+    // A flat stage's bunch and a break up the road: the gap (ticks) it lets the break take, at most `huecoMaximo`,
+    // `huecoPorKm` for each km left beyond `kmCaza`, and the effort its riders ride at while the gap is smaller.
+    // A bunch of fewer riders than `ciclistasControl` has not the numbers to give a break room and bring it back.
+    float esfuerzoControl = 60.0f;
+    int ciclistasControl = 40;
+    int huecoMaximo = 3600;
+    int huecoPorKm = 45;
+    float kmCaza = 22.0f;
     // Formula constants: form-bonus base c0; required effort c1-c4 (flat, then climbs of 4 % or more); energy scale
     // c5, c6; possible speed c7, c8 (flat), c9, c10 (climbs); climb factor slope A, offset B, base D; fall-off K, F.
     float c0 = 50.0f;

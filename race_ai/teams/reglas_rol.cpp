@@ -295,6 +295,46 @@ int huecoConCabeza(CEstadoCarrera* e, const CGrupo& g)
     return suma;
 }
 
+namespace {
+// A lone rider in front waits for riders this close behind him (ticks), but not in the last km of a stage.
+constexpr int HUECO_ESPERA = 600;
+constexpr float KM_SIN_ESPERA = 30.0f;
+} // namespace
+
+int huecoPermitido(const TAjustesFisicos& a, float km)
+{
+    const float hueco = (km - a.kmCaza) * static_cast<float>(a.huecoPorKm);
+    return static_cast<int>(std::clamp(hueco, 0.0f, static_cast<float>(std::max(0, a.huecoMaximo))));
+}
+
+bool escapadaConsentida(CEstadoCarrera* e, const CCiclista& c)
+{
+    if (!c.grupo || !etapaLlana(e) || grupoDeCabeza(e, *c.grupo) || !hayPeloton(*c.grupo) ||
+        c.grupo->numMiembros() < c.getEstadoFisico().ajustes().ciclistasControl)
+        return false;
+    // Only the first bunch behind the break: a bunch behind another one chases as ever.
+    CGroupManager& gm = e->getGroupManager();
+    const CGrupo* cabeza = gm.getGrupo(gm.numGrupos() - 1);
+    for (int i = c.grupo->numero + 1; i < gm.numGrupos() - 1; ++i)
+        if (const CGrupo* g = gm.getGrupo(i); g && hayPeloton(*g))
+            return false;
+    // A lone rider is not given room: the bunch rides on until others have joined him.
+    return cabeza && hayEscapada(*cabeza) && cabeza->numMiembros() >= 2 &&
+           huecoConCabeza(e, *c.grupo) <= huecoPermitido(c.getEstadoFisico().ajustes(), kmAMeta(e, *c.grupo));
+}
+
+bool esperaCompania(CEstadoCarrera* e, const CCiclista& c)
+{
+    if (!c.grupo || !etapaLlana(e) || c.grupo->numMiembros() != 1 || c.grupo->numero < 1 ||
+        kmAMeta(e, *c.grupo) <= KM_SIN_ESPERA)
+        return false;
+    CGroupManager& gm = e->getGroupManager();
+    const CGrupo* detras = gm.getGrupo(c.grupo->numero - 1);
+    const auto& d = gm.descriptores();
+    const int hueco = d[static_cast<size_t>(c.grupo->numero - 1)].hueco;
+    return detras && !hayPeloton(*detras) && hueco >= 0 && hueco <= HUECO_ESPERA;
+}
+
 } // namespace reglas_rol
 
 using namespace reglas_rol;
@@ -460,6 +500,12 @@ bool esfuerzo(CEstadoCarrera* e, CCiclista& c, const CORDEN& o, const TEsfuerzos
         v = t.esfuerzoCerca;
     if (v < 0.0f)
         v = c.getEstadoFisico().ajustes().pEsfuerzo[static_cast<size_t>(-v - 1.0f)];
+    // A bunch lets a break take its gap: nobody in it rides harder than the pace that allows.
+    if (!escapada && escapadaConsentida(e, c))
+        v = std::min(v, c.getEstadoFisico().ajustes().esfuerzoControl);
+    // A lone rider up the road waits for those bridging up to him: together they go faster.
+    if (escapada && esperaCompania(e, c))
+        v = std::min(v, c.getEstadoFisico().ajustes().esfuerzoControl);
     fijarEsfuerzo(c, v);
     return false;
 }
@@ -884,7 +930,8 @@ bool actuarFinal(CEstadoCarrera* e, CCiclista& c, CORDEN& o, bool montania, bool
     const CCiclista* s = casoSprinter ? sprinterDelEquipo(c) : nullptr;
     const bool actuar = (l && rivalDelante(e, c, PUESTO_RIVAL_DELANTE)) ||
                         (!grupoDeCabeza(e, g) && ((l && huecoConCabeza(e, g) > HUECO_PERSECUCION) ||
-                                                     (s && s != &c && s->grupo == &g && sprint(*s) >= 80))) ||
+                                                     (s && s != &c && s->grupo == &g && sprint(*s) >= 80 &&
+                                                         (montania || !escapadaConsentida(e, c))))) ||
                         (l && !lideraGeneral(e, *l) && liderGeneralDelante(e, *l));
     if (!actuar)
         return false;

@@ -6,6 +6,7 @@
 class CCiclista;
 class CEstadoCarrera;
 class CGrupo;
+struct TAjustesFisicos;
 
 struct TTablaReglas {
     const TReglaRol* reglas = nullptr;
@@ -69,5 +70,13 @@ int companerosEnGrupo(const CCiclista& c);
 bool rivalPeligrosoEnGrupo(CEstadoCarrera* e, const CCiclista& c, const CGrupo& g);
 // Sum of the time gaps (ticks) from the group up to the leading group.
 int huecoConCabeza(CEstadoCarrera* e, const CGrupo& g);
+// The gap (ticks) a flat stage's bunch lets a break take with `km` left to the finish.
+int huecoPermitido(const TAjustesFisicos& a, float km);
+// On a flat stage the group is a bunch big enough to control a race, with a break of two or more at the head of the
+// race no further ahead than the bunch allows.
+bool escapadaConsentida(CEstadoCarrera* e, const CCiclista& c);
+// On a flat stage, far from the finish, the rider rides alone with a small group (not a bunch) a minute or less
+// behind him.
+bool esperaCompania(CEstadoCarrera* e, const CCiclista& c);
 
 } // namespace reglas_rol

@@ -84,7 +84,7 @@ TEST(Calibracion, OpcionesErroneas)
         const char* error;
     };
     const TCaso casos[] = {
-        {{"--case", "pave"}, "--case takes one of flat, mountain, time-trial, not \"pave\"\n"},
+        {{"--case", "pave"}, "--case takes one of flat, mountain, time-trial, hilly, flat-21, not \"pave\"\n"},
         {{"--seeds", "0"}, "--seeds takes a whole number from 1 to 1000, not \"0\"\n"},
         {{"--first", "1000000001"}, "--first takes a whole number from 1 to 1000000000, not \"1000000001\"\n"},
         {{"--trace"}, "--trace wants a value\n"},

@@ -26,13 +26,17 @@ constexpr int PASOS_MUESTRA = 10; // breaks and energy are sampled once a race s
 constexpr int MS_GRUPO = 1000;    // a gap of a second or more opens a new time group
 constexpr double LEAD_MINUTO = 60.0;
 constexpr int ESCAPADA_MIN = 2, ESCAPADA_MAX = 10;
+// A flat stage's move in professional racing: 2-6 riders go in the first 30 km, gain 3-8 minutes and are caught in
+// the last 25 km.
+constexpr int FUGA_MIN = 2, FUGA_MAX = 6;
+constexpr double FUGA_LEAD_MIN = 180, FUGA_LEAD_MAX = 480, FUGA_KM_SALIDA = 30, FUGA_KM_CAZA = 25;
 constexpr double METROS_PUNTO = 0.5;
 constexpr double MS_MINIMA = 1.0; // a bunch standing still does not make an infinite lead
 constexpr const char* AJUSTES_POR_DEFECTO = "scripts/ia+.ini";
 constexpr const char* AYUDA =
     "usage: calibracion [options]\n"
     "Races the calibration cases over many seeds and checks them against their marks (docs/calibration.md).\n"
-    "  --case NAME          flat, mountain or time-trial (all three)\n"
+    "  --case NAME          flat, mountain, time-trial, hilly or flat-21 (all five)\n"
     "  --seeds N            seeds per case (20; 1 to 1000)\n"
     "  --first N            the first seed (1; 1 to 1000000000)\n"
     "  --km N               the stage's length (the case's; 1 to 1000)\n"
@@ -55,6 +59,7 @@ int valorTerreno(const TCorredorCampo& c, PerfilEtapa p)
 {
     switch (p) {
     case PerfilEtapa::MONTANA:
+    case PerfilEtapa::ONDULADO: // climbs near the finish belong to climbers and punchy riders
         return c.subida;
     case PerfilEtapa::CONTRARRELOJ:
         return c.crono;
@@ -95,8 +100,10 @@ public:
                 puntoMayor = p;
             }
         }
-        if (!medirEscapadas_ || !cabeza || cabeza == mayor || cabeza->numMiembros() < ESCAPADA_MIN ||
-            cabeza->numMiembros() > ESCAPADA_MAX)
+        if (!medirEscapadas_ || !cabeza)
+            return;
+        seguirFuga(estado, cabeza, mayor, puntoCabeza, puntoMayor);
+        if (cabeza == mayor || cabeza->numMiembros() < ESCAPADA_MIN || cabeza->numMiembros() > ESCAPADA_MAX)
             return;
         const double ms = std::max(MS_MINIMA, static_cast<double>(mayor->velocidad()) / 3.6);
         const double lead = (puntoCabeza - puntoMayor) * METROS_PUNTO / ms;
@@ -112,9 +119,58 @@ public:
     double escapadaMaxima = 0;
     std::set<int> escapados; // rider ids of the break at its largest lead
 
+    // The move: the front group of up to ESCAPADA_MAX riders (a lone rider too) at the largest lead any such group
+    // had on the biggest group; its riders when the race's front group first led by a minute (riders drop out of a
+    // break as it tires), where the race had a front group ahead of the biggest one when it went, and how far from
+    // the finish the biggest group rode level with the last of its riders.
+    double fugaLead = 0;
+    int fugaTamanio = 0;
+    double fugaKm = -1;
+    double fugaCazadaKm = -1; // km to the finish; negative: never caught
+
 private:
+    void seguirFuga(CEstadoCarrera& estado, const CGrupo* cabeza, const CGrupo* mayor, int puntoCabeza, int puntoMayor)
+    {
+        if (cabeza == mayor) {
+            kmRacha_ = -1;
+            tamanioMinuto_ = 0;
+        } else if (kmRacha_ < 0) {
+            kmRacha_ = puntoMayor * METROS_PUNTO / 1000.0;
+        }
+        if (cabeza != mayor && cabeza->numMiembros() <= ESCAPADA_MAX) {
+            const double ms = std::max(MS_MINIMA, static_cast<double>(mayor->velocidad()) / 3.6);
+            const double lead = (puntoCabeza - puntoMayor) * METROS_PUNTO / ms;
+            if (lead >= LEAD_MINUTO && tamanioMinuto_ == 0)
+                tamanioMinuto_ = cabeza->numMiembros();
+            if (lead > fugaLead) {
+                fugaLead = lead;
+                fugaTamanio = tamanioMinuto_ > 0 ? tamanioMinuto_ : cabeza->numMiembros();
+                fugaKm = kmRacha_;
+                fugaCazadaKm = -1;
+                fugados_.clear();
+                for (const CCiclista* c : cabeza->miembros)
+                    fugados_.insert(c->id);
+                return;
+            }
+        }
+        if (fugados_.empty() || fugaCazadaKm >= 0)
+            return;
+        for (const DescriptorGrupo& d : estado.getGroupManager().descriptores()) {
+            const CGrupo* g = d.grupo.get();
+            if (!g || g == mayor || estado.getTabla().puntoAbsoluto(g->POS) <= puntoMayor)
+                continue;
+            for (const CCiclista* c : g->miembros)
+                if (fugados_.count(c->id))
+                    return;
+        }
+        fugaCazadaKm = (llegada_ - puntoMayor) * METROS_PUNTO / 1000.0;
+    }
+
     int llegada_;
     bool medirEscapadas_;
+    double kmRacha_ = -1; // km of the biggest group when the race last got a front group ahead of it
+    int tamanioMinuto_ = 0; // riders of the front group when it first led by a minute since then
+    std::set<int> fugados_;
 };
 
 TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>& campo, const TInformeEtapa& inf,
@@ -137,6 +193,10 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>
     m.abandonos = inf.campo > 0 ? static_cast<double>(inf.abandonos) / inf.campo : 0;
     m.energiaMinima = obs.energiaMinima > 1e29 ? 0 : obs.energiaMinima;
     m.escapadaMaxima = obs.escapadaMaxima;
+    m.fugaLead = obs.fugaLead;
+    m.fugaTamanio = obs.fugaTamanio;
+    m.fugaKm = obs.fugaKm;
+    m.fugaCazadaKm = obs.fugaCazadaKm;
 
     const TMetaInforme* meta = nullptr;
     for (const TMetaInforme& x : inf.metas)
@@ -232,6 +292,20 @@ void comprobar(TResultadoCaso& r)
             exigir(
                 0.5, fraccion(conEscapada, [](const TMedidaEtapa& m) { return m.escapadaCazada; }), "break caught");
     }
+    if (c.fraccionFuga > 0) {
+        exigir(c.fraccionFuga,
+            fraccion(ms, [](const TMedidaEtapa& m) { return m.fugaTamanio >= FUGA_MIN && m.fugaTamanio <= FUGA_MAX; }),
+            "a move of 2-6 riders");
+        exigir(c.fraccionFuga,
+            fraccion(ms, [](const TMedidaEtapa& m) { return m.fugaLead >= FUGA_LEAD_MIN && m.fugaLead <= FUGA_LEAD_MAX; }),
+            "a move 3-8 minutes clear");
+        exigir(c.fraccionFuga,
+            fraccion(ms, [](const TMedidaEtapa& m) { return m.fugaTamanio > 0 && m.fugaKm <= FUGA_KM_SALIDA; }),
+            "a move gone in the first 30 km");
+        exigir(c.fraccionFuga,
+            fraccion(ms, [](const TMedidaEtapa& m) { return m.fugaCazadaKm >= 0 && m.fugaCazadaKm <= FUGA_KM_CAZA; }),
+            "a move caught in the last 25 km");
+    }
     exigir(c.fraccionDecimo,
         fraccion(ms,
             [&](const TMedidaEtapa& m) {
@@ -259,6 +333,7 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .fraccionGanadorBueno = 0.6,
             .fraccionBunchSprint = 0.51,
             .fraccionEscapadaMinuto = 0.5,
+            .fraccionFuga = 0.51,
             .abandonosMax = 0.02,
             .kmhGrupoTope = KMH_GRUPO_TOPE,
             .kmhCiclistaTope = KMH_CICLISTA_TOPE,
@@ -287,6 +362,24 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .diferenciaDecimoMin = 30,
             .diferenciaDecimoMax = 180,
             .fraccionDecimo = 0.51,
+            .kmhGrupoTope = KMH_GRUPO_TOPE,
+            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
+            .kmhLlanoTope = KMH_LLANO_TOPE,
+            .sinSaltosAtras = true},
+        // Measured for the table; the marks of who wins here are not set yet (docs/calibration.md).
+        {.nombre = "hilly",
+            .perfil = PerfilEtapa::ONDULADO,
+            .km = 170,
+            .kmhGrupoTope = KMH_GRUPO_TOPE,
+            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
+            .kmhLlanoTope = KMH_LLANO_TOPE,
+            .sinSaltosAtras = true},
+        {.nombre = "flat-21",
+            .perfil = PerfilEtapa::LLANO,
+            .km = 180,
+            .equipos = 3,
+            .porEquipo = 7,
+            .rangoGanador = 5,
             .kmhGrupoTope = KMH_GRUPO_TOPE,
             .kmhCiclistaTope = KMH_CICLISTA_TOPE,
             .kmhLlanoTope = KMH_LLANO_TOPE,
@@ -338,15 +431,22 @@ void escribirCabeceraCalibracion(const TCasoCalibracion& c, std::ostream& salida
 {
     salida << textoFormato("CASE %s %d KM, %d SEEDS\n", c.nombre.c_str(), c.km, c.semillas);
     salida << "   seed   km/h   rank  group%  groups   tenth     break caught  aband%   energy  us/step worst"
-              "  group^  rider^   flat^ descent  jumps  along% along^\n";
+              "  group^  rider^   flat^ descent  jumps  along% along^  move   lead  went caught\n";
 }
 
 void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
 {
-    salida << textoFormato("%7d %6.1f %6d %7.0f %7d %7.0f %9.0f %6s %7.1f %8.0f %8.1f %5.0f %7.0f %7.0f %7.0f %7.0f %6d %7.1f %6.0f\n",
+    salida << textoFormato("%7d %6.1f %6d %7.0f %7d %7.0f %9.0f %6s %7.1f %8.0f %8.1f %5.0f %7.0f %7.0f %7.0f %7.0f %6d %7.1f %6.0f",
         m.semilla, m.kmh, m.rangoGanador, 100 * m.fraccionGrupoGanador, m.grupos, m.decimo, m.escapadaMaxima,
         m.escapadaCazada ? "yes" : "no", 100 * m.abandonos, m.energiaMinima, m.usMedio, m.usPeor, m.kmhGrupoMax,
         m.kmhCiclistaMax, m.kmhLlanoMax, m.kmhBajada, m.saltosAtras, 100 * m.fraccionAcompanado, m.acompanadoMax);
+    // The move: riders, lead (m:ss), the km it went at and the km to the finish where it was caught.
+    if (m.fugaTamanio > 0)
+        salida << textoFormato(" %5d %3d:%02d %5.0f %6s\n", m.fugaTamanio, static_cast<int>(m.fugaLead) / 60,
+            static_cast<int>(m.fugaLead) % 60, m.fugaKm,
+            m.fugaCazadaKm < 0 ? "no" : textoFormato("%.0f", m.fugaCazadaKm).c_str());
+    else
+        salida << "     -      -     -      -\n";
 }
 
 void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)

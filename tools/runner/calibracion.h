@@ -24,6 +24,9 @@ struct TCasoCalibracion {
     double fraccionGanadorBueno = 0;   // ... in at least this share of the seeds
     double fraccionBunchSprint = 0;    // share of the seeds where half the finishers share the winner's time
     double fraccionEscapadaMinuto = 0; // share of the seeds with a 2-10 rider break a minute or more ahead
+    // Share of the seeds whose move (see TMedidaEtapa) had 2-6 riders, and as many whose move led by 3-8 minutes,
+    // went in the first 30 km and was caught in the last 25 km.
+    double fraccionFuga = 0;
     double diferenciaDecimoMin = 0, diferenciaDecimoMax = 0; // seconds between the winner and the tenth
     double fraccionDecimo = 0;                               // share of the seeds where the tenth is within that range
     int gruposMin = 0;                                       // time groups at the finish, in most seeds
@@ -46,6 +49,13 @@ struct TMedidaEtapa {
     double decimo = 0;               // seconds between the winner and the tenth
     double escapadaMaxima = 0;       // seconds: the largest lead a front group of 2-10 riders had on the biggest group
     bool escapadaCazada = true;      // no rider of that break finished ahead of the biggest time group
+    // The move: the front group of 1-10 riders at the largest lead any had on the biggest group (seconds), the
+    // riders the front group had when it first led by a minute, the km at which the race last got a group ahead of the biggest one before it, and the km to the
+    // finish at which the biggest group rode level with its last rider (negative: never caught).
+    double fugaLead = 0;
+    int fugaTamanio = 0;
+    double fugaKm = -1;
+    double fugaCazadaKm = -1;
     double abandonos = 0;            // share of the field
     double energiaMinima = 0;        // the lowest energy any rider had at any time
     double usMedio = 0, usPeor = 0;  // cost of one AI step, microseconds
@@ -66,7 +76,8 @@ struct TResultadoCaso {
     std::vector<std::string> fallos; // marks missed, one text each; empty: the case holds
 };
 
-// The three cases of the full table: flat 180 km, mountain 160 km, time trial 40 km, 20 seeds each.
+// The cases of the full table, 20 seeds each: flat 180 km, mountain 160 km, time trial 40 km, hilly 170 km and a
+// flat 180 km with 21 riders (three teams of seven).
 std::vector<TCasoCalibracion> casosCalibracion();
 
 // Checks a case's races against its marks; each mark missed, and each race that broke an invariant, adds a text.

@@ -19,6 +19,7 @@
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/motor_ia.h"
 #include "race_ai/spine/tipos_carrera.h"
+#include "race_ai/teams/reglas_rol.h"
 #include "race_ai/teams/rol.h"
 
 namespace {
@@ -141,7 +142,7 @@ protected:
         CMotorIA::fijarSemillas(77, 78);
         contexto = contextoDosEquipos(6, s.etapa);
         contexto.jugador = -1; // nobody plays: every rider rides by his role
-        escribirAjustes(carpeta, ajustesPrueba());
+        escribirAjustes(carpeta, ajustesPrueba(cambios));
         ASSERT_TRUE(motor.iniciar(recorrido_, contexto, "scripts/ia+.ini", carpeta.ruta()));
         for (int n = 0; n < 12; ++n) {
             CEstadoFisico& f = ciclista(n)->getEstadoFisico();
@@ -185,6 +186,7 @@ protected:
         return rol->getVigente() >= 0 ? rol->regla(rol->getVigente()).descripcion : NINGUNA_REGLA;
     }
 
+    std::map<std::string, std::string> cambios; // tuning changed from the test file's
     CarpetaTemporal carpeta;
     CRecorridoPrueba recorrido_ = recorrido();
     CContextoPrueba contexto = contextoDosEquipos(1);
@@ -205,4 +207,55 @@ TEST_F(ReglasPorSituacionTest, LaReglaQueCadaPapelPoneEnVigor)
             EXPECT_EQ(reglaElegida(c, s.ataques), s.reglas[n]) << nombreRol(kRoles[n]);
         }
     }
+}
+
+// A flat stage's bunch rides easy while the break ahead of it keeps within the gap it allows, at 115 km to go the
+// most (3600 ticks), and a lone rider up the road waits for a small group a minute or less behind him. The
+// situations' bunch of nine counts as big enough here.
+TEST_F(ReglasPorSituacionTest, ElPelotonDejaIrLaEscapadaYElSolitarioEspera)
+{
+    const TAjustesFisicos a;
+    cambios["rr_ciclistas_control"] = "9";
+    struct TCaso {
+        TSituacion s;
+        int rol; // index in kRoles of the rider whose target effort is read
+        float esfuerzo;
+    };
+    const TCaso casos[] = {
+        {{"a break 1000 ticks ahead", 0, 10000, CP_PELOTON, CON_EL_GRUPO, 50, 1000, false, 0.0f, false, {}}, 3,
+            a.esfuerzoControl},
+        {{"a break 4000 ticks ahead", 0, 10000, CP_PELOTON, CON_EL_GRUPO, 50, 4000, false, 0.0f, false, {}}, 3,
+            70.0f},
+        {{"mountain, a break 1000 ticks ahead", 1, 10000, CP_PELOTON, CON_EL_GRUPO, 50, 1000, false, 0.0f, false,
+             {}},
+            3, 70.0f},
+        {{"alone, a small group 500 ticks behind", 0, 10000, CP_ESCAPADOS, DELANTE, 0, 500, false, 0.0f, false, {}},
+            0, a.esfuerzoControl},
+        {{"alone, a small group 900 ticks behind", 0, 10000, CP_ESCAPADOS, DELANTE, 0, 900, false, 0.0f, false, {}},
+            0, 81.0f},
+        {{"alone, the bunch 500 ticks behind", 0, 10000, CP_PELOTON, DELANTE, 0, 500, false, 0.0f, false, {}}, 0,
+            81.0f},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.s.nombre);
+        preparar(c.s);
+        if (HasFatalFailure())
+            return;
+        CCiclista* r = ciclista(c.rol);
+        reglaElegida(r, false);
+        EXPECT_FLOAT_EQ(r->getEstadoFisico().esfuerzoObjetivo, c.esfuerzo) << nombreRol(kRoles[c.rol]);
+    }
+    // One rider short of the bunch that controls a race: it rides on.
+    cambios["rr_ciclistas_control"] = "10";
+    preparar(casos[0].s);
+    reglaElegida(ciclista(3), false);
+    EXPECT_FLOAT_EQ(ciclista(3)->getEstadoFisico().esfuerzoObjetivo, 70.0f);
+}
+
+TEST(HuecoPermitido, CreceConLaDistanciaHastaSuTope)
+{
+    const TAjustesFisicos a; // 3600 at most, 45 a km beyond 22 km
+    const std::pair<float, int> casos[] = {{0.0f, 0}, {22.0f, 0}, {32.0f, 450}, {102.0f, 3600}, {180.0f, 3600}};
+    for (const auto& [km, hueco] : casos)
+        EXPECT_EQ(reglas_rol::huecoPermitido(a, km), hueco) << km;
 }
