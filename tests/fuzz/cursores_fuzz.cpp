@@ -1,17 +1,12 @@
 // The cursor set file reader on any bytes, with the recorded graphics layer under it: a set loads or is refused,
 // never crashes; a refused set leaves the cursors as they were and gives back every texture it registered; a set
 // that loads has its entries on loaded textures with hot spots within their sizes, and draws.
-#include "core/fichero.h"
 #include "core/sistema_ficheros.h"
 #include "engine/dispositivo_entrada.h"
-#include "engine/dispositivo_render.h"
-#include "engine/ficheros_imagen.h"
 #include "engine/gestor_texturas.h"
-#include "engine/imagen.h"
-#include "platform/capa_grabadora.h"
 #include "platform/mensajes.h"
 
-#include "fuzz_comun.h"
+#include "fuzz_grafico.h"
 
 #include <climits>
 #include <cstddef>
@@ -22,28 +17,13 @@
 
 namespace {
 
-void escribirImagen(const std::string& nombre, int lado)
-{
-    CImagen imagen;
-    if (!imagen.crear({lado, lado, 0, FORMATO_A8R8G8B8}))
-        std::abort();
-    CFicheroDisco f;
-    if (!f.abrir((fuzz::carpeta() + nombre).c_str(), false, true) || !escribirTGA(f, imagen))
-        std::abort();
-}
-
 CDispositivoEntrada* preparar()
 {
     CSistemaFicheros::activar();
     CSistemaFicheros::agregarRaiz(fuzz::carpeta().c_str(), "gfx/");
-    escribirImagen("flecha.tga", 32);
-    escribirImagen("reloj.tga", 16);
-    crearDispositivoRender(false, std::make_unique<plataforma::CapaGrabadora>());
-    const CListaTarjetas lista(true);
-    if (!getDispositivoRender()->iniciarPantallaCompleta(
-            nullptr, lista.get(0), lista.get(0).dispositivos[0], CModoVideo(800, 600, 32)))
-        std::abort();
-    crearGestorTexturas(0);
+    fuzz::escribirImagen("flecha.tga", 32, 32);
+    fuzz::escribirImagen("reloj.tga", 16, 16);
+    fuzz::prepararPantalla();
     return crearDispositivoEntrada(kEntradaMensajes, nullptr);
 }
 

@@ -1,16 +1,11 @@
 // The font file reader on any bytes, with the recorded graphics layer under it: a file loads or is refused, never
 // crashes; a font that loads has at most 256 glyphs, each on a texture the file listed, and it composes and draws
 // any text; a refused one gives back every texture it registered.
-#include "core/fichero.h"
 #include "core/sistema_ficheros.h"
-#include "engine/dispositivo_render.h"
 #include "engine/fuente.h"
 #include "engine/gestor_texturas.h"
-#include "engine/ficheros_imagen.h"
-#include "engine/imagen.h"
-#include "platform/capa_grabadora.h"
 
-#include "fuzz_comun.h"
+#include "fuzz_grafico.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,28 +15,13 @@
 
 namespace {
 
-void escribirTextura(const std::string& nombre, int ancho, int alto)
-{
-    CImagen imagen;
-    if (!imagen.crear({ancho, alto, 0, FORMATO_A8R8G8B8}))
-        std::abort();
-    CFicheroDisco f;
-    if (!f.abrir((fuzz::carpeta() + nombre).c_str(), false, true) || !escribirTGA(f, imagen))
-        std::abort();
-}
-
 CInterfazTexturas* preparar()
 {
     CSistemaFicheros::activar();
     CSistemaFicheros::agregarRaiz(fuzz::carpeta().c_str(), "gfx/");
-    escribirTextura("t64.tga", 64, 64);
-    escribirTextura("t32.tga", 32, 16);
-    crearDispositivoRender(false, std::make_unique<plataforma::CapaGrabadora>());
-    CDispositivoRender* d = getDispositivoRender();
-    const CListaTarjetas lista(true);
-    if (!d->iniciarPantallaCompleta(nullptr, lista.get(0), lista.get(0).dispositivos[0], CModoVideo(800, 600, 32)))
-        std::abort();
-    crearGestorTexturas(0);
+    fuzz::escribirImagen("t64.tga", 64, 64);
+    fuzz::escribirImagen("t32.tga", 32, 16);
+    fuzz::prepararPantalla();
     return getGestorTexturas();
 }
 

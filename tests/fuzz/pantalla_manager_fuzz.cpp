@@ -2,22 +2,13 @@
 // controls and the interface sounds, split at NUL bytes. Two screens share the script's path; the first is built,
 // lives through frames of mouse input and is built again, and everything goes with the screen manager's shut-down,
 // leaving no group behind.
-#include "core/fichero.h"
-#include "core/sistema_ficheros.h"
-#include "engine/dispositivo_entrada.h"
-#include "engine/dispositivo_render.h"
-#include "engine/ficheros_imagen.h"
-#include "engine/gestor_fuentes.h"
-#include "engine/gestor_texturas.h"
-#include "engine/imagen.h"
 #include "gui/gestor_controles.h"
 #include "manager_ui/gestor_pantallas.h"
 #include "manager_ui/pantallas_provisionales.h"
-#include "platform/capa_grabadora.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
 
-#include "fuzz_comun.h"
+#include "fuzz_grafico.h"
 
 #include <sys/stat.h>
 
@@ -36,53 +27,21 @@ const char* const kFuente = "[FUENTE:fuente] {\n [TEXTURAS:lista] {\n  [t0:textu
 const char* const kPantalla = "scripts/manager/s.sb";
 const char* const kFicheros[] = {"s.sb", "DefControles.sb", "CommonControls.sb", "Sonidos.sb"};
 
-void escribirImagen(const std::string& nombre, int lado)
-{
-    CImagen imagen;
-    if (!imagen.crear({lado, lado, 0, FORMATO_A8R8G8B8}))
-        std::abort();
-    CFicheroDisco f;
-    if (!f.abrir((fuzz::carpeta() + nombre).c_str(), false, true) || !escribirTGA(f, imagen))
-        std::abort();
-}
-
 CGestorControles* preparar()
 {
-    plataforma::fijarRelojManual(0);
+    CGestorControles* gui = fuzz::prepararGui(kFuente);
     ::mkdir((fuzz::carpeta() + "manager").c_str(), 0700);
-    CSistemaFicheros::activar();
-    CSistemaFicheros::agregarRaiz(fuzz::carpeta().c_str(), "./");
     CSistemaFicheros::agregarRaiz((fuzz::carpeta() + "manager/").c_str(), "scripts/manager/");
-    escribirImagen("letras.tga", 32);
-    escribirImagen("a.tga", 32);
-    fuzz::escribir("Ocr10.dat", kFuente);
     fuzz::escribir("redonda.dat", kFuente);
-    crearDispositivoRender(false, std::make_unique<plataforma::CapaGrabadora>());
-    const CListaTarjetas lista(true);
-    if (!getDispositivoRender()->iniciarPantallaCompleta(
-            nullptr, lista.get(0), lista.get(0).dispositivos[0], CModoVideo(800, 600, 32)))
-        std::abort();
-    crearGestorTexturas(0);
-    getGestorTexturas()->agregarRuta("./");
-    crearDispositivoEntrada(kEntradaMensajes, nullptr);
-    CGestorFuentes::crear();
-    CGestorFuentes::agregarRuta("./");
-    // Never destroyed: it outlives every input.
-    return new CGestorControles();
-}
-
-void raton(unsigned mensaje, int x, int y)
-{
-    getDispositivoEntrada()->procesarMensaje(mensaje, 0, plataforma::empaquetarPalabras(x, y));
+    return gui;
 }
 
 void frames(CGestorPantallas& gestor, CGestorControles* gui, std::uint32_t& ms)
 {
-    const int pasos[][3] = {{5, 5, 0}, {150, 120, 0}, {150, 120, 1}, {150, 120, 0}, {400, 300, 1}, {799, 599, 0}};
-    for (const auto& p : pasos) {
+    for (const auto& p : fuzz::kPasosRaton) {
         plataforma::fijarRelojManual(ms += 150);
-        raton(plataforma::WM_MOUSEMOVE, p[0], p[1]);
-        raton(p[2] ? plataforma::WM_LBUTTONDOWN : plataforma::WM_LBUTTONUP, p[0], p[1]);
+        fuzz::raton(plataforma::WM_MOUSEMOVE, p[0], p[1]);
+        fuzz::raton(p[2] ? plataforma::WM_LBUTTONDOWN : plataforma::WM_LBUTTONUP, p[0], p[1]);
         gui->actualizar();
         gestor.dibujar();
         gestor.dibujarDespues();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "entorno_controles.h"
-#include "engine/sistema_sonido.h"
 #include "gui/capas.h"
 
 namespace {
@@ -49,31 +48,6 @@ protected:
         return s;
     }
     EscuchaPrueba escucha;
-};
-
-// A sound that counts how often it was asked to play.
-class SonidoContado : public CSonido {
-public:
-    int getReferencias() const override { return 1; }
-    int agregarRef() override { return 1; }
-    int liberar() override { return 0; }
-    void reproducir(bool, int) override { ++veces; }
-    void parar(int) override {}
-    void rebobinar(int) override {}
-    int reproducirCopia(bool) override { return -1; }
-    bool algunoSonando() const override { return false; }
-    bool estaSonando(int) const override { return false; }
-    unsigned getPosicion(int) const override { return 0; }
-    void setFrecuencia(float, int) override {}
-    void setVolumen(float, int) override {}
-    void setPan(float, int) override {}
-    float getFrecuencia(int) const override { return 0.0f; }
-    float getVolumen(int) const override { return 0.0f; }
-    float getPan(int) const override { return 0.0f; }
-    int numCopias() const override { return 0; }
-    int numCopiasActivas() const override { return 0; }
-    void actualizarStream() override {}
-    int veces = 0;
 };
 
 constexpr std::uint32_t kFondoTooltip = 0xFFBEF0F0;

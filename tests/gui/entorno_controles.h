@@ -8,6 +8,7 @@
 #include "control_prueba.h"
 #include "core/informe_error.h"
 #include "engine/gestor_fuentes.h"
+#include "engine/sistema_sonido.h"
 #include "entorno_gui.h"
 #include "gui/barra.h"
 #include "gui/control_grafico.h"
@@ -42,6 +43,37 @@ inline std::string fuenteRedonda()
              "\n widthC = " + std::to_string(l.c) + "\n heightA = " + std::to_string(l.h) + "\n }\n";
     return s + " }\n}\n";
 }
+
+// A sound that counts how often it was asked to play, and the copies it was asked to play (a looping copy counts
+// 100).
+class SonidoContado : public CSonido {
+public:
+    int getReferencias() const override { return 1; }
+    int agregarRef() override { return 1; }
+    int liberar() override { return 0; }
+    void reproducir(bool, int) override { ++veces; }
+    void parar(int) override {}
+    void rebobinar(int) override {}
+    int reproducirCopia(bool bucle) override
+    {
+        copias += bucle ? 100 : 1;
+        return 0;
+    }
+    bool algunoSonando() const override { return false; }
+    bool estaSonando(int) const override { return false; }
+    unsigned getPosicion(int) const override { return 0; }
+    void setFrecuencia(float, int) override {}
+    void setVolumen(float, int) override {}
+    void setPan(float, int) override {}
+    float getFrecuencia(int) const override { return 0.0f; }
+    float getVolumen(int) const override { return 0.0f; }
+    float getPan(int) const override { return 0.0f; }
+    int numCopias() const override { return 0; }
+    int numCopiasActivas() const override { return 0; }
+    void actualizarStream() override {}
+    int veces = 0;
+    int copias = 0;
+};
 
 class EntornoControles : public EntornoGui {
 protected:

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "entorno_controles.h"
-#include "engine/sistema_sonido.h"
 #include "gui/desplazador.h"
 #include "gui/lista_texto.h"
 #include "gui/multi_lista.h"
@@ -14,35 +13,6 @@
 namespace {
 
 using namespace entorno_gui;
-
-// A sound that counts the copies it was asked to play.
-class SonidoCopias : public CSonido {
-public:
-    int getReferencias() const override { return 1; }
-    int agregarRef() override { return 1; }
-    int liberar() override { return 0; }
-    void reproducir(bool, int) override {}
-    void parar(int) override {}
-    void rebobinar(int) override {}
-    int reproducirCopia(bool bucle) override
-    {
-        copias += bucle ? 100 : 1;
-        return 0;
-    }
-    bool algunoSonando() const override { return false; }
-    bool estaSonando(int) const override { return false; }
-    unsigned getPosicion(int) const override { return 0; }
-    void setFrecuencia(float, int) override {}
-    void setVolumen(float, int) override {}
-    void setPan(float, int) override {}
-    float getFrecuencia(int) const override { return 0.0f; }
-    float getVolumen(int) const override { return 0.0f; }
-    float getPan(int) const override { return 0.0f; }
-    int numCopias() const override { return 0; }
-    int numCopiasActivas() const override { return 0; }
-    void actualizarStream() override {}
-    int copias = 0;
-};
 
 constexpr std::uint32_t kColAct = 0xFF123456;
 
@@ -128,7 +98,7 @@ protected:
         frame(1, 1, false, ms += 10);
     }
 
-    SonidoCopias sonido;
+    SonidoContado sonido;
     EscuchaPrueba escucha;
     std::vector<std::string> recibidos;
     std::uint32_t ms = 0;
