@@ -1,0 +1,61 @@
+#include "race_scene/sesion_carrera.h"
+
+#include "result_sim/modo_resultado.h"
+
+namespace {
+
+FabricaSesionCarrera& fabrica()
+{
+    static FabricaSesionCarrera f;
+    return f;
+}
+
+} // namespace
+
+std::unique_ptr<CSesionCarrera> crearSesionCarrera(bool musica, bool comentarios)
+{
+    if (fabrica())
+        return fabrica()(musica, comentarios);
+    return std::make_unique<CSesionCarreraSimulada>();
+}
+
+void setFabricaSesionCarrera(FabricaSesionCarrera f)
+{
+    fabrica() = std::move(f);
+}
+
+struct CSesionCarreraSimulada::Simulador {
+    explicit Simulador(const CInterfazContextoCarrera* contexto) : modo(contexto, "nada", "nada") {}
+    CModoResultado modo;
+    const CResultadoEtapa* resultado = nullptr;
+};
+
+CSesionCarreraSimulada::CSesionCarreraSimulada() = default;
+CSesionCarreraSimulada::~CSesionCarreraSimulada() = default;
+
+bool CSesionCarreraSimulada::iniciar(const char*, const CInterfazContextoCarrera* contexto, bool, bool)
+{
+    contexto_ = contexto;
+    return contexto != nullptr;
+}
+
+void CSesionCarreraSimulada::update(std::uint32_t)
+{
+    if (terminada_ || contexto_ == nullptr)
+        return;
+    simulador_ = std::make_unique<Simulador>(contexto_);
+    simulador_->resultado = simulador_->modo.simular();
+    terminada_ = true;
+}
+
+const CResultadoEtapa* CSesionCarreraSimulada::getResultado() const
+{
+    return terminada_ && simulador_ ? simulador_->resultado : nullptr;
+}
+
+void CSesionCarreraSimulada::finalizar()
+{
+    simulador_.reset();
+    contexto_ = nullptr;
+    terminada_ = false;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The race driver as the manager's simulator screen sees it: made with the music and commentary wishes, started over
+// a race context, fed the elapsed time every frame and drawn in two passes, until it reports the race finished (or
+// quit by the player) and hands back the stage result. Start-up chooses which driver the factory makes.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CInterfazContextoCarrera;
+class CResultadoEtapa;
+
+class CSesionCarrera {
+public:
+    virtual ~CSesionCarrera() = default;
+
+    // False when the race could not be built; finalizar still undoes what was built.
+    virtual bool iniciar(const char* carpetaInstalacion, const CInterfazContextoCarrera* contexto, bool objetos,
+        bool sombras) = 0;
+    virtual void update(std::uint32_t milisegundos) = 0;
+    virtual void dibujarCielo() = 0;
+    virtual void dibujarEscena() = 0;
+    virtual bool getTerminada() const = 0;
+    virtual bool getAbortada() const = 0;
+    // Null unless the race finished; owned by the driver until finalizar.
+    virtual const CResultadoEtapa* getResultado() const = 0;
+    virtual void finalizar() = 0;
+};
+
+using FabricaSesionCarrera = std::function<std::unique_ptr<CSesionCarrera>(bool musica, bool comentarios)>;
+
+// A driver from the factory start-up set, else the stand-in below.
+std::unique_ptr<CSesionCarrera> crearSesionCarrera(bool musica, bool comentarios);
+// An empty factory brings the stand-in back.
+void setFabricaSesionCarrera(FabricaSesionCarrera fabrica);
+
+// Until the 3D race exists: starts at once, draws nothing, and its first frame finishes the race with the
+// stage-result simulator's result over the given context, which it keeps until finalizar.
+class CSesionCarreraSimulada : public CSesionCarrera {
+public:
+    CSesionCarreraSimulada();
+    ~CSesionCarreraSimulada() override;
+    bool iniciar(const char* carpetaInstalacion, const CInterfazContextoCarrera* contexto, bool objetos,
+        bool sombras) override;
+    void update(std::uint32_t milisegundos) override;
+    void dibujarCielo() override {}
+    void dibujarEscena() override {}
+    bool getTerminada() const override { return terminada_; }
+    bool getAbortada() const override { return false; }
+    const CResultadoEtapa* getResultado() const override;
+    void finalizar() override;
+
+private:
+    struct Simulador;
+    const CInterfazContextoCarrera* contexto_ = nullptr;
+    std::unique_ptr<Simulador> simulador_;
+    bool terminada_ = false;
+};
