@@ -2,7 +2,7 @@
 // manager module.
 #include "app/motor_inicio.h"
 
-#include "app/modo_manager_provisional.h"
+#include "app/inicio.h"
 #include "core/mensaje.h"
 #include "engine/audio_cd.h"
 #include "engine/dispositivo_entrada.h"
@@ -13,6 +13,8 @@
 #include "frame/gestor_entrada.h"
 #include "frame/servicios_frame.h"
 #include "gui/gestor_controles.h"
+#include "manager_ui/modo_manager.h"
+#include "manager_ui/pantallas/pantallas_simples.h"
 
 namespace {
 
@@ -94,7 +96,12 @@ public:
         ::destruirGestorEntrada();
         desconectarServicioGui();
     }
-    bool iniciarManager() override { return g_modoManager.init(); }
+    bool iniciarManager() override
+    {
+        // The main menu's way out ends the game by destroying its window.
+        CPantallaMenuPpal::setVentanaJuego(getVentana);
+        return g_modoManager.init();
+    }
     void terminarManager() override { g_modoManager.shutdown(); }
     void mensaje(plataforma::Ventana* propietario, const char* texto) override
     {

@@ -28,6 +28,20 @@ std::uint32_t leerColorTexto(const CNodoScript& bloque, const CNodoScript& estil
     return color.esNulo() ? defecto : leerARGB(color.getValor("ARGB"));
 }
 
+// The colours of a text or an entry box, black unless the block or its style says otherwise: "ARGB" of "REPOSO" at
+// rest, and the effects of "ACTIVO" under the pointer and "SELEC" when selected.
+void leerColoresTexto(const CNodoScript& param, const CNodoScript& estilo, CParamTexto& p)
+{
+    p.colAct = kNegroOpaco;
+    p.colAct2 = kNegroOpaco;
+    p.colSel = kNegroOpaco;
+    p.colSel2 = kNegroOpaco;
+    const CNodoScript argb = deBloqueOEstilo(param.getValor("REPOSO"), estilo.getValor("REPOSO"), "ARGB");
+    p.colRep = argb.esNulo() ? kNegroOpaco : leerARGB(argb);
+    leerEfectoControl(param.getValor("ACTIVO"), estilo.getValor("ACTIVO"), p.efAct, p.colAct, p.colAct2);
+    leerEfectoControl(param.getValor("SELEC"), estilo.getValor("SELEC"), p.efSel, p.colSel, p.colSel2);
+}
+
 } // namespace
 
 template <class P, class F>
@@ -39,6 +53,30 @@ void CEntornoScript::crear(
     registro.control = g != nullptr && creador ? creador(p, g, padre) : nullptr;
     if (registro.control != nullptr && escucha != nullptr)
         registro.control->registrarEscucha(escucha);
+}
+
+void CEntornoScript::iniciarRegistro(CControlPantalla& registro, int tipo) const
+{
+    registro.tipo = tipo;
+    if (registro.id == -1)
+        registro.id = nuevoId();
+}
+
+void CEntornoScript::leerEtiqueta(
+    const CNodoScript& bloque, const CNodoScript& estilo, std::uint32_t color, CParamEtiqueta& etiqueta) const
+{
+    etiqueta.color = color;
+    if (!bloque.tieneClave("TEXTO"))
+        return;
+    const CNodoScript texto = bloque.getValor("TEXTO");
+    const CNodoScript textoEstilo = estilo.getValor("TEXTO");
+    etiqueta.fuente = fuente(deBloqueOEstilo(texto, textoEstilo, "FONT").getTexto());
+    if (const CNodoScript xy = deBloqueOEstilo(texto, textoEstilo, "XY"); !xy.esNulo()) {
+        etiqueta.offX = xy.getElemento(0).getEntero();
+        etiqueta.offY = xy.getElemento(1).getEntero();
+    }
+    etiqueta.color = leerColorTexto(texto, textoEstilo, color);
+    etiqueta.texto = texto.getValor("CADENA").getTexto();
 }
 
 void CEntornoScript::leerParamBoton(int id, const CNodoScript& bloque, CParamBoton& p) const
@@ -53,17 +91,7 @@ void CEntornoScript::leerParamBoton(int id, const CNodoScript& bloque, CParamBot
     p.sonidoActivo = sonidos_->buscar(deBloqueOEstilo(bloque, estilo, "SNDACT").getTexto());
     p.sonidoPulsado = sonidos_->buscar(deBloqueOEstilo(bloque, estilo, "SNDPUL").getTexto());
     // A caption only when the block asks for one; the style's "TEXTO" lends its font, place and colour.
-    if (bloque.tieneClave("TEXTO")) {
-        const CNodoScript texto = bloque.getValor("TEXTO");
-        const CNodoScript textoEstilo = estilo.getValor("TEXTO");
-        p.etiqueta.fuente = fuente(deBloqueOEstilo(texto, textoEstilo, "FONT").getTexto());
-        if (const CNodoScript xy = deBloqueOEstilo(texto, textoEstilo, "XY"); !xy.esNulo()) {
-            p.etiqueta.offX = xy.getElemento(0).getEntero();
-            p.etiqueta.offY = xy.getElemento(1).getEntero();
-        }
-        p.etiqueta.color = leerColorTexto(texto, textoEstilo, kNegroOpaco);
-        p.etiqueta.texto = texto.getValor("CADENA").getTexto();
-    }
+    leerEtiqueta(bloque, estilo, kNegroOpaco, p.etiqueta);
 }
 
 void CEntornoScript::leerParamImagen(int id, const CNodoScript& bloque, CParamImagen& p) const
@@ -76,9 +104,7 @@ void CEntornoScript::leerParamImagen(int id, const CNodoScript& bloque, CParamIm
 bool CEntornoScript::crearBoton(
     const CNodoScript& param, int grupo, CControlPantalla& registro, CControl* padre, CEscuchaControl* escucha)
 {
-    registro.tipo = TC_BOTON;
-    if (registro.id == -1)
-        registro.id = nuevoId();
+    iniciarRegistro(registro, TC_BOTON);
     CParamBoton p;
     leerParamBoton(registro.id, param, p);
     crear(creadores_.boton, p, grupo, registro, padre, escucha);
@@ -88,9 +114,7 @@ bool CEntornoScript::crearBoton(
 bool CEntornoScript::crearImagen(
     const CNodoScript& param, int grupo, CControlPantalla& registro, CControl* padre, CEscuchaControl*)
 {
-    registro.tipo = TC_PICTURE;
-    if (registro.id == -1)
-        registro.id = nuevoId();
+    iniciarRegistro(registro, TC_PICTURE);
     CParamImagen p;
     leerParamImagen(registro.id, param, p);
     crear(creadores_.imagen, p, grupo, registro, padre, nullptr);
@@ -100,25 +124,15 @@ bool CEntornoScript::crearImagen(
 bool CEntornoScript::crearTexto(
     const CNodoScript& param, int grupo, CControlPantalla& registro, CControl* padre, CEscuchaControl*)
 {
-    registro.tipo = TC_TEXTO;
-    if (registro.id == -1)
-        registro.id = nuevoId();
+    iniciarRegistro(registro, TC_TEXTO);
     CParamTexto p;
-    p.colRep = kNegroOpaco;
-    p.colAct = kNegroOpaco;
-    p.colAct2 = kNegroOpaco;
-    p.colSel = kNegroOpaco;
-    p.colSel2 = kNegroOpaco;
     const CNodoScript estilo = buscarEstilo(param, "TEXTO");
     leerParamComunes(registro.id, param, estilo, p);
     p.fuente = fuente(deBloqueOEstilo(param, estilo, "FONT").getTexto());
     const CNodoScript texto = param.getValor("TEXTO");
     p.texto = texto.getValor("CADENA").getTexto();
     p.dato = 0;
-    const CNodoScript argb = deBloqueOEstilo(param.getValor("REPOSO"), estilo.getValor("REPOSO"), "ARGB");
-    p.colRep = argb.esNulo() ? kNegroOpaco : leerARGB(argb);
-    leerEfectoControl(param.getValor("ACTIVO"), estilo.getValor("ACTIVO"), p.efAct, p.colAct, p.colAct2);
-    leerEfectoControl(param.getValor("SELEC"), estilo.getValor("SELEC"), p.efSel, p.colSel, p.colSel2);
+    leerColoresTexto(param, estilo, p);
     // Only the control's own size fixes it; a text without one fits itself to its words.
     p.ajuste = param.tieneClave("SIZE") ? AJUSTE_NO : AJUSTE_TODO;
     p.romperLineas = std::strncmp(param.getValor("BREAK_LINES").getTexto(), "_SI_", 4) == 0;
@@ -130,9 +144,7 @@ bool CEntornoScript::crearTexto(
 bool CEntornoScript::crearSwitch(
     const CNodoScript& param, int grupo, CControlPantalla& registro, CControl* padre, CEscuchaControl* escucha)
 {
-    registro.tipo = TC_SWITCH;
-    if (registro.id == -1)
-        registro.id = nuevoId();
+    iniciarRegistro(registro, TC_SWITCH);
     CParamSwitch p;
     const CNodoScript estilo = buscarEstilo(param, "SWITCH");
     leerParamComunes(registro.id, param, estilo, p);
@@ -141,18 +153,7 @@ bool CEntornoScript::crearSwitch(
     for (int i = 0; i < 4; ++i)
         leerImagenes(param.getValor(kEstados[i]), estilo.getValor(kEstados[i]), p.frames[i], carpeta, p.ancho, p.alto);
     // The label's colour is white unless the script says otherwise, and it has a label only when PARAM asks.
-    p.etiqueta.color = kBlancoOpaco;
-    if (param.tieneClave("TEXTO")) {
-        const CNodoScript texto = param.getValor("TEXTO");
-        const CNodoScript textoEstilo = estilo.getValor("TEXTO");
-        p.etiqueta.fuente = fuente(deBloqueOEstilo(texto, textoEstilo, "FONT").getTexto());
-        if (const CNodoScript xy = deBloqueOEstilo(texto, textoEstilo, "XY"); !xy.esNulo()) {
-            p.etiqueta.offX = xy.getElemento(0).getEntero();
-            p.etiqueta.offY = xy.getElemento(1).getEntero();
-        }
-        p.etiqueta.color = leerColorTexto(texto, textoEstilo, kBlancoOpaco);
-        p.etiqueta.texto = texto.getValor("CADENA").getTexto();
-    }
+    leerEtiqueta(param, estilo, kBlancoOpaco, p.etiqueta);
     crear(creadores_.interruptor, p, grupo, registro, padre, escucha);
     return true;
 }
@@ -160,9 +161,7 @@ bool CEntornoScript::crearSwitch(
 bool CEntornoScript::crearFondo(
     const CNodoScript& param, int grupo, CControlPantalla& registro, CControl* padre, CEscuchaControl* escucha)
 {
-    registro.tipo = TC_FONDO;
-    if (registro.id == -1)
-        registro.id = nuevoId();
+    iniciarRegistro(registro, TC_FONDO);
     CParamFondo p;
     const CNodoScript estilo = buscarEstilo(param, "FONDO");
     leerParamComunes(registro.id, param, estilo, p);
@@ -176,24 +175,14 @@ bool CEntornoScript::crearFondo(
 bool CEntornoScript::crearEditBox(
     const CNodoScript& param, int grupo, CControlPantalla& registro, CControl* padre, CEscuchaControl* escucha)
 {
-    registro.tipo = TC_EDITBOX;
-    if (registro.id == -1)
-        registro.id = nuevoId();
+    iniciarRegistro(registro, TC_EDITBOX);
     CParamEdit p;
-    p.colRep = kNegroOpaco;
-    p.colAct = kNegroOpaco;
-    p.colAct2 = kNegroOpaco;
-    p.colSel = kNegroOpaco;
-    p.colSel2 = kNegroOpaco;
     const CNodoScript estilo = buscarEstilo(param, "EDITBOX");
     leerParamComunes(registro.id, param, estilo, p);
     const CNodoScript texto = param.getValor("TEXTO");
     p.fuente = fuente(deBloqueOEstilo(texto, estilo.getValor("TEXTO"), "FONT").getTexto());
     p.texto = texto.getValor("CADENA").getTexto();
-    const CNodoScript argb = deBloqueOEstilo(param.getValor("REPOSO"), estilo.getValor("REPOSO"), "ARGB");
-    p.colRep = argb.esNulo() ? kNegroOpaco : leerARGB(argb);
-    leerEfectoControl(param.getValor("ACTIVO"), estilo.getValor("ACTIVO"), p.efAct, p.colAct, p.colAct2);
-    leerEfectoControl(param.getValor("SELEC"), estilo.getValor("SELEC"), p.efSel, p.colSel, p.colSel2);
+    leerColoresTexto(param, estilo, p);
     p.ajuste = param.tieneClave("SIZE") ? AJUSTE_NO : AJUSTE_TODO;
     // The box's own text block alone aligns it; the style's does not, and an entry box never wraps.
     p.centrado = texto.tieneClave("ALINEADO") ? leerAlineado(texto.getValor("ALINEADO").getTexto()) : 4;
@@ -257,9 +246,7 @@ void CEntornoScript::leerParamDesplazador(int id, const CNodoScript& bloque, CPa
 bool CEntornoScript::crearMultiLista(
     const CNodoScript& param, int grupo, CControlPantalla& registro, CControl* padre, CEscuchaControl* escucha)
 {
-    registro.tipo = TC_MULTI_LISTA;
-    if (registro.id == -1)
-        registro.id = nuevoId();
+    iniciarRegistro(registro, TC_MULTI_LISTA);
     CParamMultiLista p;
     p.desplazador.tieneFondo = true;
     p.desplazador.tieneBarra = true;
@@ -287,9 +274,7 @@ bool CEntornoScript::crearMultiLista(
 bool CEntornoScript::crearGrafica(
     const CNodoScript& param, int grupo, CControlPantalla& registro, CControl* padre, CEscuchaControl*)
 {
-    registro.tipo = TC_GRAFICA;
-    if (registro.id == -1)
-        registro.id = nuevoId();
+    iniciarRegistro(registro, TC_GRAFICA);
     CParamControl p;
     leerParamComunes(registro.id, param, buscarEstilo(param, "GRAFICA"), p);
     crear(creadores_.grafica, p, grupo, registro, padre, nullptr);
@@ -299,9 +284,7 @@ bool CEntornoScript::crearGrafica(
 bool CEntornoScript::crearGrafPerfil(
     const CNodoScript& param, int grupo, CControlPantalla& registro, CControl* padre, CEscuchaControl*)
 {
-    registro.tipo = TC_GRAF_PERFIL;
-    if (registro.id == -1)
-        registro.id = nuevoId();
+    iniciarRegistro(registro, TC_GRAF_PERFIL);
     CParamGrafPerfil p;
     // The profile graph's styles sit among the switches'.
     const CNodoScript estilo = buscarEstilo(param, "SWITCH");

@@ -118,6 +118,12 @@ public:
 private:
     int nuevoId() const;
     int fuente(const char* nombre) const;
+    // Writes the kind into the record and gives it a new id unless it has one.
+    void iniciarRegistro(CControlPantalla& registro, int tipo) const;
+    // The caption of a button or switch: the colour given, and when the block has "TEXTO", its string, with the font,
+    // place and colour from it, else from the style's "TEXTO".
+    void leerEtiqueta(
+        const CNodoScript& bloque, const CNodoScript& estilo, std::uint32_t color, CParamEtiqueta& etiqueta) const;
     // Hands the record to the creator when the group exists, stores the control and registers the listener.
     template <class P, class F>
     void crear(

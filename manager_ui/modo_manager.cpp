@@ -1,6 +1,10 @@
 #include "manager_ui/modo_manager.h"
 
 #include "manager_ui/gestor_pantallas.h"
+#include "manager_ui/pantallas/dlg_message_box.h"
+#include "manager_ui/pantallas/dlg_partidas.h"
+#include "manager_ui/pantallas/empezar_partida.h"
+#include "manager_ui/pantallas/pantallas_simples.h"
 #include "manager_ui/pantallas_provisionales.h"
 #include "season/temporada.h"
 
@@ -59,6 +63,8 @@ const CPantallaManager kPantallas[CModoManager::kNumPantallas] = {
 
 } // namespace
 
+CModoManager::CModoManager() = default;
+
 CModoManager::~CModoManager()
 {
     CModoManager::shutdown();
@@ -73,6 +79,30 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
 {
     if (i < 0 || i >= kNumPantallas)
         return nullptr;
+    switch (i) {
+    case 0:
+        return std::make_unique<CPantallaInicio>();
+    case 1:
+        return std::make_unique<CPantallaMenuPpal>();
+    case 27:
+        return std::make_unique<CPantallaEmpezarPartida>();
+    case 31:
+        return std::make_unique<CPantallaVictoriaEtapa>();
+    case 32:
+        return std::make_unique<CPantallaVictoriaCarrera>();
+    case 33:
+        return std::make_unique<CPantallaCreditos>();
+    case 34:
+        return std::make_unique<CPantallaAgradece>();
+    case 35:
+        return std::make_unique<CDlgMessageBox>();
+    case 40:
+        return std::make_unique<CDlgGrabar>();
+    case 41:
+        return std::make_unique<CDlgCargar>();
+    default:
+        break;
+    }
     if (kPantallas[i].dialogo)
         return std::make_unique<CDialogoProvisional>();
     return std::make_unique<CPaginaProvisional>();

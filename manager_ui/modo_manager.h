@@ -14,7 +14,7 @@ public:
     static constexpr const char* kRutaSonidos = "scripts/manager/Sonidos.sb";
     static constexpr int kNumPantallas = 42;
 
-    CModoManager() = default;
+    CModoManager();
     virtual ~CModoManager();
     CModoManager(const CModoManager&) = delete;
     CModoManager& operator=(const CModoManager&) = delete;

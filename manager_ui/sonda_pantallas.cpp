@@ -39,21 +39,6 @@ void cadena(std::string& s, const char* texto)
     s += '"';
 }
 
-// The text a control shows: a label's or an edit box's own, or the caption of a button or switch.
-const char* textoDe(const CControl* c)
-{
-    if (const auto* t = dynamic_cast<const Texto*>(c))
-        return t->getTexto();
-    if (const auto* e = dynamic_cast<const Edit*>(c))
-        return e->getTexto();
-    const Texto* etiqueta = nullptr;
-    if (const auto* b = dynamic_cast<const Boton*>(c))
-        etiqueta = b->getEtiqueta();
-    else if (const auto* w = dynamic_cast<const Switch*>(c))
-        etiqueta = w->getEtiqueta();
-    return etiqueta != nullptr ? etiqueta->getTexto() : nullptr;
-}
-
 bool visible(const CControl* c)
 {
     for (; c != nullptr; c = c->getPadre())
@@ -74,7 +59,7 @@ void control(std::string& s, const CControlPantalla& entrada)
     s += ",\"rect\":[" + std::to_string(r.izquierda) + "," + std::to_string(r.superior) + "," +
          std::to_string(r.ancho) + "," + std::to_string(r.alto) + "]";
     s += std::string(",\"visible\":") + (visible(c) ? "true" : "false");
-    if (const char* texto = textoDe(c)) {
+    if (const char* texto = textoMostrado(c)) {
         s += ",\"text\":";
         cadena(s, texto);
     }
@@ -100,6 +85,20 @@ void control(std::string& s, const CControlPantalla& entrada)
 }
 
 } // namespace
+
+const char* textoMostrado(const CControl* c)
+{
+    if (const auto* t = dynamic_cast<const Texto*>(c))
+        return t->getTexto();
+    if (const auto* e = dynamic_cast<const Edit*>(c))
+        return e->getTexto();
+    const Texto* etiqueta = nullptr;
+    if (const auto* b = dynamic_cast<const Boton*>(c))
+        etiqueta = b->getEtiqueta();
+    else if (const auto* w = dynamic_cast<const Switch*>(c))
+        etiqueta = w->getEtiqueta();
+    return etiqueta != nullptr ? etiqueta->getTexto() : nullptr;
+}
 
 std::string componerSondaPantallas(const CGestorPantallas& gestor)
 {

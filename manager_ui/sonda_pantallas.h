@@ -4,7 +4,12 @@
 // rectangle (in the 800 x 600 logical screen), visibility, text and state. It only reads.
 #include <string>
 
+class CControl;
 class CGestorPantallas;
+
+// The text a control shows: a label's or an edit box's own, or the caption of a button or switch; null for a
+// control that shows none.
+const char* textoMostrado(const CControl* control);
 
 // The JSON text of the manager's state now.
 std::string componerSondaPantallas(const CGestorPantallas& gestor);

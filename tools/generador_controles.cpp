@@ -1,5 +1,6 @@
 #include "tools/generador_controles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -222,7 +223,109 @@ Lienzo pintarFoto()
     return lienzo;
 }
 
+const std::vector<FondoManager> kFondos = {
+    {"gfx/manager/fondo_titulo.tga", 1024, 800, 600},
+    {"gfx/manager/fondo_menu.tga", 1024, 800, 600},
+    {"gfx/manager/fondo_pagina.tga", 1024, 800, 600},
+    {"gfx/manager/fondo_victoria.tga", 1024, 800, 600},
+    {"gfx/manager/fondo_dialogo.tga", 512, 512, 256},
+};
+
+constexpr std::uint32_t kOro = 0xFFE0A030;
+constexpr std::uint32_t kLineaSuave = 0xFF3C5A78;
+
+// Top to bottom from one colour to another over rows y0..y1.
+void degradadoVertical(Lienzo& l, int x0, int y0, int ancho, int y1, std::uint32_t arriba, std::uint32_t abajo)
+{
+    for (int y = y0; y < y1; ++y)
+        l.rellenar(x0, y, ancho, 1, mezclar(arriba, abajo, double(y - y0) / std::max(1, y1 - y0 - 1)));
+}
+
+void marco(Lienzo& l, int x, int y, int ancho, int alto, std::uint32_t c)
+{
+    l.rellenar(x, y, ancho, 1, c);
+    l.rellenar(x, y + alto - 1, ancho, 1, c);
+    l.rellenar(x, y, 1, alto, c);
+    l.rellenar(x + ancho - 1, y, 1, alto, c);
+}
+
+// The start screen: a night-blue sky over a lighter band that carries the game's name, edged in gold.
+Lienzo pintarFondoTitulo()
+{
+    Lienzo l(1024, 1024);
+    degradadoVertical(l, 0, 0, 1024, 1024, 0xFF1C3048, 0xFF0A1018);
+    degradadoVertical(l, 0, 180, 800, 300, 0xFF2A4460, 0xFF1E3248);
+    l.rellenar(0, 180, 800, 2, kOro);
+    l.rellenar(0, 298, 800, 2, kOro);
+    // A road running to the horizon under the band.
+    for (int y = 330; y < 600; ++y) {
+        const int medio = 400 + (y - 330) / 6;
+        const int ancho = 4 + (y - 330) * 9 / 10;
+        l.rellenar(medio - ancho / 2, y, ancho, 1, mezclar(0xFF1A2430, 0xFF2C3844, double(y - 330) / 270));
+    }
+    return l;
+}
+
+// The menu screens: a dark gradient with a framed panel down the middle where the buttons sit.
+Lienzo pintarFondoMenu()
+{
+    Lienzo l(1024, 1024);
+    degradadoVertical(l, 0, 0, 1024, 1024, 0xFF1A2633, 0xFF0E151C);
+    degradadoVertical(l, 140, 100, 520, 500, 0xFF22384F, 0xFF1A2C3E);
+    marco(l, 140, 100, 520, 400, 0xFF5A7896);
+    l.rellenar(141, 166, 518, 1, kOro);
+    return l;
+}
+
+// The manager pages: the header band with a gold rule, the menu bar, the body and the tip line at the foot.
+Lienzo pintarFondoPagina()
+{
+    Lienzo l(1024, 1024);
+    degradadoVertical(l, 0, 0, 1024, 1024, 0xFF1A2633, 0xFF121B24);
+    l.rellenar(0, 0, 800, kAltoCabecera, kColorBandaCabecera);
+    l.rellenar(0, kAltoCabecera - 2, 800, 2, kOro);
+    l.rellenar(0, kAltoCabecera, 800, kFinBarraMenu - kAltoCabecera, kColorBarraMenu);
+    l.rellenar(0, kFinBarraMenu - 1, 800, 1, kLineaSuave);
+    l.rellenar(0, kInicioPie, 800, 600 - kInicioPie, kColorBandaCabecera);
+    l.rellenar(0, kInicioPie, 800, 1, kLineaSuave);
+    return l;
+}
+
+// The victory pages: a deep blue glow brightening towards the middle, with faint rays.
+Lienzo pintarFondoVictoria()
+{
+    Lienzo l(1024, 1024);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const double dx = x - 400.0, dy = y - 240.0;
+            const double d = std::min(1.0, std::sqrt(dx * dx + dy * dy) / 520.0);
+            std::uint32_t c = mezclar(0xFF34508A, 0xFF10142A, d);
+            const double angulo = std::atan2(dy, dx);
+            if (std::fmod(angulo + 7.0 * 3.14159265358979, 3.14159265358979 / 8) < 0.06 && d < 0.9)
+                c = mezclar(c, 0xFF5A78B4, 0.35 * (1.0 - d));
+            l.poner(x, y, c);
+        }
+    return l;
+}
+
+// The dialog panel: a light frame, a title band with a gold rule, a body darkening downwards.
+Lienzo pintarFondoDialogo()
+{
+    Lienzo l(512, 256);
+    degradadoVertical(l, 0, 0, 512, 256, 0xFF2C3C4C, 0xFF222E3A);
+    l.rellenar(0, 0, 512, 32, 0xFF3A5470);
+    l.rellenar(2, 32, 508, 1, kOro);
+    marco(l, 0, 0, 512, 256, 0xFF8CA0B4);
+    marco(l, 1, 1, 510, 254, 0xFF101418);
+    return l;
+}
+
 } // namespace
+
+const std::vector<FondoManager>& fondosManager()
+{
+    return kFondos;
+}
 
 const std::vector<CaraControl>& carasControles()
 {
@@ -254,6 +357,11 @@ bool generarArteControles(const std::string& carpeta, std::vector<std::string>& 
         {kFicheroDegradado, pintarDegradado},
         {kFicheroFoto, pintarFoto},
         {kFicheroIconos, pintarIconos},
+        {kFondos[0].fichero, pintarFondoTitulo},
+        {kFondos[1].fichero, pintarFondoMenu},
+        {kFondos[2].fichero, pintarFondoPagina},
+        {kFondos[3].fichero, pintarFondoVictoria},
+        {kFondos[4].fichero, pintarFondoDialogo},
     };
     for (const auto& [relativa, pintar] : imagenes) {
         const std::string ruta = carpeta + relativa;

@@ -54,6 +54,20 @@ const std::vector<IconoInterfaz>& iconosInterfaz();
 // The strip's colour at row y (0 at the top): sky blue to grass green.
 std::uint32_t colorDegradado(int y);
 
-// Writes the four files under the install folder carpeta (ending in '/'); each is written beside and renamed, so a
+// The manager screens' backgrounds, one per screen family, under "gfx/manager/": power-of-two pictures whose used
+// part lies in the top-left corner (an 800 x 600 screen in a 1024 x 1024 image), drawn in flat colours, thin
+// borders and soft gradients with no words. Their bands are the layout rules of docs/manager-look.md.
+struct FondoManager {
+    const char* fichero; // relative to the install folder
+    int lado;            // square image of this side
+    int ancho, alto;     // the part the screens show
+};
+const std::vector<FondoManager>& fondosManager();
+// The colour of the manager page's bands, for the scripts' texts to contrast with.
+constexpr std::uint32_t kColorBandaCabecera = 0xFF24384C;
+constexpr std::uint32_t kColorBarraMenu = 0xFF2C4660;
+constexpr int kAltoCabecera = 48, kFinBarraMenu = 88, kInicioPie = 566;
+
+// Writes the control files and the manager backgrounds under the install folder carpeta (ending in '/'); each is written beside and renamed, so a
 // failure leaves no half file. False with error set when a file cannot be written.
 bool generarArteControles(const std::string& carpeta, std::vector<std::string>& ficheros, std::string& error);

@@ -10,13 +10,14 @@
 #include <unistd.h>
 
 #include "app/inicio.h"
-#include "app/modo_manager_provisional.h"
 #include "app/motor_inicio.h"
 #include "app/rutas_datos.h"
 #include "carpeta_temporal.h"
 #include "core/lista_partidas.h"
 #include "core/sistema_ficheros.h"
 #include "core/tabla_textos.h"
+#include "manager_ui/gestor_pantallas.h"
+#include "manager_ui/modo_manager.h"
 #include "engine/sistema_grafico.h"
 #include "platform/mensaje.h"
 #include "platform/registro.h"
@@ -412,15 +413,14 @@ TEST_F(ShellPrueba, TheGamesSchedulerComesWithTheGuiSystem)
 
 namespace {
 
-// The start screen needs the scheduler to run it and the default font to write with; without either the manager
-// module does not start (and start-up says so).
-TEST_F(ShellPrueba, TheStartScreenNeedsTheSchedulerAndTheDefaultFont)
+// Without the season's data the career does not load: the manager module does not start (and start-up says so)
+// and leaves no screen behind.
+TEST_F(ShellPrueba, TheManagerModuleNeedsTheSeasonData)
 {
     CModoManager manager;
-    EXPECT_FALSE(manager.init());
     ASSERT_TRUE(crearGestorEntrada());
     EXPECT_FALSE(manager.init());
-    EXPECT_EQ(manager.getPantalla(), nullptr);
+    EXPECT_EQ(manager.getGestorPantallas(), nullptr);
     EXPECT_THAT(getGestorEntrada()->getTareas(), IsEmpty());
     manager.shutdown();
 }

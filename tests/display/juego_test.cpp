@@ -243,16 +243,18 @@ TEST_F(JuegoPantalla, FirstRunShowsTheIntroThenTheStartScreenWithItsCursorAndClo
     }
     EXPECT_TRUE(hayIntro);
     // Esc held until the start screen shows: on a loaded machine frames of the intro can be far apart. The start
-    // screen: black corners and the title's light pixels in the middle.
+    // screen: the title band's gold rules across the screen and the light subtitle under the title.
     auto esPantallaInicio = [](const Imagen& imagen) {
-        for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}})
-            if (!negro(imagen.en(x, y)))
+        for (int x = 20; x < 800; x += 60) {
+            const std::uint32_t p = imagen.en(x, 181);
+            if (((p >> 16) & 0xFF) < 180 || ((p >> 8) & 0xFF) < 120 || (p & 0xFF) > 100)
                 return false;
-        int titulo = 0;
-        for (int y = 260; y < 340; ++y)
+        }
+        int subtitulo = 0;
+        for (int y = 248; y < 272; ++y)
             for (int x = 200; x < 600; ++x)
-                titulo += claro(imagen.en(x, y)) ? 1 : 0;
-        return titulo > 30;
+                subtitulo += claro(imagen.en(x, y)) ? 1 : 0;
+        return subtitulo > 30;
     };
     shell("xdotool keydown Escape");
     Imagen pantalla;

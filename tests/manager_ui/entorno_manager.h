@@ -21,6 +21,7 @@
 #include "gui/texto.h"
 #include "manager_ui/gestor_pantallas.h"
 #include "manager_ui/modo_manager.h"
+#include "manager_ui/sonda_pantallas.h"
 
 namespace entorno_manager {
 
@@ -130,16 +131,8 @@ protected:
         const CControl* c = control(nombre, tipo);
         if (c == nullptr)
             return "<none>";
-        if (const auto* t = dynamic_cast<const Texto*>(c))
-            return t->getTexto();
-        if (const auto* e = dynamic_cast<const Edit*>(c))
-            return e->getTexto();
-        const Texto* etiqueta = nullptr;
-        if (const auto* b = dynamic_cast<const Boton*>(c))
-            etiqueta = b->getEtiqueta();
-        else if (const auto* w = dynamic_cast<const Switch*>(c))
-            etiqueta = w->getEtiqueta();
-        return etiqueta != nullptr ? etiqueta->getTexto() : "";
+        const char* texto = textoMostrado(c);
+        return texto != nullptr ? texto : "";
     }
     // -1 without the switch.
     int pulsado(const char* nombre) const

@@ -43,9 +43,9 @@ TEST_F(ModoManagerTest, SinScriptsDelManagerArrancaEnLaPantallaDeInicio)
     EXPECT_TRUE(errores.contiene("scripts/manager/DefControles.sb"));
 
     // A stand-in dialog closes at once with 0; a stand-in page stays.
-    gestor()->abrirDialogo("scripts/manager/DLGCARGAR.SB", 3, 1);
+    gestor()->abrirDialogo("scripts/manager/DLGOFERTA.SB", 3, 1);
     frame();
-    EXPECT_THAT(dialogos(), ElementsAre("scripts/manager/dlgCargar.sb"));
+    EXPECT_THAT(dialogos(), ElementsAre("scripts/manager/dlgOferta.sb"));
     frame();
     EXPECT_EQ(rutaActual(), kInicio);
     EXPECT_THAT(dialogos(), IsEmpty());
@@ -92,7 +92,7 @@ TEST_F(ModoManagerTest, SondasYFicheroDeSonda)
   [ .TIPO "SWITCH" .PARAM [ .ID "Musica" .XY [ 30 40 ] .SIZE [ 16 16 ] .TEXTO [ .CADENA "Music" ] ] ]
   [ .TIPO "MULTI_LISTA" .PARAM [ .ID "Tabla" .XY [ 0 100 ] .SIZE [ 200 100 ] .TIPOSEL "UNAX"
       .COLUMNAS [ [ .ANCHO 100 ] [ .ANCHO 100 ] ] ] ]
-  [ .TIPO "BOTON" .PARAM [ .ID "Ok" .XY [ 5 5 ] .SIZE [ 20 10 ] ] ]
+  [ .TIPO "BOTON" .PARAM [ .ID "Boton" .XY [ 5 5 ] .SIZE [ 20 10 ] ] ]
 ])");
     ASSERT_TRUE(modo.init());
     frame();
@@ -109,8 +109,8 @@ TEST_F(ModoManagerTest, SondasYFicheroDeSonda)
         tabla->setTexto("x", 1, -1);
     }
     EXPECT_TRUE(enviar("Tabla", TC_MULTI_LISTA, EV_MULTILISTA_PULSADA, 1));
-    EXPECT_TRUE(enviar("Ok", TC_BOTON, EV_BOTON_PULSADO));
-    EXPECT_FALSE(enviar("Ok", TC_TEXTO, EV_BOTON_PULSADO));
+    EXPECT_TRUE(enviar("Boton", TC_BOTON, EV_BOTON_PULSADO));
+    EXPECT_FALSE(enviar("Boton", TC_TEXTO, EV_BOTON_PULSADO));
     frame();
     EXPECT_EQ(celda("Tabla", 2, 0), "c");
     EXPECT_THAT(seleccion("Tabla"), ElementsAre(1));

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,7 +24,10 @@ protected:
         std::vector<std::string> ficheros;
         std::string error;
         ASSERT_TRUE(generarArteControles(carpeta->ruta(), ficheros, error)) << error;
-        EXPECT_EQ(ficheros, (std::vector<std::string>{kFicheroPiel, kFicheroDegradado, kFicheroFoto, kFicheroIconos}));
+        std::vector<std::string> esperados = {kFicheroPiel, kFicheroDegradado, kFicheroFoto, kFicheroIconos};
+        for (const FondoManager& f : fondosManager())
+            esperados.push_back(f.fichero);
+        EXPECT_EQ(ficheros, esperados);
     }
     static void TearDownTestSuite()
     {
@@ -212,6 +215,30 @@ TEST_F(GeneradorControles, TheGradientRunsFromSkyToGrassAndThePictureIsOpaque)
             distintos.push_back(p);
     }
     EXPECT_EQ(distintos.size(), 8u);
+}
+
+// Every manager background is a square power-of-two 32-bit picture, opaque over the part the screens show; the
+// manager page shows its header band, gold rule, menu bar and tip line at the rows the layout rules give.
+TEST_F(GeneradorControles, FondosDelManager)
+{
+    for (const FondoManager& f : fondosManager()) {
+        SCOPED_TRACE(f.fichero);
+        EXPECT_EQ(f.lado & (f.lado - 1), 0);
+        EXPECT_GE(f.lado, std::max(f.ancho, f.alto));
+        const std::vector<std::uint32_t> p = leer(f.fichero, f.lado, f.lado);
+        ASSERT_EQ(p.size(), std::size_t(f.lado) * std::size_t(f.lado));
+        for (int y = 0; y < f.alto; y += 7)
+            for (int x = 0; x < f.ancho; x += 7)
+                ASSERT_EQ(p[std::size_t(y) * std::size_t(f.lado) + std::size_t(x)] >> 24, 0xFFu) << x << "," << y;
+    }
+    const std::vector<std::uint32_t> pagina = leer("gfx/manager/fondo_pagina.tga", 1024, 1024);
+    ASSERT_EQ(pagina.size(), 1024u * 1024u);
+    const auto en = [&](int x, int y) { return pagina[std::size_t(y) * 1024 + std::size_t(x)]; };
+    EXPECT_EQ(en(400, 10), kColorBandaCabecera);
+    EXPECT_NE(en(400, kAltoCabecera - 1), kColorBandaCabecera) << "the gold rule";
+    EXPECT_EQ(en(400, 60), kColorBarraMenu);
+    EXPECT_EQ(en(400, 590), kColorBandaCabecera);
+    EXPECT_NE(en(400, 300), kColorBarraMenu);
 }
 
 TEST(GeneradorControlesFallo, AnUnwritableFolderIsReportedAndLeavesNoFile)

@@ -1,0 +1,245 @@
+// The installed front end's content: every registered screen whose script is installed builds the controls its
+// class looks up, every picture, font and sound a manager script names is installed, every text code the front end
+// uses is defined exactly once, and the new-game screen has one button per team of the default database.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/fichero.h"
+#include "core/script.h"
+#include "entorno_manager.h"
+#include "gui/estatico2d.h"
+#include "season/fichero_base_datos.h"
+#include "season/registros_bd.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kInstalacion = std::string(RODALIA_INSTALL_DIR) + "/";
+
+std::string minusculas(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// The installed file of a path written in any letter case, as the game's file layer finds it; "" when none.
+std::string instalado(const std::string& relativa)
+{
+    fs::path actual = kInstalacion;
+    std::stringstream partes(relativa);
+    std::string parte;
+    while (std::getline(partes, parte, '/')) {
+        if (parte.empty() || parte == ".")
+            continue;
+        bool hallado = false;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(actual, ec))
+            if (minusculas(e.path().filename().string()) == minusculas(parte)) {
+                actual = e.path();
+                hallado = true;
+                break;
+            }
+        if (!hallado)
+            return "";
+    }
+    return actual.string();
+}
+
+CNodoScript leer(const std::string& ruta)
+{
+    CFicheroDisco f;
+    if (!f.abrir(ruta.c_str(), true, false))
+        return CNodoScript();
+    return leerScript(&f);
+}
+
+// Every text value of a key in the tree, wherever it stands: a key's value is its node's first child.
+void valores(const CNodoScript& nodo, const char* clave, std::vector<std::string>& salida)
+{
+    for (int i = 0; i < nodo.getNumElementos(); ++i) {
+        const CNodoScript e = nodo.getElemento(i);
+        if (e.esLista()) {
+            valores(e, clave, salida);
+            continue;
+        }
+        const CNodoScript valor = e.getElemento(0);
+        if (valor.esNulo())
+            continue;
+        if (valor.esLista())
+            valores(valor, clave, salida);
+        else if (minusculas(e.getTexto()) == minusculas(clave))
+            salida.push_back(valor.getTexto());
+    }
+}
+
+struct Esperado {
+    std::vector<std::pair<std::string, int>> controles;
+};
+
+// What each screen class looks up, by its registered script.
+const std::map<std::string, Esperado>& esperados()
+{
+    static const std::map<std::string, Esperado> tabla = {
+        {"scripts/manager/Inicio.sb", {{{"OK", TC_BOTON}}}},
+        {"scripts/manager/menuppal.sb",
+            {{{"MainManager", TC_BOTON}, {"MainBaseDatos", TC_BOTON}, {"MainCreditos", TC_BOTON},
+                {"MainSalir", TC_BOTON}}}},
+        {"scripts/manager/Creditos.sb", {{{"OK", TC_BOTON}}}},
+        {"scripts/manager/Agradece.sb", {{{"OK", TC_BOTON}}}},
+        {"scripts/manager/VictoriaEtapa.sb", {{{"Continuar", TC_BOTON}}}},
+        {"scripts/manager/VictoriaCarrera.sb", {{{"Continuar", TC_BOTON}}}},
+        {"scripts/manager/empezarPartida.sb",
+            {{{"Tip", TC_TEXTO}, {"NombreEq", TC_TEXTO}, {"EditNombre", TC_EDITBOX}, {"Continuar", TC_BOTON},
+                {"InfoEquipo", TC_BOTON}, {"Cargar", TC_BOTON}, {"Abortar", TC_BOTON}}}},
+        {"scripts/manager/dlgMessageBox.sb", {{{"<Param1>", TC_TEXTO}, {"<Param2>", TC_TEXTO}, {"OK", TC_BOTON}}}},
+        {"scripts/manager/dlgGrabar.sb",
+            {{{"Ficheros", TC_MULTI_LISTA}, {"EditNombre", TC_EDITBOX}, {"OK", TC_BOTON}, {"CANCELAR", TC_BOTON}}}},
+        {"scripts/manager/dlgCargar.sb",
+            {{{"Ficheros", TC_MULTI_LISTA}, {"EditNombre", TC_EDITBOX}, {"OK", TC_BOTON}, {"CANCELAR", TC_BOTON}}}},
+        // First layouts of the screens the front end leads to; their own screens add what they look up.
+        {"scripts/manager/MenuManager.sb", {}},
+        {"scripts/manager/BaseMain.sb", {}},
+        {"scripts/manager/IndEtapa.sb", {}},
+        {"scripts/manager/dlgInfoEquipo.sb", {}},
+    };
+    return tabla;
+}
+
+class ContenidoTest : public entorno_manager::EntornoManager {
+protected:
+    void SetUp() override
+    {
+        EntornoManager::SetUp();
+        // The installed manager scripts, pictures and fonts over the small career season.
+        const auto opciones = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+        fs::copy(kInstalacion + "scripts/manager", tmp / "scripts/manager", opciones);
+        fs::create_directories(tmp / "gfx");
+        fs::copy(kInstalacion + "gfx/manager", tmp / "gfx/manager", opciones);
+        fs::copy(kInstalacion + "gfx/controles", tmp / "gfx/controles", opciones);
+        fs::copy(kInstalacion + "gfx/fonts", tmp / "fonts", opciones);
+        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "gfx/").c_str(), "gfx/"));
+    }
+};
+
+TEST_F(ContenidoTest, CadaPantallaConScriptConstruyeLoQueSuClaseBusca)
+{
+    CRegistroErrores errores;
+    ASSERT_TRUE(modo.init());
+    frame();
+    int construidas = 0;
+    for (int i = 0; i < CModoManager::kNumPantallas; ++i) {
+        const std::string ruta = CModoManager::rutaPantalla(i);
+        if (instalado(ruta).empty())
+            continue;
+        SCOPED_TRACE(ruta);
+        const auto esperado = esperados().find(ruta);
+        ASSERT_NE(esperado, esperados().end()) << "an installed screen script needs its row in this table";
+        gestor()->irA(ruta.c_str());
+        frame();
+        ASSERT_EQ(rutaActual(), ruta);
+        for (const auto& [nombre, tipo] : esperado->second.controles)
+            EXPECT_NE(control(nombre.c_str(), tipo), nullptr) << nombre << " of kind " << tipo;
+        // The background, the screen's first control, shows its picture.
+        const auto* fondo = dynamic_cast<const Estatico2D*>(control("Fondo", TC_FONDO));
+        ASSERT_NE(fondo, nullptr);
+        EXPECT_NE(fondo->getImagen(), -1);
+        ++construidas;
+    }
+    EXPECT_EQ(construidas, static_cast<int>(esperados().size()));
+    EXPECT_FALSE(errores.contiene("scripts/manager")) << "a manager script was reported";
+}
+
+TEST_F(ContenidoTest, CadaImagenFuenteYSonidoNombradoEstaInstalado)
+{
+    const CNodoScript estilos = leer(kInstalacion + "scripts/manager/DefControles.sb");
+    ASSERT_FALSE(estilos.getValor("PARAMETROS").esNulo());
+    std::vector<std::string> carpetas;
+    valores(estilos, "DIR", carpetas);
+    ASSERT_FALSE(carpetas.empty());
+    const std::string carpetaFondos = estilos.getValor("FONDO").getValor("DIR").getTexto();
+    int nombrados = 0;
+    for (const auto& e : fs::directory_iterator(kInstalacion + "scripts/manager")) {
+        const CNodoScript script = leer(e.path().string());
+        SCOPED_TRACE(e.path().filename().string());
+        ASSERT_FALSE(script.esNulo());
+        std::vector<std::string> ficheros, fondos, fuentes;
+        valores(script, "FILE", ficheros);
+        valores(script, "NOMBRE", fondos);
+        valores(script, "FONT", fuentes);
+        for (const std::string& f : ficheros) {
+            // A piece's file lies in the folder of its style.
+            const bool hay = std::any_of(
+                carpetas.begin(), carpetas.end(), [&](const std::string& c) { return !instalado(c + f).empty(); });
+            EXPECT_TRUE(hay) << f;
+        }
+        for (const std::string& f : fondos)
+            EXPECT_NE(instalado(carpetaFondos + f), "") << f;
+        for (const std::string& f : fuentes)
+            EXPECT_NE(instalado("gfx/fonts/" + f), "") << f;
+        nombrados += int(ficheros.size() + fondos.size() + fuentes.size());
+    }
+    EXPECT_GT(nombrados, 20);
+
+    const CNodoScript sonidos = leer(kInstalacion + "scripts/manager/Sonidos.sb").getValor("SONIDOS");
+    ASSERT_GE(sonidos.getNumElementos(), 3);
+    std::vector<std::string> nombres;
+    for (int i = 0; i < sonidos.getNumElementos(); ++i) {
+        const std::string nombre = sonidos.getElemento(i).getElemento(0).getTexto();
+        EXPECT_LE(nombre.size(), 15u) << nombre;
+        nombres.push_back(nombre);
+        EXPECT_NE(instalado(sonidos.getElemento(i).getElemento(1).getTexto()), "") << nombre;
+    }
+    // The styles name sounds of the table.
+    std::vector<std::string> usados;
+    for (const char* clave : {"SNDACT", "SNDPUL", "SNDDBCL"})
+        valores(estilos, clave, usados);
+    ASSERT_FALSE(usados.empty());
+    for (const std::string& s : usados)
+        EXPECT_NE(std::find(nombres.begin(), nombres.end(), s), nombres.end()) << s;
+}
+
+TEST_F(ContenidoTest, CadaCodigoDeTextoDelFrontalSeDefineUnaVez)
+{
+    std::ifstream f(kInstalacion + "Strings.txt", std::ios::binary);
+    ASSERT_TRUE(f);
+    std::map<std::string, int> definiciones;
+    for (std::string linea; std::getline(f, linea);)
+        if (linea.size() > 5 && linea.compare(0, 4, "****") != 0)
+            ++definiciones[linea.substr(0, 4)];
+    for (const char* codigo : {"ERR1", "ERR2", "ERR3", "NPAR", "CPOK", "CPER", "GPOK", "GPER"})
+        EXPECT_EQ(definiciones[codigo], 1) << codigo;
+}
+
+TEST_F(ContenidoTest, PartidaNuevaTieneUnBotonPorEquipo)
+{
+    ASSERT_TRUE(CSistemaFicheros::agregarRaiz("/", "/"));
+    CFicheroBaseDatos bd;
+    ASSERT_TRUE(bd.leer((kInstalacion + "db/db/dbase.cdb").c_str())) << bd.getError();
+    const CNodoScript controles = leer(kInstalacion + "scripts/manager/empezarPartida.sb").getValor("CONTROLES");
+    std::map<std::string, std::string> botones;
+    for (int i = 0; i < controles.getNumElementos(); ++i) {
+        const CNodoScript c = controles.getElemento(i);
+        if (std::string(c.getValor("TIPO").getTexto()) == "BOTON")
+            botones[c.getValor("PARAM").getValor("ID").getTexto()] =
+                c.getValor("PARAM").getValor("TEXTO").getValor("CADENA").getTexto();
+    }
+    int equipos = 0;
+    for (CEquipoBD* e = bd.getBaseDatos()->primerEquipo(); e != nullptr; e = bd.getBaseDatos()->siguienteEquipo()) {
+        ++equipos;
+        const auto b = botones.find(std::to_string(e->getId()));
+        ASSERT_NE(b, botones.end()) << e->getId();
+        EXPECT_EQ(b->second, e->getNombreCorto());
+    }
+    EXPECT_GT(equipos, 1);
+    EXPECT_EQ(botones.size(), std::size_t(equipos) + 4) << "the teams, then InfoEquipo, Cargar, Abortar, Continuar";
+}
+
+} // namespace

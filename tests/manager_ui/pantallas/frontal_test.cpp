@@ -1,0 +1,452 @@
+// The front end's screens over the small career season: start, main menu, credits, new game, message box, load
+// and save dialogs and the victory pages, each laid out by a small script of the controls it looks up.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "core/lista_cadenas.h"
+#include "core/lista_partidas.h"
+#include "core/tabla_textos.h"
+#include "entorno_manager.h"
+#include "manager_ui/pantallas/dlg_message_box.h"
+#include "manager_ui/pantallas/dlg_partidas.h"
+#include "manager_ui/pantallas/empezar_partida.h"
+#include "manager_ui/pantallas/pantallas_simples.h"
+#include "pantalla_prueba.h"
+#include "platform/mensajes.h"
+#include "season/equipo_temporada.h"
+#include "season/temporada.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* kInicio = "scripts/manager/Inicio.sb";
+constexpr const char* kMenu = "scripts/manager/menuppal.sb";
+constexpr const char* kNueva = "scripts/manager/empezarPartida.sb";
+constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
+constexpr const char* kCreditos = "scripts/manager/Creditos.sb";
+constexpr const char* kAgradece = "scripts/manager/Agradece.sb";
+constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
+constexpr const char* kCargar = "scripts/manager/dlgCargar.sb";
+constexpr const char* kGrabar = "scripts/manager/dlgGrabar.sb";
+constexpr const char* kIndEtapa = "scripts/manager/IndEtapa.sb";
+
+std::string boton(const char* nombre)
+{
+    return std::string("[ .TIPO \"BOTON\" .PARAM [ .ID \"") + nombre + "\" .SIZE [ 40 20 ] .MODO 28 ] ]\n";
+}
+
+std::string etiqueta(const char* nombre, const char* cadena)
+{
+    return std::string("[ .TIPO \"TEXTO\" .PARAM [ .ID \"") + nombre + "\" .TEXTO [ .CADENA \"" + cadena + "\" ] ] ]\n";
+}
+
+std::string edit(const char* nombre)
+{
+    return std::string("[ .TIPO \"EDITBOX\" .PARAM [ .ID \"") + nombre + "\" .SIZE [ 200 20 ] ] ]\n";
+}
+
+class FrontalTest : public entorno_manager::EntornoManager {
+protected:
+    void SetUp() override
+    {
+        EntornoManager::SetUp();
+        tmp.escribir("Strings.txt", "ERR1 Cannot start\nERR2 Name taken\nERR3 No team\nNPAR New career\n"
+                                    "CPOK Loaded\nCPER Not loaded\nGPOK Saved\nGPER Not saved\n");
+        ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+        ASSERT_TRUE(crearListaPartidas((tmp / "savegame/").c_str(), "tch"));
+        script(kInicio, ".CONTROLES [\n" + boton("OK") + boton("Otro") + "]");
+        script(kMenu, ".CONTROLES [\n" + boton("MainManager") + boton("MainBaseDatos") + boton("MainCreditos") +
+                          boton("MainSalir") + "]");
+        script(kCreditos, ".CONTROLES [\n" + boton("OK") + "]");
+        script(kAgradece, ".CONTROLES [\n" + boton("OK") + "]");
+        script(kNueva, ".CONTROLES [\n" + etiqueta("Tip", "") + etiqueta("NombreEq", "none") + edit("EditNombre") +
+                           boton("0") + boton("07") + boton("12ab") + boton("ab") + boton("1") + boton("2") +
+                           boton("Continuar") + boton("Cargar") + boton("Abortar") + boton("InfoEquipo") + "]");
+        script(kMensaje, ".CONTROLES [\n" + etiqueta("<Param1>", "first") + etiqueta("<Param2>", "second") +
+                             boton("OK") + boton("Otro") + "]");
+        const std::string partidas = ".CONTROLES [\n[ .TIPO \"MULTI_LISTA\" .PARAM [ .ID \"Ficheros\" "
+                                     ".SIZE [ 200 100 ] .TIPOSEL \"UNAX\" .COLUMNAS [ [ .ANCHO 200 ] ] ] ]\n" +
+                                     edit("EditNombre") + boton("OK") + boton("CANCELAR") + "]";
+        script(kCargar, partidas);
+        script(kGrabar, partidas);
+        script("scripts/manager/VictoriaEtapa.sb", ".CONTROLES [\n" + boton("Seguir") + "]");
+        script("scripts/manager/VictoriaCarrera.sb", ".CONTROLES [\n" + boton("Otro") + "]");
+    }
+    void TearDown() override
+    {
+        gp.reset();
+        EntornoManager::TearDown();
+        CPantallaMenuPpal::setVentanaJuego(nullptr);
+        liberarListaPartidas();
+        CTablaTextos::liberar();
+    }
+    CGestorPantallas* gestor() const override { return gp ? gp.get() : modo.getGestorPantallas(); }
+
+    // The module, its first frame on the start screen, then the screen at ruta.
+    void empezarEn(const char* ruta)
+    {
+        ASSERT_TRUE(modo.init());
+        frame();
+        if (std::string(ruta) != kInicio) {
+            gestor()->irA(ruta);
+            frame();
+        }
+        ASSERT_EQ(rutaActual(), ruta);
+    }
+    // A button press on the current screen, delivered and followed by what it asks for.
+    void pulsar(const char* nombre)
+    {
+        ASSERT_TRUE(enviar(nombre, TC_BOTON, EV_BOTON_PULSADO)) << nombre;
+        frame(3);
+    }
+    void escribirNombre(const char* nombre)
+    {
+        auto* e = dynamic_cast<Edit*>(control("EditNombre", TC_EDITBOX));
+        ASSERT_NE(e, nullptr);
+        e->setTexto(nombre);
+    }
+    CPantallaEmpezarPartida* nueva() const
+    {
+        return dynamic_cast<CPantallaEmpezarPartida*>(gestor()->getRegistro(27).pantalla.get());
+    }
+    CTemporada* carrera() const { return modo.getTemporada(); }
+    // Every file under the temporary folder.
+    std::set<std::string> ficheros() const
+    {
+        std::set<std::string> todos;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(tmp.ruta()))
+            if (e.is_regular_file())
+                todos.insert(e.path().string());
+        return todos;
+    }
+
+    // What the test's own screens were told; it outlives them.
+    std::vector<std::string> registro;
+    std::unique_ptr<CGestorPantallas> gp;
+};
+
+TEST_F(FrontalTest, InicioMenuCreditosYAgradecimientos)
+{
+    empezarEn(kInicio);
+    pulsar("Otro");
+    EXPECT_EQ(rutaActual(), kInicio);
+    // The script is read at every visit: its button named in another case each time.
+    for (const char* ok : {"OK", "ok", "oK"}) {
+        script(kInicio, ".CONTROLES [\n" + boton(ok) + "]");
+        gestor()->irA(kInicio);
+        frame();
+        ASSERT_STREQ(control("OK", TC_BOTON)->getNombre(), ok);
+        pulsar(ok);
+        EXPECT_EQ(rutaActual(), kMenu) << ok;
+    }
+    pulsar("MainCreditos");
+    EXPECT_EQ(rutaActual(), kCreditos);
+    pulsar("OK");
+    EXPECT_EQ(rutaActual(), kAgradece);
+    pulsar("OK");
+    EXPECT_EQ(rutaActual(), kMenu);
+    pulsar("MainBaseDatos");
+    EXPECT_EQ(rutaActual(), "scripts/manager/BaseMain.sb");
+    gestor()->irA(kMenu);
+    frame();
+    pulsar("MainManager");
+    EXPECT_EQ(rutaActual(), kNueva);
+}
+
+// "MainSalir" sends WM_DESTROY to the game window at once and leaves the screen as it is.
+std::vector<unsigned> g_mensajes;
+plataforma::Ventana* g_ventana = nullptr;
+
+plataforma::ResultadoMensaje registrarMensaje(plataforma::Ventana*, unsigned m, plataforma::ParamW, plataforma::ParamL)
+{
+    g_mensajes.push_back(m);
+    return 0;
+}
+
+TEST_F(FrontalTest, SalirDestruyeLaVentanaDelJuego)
+{
+    empezarEn(kMenu);
+    pulsar("MainSalir"); // no window: nothing happens
+    EXPECT_EQ(rutaActual(), kMenu);
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    g_ventana = plataforma::crearVentana("Rodalia", 800, 600, registrarMensaje);
+    ASSERT_NE(g_ventana, nullptr);
+    g_mensajes.clear();
+    CPantallaMenuPpal::setVentanaJuego([] { return g_ventana; });
+    pulsar("MainSalir");
+    EXPECT_THAT(g_mensajes, ElementsAre(plataforma::WM_DESTROY));
+    EXPECT_EQ(rutaActual(), kMenu);
+    plataforma::destruirVentana(g_ventana);
+    g_ventana = nullptr;
+}
+
+TEST_F(FrontalTest, BotonesDeEquipo)
+{
+    empezarEn(kNueva);
+    EXPECT_EQ(nueva()->getEquipoElegido(), -1);
+    struct Caso {
+        const char* boton;
+        int equipo;
+    };
+    // "ab" has no digits: the choice before it stays.
+    for (const Caso& c : {Caso{"0", 0}, Caso{"07", 7}, Caso{"12ab", 12}, Caso{"ab", 12}}) {
+        pulsar(c.boton);
+        EXPECT_EQ(nueva()->getEquipoElegido(), c.equipo) << c.boton;
+        EXPECT_EQ(texto("NombreEq", TC_TEXTO), "none") << "no season entry: texts untouched";
+    }
+    pulsar("2");
+    const CParticipante* dos = carrera()->getParticipanteDeEquipo(2);
+    ASSERT_NE(dos, nullptr);
+    EXPECT_EQ(texto("NombreEq", TC_TEXTO), dos->getEquipo()->getNombre());
+    EXPECT_EQ(texto("EditNombre", TC_EDITBOX), dos->getNombre());
+
+    // The choice survives leaving and coming back.
+    gestor()->irA(kMenu);
+    frame();
+    gestor()->irA(kNueva);
+    frame();
+    EXPECT_EQ(nueva()->getEquipoElegido(), 2);
+
+    for (const auto& [nombre, id] : std::vector<std::pair<const char*, int>>{
+             {"0", 0}, {"07", 7}, {"12ab", 12}, {"ab", -1}, {"00", -1}, {"", -1}, {"99999999999", -1}})
+        EXPECT_EQ(CPantallaEmpezarPartida::idDeBoton(nombre), id) << nombre;
+}
+
+TEST_F(FrontalTest, ContinuarSinEquipoYConNombreUsado)
+{
+    empezarEn(kNueva);
+    escribirNombre("Typed by the player");
+    pulsar("Continuar");
+    ASSERT_THAT(dialogos(), ElementsAre(kMensaje));
+    EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Cannot start");
+    EXPECT_EQ(texto("<Param2>", TC_TEXTO), "No team");
+    pulsar("OK");
+    EXPECT_THAT(dialogos(), IsEmpty());
+    EXPECT_EQ(rutaActual(), kNueva);
+    EXPECT_EQ(texto("EditNombre", TC_EDITBOX), "Typed by the player") << "the screen was not entered again";
+
+    // Another team's manager name is taken.
+    const std::string otro = carrera()->getParticipanteDeEquipo(1)->getNombre();
+    ASSERT_FALSE(otro.empty());
+    pulsar("2");
+    escribirNombre(otro.c_str());
+    pulsar("Continuar");
+    ASSERT_THAT(dialogos(), ElementsAre(kMensaje));
+    EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Name taken");
+    pulsar("OK");
+    EXPECT_EQ(rutaActual(), kNueva);
+    EXPECT_FALSE(carrera()->getParticipanteJugador()->esJugador());
+
+    escribirNombre("Ana Brel");
+    pulsar("Continuar");
+    EXPECT_EQ(rutaActual(), kMenuManager);
+    const CParticipante* jugador = carrera()->getParticipanteJugador();
+    EXPECT_TRUE(jugador->esJugador());
+    EXPECT_EQ(jugador->getEquipo()->getId(), 2);
+    EXPECT_STREQ(jugador->getNombre(), "Ana Brel");
+}
+
+TEST_F(FrontalTest, AbortarReiniciaLaCarreraYVuelveAlMenu)
+{
+    empezarEn(kNueva);
+    pulsar("1");
+    pulsar("Continuar");
+    ASSERT_TRUE(carrera()->getParticipanteJugador()->esJugador());
+    gestor()->irA(kNueva);
+    frame();
+    pulsar("Abortar");
+    EXPECT_EQ(rutaActual(), kMenu);
+    EXPECT_FALSE(carrera()->getParticipanteJugador()->esJugador());
+}
+
+// The message box over a screen of the test's own, which sees the result.
+TEST_F(FrontalTest, MessageBoxLlenaLosParesYCierraConOk)
+{
+    gp = std::make_unique<CGestorPantallas>(nullptr);
+    ASSERT_TRUE(gp->inicializar(nullptr, nullptr, nullptr));
+    auto base = std::make_unique<PantallaPrueba>("base", registro);
+    PantallaPrueba& abridor = *base;
+    gp->registrarPantalla(std::move(base), "scripts/manager/base.sb");
+    gp->registrarPantalla(std::make_unique<CDlgMessageBox>(), kMensaje);
+    frame();
+
+    struct Caso {
+        std::vector<const char*> textos;
+        const char* param1;
+        const char* param2;
+    };
+    const Caso casos[] = {
+        {{"<Param1>", "One", "<Param2>", "Two"}, "One", "Two"},
+        {{"<param1>", "Lower", "<PARAM2>"}, "Lower", "second"}, // three texts fill one pair
+        {{"Nothing", "x", "<Param2>", "Only two"}, "first", "Only two"},
+        {{}, "first", "second"},
+    };
+    for (const Caso& c : casos) {
+        auto lista = std::make_unique<CListaCadenas>();
+        std::vector<const char*> textos = c.textos;
+        textos.push_back(nullptr);
+        lista->asignarLista(textos.data());
+        abridor.navegador()->abrirDialogo(kMensaje, CValorPantalla::registro(std::move(lista)), 7);
+        frame();
+        ASSERT_THAT(dialogos(), ElementsAre(kMensaje));
+        EXPECT_EQ(texto("<Param1>", TC_TEXTO), c.param1);
+        EXPECT_EQ(texto("<Param2>", TC_TEXTO), c.param2);
+        pulsar("Otro");
+        EXPECT_THAT(dialogos(), ElementsAre(kMensaje)) << "only OK closes it";
+        registro.clear();
+        pulsar("OK");
+        EXPECT_THAT(dialogos(), IsEmpty());
+        EXPECT_THAT(registro, ElementsAre("base:onResultadoDialogo(0,7)"));
+    }
+    // No list at all: the script's texts.
+    abridor.navegador()->abrirDialogo(kMensaje, CValorPantalla(), 0);
+    frame();
+    EXPECT_EQ(texto("<Param1>", TC_TEXTO), "first");
+}
+
+TEST_F(FrontalTest, VictoriaLlevaALaClasificacionDeEtapaConLaMismaCarrera)
+{
+    gp = std::make_unique<CGestorPantallas>(nullptr);
+    ASSERT_TRUE(gp->inicializar(nullptr, nullptr, nullptr));
+    gp->registrarPantalla(std::make_unique<PantallaPrueba>("inicio", registro), kInicio);
+    gp->registrarPantalla(std::make_unique<PantallaPrueba>("ind", registro), kIndEtapa);
+    gp->registrarPantalla(std::make_unique<CPantallaVictoriaEtapa>(), "scripts/manager/VictoriaEtapa.sb");
+    gp->registrarPantalla(std::make_unique<CPantallaVictoriaCarrera>(), "scripts/manager/VictoriaCarrera.sb");
+    frame();
+    struct Caso {
+        const char* pantalla;
+        const char* boton;
+        int carrera;
+    };
+    for (const Caso& c : {Caso{"scripts/manager/VictoriaEtapa.sb", "Seguir", 4},
+             Caso{"scripts/manager/VictoriaCarrera.sb", "Otro", 11}}) {
+        gp->irA(c.pantalla, CValorPantalla::carrera(c.carrera));
+        frame();
+        registro.clear();
+        pulsar(c.boton);
+        EXPECT_EQ(rutaActual(), kIndEtapa);
+        EXPECT_THAT(registro, ElementsAre("ind:onEntrar(race " + std::to_string(c.carrera) + ")")) << c.pantalla;
+    }
+}
+
+TEST_F(FrontalTest, GrabarYCargarRestauranFechaEquipoYDinero)
+{
+    empezarEn(kNueva);
+    pulsar("2");
+    escribirNombre("Ana Brel");
+    pulsar("Continuar");
+    ASSERT_EQ(rutaActual(), kMenuManager);
+    for (int i = 0; i < 5; ++i)
+        carrera()->avanzarDia();
+    const CFecha fecha = carrera()->getFecha();
+    const int saldo = carrera()->getParticipanteJugador()->getSaldo();
+
+    gestor()->abrirDialogo(kGrabar, 0, 0);
+    frame();
+    EXPECT_EQ(filas("Ficheros"), 0);
+    EXPECT_EQ(texto("EditNombre", TC_EDITBOX), "New career") << "NPAR without saved careers";
+    escribirNombre("first");
+    pulsar("OK");
+    ASSERT_THAT(dialogos(), ElementsAre(kGrabar, kMensaje));
+    EXPECT_EQ(texto("<Param1>", TC_TEXTO), "");
+    EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Saved");
+    pulsar("OK");
+    EXPECT_THAT(dialogos(), IsEmpty());
+    EXPECT_EQ(rutaActual(), kMenuManager);
+    EXPECT_TRUE(std::filesystem::exists(tmp / "savegame/first.tch"));
+
+    // Back to a fresh career, then the load from the new-game screen.
+    carrera()->reiniciar();
+    ASSERT_FALSE(carrera()->getParticipanteJugador()->esJugador());
+    tmp.escribir("savegame/second.tch", "");
+    gestor()->irA(kNueva);
+    frame();
+    pulsar("Cargar");
+    ASSERT_THAT(dialogos(), ElementsAre(kCargar));
+    ASSERT_EQ(filas("Ficheros"), 2);
+    EXPECT_EQ(celda("Ficheros", 0, 0), "first");
+    EXPECT_EQ(celda("Ficheros", 1, 0), "second");
+    EXPECT_EQ(texto("EditNombre", TC_EDITBOX), "first");
+    ASSERT_TRUE(enviar("Ficheros", TC_MULTI_LISTA, EV_MULTILISTA_PULSADA, 1));
+    frame();
+    EXPECT_EQ(texto("EditNombre", TC_EDITBOX), "second");
+    escribirNombre("first");
+    pulsar("OK");
+    ASSERT_THAT(dialogos(), ElementsAre(kCargar, kMensaje));
+    EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Loaded");
+    pulsar("OK");
+    frame(2);
+    EXPECT_THAT(dialogos(), IsEmpty());
+    EXPECT_EQ(rutaActual(), kMenuManager);
+    const CParticipante* jugador = carrera()->getParticipanteJugador();
+    EXPECT_TRUE(jugador->esJugador());
+    EXPECT_EQ(jugador->getEquipo()->getId(), 2);
+    EXPECT_STREQ(jugador->getNombre(), "Ana Brel");
+    EXPECT_EQ(carrera()->getFecha(), fecha);
+    EXPECT_EQ(jugador->getSaldo(), saldo);
+}
+
+// A load that fails, or a cancel, closes the dialog with 0: the new-game screen stays and the career is as it was.
+TEST_F(FrontalTest, CargaFallidaOCanceladaSeQuedaEnPartidaNueva)
+{
+    tmp.escribir("savegame/foreign.tch", "not a saved career at all");
+    empezarEn(kNueva);
+    const CFecha fecha = carrera()->getFecha();
+    for (const char* nombre : {"foreign", "missing", "../x", ""}) {
+        pulsar("Cargar");
+        ASSERT_THAT(dialogos(), ElementsAre(kCargar));
+        escribirNombre(nombre);
+        pulsar("OK");
+        ASSERT_THAT(dialogos(), ElementsAre(kCargar, kMensaje)) << nombre;
+        EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Not loaded") << nombre;
+        pulsar("OK");
+        frame(3);
+        EXPECT_THAT(dialogos(), IsEmpty());
+        EXPECT_EQ(rutaActual(), kNueva) << nombre;
+        EXPECT_FALSE(carrera()->getParticipanteJugador()->esJugador());
+        EXPECT_EQ(carrera()->getFecha(), fecha);
+    }
+    pulsar("Cargar");
+    pulsar("CANCELAR");
+    frame(3);
+    EXPECT_THAT(dialogos(), IsEmpty());
+    EXPECT_EQ(rutaActual(), kNueva);
+}
+
+// Names the saved-career list refuses never become paths: nothing is written anywhere.
+TEST_F(FrontalTest, GrabarConNombreRechazadoNoEscribeNada)
+{
+    empezarEn(kNueva);
+    pulsar("1");
+    pulsar("Continuar");
+    ASSERT_EQ(rutaActual(), kMenuManager);
+    const std::set<std::string> antes = ficheros();
+    for (const char* nombre : {"../x", "", ".hidden", "a/b", "a\\b", "c:x"}) {
+        gestor()->abrirDialogo(kGrabar, 0, 0);
+        frame();
+        escribirNombre(nombre);
+        pulsar("OK");
+        ASSERT_THAT(dialogos(), ElementsAre(kGrabar, kMensaje)) << nombre;
+        EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Not saved") << nombre;
+        pulsar("OK");
+        EXPECT_EQ(rutaActual(), kMenuManager);
+        EXPECT_THAT(dialogos(), IsEmpty());
+    }
+    EXPECT_EQ(ficheros(), antes);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "x.tch"));
+    // Cancel leaves for the main page too.
+    gestor()->abrirDialogo(kGrabar, 0, 0);
+    frame();
+    pulsar("CANCELAR");
+    EXPECT_EQ(rutaActual(), kMenuManager);
+    EXPECT_THAT(dialogos(), IsEmpty());
+}
+
+} // namespace
