@@ -1,6 +1,7 @@
 #include "manager_ui/modo_manager.h"
 
 #include "manager_ui/gestor_pantallas.h"
+#include "manager_ui/paginas/base_datos.h"
 #include "manager_ui/pantallas/dlg_message_box.h"
 #include "manager_ui/pantallas/dlg_partidas.h"
 #include "manager_ui/pantallas/empezar_partida.h"
@@ -84,6 +85,14 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CPantallaInicio>();
     case 1:
         return std::make_unique<CPantallaMenuPpal>();
+    case 10:
+        return std::make_unique<CPantallaBaseMain>();
+    case 11:
+        return std::make_unique<CPantallaBaseEquipo>();
+    case 12:
+        return std::make_unique<CPantallaBaseCorredor>();
+    case 13:
+        return std::make_unique<CPantallaBaseDirector>();
     case 27:
         return std::make_unique<CPantallaEmpezarPartida>();
     case 31:
