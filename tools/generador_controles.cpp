@@ -308,10 +308,11 @@ Lienzo pintarFondoVictoria()
     return l;
 }
 
-// The dialog panel: a light frame, a title band with a gold rule, a body darkening downwards.
+// The dialog panel: a light frame, a title band with a gold rule, a body darkening downwards. The panel is the
+// top half of a square picture, like every background; the rest stays clear.
 Lienzo pintarFondoDialogo()
 {
-    Lienzo l(512, 256);
+    Lienzo l(512, 512);
     degradadoVertical(l, 0, 0, 512, 256, 0xFF2C3C4C, 0xFF222E3A);
     l.rellenar(0, 0, 512, 32, 0xFF3A5470);
     l.rellenar(2, 32, 508, 1, kOro);
