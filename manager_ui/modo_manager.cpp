@@ -2,6 +2,9 @@
 
 #include "manager_ui/gestor_pantallas.h"
 #include "manager_ui/paginas/base_datos.h"
+#include "manager_ui/paginas/pagina_clasificacion.h"
+#include "manager_ui/paginas/pagina_lista_carreras.h"
+#include "manager_ui/paginas/paginas_info.h"
 #include "manager_ui/pantallas/dlg_message_box.h"
 #include "manager_ui/pantallas/dlg_partidas.h"
 #include "manager_ui/pantallas/empezar_partida.h"
@@ -85,6 +88,8 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CPantallaInicio>();
     case 1:
         return std::make_unique<CPantallaMenuPpal>();
+    case 3:
+        return std::make_unique<CPaginaListaCarreras>();
     case 10:
         return std::make_unique<CPantallaBaseMain>();
     case 11:
@@ -93,6 +98,32 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CPantallaBaseCorredor>();
     case 13:
         return std::make_unique<CPantallaBaseDirector>();
+    case 14:
+        return std::make_unique<CPaginaIndEtapa>();
+    case 15:
+        return std::make_unique<CPaginaMontanaEtapa>();
+    case 16:
+        return std::make_unique<CPaginaSprintsEtapa>();
+    case 17:
+        return std::make_unique<CPaginaRegularidadEtapa>();
+    case 18:
+        return std::make_unique<CPaginaEquiposEtapa>();
+    case 19:
+        return std::make_unique<CPaginaIndGeneral>();
+    case 20:
+        return std::make_unique<CPaginaMontanaGeneral>();
+    case 21:
+        return std::make_unique<CPaginaSprintsGeneral>();
+    case 22:
+        return std::make_unique<CPaginaRegularidadGeneral>();
+    case 23:
+        return std::make_unique<CPaginaEquiposGeneral>();
+    case 24:
+        return std::make_unique<CPaginaCopaMundo>();
+    case 25:
+        return std::make_unique<CPaginaInfoCarrera>();
+    case 26:
+        return std::make_unique<CPaginaInfoEtapa>();
     case 27:
         return std::make_unique<CPantallaEmpezarPartida>();
     case 31:
