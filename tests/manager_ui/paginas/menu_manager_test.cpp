@@ -82,10 +82,14 @@ TEST_F(MenuManagerTest, DiaDeCarreraSinElJugadorSeResuelve)
     pagina()->mostrarCarreraDelDia();
     EXPECT_EQ(texto("Carrera", TC_TEXTO), c->getNombre());
     EXPECT_EQ(texto("Etapa", TC_TEXTO), "1");
+    const CFecha dia = carrera()->getFecha();
     pulsar("Continuar");
     EXPECT_THAT(dialogos(), IsEmpty());
     EXPECT_EQ(rutaActual(), kMenuManager);
-    EXPECT_GT(c->getClasificaciones()->numIndEtapa(), 0) << "the stage was resolved without the player";
+    // While a race is current the date moves only when its stage is resolved.
+    EXPECT_TRUE(dia < carrera()->getFecha()) << "the stage was resolved without the player";
+    EXPECT_NE(carrera()->getCarreraActual(), c);
+    EXPECT_EQ(texto("Fecha", TC_TEXTO), carrera()->getFechaTexto());
 }
 
 struct CasoDiaCarrera {
@@ -111,16 +115,18 @@ TEST_P(DiaDeCarreraTest, PrimerDia)
         inscribir(id, k.lider);
     ASSERT_EQ(hastaDiaDeCarrera(), id);
     pulsar("Continuar");
-    if (k.dialogo != nullptr)
+    if (k.dialogo != nullptr) {
         EXPECT_THAT(dialogos(), ElementsAre(k.dialogo)) << k.nombre;
-    else
+        ASSERT_NE(carrera()->getCarreraActual(), nullptr) << "the race stays current while the line-up is fixed";
+        EXPECT_EQ(carrera()->getCarreraActual()->getId(), id);
+    } else
         EXPECT_THAT(dialogos(), IsEmpty()) << k.nombre;
     EXPECT_EQ(rutaActual(), k.ruta) << k.nombre;
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, DiaDeCarreraTest,
     ::testing::Values(CasoDiaCarrera{"not entered", false, false, nullptr, kMenuManager},
-        CasoDiaCarrera{"invalid", true, false, kMensaje, kMenuManager},
+        CasoDiaCarrera{"invalid", true, false, kMensaje, kMensaje},
         CasoDiaCarrera{"valid", true, true, nullptr, kPreEtapa}),
     [](const auto& info) { return std::to_string(info.index); });
 
