@@ -250,10 +250,10 @@ void CPantallaBaseMain::onEvento(const CEventoControl& evento)
 bool CPaginaBaseDatos::onEntrar(CNavegadorPantallas* navegador, CTemporada* carrera, CValorPantalla parametro)
 {
     const CParamBaseDatos* param = parametro.getRegistro<CParamBaseDatos>();
-    CContextoBaseDatos* contexto = param != nullptr ? param->contexto : nullptr;
-    if (!CPantallaComun::onEntrar(navegador, carrera, std::move(parametro)) || contexto == nullptr)
+    // Without a context the page shows what its script holds, and only its way back works.
+    contexto_ = param != nullptr ? param->contexto : nullptr;
+    if (!CPantallaComun::onEntrar(navegador, carrera, std::move(parametro)) || contexto_ == nullptr)
         return false;
-    contexto_ = contexto;
     rellenar();
     return true;
 }
@@ -314,21 +314,37 @@ void CPantallaBaseCorredor::rellenar()
             for (CTrayectoriaBD* t = c->primeraTrayectoria(); t != nullptr; t = c->siguienteTrayectoria())
                 agregarFilaTrayectoria(*t, historial);
     }
-    if (auto* foto = navegador_ != nullptr ? navegador_->buscar<CControlGrafico>(indice_, "Foto", TC_PICTURE) : nullptr) {
-        // Through the file layer: the game may be started from any folder.
-        const std::string ruta = c != nullptr ? base_datos::rutaFoto(c->getId()) : "";
-        if (c != nullptr && CSistemaFicheros::existe(ruta.c_str())) {
-            if (foto->getNumFrames() < 1)
-                foto->setNumFrames(1);
-            foto->setImagenFrame(0, ruta.c_str(), 0, 0, 128, 128);
-            foto->setFrame(0);
-            foto->setOculto(false);
+    // Through the file layer: the game may be started from any folder.
+    const std::string ruta = c != nullptr ? base_datos::rutaFoto(c->getId()) : "";
+    conFoto_ = c != nullptr && CSistemaFicheros::existe(ruta.c_str());
+    if (CControlGrafico* f = foto()) {
+        if (conFoto_) {
+            if (f->getNumFrames() < 1)
+                f->setNumFrames(1);
+            f->setImagenFrame(0, ruta.c_str(), 0, 0, 128, 128);
+            f->setFrame(0);
         } else {
-            foto->setOculto(true);
+            // No picture is left to show, even while the control is shown.
+            f->borrarFrame(0);
         }
+        f->setOculto(!conFoto_);
     }
     if (!mostrarTrayectoria(claveSeleccionada()))
         mostrarTexto(c != nullptr ? c->getCaracteristicas() : nullptr);
+}
+
+CControlGrafico* CPantallaBaseCorredor::foto()
+{
+    return navegador_ != nullptr ? navegador_->buscar<CControlGrafico>(indice_, "Foto", TC_PICTURE) : nullptr;
+}
+
+void CPantallaBaseCorredor::update()
+{
+    if (contexto_ == nullptr)
+        return;
+    CControlGrafico* f = foto();
+    if (f != nullptr && f->getOculto() == conFoto_)
+        f->setOculto(!conFoto_);
 }
 
 int CPantallaBaseCorredor::claveSeleccionada()
@@ -356,6 +372,10 @@ void CPantallaBaseCorredor::mostrarTexto(const char* texto)
 void CPantallaBaseCorredor::onEvento(const CEventoControl& evento)
 {
     CPantallaComun::onEvento(evento);
+    if (navegador_ != nullptr && botonPulsado(evento, "Equipos")) {
+        navegador_->irA(base_datos::kRutaMain, 0);
+        return;
+    }
     if (navegador_ == nullptr || contexto_ == nullptr)
         return;
     CCorredorBD* c = tablas() != nullptr ? tablas()->buscarCorredor(contexto_->idSeleccionado) : nullptr;
@@ -365,9 +385,7 @@ void CPantallaBaseCorredor::onEvento(const CEventoControl& evento)
             mostrarTrayectoria(historial->getValor(evento.valor, 0));
         return;
     }
-    if (botonPulsado(evento, "Equipos"))
-        navegador_->irA(base_datos::kRutaMain, 0);
-    else if (botonPulsado(evento, "CTecnicas"))
+    if (botonPulsado(evento, "CTecnicas"))
         mostrarTexto(c != nullptr ? c->getCaracteristicas() : nullptr);
     else if (botonPulsado(evento, "Biografia"))
         mostrarTexto(c != nullptr ? c->getBiografia() : nullptr);
@@ -395,11 +413,13 @@ void CPantallaBaseDirector::rellenar()
 void CPantallaBaseDirector::onEvento(const CEventoControl& evento)
 {
     CPantallaComun::onEvento(evento);
+    if (navegador_ != nullptr && botonPulsado(evento, "Equipos")) {
+        navegador_->irA(base_datos::kRutaMain, 0);
+        return;
+    }
     if (navegador_ == nullptr || contexto_ == nullptr)
         return;
-    if (botonPulsado(evento, "Equipos"))
-        navegador_->irA(base_datos::kRutaMain, 0);
-    else if (botonPulsado(evento, "Next"))
+    if (botonPulsado(evento, "Next"))
         paso(true, false);
     else if (botonPulsado(evento, "Prev"))
         paso(false, false);
@@ -442,12 +462,12 @@ void CPantallaBaseEquipo::rellenar()
 void CPantallaBaseEquipo::onEvento(const CEventoControl& evento)
 {
     CPantallaComun::onEvento(evento);
-    if (navegador_ == nullptr || contexto_ == nullptr)
-        return;
-    if (botonPulsado(evento, "Equipos")) {
+    if (navegador_ != nullptr && botonPulsado(evento, "Equipos")) {
         navegador_->irA(base_datos::kRutaMain, 0);
         return;
     }
+    if (navegador_ == nullptr || contexto_ == nullptr)
+        return;
     const bool siguiente = botonPulsado(evento, "Next");
     if (!siguiente && !botonPulsado(evento, "Prev"))
         return;

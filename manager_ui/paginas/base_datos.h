@@ -8,6 +8,7 @@
 #include "manager_ui/pantalla.h"
 
 class CBaseDatosJuego;
+class CControlGrafico;
 class CFicheroBaseDatos;
 class Multilista;
 
@@ -103,15 +104,20 @@ protected:
 
 class CPantallaBaseCorredor : public CPaginaBaseDatos {
 public:
+    // Showing a screen shows all its controls: the photo's visibility is applied again once the page is up.
+    void update() override;
     void onEvento(const CEventoControl& evento) override;
 
 private:
+    CControlGrafico* foto();
     void rellenar() override;
     // "TEXTO" shows the text of the history entry of that key; false when the key is 0 or has no entry.
     bool mostrarTrayectoria(int clave);
     // The key stored with the first selected history row (the first row when none is).
     int claveSeleccionada();
     void mostrarTexto(const char* texto);
+
+    bool conFoto_ = false;
 };
 
 class CPantallaBaseDirector : public CPaginaBaseDatos {

@@ -1,6 +1,7 @@
 // The installed front end's content: every registered screen whose script is installed builds the controls its
 // class looks up, every picture, font and sound a manager script names is installed, every text code the front end
-// uses is defined exactly once, and the new-game screen has one button per team of the default database.
+// uses is defined exactly once, and the new-game screen and the database browser have one button per team of the
+// default database.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -104,9 +105,28 @@ const std::map<std::string, Esperado>& esperados()
             {{{"Ficheros", TC_MULTI_LISTA}, {"EditNombre", TC_EDITBOX}, {"OK", TC_BOTON}, {"CANCELAR", TC_BOTON}}}},
         {"scripts/manager/dlgCargar.sb",
             {{{"Ficheros", TC_MULTI_LISTA}, {"EditNombre", TC_EDITBOX}, {"OK", TC_BOTON}, {"CANCELAR", TC_BOTON}}}},
+        {"scripts/manager/BaseMain.sb",
+            {{{"Tip", TC_TEXTO}, {"NombreEq", TC_TEXTO}, {"CORREDORES", TC_MULTI_LISTA},
+                {"DIRECTORES", TC_MULTI_LISTA}, {"1", TC_BOTON}, {"InfoEquipo", TC_BOTON}, {"InfoCorredor", TC_BOTON},
+                {"InfoDirector", TC_BOTON}, {"Main", TC_BOTON}}}},
+        {"scripts/manager/BaseEquipo.sb",
+            {{{"Tip", TC_TEXTO}, {"NombreEq", TC_TEXTO}, {"DireccionEq", TC_TEXTO}, {"ManagerEq", TC_TEXTO},
+                {"MailEq", TC_TEXTO}, {"WebEq", TC_TEXTO}, {"PatrocinadorEq", TC_MULTI_LISTA},
+                {"PresupuestoEq", TC_TEXTO}, {"PaisEq", TC_TEXTO}, {"BicicletaEq", TC_TEXTO}, {"GrupoEq", TC_TEXTO},
+                {"CocheEq", TC_TEXTO}, {"VariosEq", TC_TEXTO}, {"RopaCompEq", TC_TEXTO}, {"RopaPasEq", TC_TEXTO},
+                {"Equipos", TC_BOTON}, {"Next", TC_BOTON}, {"Prev", TC_BOTON}}}},
+        {"scripts/manager/BaseCorredor.sb",
+            {{{"Tip", TC_TEXTO}, {"Nombre", TC_TEXTO}, {"FechaNac", TC_TEXTO}, {"LugarNac", TC_TEXTO},
+                {"Nacionalidad", TC_TEXTO}, {"Debut", TC_TEXTO}, {"Estatura", TC_TEXTO}, {"Peso", TC_TEXTO},
+                {"Pulsaciones", TC_TEXTO}, {"TipoCorredor", TC_TEXTO}, {"TipoPruebas", TC_TEXTO},
+                {"TRAYECTORIA", TC_MULTI_LISTA}, {"TEXTO", TC_MULTI_LISTA}, {"Foto", TC_PICTURE},
+                {"CTecnicas", TC_BOTON}, {"Biografia", TC_BOTON}, {"Trayectorias", TC_BOTON}, {"Next", TC_BOTON},
+                {"Prev", TC_BOTON}, {"Equipos", TC_BOTON}}}},
+        {"scripts/manager/BaseDirector.sb",
+            {{{"Tip", TC_TEXTO}, {"Nombre", TC_TEXTO}, {"Nacionalidad", TC_TEXTO}, {"TEXTO1", TC_MULTI_LISTA},
+                {"TEXTO2", TC_MULTI_LISTA}, {"Equipos", TC_BOTON}, {"Next", TC_BOTON}, {"Prev", TC_BOTON}}}},
         // First layouts of the screens the front end leads to; their own screens add what they look up.
         {"scripts/manager/MenuManager.sb", {}},
-        {"scripts/manager/BaseMain.sb", {}},
         {"scripts/manager/IndEtapa.sb", {}},
         {"scripts/manager/dlgInfoEquipo.sb", {}},
     };
@@ -216,6 +236,32 @@ TEST_F(ContenidoTest, CadaCodigoDeTextoDelFrontalSeDefineUnaVez)
             ++definiciones[linea.substr(0, 4)];
     for (const char* codigo : {"ERR1", "ERR2", "ERR3", "NPAR", "CPOK", "CPER", "GPOK", "GPER"})
         EXPECT_EQ(definiciones[codigo], 1) << codigo;
+}
+
+// Button n of the database browser stands for the team n places from the end of the table and shows its name.
+TEST_F(ContenidoTest, BaseMainTieneUnBotonNumeradoPorEquipo)
+{
+    ASSERT_TRUE(CSistemaFicheros::agregarRaiz("/", "/"));
+    CFicheroBaseDatos bd;
+    ASSERT_TRUE(bd.leer((kInstalacion + "db/db/dbase.cdb").c_str())) << bd.getError();
+    const CNodoScript controles = leer(kInstalacion + "scripts/manager/BaseMain.sb").getValor("CONTROLES");
+    std::map<std::string, std::string> botones;
+    for (int i = 0; i < controles.getNumElementos(); ++i) {
+        const CNodoScript c = controles.getElemento(i);
+        if (std::string(c.getValor("TIPO").getTexto()) == "BOTON")
+            botones[c.getValor("PARAM").getValor("ID").getTexto()] =
+                c.getValor("PARAM").getValor("TEXTO").getValor("CADENA").getTexto();
+    }
+    const CBaseDatosJuego& tablas = *bd.getBaseDatos();
+    const int equipos = tablas.numEquipos();
+    ASSERT_GT(equipos, 1);
+    ASSERT_LE(equipos, 32);
+    for (int n = 1; n <= equipos; ++n) {
+        const auto b = botones.find(std::to_string(n));
+        ASSERT_NE(b, botones.end()) << n;
+        EXPECT_EQ(b->second, tablas.equipoEn(equipos - n)->getNombreCorto()) << n;
+    }
+    EXPECT_EQ(botones.size(), std::size_t(equipos) + 4) << "the teams, then InfoEquipo, InfoCorredor, InfoDirector, Main";
 }
 
 TEST_F(ContenidoTest, PartidaNuevaTieneUnBotonPorEquipo)
