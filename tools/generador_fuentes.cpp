@@ -18,14 +18,14 @@
 
 namespace {
 
-// Coverage of one rendered glyph, and where it goes in the atlas.
+// One glyph's cell: as wide as its ink, as tall as the line, its coverage placed so that the baseline falls on the
+// same row of every cell; and where the cell goes in the atlas.
 struct GlifoHorneado {
     unsigned char codigo = 0;
     int ancho = 0;
     int alto = 0;
     std::vector<unsigned char> cobertura;
     int izquierda = 0; // left bearing
-    int arriba = 0;    // top above the baseline
     int avance = 0;
     int x = 0;
     int y = 0;
@@ -49,9 +49,9 @@ int empaquetar(std::vector<GlifoHorneado>& glifos, int anchoAtlas)
     int y = kMargen;
     int altoFila = 0;
     for (GlifoHorneado& g : glifos) {
-        // Blank glyphs take no texels; they still get a place for their rectangle.
+        // Blank cells take no texels; they still get a place for their rectangle.
         const int ancho = g.ancho;
-        const int alto = std::max(g.alto, g.ancho == 0 ? 0 : 1);
+        const int alto = g.alto;
         if (ancho + 2 * kMargen > anchoAtlas)
             return -1;
         if (x + ancho + kMargen > anchoAtlas) {
@@ -184,7 +184,10 @@ bool hornearFuente(const std::string& ttf, const FuenteTabla& fuente, const std:
         if (ascenso(cara) + descenso(cara) <= fuente.altura)
             break;
     }
-    const int ascenso0 = ascenso(cara);
+    // Every cell is a whole line: the spare rows go above the ascent, where accents on capitals reach, and the
+    // baseline is the same row of every cell.
+    const int linea = fuente.altura;
+    const int base = linea - descenso(cara);
 
     std::vector<GlifoHorneado> glifos;
     for (int b = 0; b < 256; ++b) {
@@ -208,20 +211,22 @@ bool hornearFuente(const std::string& ttf, const FuenteTabla& fuente, const std:
         const FT_GlyphSlot ranura = cara->glyph;
         GlifoHorneado g;
         g.codigo = static_cast<unsigned char>(b);
-        g.ancho = int(ranura->bitmap.width);
-        g.alto = int(ranura->bitmap.rows);
+        const int filas = int(ranura->bitmap.rows);
+        g.ancho = filas == 0 ? 0 : int(ranura->bitmap.width);
+        g.alto = linea;
         g.izquierda = ranura->bitmap_left;
-        g.arriba = ranura->bitmap_top;
         g.avance = int((ranura->advance.x + 32) >> 6);
-        if (g.ancho == 0 || g.alto == 0) {
-            g.ancho = 0;
-            g.alto = 0;
-        }
-        g.cobertura.resize(std::size_t(g.ancho) * std::size_t(g.alto));
-        for (int y = 0; y < g.alto; ++y)
+        g.cobertura.assign(std::size_t(g.ancho) * std::size_t(g.alto), 0);
+        // Ink beyond the line (rare marks over the ascent or under the descent) is cut at the cell's edge.
+        const int primera = base - ranura->bitmap_top;
+        for (int y = 0; y < filas; ++y) {
+            const int fila = primera + y;
+            if (fila < 0 || fila >= linea)
+                continue;
             for (int x = 0; x < g.ancho; ++x)
-                g.cobertura[std::size_t(y) * std::size_t(g.ancho) + std::size_t(x)] =
+                g.cobertura[std::size_t(fila) * std::size_t(g.ancho) + std::size_t(x)] =
                     ranura->bitmap.buffer[std::ptrdiff_t(y) * ranura->bitmap.pitch + x];
+        }
         glifos.push_back(std::move(g));
     }
 
@@ -273,19 +278,19 @@ bool hornearFuente(const std::string& ttf, const FuenteTabla& fuente, const std:
     s << "// " << fuente.fichero << ": baked from " << std::filesystem::path(ttf).filename().string() << " at "
       << pixeles << " pixels for " << fuente.altura << "-pixel lines.\n";
     s << "[FUENTE:fuente]\n{\n  [TEXTURAS:texturas]\n  {\n    [t0:textura]\n    {\n      textura = " << fuente.imagen
-      << "\n    }\n  }\n  [LETRAS:letras]\n  {\n    altura = 0\n    corr_v = 0\n";
+      << "\n    }\n  }\n  [LETRAS:letras]\n  {\n";
+    // With a line height given, the reader takes each rectangle from v1 + 2 + corr_v down to
+    // v1 + altura + 3 + corr_v: these two make it exactly the cell, v1 its top row. v2 is written for a reader's
+    // eye only.
+    s << "    altura = " << linea - 1 << "\n    corr_v = -2\n";
     for (const GlifoHorneado& g : glifos) {
-        // A blank glyph (the space) has no width and the line's height, so that a line break made of it keeps
-        // the line's height.
-        const int alto = g.ancho == 0 ? fuente.altura : g.alto;
-        const int heightA = g.ancho == 0 ? 0 : ascenso0 - g.arriba;
-        char linea[256];
-        std::snprintf(linea, sizeof linea,
+        char texto[256];
+        std::snprintf(texto, sizeof texto,
             "    [c%d:letra] { ascii = %d\n      textura = 0\n      u1 = %d\n      v1 = %d\n      u2 = %d\n"
-            "      v2 = %d\n      widthA = %d\n      widthB = %d\n      widthC = %d\n      heightA = %d\n    }\n",
-            int(g.codigo), int(g.codigo), g.x, g.y, g.x + g.ancho, g.y + alto, g.izquierda, g.ancho,
-            g.avance - g.izquierda - g.ancho, heightA);
-        s << linea;
+            "      v2 = %d\n      widthA = %d\n      widthB = %d\n      widthC = %d\n      heightA = 0\n    }\n",
+            int(g.codigo), int(g.codigo), g.x, g.y, g.x + g.ancho, g.y + g.alto, g.izquierda, g.ancho,
+            g.avance - g.izquierda - g.ancho);
+        s << texto;
     }
     s << "  }\n}\n";
     const std::string texto = s.str();

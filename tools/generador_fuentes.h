@@ -1,7 +1,8 @@
 #pragma once
 // The font baker: renders every printable Windows-1252 character of a TrueType font at a line height into one
 // texture atlas (white, coverage in alpha, a texel of space around each glyph) and writes the font definition file
-// that the game's font table reads, with each glyph's rectangle and spacing.
+// that the game's font table reads, with each glyph's rectangle and spacing. Every glyph is a cell of the whole line
+// height with the baseline on the same row, so that text drawn from the line's top sits on one baseline.
 #include <string>
 #include <vector>
 

@@ -2,11 +2,13 @@
 // states and vertices a text is drawn with, and the table's loading rules.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capa_vertices.h"
@@ -18,6 +20,7 @@
 #include "engine/fuente.h"
 #include "engine/gestor_fuentes.h"
 #include "engine/gestor_texturas.h"
+#include "engine/imagen.h"
 #include "imagenes_prueba.h"
 #include "platform/capa_grabadora.h"
 
@@ -437,6 +440,24 @@ TEST_F(FuentesTest, DeviceTextAndTheStatisticsOverlayWriteWithFontZero)
         EXPECT_EQ(dibujo.vertices[0].color, 0xFFFFFFFFu);
 }
 
+// The first and last rows of a glyph's rectangle, counted from its top, that hold a texel at least half covered;
+// -1 when none does.
+std::pair<int, int> filasTinta(const CImagen& atlas, const CGlifo& g)
+{
+    const Rectangulo r = rectangulo(g, atlas.getAncho(), atlas.getAlto());
+    const int izquierda = int(std::lround(r.izquierda));
+    const int arriba = int(std::lround(r.arriba));
+    std::pair<int, int> filas{-1, -1};
+    for (int y = 0; y < g.alto; ++y)
+        for (int x = izquierda; x < izquierda + g.ancho; ++x)
+            if ((reinterpret_cast<const std::uint32_t*>(atlas.getFila(arriba + y))[x] >> 24) >= 128) {
+                if (filas.first < 0)
+                    filas.first = y;
+                filas.second = y;
+            }
+    return filas;
+}
+
 TEST_F(FuentesTest, TheBakedFontsHaveEveryPrintableCharacterWithinTheirLine)
 {
     CSistemaFicheros::cerrarTodo();
@@ -446,7 +467,9 @@ TEST_F(FuentesTest, TheBakedFontsHaveEveryPrintableCharacterWithinTheirLine)
     const struct {
         const char* fichero;
         int altura;
-    } fuentes[] = {{"OCR20.dat", 20}, {"ocr12.dat", 12}, {"Ocr10.dat", 10}};
+        const char* atlas;
+    } fuentes[] = {{"OCR20.dat", 20, "gfx/fonts/ocr20.tga"}, {"ocr12.dat", 12, "gfx/fonts/ocr12.tga"},
+        {"Ocr10.dat", 10, "gfx/fonts/ocr10.tga"}};
     // The five bytes Windows-1252 leaves undefined.
     const std::set<int> sinCaracter = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
     for (const auto& f : fuentes) {
@@ -460,12 +483,28 @@ TEST_F(FuentesTest, TheBakedFontsHaveEveryPrintableCharacterWithinTheirLine)
             EXPECT_EQ(g != nullptr, imprimible) << c;
             if (g == nullptr)
                 continue;
-            EXPECT_GE(g->heightA, 0) << c;
-            EXPECT_LE(g->heightA + g->alto, f.altura) << c;
+            // A cell of the whole line: a label lays every glyph out from the line's top.
+            EXPECT_EQ(g->heightA, 0) << c;
+            EXPECT_EQ(g->alto, f.altura) << c;
             EXPECT_GE(g->widthB + g->widthC + g->widthA, 1) << c;
         }
         EXPECT_GT(fuente.buscarGlifo('W')->ancho, fuente.buscarGlifo('i')->ancho);
-        EXPECT_GT(fuente.buscarGlifo('\xD1')->alto, fuente.buscarGlifo('N')->alto); // the tilde above
+        CImagen atlas;
+        ASSERT_TRUE(atlas.cargar(f.atlas));
+        ASSERT_EQ(atlas.getFormato().bits, 32);
+        const auto ene = filasTinta(atlas, *fuente.buscarGlifo('N'));
+        const auto eneTilde = filasTinta(atlas, *fuente.buscarGlifo('\xD1'));
+        const auto equis = filasTinta(atlas, *fuente.buscarGlifo('x'));
+        const auto ge = filasTinta(atlas, *fuente.buscarGlifo('g'));
+        ASSERT_GE(equis.first, 0);
+        // One baseline: N, Ñ and x end on the same row, g's tail below it, inside the line.
+        EXPECT_EQ(ene.second, equis.second);
+        EXPECT_EQ(eneTilde.second, equis.second);
+        EXPECT_GT(ge.second, equis.second);
+        EXPECT_LT(ge.second, f.altura);
+        // The tilde above the N, within the cell.
+        EXPECT_LT(eneTilde.first, ene.first);
+        EXPECT_GE(eneTilde.first, 0);
     }
 }
 
