@@ -256,7 +256,11 @@ std::string caracteristicas(const CCorredorBD& c)
     };
     std::stable_sort(std::begin(aspectos), std::end(aspectos),
         [](const Aspecto& a, const Aspecto& b) { return a.valor > b.valor; });
-    return formato("Strong %s and %s; %s.", aspectos[0].fuerte, aspectos[1].fuerte, std::end(aspectos)[-1].debil);
+    // "*" breaks the text into the lines the rider page shows.
+    std::string debil = std::end(aspectos)[-1].debil;
+    debil[0] = static_cast<char>(debil[0] - 'a' + 'A');
+    return formato("Strong %s and %s.*%s.*%d cm, %d kg, resting pulse %d.", aspectos[0].fuerte, aspectos[1].fuerte,
+        debil.c_str(), c.getAltura(), c.getPeso(), c.getPulsaciones());
 }
 
 int tipoCorredor(const CCorredorBD& c)
@@ -342,6 +346,28 @@ CCorredorBD* nuevoCorredor(Generador& g, CBaseDatosJuego& bd, int id, int rol, i
     return c;
 }
 
+std::string puesto(int resultado)
+{
+    if (resultado == 0)
+        return "did not ride";
+    if (resultado == -1)
+        return "abandoned";
+    const int d = resultado % 100 >= 11 && resultado % 100 <= 13 ? 0 : resultado % 10;
+    return std::to_string(resultado) + (d == 1 ? "st" : d == 2 ? "nd" : d == 3 ? "rd" : "th");
+}
+
+// The story of one past season, from its figures: "*" breaks it into the rider page's lines.
+std::string textoTemporada(const CTrayectoriaBD& t, const std::string& equipo, int rol)
+{
+    const char* balance = t.valor >= 3   ? "A season to remember."
+                          : t.valor >= 1 ? "He raised his arms on the line."
+                          : rol == kGregario ? "A season spent working for his leaders."
+                                             : "A season without a win.";
+    return formato("%d with %s: %d win%s.*%s*Grand tours: %s, %s, %s.", t.anio, equipo.c_str(), t.valor,
+        t.valor == 1 ? "" : "s", balance, puesto(t.resultado1).c_str(), puesto(t.resultado2).c_str(),
+        puesto(t.resultado3).c_str());
+}
+
 // Past seasons, the most recent five at most, with the team of each year, wins and grand-tour places.
 void historial(Generador& g, CCorredorBD& c, int rol, const std::string& equipoActual,
     const std::vector<std::string>& otrosEquipos, int calidad)
@@ -353,7 +379,8 @@ void historial(Generador& g, CCorredorBD& c, int rol, const std::string& equipoA
     for (int a = desde; a < g.anio; ++a) {
         CTrayectoriaBD* t = c.nuevaTrayectoria();
         t->anio = a;
-        t->texto1 = cp(equipoActual.empty() || a < llegada ? anterior : equipoActual);
+        const std::string& equipo = equipoActual.empty() || a < llegada ? anterior : equipoActual;
+        t->texto1 = cp(equipo);
         const int victorias = rol == kSprinter ? d.entre(0, 6) : rol == kLider ? d.entre(0, 4) : d.entre(0, 1);
         t->valor = std::max(0, victorias + (calidad > 0 ? 1 : 0) - (d.porCiento(50) ? 1 : 0));
         for (int* resultado : {&t->resultado1, &t->resultado2, &t->resultado3}) {
@@ -369,6 +396,7 @@ void historial(Generador& g, CCorredorBD& c, int rol, const std::string& equipoA
             else
                 *resultado = d.entre(25, 160);
         }
+        t->texto2 = cp(textoTemporada(*t, equipo, rol));
     }
 }
 
@@ -394,7 +422,7 @@ void nuevoDirector(Generador& g, CBaseDatosJuego& bd, int id, int idPais, const 
     const char* fuerte = tacticas >= negociacion && tacticas >= entrenamientos ? "a tactician who reads a race well"
                          : entrenamientos >= negociacion                       ? "a trainer who brings riders to form"
                                                                                : "a shrewd negotiator of contracts";
-    r->setCaracteristicas(cp(formato("Above all %s (tactics %d, training %d, negotiation %d).", fuerte, tacticas,
+    r->setCaracteristicas(cp(formato("Above all %s.*Tactics %d, training %d, negotiation %d.", fuerte, tacticas,
                                  entrenamientos, negociacion))
                               .c_str());
     const int victorias = d.entre(1, 12);
@@ -430,15 +458,18 @@ void textosEquipo(Generador& g, Equipo& e)
     r.setNombreCorto(cp(corto).c_str());
     r.setNombreLargo(cp(corto + " " + d.uno(formas)).c_str());
     r.setTextoAuxiliar(cp(codigo(principal, secundario)).c_str());
-    r.setMail(cp("press@" + web + ".example").c_str());
-    r.setWeb(cp("www." + web + ".example").c_str());
+    r.setMail(cp("press@" + web + ".example.org").c_str());
+    r.setWeb(cp("www." + web + ".example.com").c_str());
     std::string direccion = g.pais(e.idPais).idioma->calle;
     direccion.replace(direccion.find("{p}"), 3, calle);
     direccion.replace(direccion.find("{n}"), 3, std::to_string(d.entre(1, 180)));
     r.setDireccion(cp(direccion + ", " + lugar + ", " + g.pais(e.idPais).nombre).c_str());
     r.setManager(cp(g.persona(e.idPais).largo()).c_str());
     r.setPatrocinador(cp(principal + " (title sponsor), " + secundario + " (co-sponsor)").c_str());
-    r.setVarios(cp(formato("Founded in %d. Service course in %s.", g.anio - d.entre(2, 30), lugar.c_str())).c_str());
+    // Comma-separated: the team page shows one item a line.
+    r.setVarios(cp(formato("Founded in %d, Service course in %s, Registered in %s", g.anio - d.entre(2, 30),
+                       lugar.c_str(), g.pais(e.idPais).nombre))
+                    .c_str());
     r.setBicicleta(cp(g.marca() + " Cicli").c_str());
     r.setGrupo(cp(g.marca() + " 12-speed electronic").c_str());
     r.setCoche(cp(g.marca() + " estate cars").c_str());

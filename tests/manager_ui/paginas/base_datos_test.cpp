@@ -5,11 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "core/sistema_ficheros.h"
 #include "core/tabla_textos.h"
 #include "entorno_paginas.h"
 #include "manager_ui/paginas/base_datos.h"
@@ -605,3 +608,53 @@ TEST_F(BaseDatosTest, TextoEnFilas)
 }
 
 } // namespace
+
+// The default database fills what the browser shows: the team card's fields with the web and mail on the reserved
+// example domains and a comma-separated "various" text, every rider's personal data, kinds and texts (the technical
+// text in "*" lines), history texts, and both texts of every director.
+TEST(BaseDatosDefecto, LlenaLoQueMuestraElNavegador)
+{
+    CSistemaFicheros::activar();
+    ASSERT_TRUE(CSistemaFicheros::agregarRaiz("/", "/"));
+    CFicheroBaseDatos raiz;
+    const bool leida = raiz.leer((std::string(RODALIA_INSTALL_DIR) + "/db/db/dbase.cdb").c_str());
+    CSistemaFicheros::cerrarTodo();
+    ASSERT_TRUE(leida) << raiz.getError();
+    const CBaseDatosJuego& bd = *raiz.getBaseDatos();
+    ASSERT_GT(bd.numEquipos(), 1);
+    for (int i = 0; i < bd.numEquipos(); ++i) {
+        const CEquipoBD& e = *bd.equipoEn(i);
+        SCOPED_TRACE(e.getNombreCorto());
+        for (const char* campo : {e.getNombreLargo(), e.getDireccion(), e.getManager(), e.getPatrocinador(),
+                 e.getBicicleta(), e.getGrupo(), e.getCoche(), e.getRopaCompeticion(), e.getRopaPaseo()})
+            EXPECT_STRNE(campo, "");
+        EXPECT_THAT(e.getWeb(), ::testing::EndsWith(".example.com"));
+        EXPECT_THAT(e.getMail(), ::testing::EndsWith(".example.org"));
+        EXPECT_GE(std::count(e.getVarios(), e.getVarios() + std::strlen(e.getVarios()), ','), 2);
+        EXPECT_GT(e.getPresupuesto(), 0);
+    }
+    int historiales = 0;
+    for (int i = 0; i < bd.numCorredores(); ++i) {
+        const CCorredorBD& c = *bd.corredorEn(i);
+        SCOPED_TRACE(c.getNombreLargo());
+        EXPECT_STRNE(c.getLugarNacimiento(), "");
+        EXPECT_STRNE(c.getBiografia(), "");
+        EXPECT_THAT(c.getCaracteristicas(), ::testing::HasSubstr("*"));
+        EXPECT_GT(c.getAnioDebut(), 1990);
+        EXPECT_GT(c.getAltura(), 150);
+        EXPECT_GT(c.getPeso(), 40);
+        EXPECT_GT(c.getPulsaciones(), 30);
+        EXPECT_NE(c.getTipoCorredor() & 15, 0);
+        EXPECT_NE(c.getTipoPruebas() & 7, 0);
+        for (int h = 0; h < c.numTrayectorias(); ++h) {
+            EXPECT_FALSE(c.trayectoriaEn(h)->texto2.empty());
+            EXPECT_THAT(c.trayectoriaEn(h)->texto2, ::testing::StartsWith(std::to_string(c.trayectoriaEn(h)->anio)));
+        }
+        historiales += c.numTrayectorias() > 0;
+    }
+    EXPECT_GT(historiales, bd.numCorredores() / 2);
+    for (int i = 0; i < bd.numDirectores(); ++i) {
+        EXPECT_STRNE(bd.directorEn(i)->getCaracteristicas(), "");
+        EXPECT_STRNE(bd.directorEn(i)->getBiografia(), "");
+    }
+}
