@@ -2,6 +2,10 @@
 
 #include "manager_ui/gestor_pantallas.h"
 #include "manager_ui/paginas/base_datos.h"
+#include "manager_ui/paginas/pagina_menu_manager.h"
+#include "manager_ui/paginas/pantalla_config_simulador.h"
+#include "manager_ui/paginas/pantalla_pre_etapa.h"
+#include "manager_ui/paginas/pantalla_simulador.h"
 #include "manager_ui/paginas/pagina_clasificacion.h"
 #include "manager_ui/paginas/pagina_lista_carreras.h"
 #include "manager_ui/paginas/paginas_info.h"
@@ -88,6 +92,8 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CPantallaInicio>();
     case 1:
         return std::make_unique<CPantallaMenuPpal>();
+    case 2:
+        return std::make_unique<CPaginaMenuManager>();
     case 3:
         return std::make_unique<CPaginaListaCarreras>();
     case 10:
@@ -126,6 +132,12 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CPaginaInfoEtapa>();
     case 27:
         return std::make_unique<CPantallaEmpezarPartida>();
+    case 28:
+        return std::make_unique<CPantallaSimulador>();
+    case 29:
+        return std::make_unique<CPantallaPreEtapa>();
+    case 30:
+        return std::make_unique<CPantallaConfigSimulador>();
     case 31:
         return std::make_unique<CPantallaVictoriaEtapa>();
     case 32:

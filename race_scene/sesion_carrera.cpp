@@ -1,5 +1,7 @@
 #include "race_scene/sesion_carrera.h"
 
+#include <string>
+
 #include "result_sim/modo_resultado.h"
 
 namespace {
@@ -10,7 +12,23 @@ FabricaSesionCarrera& fabrica()
     return f;
 }
 
+std::string& carpetaInstalacion()
+{
+    static std::string c;
+    return c;
+}
+
 } // namespace
+
+void setCarpetaInstalacionCarrera(const char* carpeta)
+{
+    carpetaInstalacion() = carpeta != nullptr ? carpeta : "";
+}
+
+const char* getCarpetaInstalacionCarrera()
+{
+    return carpetaInstalacion().c_str();
+}
 
 std::unique_ptr<CSesionCarrera> crearSesionCarrera(bool musica, bool comentarios)
 {

@@ -28,6 +28,10 @@ public:
 
 using FabricaSesionCarrera = std::function<std::unique_ptr<CSesionCarrera>(bool musica, bool comentarios)>;
 
+// The install folder the race reads its files under ("" until start-up sets it: the current folder).
+void setCarpetaInstalacionCarrera(const char* carpeta);
+const char* getCarpetaInstalacionCarrera();
+
 // A driver from the factory start-up set, else the stand-in below.
 std::unique_ptr<CSesionCarrera> crearSesionCarrera(bool musica, bool comentarios);
 // An empty factory brings the stand-in back.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/informe_error.h"
+#include "manager_ui/pantalla.h"
 #include "race_ai/spine/resultado_etapa.h"
 #include "result_sim/modo_resultado.h"
 #include "season/carrera.h"
@@ -56,4 +57,16 @@ const char* rutaTrasEtapa(const CTemporada* carrera, const CCarrera* carreraEtap
     if (esNuestro(c->getIndEtapa(0)))
         return kRutaVictoriaEtapa;
     return kRutaIndEtapa;
+}
+
+void irTrasEtapa(CNavegadorPantallas* navegador, const CTemporada* carrera, const CCarrera* carreraEtapa,
+    bool ultimaEtapa, bool aplicado)
+{
+    if (navegador == nullptr)
+        return;
+    const char* ruta = aplicado ? rutaTrasEtapa(carrera, carreraEtapa, ultimaEtapa) : etapa_manager::kRutaMenuManager;
+    if (ruta == etapa_manager::kRutaMenuManager || carreraEtapa == nullptr)
+        navegador->irA(ruta, 0);
+    else
+        navegador->irA(ruta, CValorPantalla::carrera(carreraEtapa->getId()));
 }

@@ -3,6 +3,7 @@
 // the player goes to after a stage.
 class CCarrera;
 class CInterfazContextoCarrera;
+class CNavegadorPantallas;
 class CResultadoEtapa;
 class CTemporada;
 
@@ -24,3 +25,8 @@ bool aplicarResultadoEtapa(CTemporada* carrera, const CResultadoEtapa* resultado
 // was applied): the main page when the season is over, a victory page when the player's team holds the overall
 // lead after the last stage or won the stage, else the stage standings.
 const char* rutaTrasEtapa(const CTemporada* carrera, const CCarrera* carreraEtapa, bool ultimaEtapa);
+
+// Sends the player on after a stage of carreraEtapa: by rutaTrasEtapa when the result reached the career (aplicado),
+// else to the main page. The three result screens get the race as their parameter.
+void irTrasEtapa(CNavegadorPantallas* navegador, const CTemporada* carrera, const CCarrera* carreraEtapa,
+    bool ultimaEtapa, bool aplicado);

@@ -1,0 +1,45 @@
+#pragma once
+// The screen under which a stage is raced in 3D: it starts the race in the career, switches the display to the
+// simulator options' mode and texture folder, feeds the race driver the elapsed time and draws it every frame, and
+// when the race ends hands the stage result to the career and sends the player on. Leaving restores the display
+// mode of before the race.
+#include <memory>
+
+#include "manager_ui/pantalla.h"
+
+class CCronometro;
+class CContextoCarrera;
+class CSesionCarrera;
+class CResultadoEtapa;
+
+class CPantallaSimulador : public CPantalla {
+public:
+    CPantallaSimulador();
+    ~CPantallaSimulador() override;
+
+    void liberar() override;
+    bool onEntrar(CNavegadorPantallas* navegador, CTemporada* carrera, CValorPantalla parametro) override;
+    bool onSalir() override;
+    void update() override;
+    void dibujar() override;
+    // Keys and the mouse belong to the race's own display while it runs.
+    void onEvento(const CEventoControl&) override {}
+
+    bool enCarrera() const { return sesion_ != nullptr; }
+
+private:
+    // The stage result (the driver's, or the stage-result simulator's when the race was quit or never started)
+    // goes to the career, the race is torn down and the player sent on.
+    void terminarEtapa();
+    void desmontar();
+    void cambiarPantalla(int modo);
+    void restaurarPantalla();
+
+    bool activa_ = true;
+    std::unique_ptr<CCronometro> cronometro_;
+    std::unique_ptr<CSesionCarrera> sesion_;
+    CNavegadorPantallas* navegador_ = nullptr;
+    CTemporada* carrera_ = nullptr;
+    std::unique_ptr<CContextoCarrera> contexto_;
+    int modoGuardado_ = -1;
+};
