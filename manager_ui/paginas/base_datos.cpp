@@ -71,20 +71,16 @@ int base_datos::pasoId(const int* ids, int numero, int id, bool siguiente)
     return 0;
 }
 
-void rellenarListaTexto(const char* texto, Multilista* lista, int limite, bool asterisco)
+std::vector<std::string> partirTextoEnFilas(const char* texto, int limite, bool asterisco)
 {
-    if (lista == nullptr)
-        return;
-    lista->vaciar();
+    std::vector<std::string> filas;
     if (texto == nullptr)
-        return;
+        return filas;
     std::string linea;
     const auto terminar = [&] {
-        if (!linea.empty()) {
-            lista->insertarFila(-1);
-            lista->setTexto(linea.c_str(), 0, -1, 0);
-            linea.clear();
-        }
+        if (!linea.empty())
+            filas.push_back(std::move(linea));
+        linea.clear();
     };
     // A run longer than a row holds is broken where the row is full.
     const auto agregar = [&](char c) {
@@ -99,7 +95,12 @@ void rellenarListaTexto(const char* texto, Multilista* lista, int limite, bool a
         } else if (c == ' ') {
             if (linea.empty() || (asterisco && p != texto && p[-1] == '*'))
                 continue;
-            agregar(' ');
+            // A full row ends at this blank rather than open the next row with it.
+            if (static_cast<int>(linea.size()) >= base_datos::kMaxLinea) {
+                terminar();
+                continue;
+            }
+            linea += ' ';
             if (static_cast<int>(linea.size()) > limite)
                 terminar();
         } else if (c > ' ') {
@@ -107,6 +108,18 @@ void rellenarListaTexto(const char* texto, Multilista* lista, int limite, bool a
         }
     }
     terminar();
+    return filas;
+}
+
+void rellenarListaTexto(const char* texto, Multilista* lista, int limite, bool asterisco)
+{
+    if (lista == nullptr)
+        return;
+    lista->vaciar();
+    for (const std::string& fila : partirTextoEnFilas(texto, limite, asterisco)) {
+        lista->insertarFila(-1);
+        lista->setTexto(fila.c_str(), 0, -1, 0);
+    }
 }
 
 std::string comasALineas(const char* texto)

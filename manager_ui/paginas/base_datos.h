@@ -4,6 +4,7 @@
 // rider and director pages show one record in full and step through their neighbours. The main page owns the
 // browsing context and hands the other pages its address, so a visit starts where the last one ended.
 #include <string>
+#include <vector>
 
 #include "manager_ui/pantalla.h"
 
@@ -48,10 +49,11 @@ std::string rutaFoto(int idCorredor);
 int pasoId(const int* ids, int numero, int id, bool siguiente);
 } // namespace base_datos
 
-// Empties the list, then one row (column 0, value 0) per line of texto. "\n" always ends a line and "*" too when
-// asterisco; a line also ends after a blank that takes it past limite characters, so words are never split. A blank
-// opens no line, nor follows a "*" when asterisco; other control characters are dropped. Without a list nothing
-// happens; a null text gives no rows.
+// The rows of texto: "\n" always ends a line and "*" too when asterisco; a line also ends after a blank that takes it
+// past limite characters, so words are never split, and a run longer than kMaxLinea is cut there. A blank opens no
+// line, nor follows a "*" when asterisco; other control characters are dropped. A null text gives no rows.
+std::vector<std::string> partirTextoEnFilas(const char* texto, int limite, bool asterisco);
+// Empties the list, then one row (column 0, value 0) per row of partirTextoEnFilas. Without a list nothing happens.
 void rellenarListaTexto(const char* texto, Multilista* lista, int limite, bool asterisco);
 // Each "," becomes a line break, and the blanks after it and at the start are dropped.
 std::string comasALineas(const char* texto);

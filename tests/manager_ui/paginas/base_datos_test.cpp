@@ -560,6 +560,7 @@ TEST_F(BaseDatosTest, TextoEnFilas)
     palabras.resize(120);
     const std::string sinBlancos(5000, 'x');
     const std::string alto = "caf\xE9 \x01\tbar\r";
+    const std::string llenaYBlanco = std::string(base_datos::kMaxLinea, 'x') + " yz";
 
     struct Caso {
         const char* nombre;
@@ -577,6 +578,7 @@ TEST_F(BaseDatosTest, TextoEnFilas)
         {"sponsor blank after a star kept", "a* b", 23, false, {"a* b"}},
         {"director", std::string(54, 'y') + " z w", 55, true, {std::string(54, 'y') + " z ", "w"}},
         {"rider limit", std::string(50, 'y') + " z", 50, true, {std::string(50, 'y') + " ", "z"}},
+        {"a full row ends at its blank", llenaYBlanco, 50, true, {std::string(base_datos::kMaxLinea, 'x'), "yz"}},
     };
     for (const Caso& c : casos) {
         rellenarListaTexto(c.texto.c_str(), l, c.limite, c.asterisco);
