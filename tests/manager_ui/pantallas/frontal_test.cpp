@@ -398,8 +398,15 @@ TEST_F(FrontalTest, CargaFallidaOCanceladaSeQuedaEnPartidaNueva)
 {
     tmp.escribir("savegame/foreign.tch", "not a saved career at all");
     empezarEn(kNueva);
+    // A career saved after a few days, cut short.
+    for (int i = 0; i < 3; ++i)
+        carrera()->avanzarDia();
+    ASSERT_EQ(carrera()->guardarPartida((tmp / "savegame/full.tch").c_str()), 0);
+    const std::string entera = tmp.leer("savegame/full.tch");
+    tmp.escribir("savegame/cut.tch", entera.substr(0, entera.size() / 2));
+    carrera()->reiniciar();
     const CFecha fecha = carrera()->getFecha();
-    for (const char* nombre : {"foreign", "missing", "../x", ""}) {
+    for (const char* nombre : {"foreign", "cut", "missing", "../x", ""}) {
         pulsar("Cargar");
         ASSERT_THAT(dialogos(), ElementsAre(kCargar));
         escribirNombre(nombre);

@@ -1,0 +1,169 @@
+// The manager's front end in the real game under Xvfb on the default data: real clicks through xdotool on the
+// controls the probe file places, the way from the start screen through the menu, the credits and the new game to
+// the manager's main page, the buttons as the F8 screenshots show them, and the menu's way out.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/fichero.h"
+#include "engine/ficheros_imagen.h"
+#include "engine/imagen.h"
+#include "juego_prueba.h"
+
+namespace {
+
+using namespace juego_prueba;
+
+constexpr const char* kInicio = "scripts/manager/Inicio.sb";
+constexpr const char* kMenu = "scripts/manager/menuppal.sb";
+constexpr const char* kCreditos = "scripts/manager/Creditos.sb";
+constexpr const char* kAgradece = "scripts/manager/Agradece.sb";
+constexpr const char* kPartidaNueva = "scripts/manager/empezarPartida.sb";
+constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
+
+// A background picture of the install folder as 0xRRGGBB, rows from the top; empty when it cannot be read.
+Imagen leerFondo(const std::string& nombre)
+{
+    Imagen imagen;
+    CFicheroDisco f;
+    CImagen leida, argb;
+    const std::string ruta = std::string(RODALIA_INSTALL_DIR) + "/gfx/manager/" + nombre;
+    if (!f.abrir(ruta.c_str(), true, false) || !leerTGA(f, leida) ||
+        !argb.crear({leida.getAncho(), leida.getAlto(), 0, FORMATO_A8R8G8B8}) || !argb.convertir(leida))
+        return imagen;
+    imagen.ancho = leida.getAncho();
+    imagen.alto = leida.getAlto();
+    for (int y = 0; y < imagen.alto; ++y) {
+        const auto* fila = reinterpret_cast<const std::uint32_t*>(argb.getFila(y));
+        for (int x = 0; x < imagen.ancho; ++x)
+            imagen.pixeles.push_back(fila[x] & 0xFFFFFF);
+    }
+    return imagen;
+}
+
+// Every visible button of the probe, inside its rectangle (two pixels in from the edge): its face covers what the
+// background shows there, and its caption is a run of light pixels on it.
+void comprobarBotones(const Imagen& captura, const Sonda& sonda, const Imagen& fondo)
+{
+    ASSERT_EQ(captura.ancho, 800);
+    ASSERT_EQ(captura.alto, 600);
+    ASSERT_GE(fondo.ancho, 800);
+    ASSERT_GE(fondo.alto, 600);
+    int botones = 0;
+    for (const ControlSonda& c : sonda.controles) {
+        if (c.tipo != "BOTON" || !c.visible)
+            continue;
+        SCOPED_TRACE(c.nombre);
+        ++botones;
+        ASSERT_TRUE(c.texto.has_value() && !c.texto->empty());
+        int distintos = 0;
+        int total = 0;
+        int titulo = 0;
+        for (int y = c.y + 2; y < c.y + c.alto - 2; ++y)
+            for (int x = c.x + 2; x < c.x + c.ancho - 2; ++x) {
+                const std::uint32_t p = captura.en(x, y);
+                ++total;
+                distintos += distancia(p, fondo.en(x, y)) > 24 ? 1 : 0;
+                titulo += claro(p) ? 1 : 0;
+            }
+        EXPECT_GT(distintos, total * 3 / 4) << "the face, at " << c.x << "," << c.y;
+        EXPECT_GT(titulo, 12) << "the caption \"" << *c.texto << "\"";
+        EXPECT_LT(titulo, total / 2) << "the caption \"" << *c.texto << "\"";
+    }
+    EXPECT_GT(botones, 0);
+}
+
+class FrontalJuego : public JuegoPrueba {
+protected:
+    // Starts the game and holds Esc through the intro until the start screen is up; false when it never comes.
+    bool arrancarHastaInicio(const char* respuesta)
+    {
+        arrancar({{"RODALIA_CONFIG_ANSWER", respuesta}});
+        if (ventana().empty())
+            return false;
+        shell("xdotool keydown Escape");
+        const Sonda s = esperarPantalla(kInicio, 120);
+        shell("xdotool keyup Escape");
+        return s.frame >= 0 && esperarFrames(2);
+    }
+    // Presses a button of the shown screen and waits for the screen it leads to.
+    void ir(const std::string& boton, const char* destino)
+    {
+        ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << sonda().actual;
+        ASSERT_GE(esperarPantalla(destino).frame, 0) << boton << " did not lead to " << destino << ", but to "
+                                                     << sonda().actual << "\n"
+                                                     << errores();
+        ASSERT_TRUE(esperarFrames(2));
+    }
+    // A screenshot with the pointer out of the way, in the header corner.
+    void capturar(Imagen& imagen)
+    {
+        moverA(4, 4);
+        ASSERT_TRUE(captura(numCaptura++, imagen)) << errores();
+    }
+
+    int numCaptura = 0;
+};
+
+TEST_F(FrontalJuego, StartMenuCreditsAndNewGameLeadToTheManagerPageAndExitEndsTheGame)
+{
+    ASSERT_TRUE(arrancarHastaInicio("open-cards,open-devices,ok")) << errores();
+    // The probe names the start screen and places its button in the logical screen.
+    const Sonda inicio = sonda();
+    EXPECT_TRUE(inicio.dialogos.empty());
+    const ControlSonda* ok = inicio.buscar("OK", "BOTON");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->visible);
+    EXPECT_EQ(ok->texto.value_or(""), "Start");
+    EXPECT_GT(ok->ancho, 0);
+    EXPECT_LE(ok->x + ok->ancho, 800);
+    EXPECT_LE(ok->y + ok->alto, 600);
+
+    ASSERT_NO_FATAL_FAILURE(ir("OK", kMenu));
+    Imagen menu;
+    ASSERT_NO_FATAL_FAILURE(capturar(menu));
+    {
+        SCOPED_TRACE("main menu");
+        comprobarBotones(menu, sonda(), leerFondo("fondo_menu.tga"));
+    }
+    for (const char* boton : {"MainManager", "MainBaseDatos", "MainCreditos", "MainSalir"})
+        EXPECT_NE(sonda().buscar(boton, "BOTON"), nullptr) << boton;
+
+    ASSERT_NO_FATAL_FAILURE(ir("MainCreditos", kCreditos));
+    ASSERT_NO_FATAL_FAILURE(ir("OK", kAgradece));
+    ASSERT_NO_FATAL_FAILURE(ir("OK", kMenu));
+    ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
+
+    // A team: its name and its manager's appear.
+    ASSERT_TRUE(pulsar("1"));
+    ASSERT_TRUE(esperarFrames(3));
+    Sonda partida = sonda();
+    ASSERT_TRUE(igualesSinMayusculas(partida.actual, kPartidaNueva));
+    const ControlSonda* equipo = partida.buscar("NombreEq", "TEXTO");
+    const ControlSonda* nombre = partida.buscar("EditNombre", "EDITBOX");
+    ASSERT_NE(equipo, nullptr);
+    ASSERT_NE(nombre, nullptr);
+    EXPECT_FALSE(equipo->texto.value_or("").empty());
+    EXPECT_FALSE(nombre->texto.value_or("").empty());
+    Imagen nueva;
+    ASSERT_NO_FATAL_FAILURE(capturar(nueva));
+    {
+        SCOPED_TRACE("new game");
+        comprobarBotones(nueva, sonda(), leerFondo("fondo_pagina.tga"));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
+    EXPECT_TRUE(sonda().dialogos.empty());
+
+    // The menu's way out: the game ends through its window's destroy path, with code 0.
+    kill(pid, SIGTERM);
+    ASSERT_EQ(esperarFin(), 0) << errores();
+    ASSERT_TRUE(arrancarHastaInicio("ok")) << errores();
+    ASSERT_NO_FATAL_FAILURE(ir("OK", kMenu));
+    ASSERT_TRUE(pulsar("MainSalir"));
+    EXPECT_EQ(esperarFin(), 0) << errores();
+}
+
+} // namespace

@@ -1,0 +1,540 @@
+#pragma once
+// The real game under Xvfb for the window tests: started on a temporary copy of the install folder with its own
+// registry file, driven by real X input through xdotool, read back from its F8 screenshots and from the manager
+// screens' probe file (RODALIA_UI_PROBE), which says where each control of the shown screens lies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "carpeta_temporal.h"
+
+namespace juego_prueba {
+
+namespace fs = std::filesystem;
+
+// A screenshot's pixels, 0xRRGGBB, rows from the top.
+struct Imagen {
+    int ancho = 0;
+    int alto = 0;
+    std::vector<std::uint32_t> pixeles;
+    std::uint32_t en(int x, int y) const { return pixeles[std::size_t(y * ancho + x)]; }
+};
+
+inline std::uint32_t leer32(const std::string& d, std::size_t i)
+{
+    return std::uint32_t(std::uint8_t(d[i])) | std::uint32_t(std::uint8_t(d[i + 1])) << 8 |
+           std::uint32_t(std::uint8_t(d[i + 2])) << 16 | std::uint32_t(std::uint8_t(d[i + 3])) << 24;
+}
+
+// An uncompressed 24- or 32-bit BMP.
+inline bool leerBmp(const fs::path& ruta, Imagen& imagen)
+{
+    std::ifstream f(ruta, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    const std::string d = s.str();
+    if (d.size() < 54 || d[0] != 'B' || d[1] != 'M')
+        return false;
+    const std::uint32_t inicio = leer32(d, 10);
+    const int ancho = int(leer32(d, 18));
+    int alto = int(leer32(d, 22));
+    const int bits = std::uint8_t(d[28]) | std::uint8_t(d[29]) << 8;
+    const bool abajoArriba = alto > 0;
+    alto = std::abs(alto);
+    if ((bits != 24 && bits != 32) || ancho <= 0)
+        return false;
+    const std::size_t paso = (std::size_t(ancho) * std::size_t(bits / 8) + 3) & ~std::size_t(3);
+    if (d.size() < inicio + paso * std::size_t(alto))
+        return false;
+    imagen = {ancho, alto, std::vector<std::uint32_t>(std::size_t(ancho * alto))};
+    for (int y = 0; y < alto; ++y) {
+        const std::size_t fila = inicio + paso * std::size_t(abajoArriba ? alto - 1 - y : y);
+        for (int x = 0; x < ancho; ++x) {
+            const std::size_t p = fila + std::size_t(x * (bits / 8));
+            imagen.pixeles[std::size_t(y * ancho + x)] =
+                std::uint32_t(std::uint8_t(d[p + 2])) << 16 | std::uint32_t(std::uint8_t(d[p + 1])) << 8 |
+                std::uint8_t(d[p]);
+        }
+    }
+    return true;
+}
+
+inline bool negro(std::uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) < 16 && ((rgb >> 8) & 0xFF) < 16 && (rgb & 0xFF) < 16;
+}
+
+inline bool claro(std::uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) > 160 && ((rgb >> 8) & 0xFF) > 160 && (rgb & 0xFF) > 160;
+}
+
+// The largest difference of one channel between two 0xRRGGBB colours.
+inline int distancia(std::uint32_t a, std::uint32_t b)
+{
+    int d = 0;
+    for (int s = 0; s < 24; s += 8)
+        d = std::max(d, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
+    return d;
+}
+
+inline std::string leerTexto(const fs::path& ruta)
+{
+    std::ifstream f(ruta, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline int shell(const std::string& orden)
+{
+    return std::system(orden.c_str());
+}
+
+inline bool igualesSinMayusculas(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// One control of the probe file.
+struct ControlSonda {
+    std::string nombre;
+    std::string tipo;
+    int x = 0, y = 0, ancho = 0, alto = 0; // in the 800 x 600 logical screen
+    bool visible = false;
+    std::optional<std::string> texto;
+};
+
+// What the probe file says about one frame.
+struct Sonda {
+    long frame = -1;
+    std::string actual;
+    std::vector<std::string> dialogos;
+    std::vector<ControlSonda> controles;
+
+    // The first control of that name (any case) and, when given, kind; null when there is none.
+    const ControlSonda* buscar(const std::string& nombre, const std::string& tipo = "") const
+    {
+        for (const ControlSonda& c : controles)
+            if (igualesSinMayusculas(c.nombre, nombre) && (tipo.empty() || c.tipo == tipo))
+                return &c;
+        return nullptr;
+    }
+};
+
+// A reader of the JSON the probe writes: objects, arrays, strings, numbers and true/false/null. False on anything
+// else, so a torn or foreign file is never taken for a frame.
+class LectorJson {
+public:
+    explicit LectorJson(const std::string& texto) : t_(texto) {}
+
+    bool sonda(Sonda& s)
+    {
+        s = Sonda();
+        if (!caracter('{'))
+            return false;
+        do {
+            std::string clave;
+            if (!cadena(clave) || !caracter(':'))
+                return false;
+            if (clave == "frame") {
+                double n = 0;
+                if (!numero(n))
+                    return false;
+                s.frame = long(n);
+            } else if (clave == "current") {
+                if (!cadena(s.actual))
+                    return false;
+            } else if (clave == "dialogs") {
+                if (!lista([&] {
+                        std::string d;
+                        const bool bien = cadena(d);
+                        s.dialogos.push_back(d);
+                        return bien;
+                    }))
+                    return false;
+            } else if (clave == "controls") {
+                if (!lista([&] {
+                        s.controles.emplace_back();
+                        return control(s.controles.back());
+                    }))
+                    return false;
+            } else if (!saltar()) {
+                return false;
+            }
+        } while (caracter(','));
+        return caracter('}');
+    }
+
+private:
+    void espacios()
+    {
+        while (p_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[p_])))
+            ++p_;
+    }
+    bool caracter(char c)
+    {
+        espacios();
+        if (p_ < t_.size() && t_[p_] == c) {
+            ++p_;
+            return true;
+        }
+        return false;
+    }
+    bool cadena(std::string& s)
+    {
+        s.clear();
+        if (!caracter('"'))
+            return false;
+        while (p_ < t_.size() && t_[p_] != '"') {
+            char c = t_[p_++];
+            if (c == '\\') {
+                if (p_ >= t_.size())
+                    return false;
+                c = t_[p_++];
+                if (c == 'u') {
+                    if (p_ + 4 > t_.size())
+                        return false;
+                    c = char(std::strtol(t_.substr(p_, 4).c_str(), nullptr, 16));
+                    p_ += 4;
+                } else if (c == 'n') {
+                    c = '\n';
+                }
+            }
+            s += c;
+        }
+        return caracter('"');
+    }
+    bool numero(double& n)
+    {
+        espacios();
+        const char* inicio = t_.c_str() + p_;
+        char* fin = nullptr;
+        n = std::strtod(inicio, &fin);
+        if (fin == inicio)
+            return false;
+        p_ += std::size_t(fin - inicio);
+        return true;
+    }
+    bool palabra(const char* w)
+    {
+        espacios();
+        const std::string s = w;
+        if (t_.compare(p_, s.size(), s) != 0)
+            return false;
+        p_ += s.size();
+        return true;
+    }
+    template <typename F>
+    bool lista(F elemento)
+    {
+        if (!caracter('['))
+            return false;
+        if (caracter(']'))
+            return true;
+        do {
+            if (!elemento())
+                return false;
+        } while (caracter(','));
+        return caracter(']');
+    }
+    bool saltar()
+    {
+        espacios();
+        if (p_ >= t_.size())
+            return false;
+        std::string s;
+        double n = 0;
+        switch (t_[p_]) {
+        case '"':
+            return cadena(s);
+        case '[':
+            return lista([&] { return saltar(); });
+        case '{':
+            ++p_;
+            if (caracter('}'))
+                return true;
+            do {
+                if (!cadena(s) || !caracter(':') || !saltar())
+                    return false;
+            } while (caracter(','));
+            return caracter('}');
+        case 't':
+            return palabra("true");
+        case 'f':
+            return palabra("false");
+        case 'n':
+            return palabra("null");
+        default:
+            return numero(n);
+        }
+    }
+    bool control(ControlSonda& c)
+    {
+        if (!caracter('{'))
+            return false;
+        do {
+            std::string clave;
+            if (!cadena(clave) || !caracter(':'))
+                return false;
+            bool bien = true;
+            if (clave == "name") {
+                bien = cadena(c.nombre);
+            } else if (clave == "kind") {
+                bien = cadena(c.tipo);
+            } else if (clave == "rect") {
+                std::vector<double> r;
+                bien = lista([&] {
+                    double n = 0;
+                    const bool leido = numero(n);
+                    r.push_back(n);
+                    return leido;
+                }) && r.size() == 4;
+                if (bien) {
+                    c.x = int(r[0]);
+                    c.y = int(r[1]);
+                    c.ancho = int(r[2]);
+                    c.alto = int(r[3]);
+                }
+            } else if (clave == "visible") {
+                c.visible = palabra("true");
+                bien = c.visible || palabra("false");
+            } else if (clave == "text") {
+                std::string s;
+                bien = cadena(s);
+                c.texto = s;
+            } else {
+                bien = saltar();
+            }
+            if (!bien)
+                return false;
+        } while (caracter(','));
+        return caracter('}');
+    }
+
+    const std::string& t_;
+    std::size_t p_ = 0;
+};
+
+// The game under test. Each test starts it with arrancar and may start it again after it ended; TearDown kills
+// what is still running.
+class JuegoPrueba : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The install folder's contents, linked; setup.ini, screenshots and saved careers stay in the copy.
+        for (const fs::directory_entry& e : fs::directory_iterator(RODALIA_INSTALL_DIR)) {
+            if (e.path().filename() != "setup.ini" && e.path().filename() != "savegame")
+                fs::create_symlink(e.path(), fs::path(instalacion.ruta()) / e.path().filename());
+        }
+        escribirRegistro(instalacion.ruta());
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    void escribirRegistro(const std::string& carpeta)
+    {
+        tmp.escribir("registry.ini",
+            carpeta.empty() ? "" : "[HKEY_LOCAL_MACHINE/Software/Brasvent/PCRodalia]\nszDirInstall=" + carpeta + "\n");
+    }
+
+    // Starts the game in the work folder with these variables (besides the registry file's, the probe file's and
+    // the automation ones); its standard error goes to a file.
+    void arrancar(const std::map<std::string, std::string>& variables)
+    {
+        inicio = std::chrono::steady_clock::now();
+        fs::remove(rutaSonda());
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir(trabajo.ruta().c_str()) != 0)
+                _exit(120);
+            const int err = open((tmp / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(err, 2);
+            setenv("RODALIA_REGISTRY", (tmp / "registry.ini").c_str(), 1);
+            setenv("RODALIA_NO_MESSAGE_BOX", "1", 1);
+            setenv("RODALIA_ALWAYS_ACTIVE", "1", 1);
+            setenv("RODALIA_UI_PROBE", rutaSonda().c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            // Mesa's driver is unloaded before the leak check, which then cannot name it for a suppression; the
+            // game's own code is leak-checked by the tests that run it in their process.
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            unsetenv("RODALIA_WINDOWED");
+            for (const auto& [nombre, valor] : variables)
+                setenv(nombre.c_str(), valor.c_str(), 1);
+            execl(RODALIA_JUEGO, RODALIA_JUEGO, static_cast<char*>(nullptr));
+            _exit(121);
+        }
+    }
+
+    // The game's exit code; -1 when it had to be killed after the time allowed.
+    int esperarFin(int segundos = 60)
+    {
+        for (int i = 0; i < segundos * 10; ++i) {
+            int estado = 0;
+            if (waitpid(pid, &estado, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(estado) ? WEXITSTATUS(estado) : 1000 + WTERMSIG(estado);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return -1;
+    }
+
+    // Finds the game window once shown, gives it the focus and reads its size; its id, empty when it never showed.
+    std::string ventana()
+    {
+        const std::string salida = (tmp / "ventana.txt");
+        shell("timeout 60 xdotool search --sync --onlyvisible --name '^Rodalia$' 2>/dev/null | head -n 1 > " + salida);
+        std::string id = leerTexto(salida);
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+            id.pop_back();
+        if (!id.empty()) {
+            shell("xdotool windowfocus --sync " + id + " 2>/dev/null; sleep 0.5");
+            shell("xdotool getwindowgeometry --shell " + id + " > " + tmp / "geometria.txt");
+            std::istringstream geometria(leerTexto(tmp / "geometria.txt"));
+            for (std::string linea; std::getline(geometria, linea);) {
+                if (linea.rfind("WIDTH=", 0) == 0)
+                    anchoVentana = std::atoi(linea.c_str() + 6);
+                else if (linea.rfind("HEIGHT=", 0) == 0)
+                    altoVentana = std::atoi(linea.c_str() + 7);
+            }
+        }
+        idVentana = id;
+        return id;
+    }
+
+    // Holds F8 until screenshot n is written (in the install folder, the game's "./"): a key that goes down and up
+    // between two frames is not seen, and while the intro plays frames can be far apart on a loaded machine. False
+    // after the time allowed.
+    bool captura(int n, Imagen& imagen)
+    {
+        shell("xdotool keydown F8");
+        const bool hecha = buscarCaptura(n, imagen);
+        shell("xdotool keyup F8");
+        return hecha;
+    }
+    bool buscarCaptura(int n, Imagen& imagen)
+    {
+        char nombre[32];
+        std::snprintf(nombre, sizeof nombre, "default%04d.BMP", n);
+        for (int i = 0; i < 200; ++i) {
+            for (const fs::directory_entry& e : fs::directory_iterator(instalacion.ruta())) {
+                if (igualesSinMayusculas(e.path().filename().string(), nombre)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    return leerBmp(e.path(), imagen);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    bool haySetup(const CarpetaTemporal& c) const { return fs::exists(fs::path(c.ruta()) / "setup.ini"); }
+    std::string errores() const { return leerTexto(tmp / "stderr.txt"); }
+
+    std::string rutaSonda() const { return tmp / "probe.json"; }
+    // The probe file as last written; frame -1 when there is none yet.
+    Sonda sonda() const
+    {
+        Sonda s;
+        const std::string texto = leerTexto(rutaSonda());
+        if (!LectorJson(texto).sonda(s))
+            s = Sonda();
+        return s;
+    }
+    // Waits until the probe says frame is at least n frames past the one it said first; false after the time
+    // allowed.
+    bool esperarFrames(int n, int segundos = 30)
+    {
+        const long desde = sonda().frame;
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+        while (std::chrono::steady_clock::now() < fin) {
+            if (sonda().frame >= desde + n)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // Waits until the current screen is this path (any case); the probe of that moment, frame -1 after the time
+    // allowed.
+    Sonda esperarPantalla(const std::string& ruta, int segundos = 30)
+    {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+        while (std::chrono::steady_clock::now() < fin) {
+            const Sonda s = sonda();
+            if (s.frame >= 0 && igualesSinMayusculas(s.actual, ruta))
+                return s;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return Sonda();
+    }
+
+    // The window pixel showing the logical screen's point (x, y): the 800 x 600 image is scaled as large as the
+    // window allows, aspect kept, and centred.
+    std::pair<int, int> enVentana(double x, double y) const
+    {
+        const double escala = std::min(anchoVentana / 800.0, altoVentana / 600.0);
+        const double ox = (anchoVentana - 800.0 * escala) / 2;
+        const double oy = (altoVentana - 600.0 * escala) / 2;
+        return {int(ox + x * escala), int(oy + y * escala)};
+    }
+    void moverA(double x, double y)
+    {
+        const auto [vx, vy] = enVentana(x, y);
+        shell("xdotool mousemove --window " + idVentana + " " + std::to_string(vx) + " " + std::to_string(vy));
+        esperarFrames(2);
+    }
+    // A press and a release in the middle of the control of that name the probe shows now, each with frames of
+    // its own; false when the probe shows no such visible control.
+    bool pulsar(const std::string& nombre, const std::string& tipo = "BOTON")
+    {
+        const Sonda s = sonda();
+        const ControlSonda* c = s.buscar(nombre, tipo);
+        if (c == nullptr || !c->visible)
+            return false;
+        moverA(c->x + c->ancho / 2.0, c->y + c->alto / 2.0);
+        shell("xdotool mousedown 1");
+        esperarFrames(2);
+        shell("xdotool mouseup 1");
+        esperarFrames(2);
+        return true;
+    }
+
+    CarpetaTemporal tmp;
+    CarpetaTemporal instalacion;
+    CarpetaTemporal trabajo;
+    pid_t pid = -1;
+    std::chrono::steady_clock::time_point inicio;
+    std::string idVentana;
+    int anchoVentana = 800;
+    int altoVentana = 600;
+};
+
+} // namespace juego_prueba
