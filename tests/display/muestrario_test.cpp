@@ -2,6 +2,7 @@
 // the skin's faces read back where the controls are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -254,14 +255,39 @@ TEST_F(MuestrarioPantalla, DraggingTheKnobToTheEndGivesTheMaximum)
     EXPECT_TRUE(parecido(pixel(imagen(), 762, 50), cara("pista")));
 }
 
-// The table (id 31) at (16, 344): rows 9 pixels apart; row 2 from y 362.
+// The table (id 31) at (16, 344): rows a 12-pixel line each, 14 pixels apart; row 2 from y 372.
 TEST_F(MuestrarioPantalla, ClickingTheThirdRowSelectsItWithItsBand)
 {
-    clic(100, 365);
+    clic(100, 378);
     EXPECT_EQ(contar("evento 114 id 31 valor 2 "), 1) << todas();
     const std::vector<std::uint32_t> img = imagen();
-    EXPECT_TRUE(parecido(pixel(img, 240, 365), kColorSeleccion)) << std::hex << pixel(img, 240, 365);
-    EXPECT_FALSE(parecido(pixel(img, 240, 356), kColorSeleccion));
+    EXPECT_TRUE(parecido(pixel(img, 240, 378), kColorSeleccion)) << std::hex << pixel(img, 240, 378);
+    EXPECT_FALSE(parecido(pixel(img, 240, 365), kColorSeleccion));
+
+    // Row 1's rider, "Bruno Castellet" (no letter reaching below the line), stands on one baseline: every letter,
+    // a run of columns with ink between clear ones, ends on the same row, give or take the row a round letter's
+    // edge may shade.
+    const std::uint32_t fondo = pixel(img, 240, 364);
+    std::vector<int> finales;
+    int fin = -1;
+    for (int x = 72; x < 240; ++x) {
+        int columna = -1;
+        for (int y = 358; y < 370; ++y) {
+            const std::uint32_t p = pixel(img, x, y);
+            for (int d = 0; d < 24; d += 8)
+                if (std::abs(int((p >> d) & 0xFF) - int((fondo >> d) & 0xFF)) > 60)
+                    columna = y;
+        }
+        if (columna < 0 && fin >= 0) {
+            finales.push_back(fin);
+            fin = -1;
+        }
+        fin = std::max(fin, columna);
+    }
+    ASSERT_GE(finales.size(), 10u);
+    const int linea = *std::max_element(finales.begin(), finales.end());
+    for (const int f : finales)
+        EXPECT_GE(f, linea - 1);
 }
 
 // The two entry boxes (ids 45 and 47) at (604, 464) and (604, 492), 180 x 24, Tab going round them.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "core/sistema_ficheros.h"
@@ -106,23 +107,45 @@ TEST_F(TextoCursorPantallaTest, TextLightsPixelsOnlyInsideItsBox)
     const std::vector<std::uint32_t> imagen = leer();
     int dentro = 0;
     int fuera = 0;
-    bool tildeSobreLaN = false;
-    const CGlifo& ene = *fuente.buscarGlifo(std::uint8_t('\xF1'));
-    const int xEne = x0 + fuente.buscarGlifo('A')->widthA + fuente.buscarGlifo('A')->widthB +
-                     fuente.buscarGlifo('A')->widthC + ene.widthA;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) {
             if (!encendido(imagen[std::size_t(y) * 800 + std::size_t(x)], 0xFF000000))
                 continue;
             const bool enCaja = x >= x0 && x < x0 + ancho && y >= y0 && y < y0 + 20;
             (enCaja ? dentro : fuera) += 1;
-            // The tilde: lit above the top of an "o" in the ñ's columns.
-            if (x >= xEne && x < xEne + ene.ancho && y < y0 + fuente.buscarGlifo('o')->heightA)
-                tildeSobreLaN = true;
         }
     EXPECT_GT(dentro, 60);
     EXPECT_EQ(fuera, 0);
-    EXPECT_TRUE(tildeSobreLaN);
+
+    // The first and last lit rows in the columns of the i-th character's glyph.
+    const auto filas = [&](int i) {
+        int x = x0;
+        for (int j = 0; j < i; ++j) {
+            const CGlifo& g = *fuente.buscarGlifo(std::uint8_t(texto[j]));
+            x += g.widthA + g.widthB + g.widthC;
+        }
+        const CGlifo& g = *fuente.buscarGlifo(std::uint8_t(texto[i]));
+        x += g.widthA;
+        std::pair<int, int> r{-1, -1};
+        for (int y = y0; y < y0 + 20; ++y)
+            for (int c = x; c < x + g.ancho; ++c)
+                if (encendido(imagen[std::size_t(y) * 800 + std::size_t(c)], 0xFF000000)) {
+                    if (r.first < 0)
+                        r.first = y;
+                    r.second = y;
+                }
+        return r;
+    };
+    const auto a = filas(0);
+    const auto ene = filas(1);
+    const auto o = filas(2);
+    const auto ese = filas(5);
+    ASSERT_GE(o.first, 0);
+    // One baseline: the letters end on the same row; the tilde is lit above the top of the "o".
+    EXPECT_EQ(a.second, o.second);
+    EXPECT_EQ(ese.second, o.second);
+    EXPECT_EQ(ene.second, o.second);
+    EXPECT_LT(ene.first, o.first);
 }
 
 TEST_F(TextoCursorPantallaTest, TheCursorIsDrawnAtItsClampedPosition)
