@@ -60,6 +60,23 @@ const std::vector<IconoInterfaz> kIconos = {
     {"grupo_2", 196, 61, 6, 6, 0xFFF0D020, FormaIcono::disco},
 };
 
+// Difficulty runs from green (class 1) to red (class 5); the stage kinds are a flat bar, a climb and a clock-like
+// diamond.
+const std::vector<IconoInterfaz> kIconosControles = {
+    {"fila", 72, 144, 6, 8, 0xFFE0A030, FormaIcono::disco},
+    {"estado_descanso", 72, 182, 13, 10, 0xFF8898A8, FormaIcono::circulo},
+    {"estado_entreno", 72, 172, 13, 10, 0xFF40B040, FormaIcono::circulo},
+    {"estado_otro", 72, 162, 13, 10, 0xFFE08020, FormaIcono::circulo},
+    {"etapa_llana", 85, 158, 17, 14, 0xFF50A0E0, FormaIcono::cuadro},
+    {"etapa_montana", 85, 172, 17, 14, 0xFFC04030, FormaIcono::monte},
+    {"etapa_crono", 85, 144, 17, 14, 0xFFB060D0, FormaIcono::rombo},
+    {"dificultad_1", 105, 112, 45, 8, 0xFF40B040, FormaIcono::cuadro},
+    {"dificultad_2", 105, 104, 45, 8, 0xFFA0C030, FormaIcono::cuadro},
+    {"dificultad_3", 105, 96, 45, 8, 0xFFE0C020, FormaIcono::cuadro},
+    {"dificultad_4", 105, 88, 45, 8, 0xFFE07820, FormaIcono::cuadro},
+    {"dificultad_5", 105, 80, 45, 8, 0xFFD02828, FormaIcono::cuadro},
+};
+
 class Lienzo {
 public:
     Lienzo(int ancho, int alto) : ancho_(ancho), alto_(alto), pixeles_(std::size_t(ancho) * std::size_t(alto)) {}
@@ -163,10 +180,10 @@ bool enForma(FormaIcono forma, double u, double v)
     return false;
 }
 
-Lienzo pintarIconos()
+Lienzo pintarHojaIconos(const std::vector<IconoInterfaz>& iconos, int lado)
 {
-    Lienzo lienzo(kLadoIconos, kLadoIconos);
-    for (const IconoInterfaz& icono : kIconos) {
+    Lienzo lienzo(lado, lado);
+    for (const IconoInterfaz& icono : iconos) {
         const auto dentro = [&](int i, int j) {
             return i >= 0 && j >= 0 && i < icono.ancho && j < icono.alto &&
                    enForma(icono.forma, (i + 0.5) / icono.ancho, (j + 0.5) / icono.alto);
@@ -180,6 +197,16 @@ Lienzo pintarIconos()
             }
     }
     return lienzo;
+}
+
+Lienzo pintarIconos()
+{
+    return pintarHojaIconos(kIconos, kLadoIconos);
+}
+
+Lienzo pintarControles()
+{
+    return pintarHojaIconos(kIconosControles, kLadoControles);
 }
 
 std::uint32_t mezclar(std::uint32_t a, std::uint32_t b, double t)
@@ -346,6 +373,11 @@ const std::vector<IconoInterfaz>& iconosInterfaz()
     return kIconos;
 }
 
+const std::vector<IconoInterfaz>& iconosControles()
+{
+    return kIconosControles;
+}
+
 std::uint32_t colorDegradado(int y)
 {
     return mezclar(0xFF78B4E8, 0xFF3C8C30, double(y) / (kAltoDegradado - 1));
@@ -358,6 +390,7 @@ bool generarArteControles(const std::string& carpeta, std::vector<std::string>& 
         {kFicheroDegradado, pintarDegradado},
         {kFicheroFoto, pintarFoto},
         {kFicheroIconos, pintarIconos},
+        {kFicheroControles, pintarControles},
         {kFondos[0].fichero, pintarFondoTitulo},
         {kFondos[1].fichero, pintarFondoMenu},
         {kFondos[2].fichero, pintarFondoPagina},

@@ -12,11 +12,13 @@ constexpr const char kFicheroPiel[] = "gfx/controles/piel.tga";
 constexpr const char kFicheroDegradado[] = "gfx/controles/degradado.tga";
 constexpr const char kFicheroFoto[] = "gfx/controles/foto.tga";
 constexpr const char kFicheroIconos[] = "gfx/controles/interface02.tga";
+constexpr const char kFicheroControles[] = "gfx/controles/Controles_0000.tga";
 
 constexpr int kLadoPiel = 512;
 constexpr int kAnchoDegradado = 16, kAltoDegradado = 256;
 constexpr int kLadoFoto = 128;
 constexpr int kLadoIconos = 256;
+constexpr int kLadoControles = 256;
 
 // The one-pixel frame round every face.
 constexpr std::uint32_t kColorBordeCara = 0xFF101418;
@@ -50,6 +52,10 @@ struct IconoInterfaz {
 
 // Every icon of kFicheroIconos at the rectangle the stage and race screens cut it from; the rest is clear.
 const std::vector<IconoInterfaz>& iconosInterfaz();
+// Every icon of kFicheroControles, the manager lists' sheet: the row bullet, the rider's daily states, the stage
+// kinds and the difficulty classes at the rectangles the lists and stage headers cut; the rest is clear, so a
+// picture's piece at (0, 0) shows nothing.
+const std::vector<IconoInterfaz>& iconosControles();
 
 // The strip's colour at row y (0 at the top): sky blue to grass green.
 std::uint32_t colorDegradado(int y);

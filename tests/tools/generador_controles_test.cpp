@@ -24,7 +24,8 @@ protected:
         std::vector<std::string> ficheros;
         std::string error;
         ASSERT_TRUE(generarArteControles(carpeta->ruta(), ficheros, error)) << error;
-        std::vector<std::string> esperados = {kFicheroPiel, kFicheroDegradado, kFicheroFoto, kFicheroIconos};
+        std::vector<std::string> esperados = {
+            kFicheroPiel, kFicheroDegradado, kFicheroFoto, kFicheroIconos, kFicheroControles};
         for (const FondoManager& f : fondosManager())
             esperados.push_back(f.fichero);
         EXPECT_EQ(ficheros, esperados);
@@ -148,29 +149,36 @@ TEST_F(GeneradorControles, TheSwitchTickShowsOnlyOnTheOnFaces)
 
 TEST_F(GeneradorControles, IconsLieAtTheirRectanglesOnAClearSheet)
 {
-    const std::vector<std::uint32_t> hoja = leer(kFicheroIconos, 256, 256);
-    ASSERT_EQ(hoja.size(), 256u * 256u);
-    const auto pixel = [&](int x, int y) { return hoja[std::size_t(y) * 256 + std::size_t(x)]; };
-    std::vector<std::pair<std::string, Rect>> rects;
-    std::vector<bool> cubierto(hoja.size());
-    for (const IconoInterfaz& i : iconosInterfaz()) {
-        rects.push_back({i.nombre, {i.x, i.y, i.ancho, i.alto}});
-        EXPECT_EQ(pixel(i.x + i.ancho / 2, i.y + i.alto / 2), i.color) << i.nombre;
-        int opacos = 0;
-        for (int y = 0; y < i.alto; ++y)
-            for (int x = 0; x < i.ancho; ++x) {
-                cubierto[std::size_t(i.y + y) * 256 + std::size_t(i.x + x)] = true;
-                const std::uint32_t a = pixel(i.x + x, i.y + y) >> 24;
-                EXPECT_TRUE(a == 0 || a == 0xFF) << i.nombre;
-                opacos += a == 0xFF;
+    const struct {
+        const char* fichero;
+        const std::vector<IconoInterfaz>& iconos;
+    } hojas[] = {{kFicheroIconos, iconosInterfaz()}, {kFicheroControles, iconosControles()}};
+    for (const auto& h : hojas) {
+        SCOPED_TRACE(h.fichero);
+        const std::vector<std::uint32_t> hoja = leer(h.fichero, 256, 256);
+        ASSERT_EQ(hoja.size(), 256u * 256u);
+        const auto pixel = [&](int x, int y) { return hoja[std::size_t(y) * 256 + std::size_t(x)]; };
+        std::vector<std::pair<std::string, Rect>> rects;
+        std::vector<bool> cubierto(hoja.size());
+        for (const IconoInterfaz& i : h.iconos) {
+            rects.push_back({i.nombre, {i.x, i.y, i.ancho, i.alto}});
+            EXPECT_EQ(pixel(i.x + i.ancho / 2, i.y + i.alto / 2), i.color) << i.nombre;
+            int opacos = 0;
+            for (int y = 0; y < i.alto; ++y)
+                for (int x = 0; x < i.ancho; ++x) {
+                    cubierto[std::size_t(i.y + y) * 256 + std::size_t(i.x + x)] = true;
+                    const std::uint32_t a = pixel(i.x + x, i.y + y) >> 24;
+                    EXPECT_TRUE(a == 0 || a == 0xFF) << i.nombre;
+                    opacos += a == 0xFF;
+                }
+            // A shape, not a dot: at least a third of its box.
+            EXPECT_GE(opacos * 3, i.ancho * i.alto) << i.nombre;
+        }
+        comprobarDisposicion(rects, 256);
+        for (std::size_t p = 0; p < hoja.size(); ++p) {
+            if (!cubierto[p]) {
+                ASSERT_EQ(hoja[p] >> 24, 0u) << p % 256 << ", " << p / 256;
             }
-        // A shape, not a dot: at least a third of its box.
-        EXPECT_GE(opacos * 3, i.ancho * i.alto) << i.nombre;
-    }
-    comprobarDisposicion(rects, 256);
-    for (std::size_t p = 0; p < hoja.size(); ++p) {
-        if (!cubierto[p]) {
-            ASSERT_EQ(hoja[p] >> 24, 0u) << p % 256 << ", " << p / 256;
         }
     }
 
