@@ -7,6 +7,7 @@
 
 #include "core/tabla_textos.h"
 #include "entorno_manager.h"
+#include "manager_ui/paginas/resolver_etapa.h"
 #include "season/alineacion.h"
 #include "season/carrera.h"
 #include "season/noticias.h"
@@ -53,6 +54,7 @@ protected:
     void TearDown() override
     {
         gp.reset();
+        propia.reset();
         EntornoManager::TearDown();
         CTablaTextos::liberar();
         liberarNoticias();
@@ -66,7 +68,10 @@ protected:
     {
         ASSERT_TRUE(modo.init());
         modo.getGestorPantallas()->liberar();
-        gp = std::make_unique<CGestorPantallas>(modo.getTemporada());
+        if (propia) {
+            ASSERT_TRUE(propia->cargar()) << propia->getError();
+        }
+        gp = std::make_unique<CGestorPantallas>(carrera());
         ASSERT_TRUE(gp->inicializar(CModoManager::kRutaDefControles, nullptr, nullptr));
         for (int i = 0; i < CModoManager::kNumPantallas; ++i) {
             std::unique_ptr<CPantalla> p = crear(i);
@@ -84,7 +89,8 @@ protected:
         ASSERT_TRUE(enviar(nombre, TC_BOTON, EV_BOTON_PULSADO)) << nombre;
         frame(3);
     }
-    CTemporada* carrera() const { return modo.getTemporada(); }
+    // The test's own career when it set one before montar, else the module's.
+    CTemporada* carrera() const { return propia ? propia.get() : modo.getTemporada(); }
     // Days pass until a race is current; its id.
     int hastaDiaDeCarrera()
     {
@@ -103,6 +109,24 @@ protected:
             carrera()->setRolCorredor(idCarrera, a->getCorredores()[std::size_t(i)]->getId(), lider && i == 0 ? 0 : 1);
     }
 
+    // A race day of race id: other races' stages on the way are resolved by the stage-result simulator.
+    bool hastaCarrera(int id)
+    {
+        for (int i = 0; i < 400 && !carrera()->esFinTemporada(); ++i) {
+            const CCarrera* c = carrera()->getCarreraActual();
+            if (c != nullptr && c->getId() == id)
+                return true;
+            if (c != nullptr) {
+                carrera()->empezarCarrera();
+                resolverEtapaConSimulador(carrera(), nullptr);
+            } else {
+                carrera()->avanzarDia();
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<CTemporada> propia;
     std::unique_ptr<CGestorPantallas> gp;
 };
 
