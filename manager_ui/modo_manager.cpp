@@ -2,6 +2,11 @@
 
 #include "manager_ui/gestor_pantallas.h"
 #include "manager_ui/paginas/base_datos.h"
+#include "manager_ui/paginas/dlg_entrenamientos.h"
+#include "manager_ui/paginas/dlg_ficha_corredor.h"
+#include "manager_ui/paginas/pagina_entrenamiento.h"
+#include "manager_ui/paginas/pagina_estrategia.h"
+#include "manager_ui/paginas/pagina_finanzas.h"
 #include "manager_ui/paginas/pagina_menu_manager.h"
 #include "manager_ui/paginas/pantalla_config_simulador.h"
 #include "manager_ui/paginas/pantalla_pre_etapa.h"
@@ -96,6 +101,12 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CPaginaMenuManager>();
     case 3:
         return std::make_unique<CPaginaListaCarreras>();
+    case 4:
+        return std::make_unique<CPaginaEntrenamiento>();
+    case 5:
+        return std::make_unique<CPaginaEstrategia>();
+    case 8:
+        return std::make_unique<CPaginaFinanzas>();
     case 10:
         return std::make_unique<CPantallaBaseMain>();
     case 11:
@@ -148,6 +159,10 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CPantallaAgradece>();
     case 35:
         return std::make_unique<CDlgMessageBox>();
+    case 37:
+        return std::make_unique<CDlgEntrenamientos>();
+    case 38:
+        return std::make_unique<CDlgFichaCorredor>();
     case 40:
         return std::make_unique<CDlgGrabar>();
     case 41:
