@@ -85,6 +85,25 @@ struct Esperado {
     std::vector<std::pair<std::string, int>> controles;
 };
 
+// A standings or information page: its own controls, "Tip" and the eleven page buttons; the stage header when
+// it shows one.
+Esperado paginaClasificacion(bool cabecera, std::vector<std::pair<std::string, int>> propios)
+{
+    Esperado e{std::move(propios)};
+    e.controles.push_back({"Tip", TC_TEXTO});
+    if (cabecera)
+        for (const char* t : {"Carrera", "Etapa", "NombreEtapa", "KmEtapa", "Bandera"})
+            e.controles.push_back({t, TC_TEXTO});
+    if (cabecera) {
+        e.controles.push_back({"Tipo", TC_PICTURE});
+        e.controles.push_back({"Dificultad", TC_PICTURE});
+    }
+    for (const char* b : {"IndEtapa", "MontanaEtapa", "SprintsEtapa", "RegularidadEtapa", "EquiposEtapa", "IndGeneral",
+             "MontanaGeneral", "SprintsGeneral", "RegularidadGeneral", "EquiposGeneral", "CopaMundo"})
+        e.controles.push_back({b, TC_BOTON});
+    return e;
+}
+
 // What each screen class looks up, by its registered script.
 const std::map<std::string, Esperado>& esperados()
 {
@@ -127,7 +146,27 @@ const std::map<std::string, Esperado>& esperados()
                 {"TEXTO2", TC_MULTI_LISTA}, {"Equipos", TC_BOTON}, {"Next", TC_BOTON}, {"Prev", TC_BOTON}}}},
         // First layouts of the screens the front end leads to; their own screens add what they look up.
         {"scripts/manager/MenuManager.sb", {}},
-        {"scripts/manager/IndEtapa.sb", {}},
+        {"scripts/manager/IndEtapa.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
+        {"scripts/manager/MontanaEtapa.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
+        {"scripts/manager/SprintsEtapa.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
+        {"scripts/manager/RegularidadEtapa.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
+        {"scripts/manager/EquiposEtapa.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
+        {"scripts/manager/IndGeneral.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
+        {"scripts/manager/MontanaGeneral.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
+        {"scripts/manager/SprintsGeneral.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
+        {"scripts/manager/RegularidadGeneral.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
+        {"scripts/manager/EquiposGeneral.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
+        {"scripts/manager/CopaMundo.sb", paginaClasificacion(false, {{"Clasif", TC_MULTI_LISTA}})},
+        {"scripts/manager/InfoCarrera.sb",
+            paginaClasificacion(false, {{"Carrera", TC_TEXTO}, {"Bandera", TC_TEXTO}, {"ListaEtapas", TC_MULTI_LISTA},
+                                           {"InfoEtapa", TC_BOTON}})},
+        {"scripts/manager/InfoEtapa.sb",
+            paginaClasificacion(true, {{"ListaTramos", TC_MULTI_LISTA}, {"Perfil", TC_GRAF_PERFIL},
+                                          {"InfoCarrera", TC_BOTON}, {"EtapaAnterior", TC_BOTON},
+                                          {"EtapaSiguiente", TC_BOTON}})},
+        {"scripts/manager/ListaCarreras.sb",
+            {{{"Tip", TC_TEXTO}, {"CARRERAS", TC_MULTI_LISTA}, {"CARR_ELEGIDAS", TC_MULTI_LISTA},
+                {"Inscribir", TC_BOTON}, {"Info", TC_BOTON}, {"Result", TC_BOTON}}}},
         {"scripts/manager/dlgInfoEquipo.sb", {}},
     };
     return tabla;
@@ -234,7 +273,8 @@ TEST_F(ContenidoTest, CadaCodigoDeTextoDelFrontalSeDefineUnaVez)
     for (std::string linea; std::getline(f, linea);)
         if (linea.size() > 5 && linea.compare(0, 4, "****") != 0)
             ++definiciones[linea.substr(0, 4)];
-    for (const char* codigo : {"ERR1", "ERR2", "ERR3", "NPAR", "CPOK", "CPER", "GPOK", "GPER"})
+    for (const char* codigo : {"ERR1", "ERR2", "ERR3", "NPAR", "CPOK", "CPER", "GPOK", "GPER", "INVA", "ER12", "ER13",
+             "PTRE", "PRT1", "PRT2", "PRT3", "PRT4", "MVOL", "MFIN"})
         EXPECT_EQ(definiciones[codigo], 1) << codigo;
 }
 
