@@ -77,6 +77,16 @@ const std::vector<IconoInterfaz> kIconosControles = {
     {"dificultad_5", 105, 80, 45, 8, 0xFFD02828, FormaIcono::cuadro},
 };
 
+// The profile sheet's rectangles are the ones the stage-profile filler cuts.
+const std::vector<IconoInterfaz> kIconosPerfil = {
+    {"montana_4", 0, 0, 15, 14, 0xFF60A830, FormaIcono::monte},
+    {"montana_3", 15, 0, 15, 14, 0xFFE0C020, FormaIcono::monte},
+    {"montana_2", 30, 0, 15, 14, 0xFFE07820, FormaIcono::monte},
+    {"montana_1", 45, 0, 15, 14, 0xFFD02828, FormaIcono::monte},
+    {"montana_especial", 0, 14, 15, 14, 0xFF801818, FormaIcono::monte},
+    {"sprint", 30, 14, 15, 14, 0xFF20A060, FormaIcono::cuadro},
+};
+
 class Lienzo {
 public:
     Lienzo(int ancho, int alto) : ancho_(ancho), alto_(alto), pixeles_(std::size_t(ancho) * std::size_t(alto)) {}
@@ -111,7 +121,8 @@ bool Lienzo::escribir(const std::string& ruta) const
     CFicheroDisco f;
     if (!f.abrir(temporal.c_str(), false, true))
         return false;
-    const bool bien = escribirTGA(f, imagen);
+    const bool bmp = ruta.size() > 4 && ruta.compare(ruta.size() - 4, 4, ".bmp") == 0;
+    const bool bien = bmp ? escribirBMP(f, imagen) : escribirTGA(f, imagen);
     f.cerrar();
     if (bien)
         std::filesystem::rename(temporal, ruta, ec);
@@ -180,10 +191,12 @@ bool enForma(FormaIcono forma, double u, double v)
     return false;
 }
 
-Lienzo pintarHojaIconos(const std::vector<IconoInterfaz>& iconos, int lado)
+Lienzo pintarHojaIconos(const std::vector<IconoInterfaz>& iconos, int ancho, int alto, std::uint32_t fondo = 0)
 {
-    Lienzo lienzo(lado, lado);
+    Lienzo lienzo(ancho, alto);
     for (const IconoInterfaz& icono : iconos) {
+        if (fondo != 0)
+            lienzo.rellenar(icono.x, icono.y, icono.ancho, icono.alto, fondo);
         const auto dentro = [&](int i, int j) {
             return i >= 0 && j >= 0 && i < icono.ancho && j < icono.alto &&
                    enForma(icono.forma, (i + 0.5) / icono.ancho, (j + 0.5) / icono.alto);
@@ -201,12 +214,17 @@ Lienzo pintarHojaIconos(const std::vector<IconoInterfaz>& iconos, int lado)
 
 Lienzo pintarIconos()
 {
-    return pintarHojaIconos(kIconos, kLadoIconos);
+    return pintarHojaIconos(kIconos, kLadoIconos, kLadoIconos);
 }
 
 Lienzo pintarControles()
 {
-    return pintarHojaIconos(kIconosControles, kLadoControles);
+    return pintarHojaIconos(kIconosControles, kLadoControles, kLadoControles);
+}
+
+Lienzo pintarIconosPerfil()
+{
+    return pintarHojaIconos(kIconosPerfil, kAnchoIconosPerfil, kAltoIconosPerfil, kColorFondoIconoPerfil);
 }
 
 std::uint32_t mezclar(std::uint32_t a, std::uint32_t b, double t)
@@ -378,6 +396,11 @@ const std::vector<IconoInterfaz>& iconosControles()
     return kIconosControles;
 }
 
+const std::vector<IconoInterfaz>& iconosPerfil()
+{
+    return kIconosPerfil;
+}
+
 std::uint32_t colorDegradado(int y)
 {
     return mezclar(0xFF78B4E8, 0xFF3C8C30, double(y) / (kAltoDegradado - 1));
@@ -391,6 +414,7 @@ bool generarArteControles(const std::string& carpeta, std::vector<std::string>& 
         {kFicheroFoto, pintarFoto},
         {kFicheroIconos, pintarIconos},
         {kFicheroControles, pintarControles},
+        {kFicheroIconosPerfil, pintarIconosPerfil},
         {kFondos[0].fichero, pintarFondoTitulo},
         {kFondos[1].fichero, pintarFondoMenu},
         {kFondos[2].fichero, pintarFondoPagina},

@@ -13,12 +13,14 @@ constexpr const char kFicheroDegradado[] = "gfx/controles/degradado.tga";
 constexpr const char kFicheroFoto[] = "gfx/controles/foto.tga";
 constexpr const char kFicheroIconos[] = "gfx/controles/interface02.tga";
 constexpr const char kFicheroControles[] = "gfx/controles/Controles_0000.tga";
+constexpr const char kFicheroIconosPerfil[] = "gfx/controles/icos_perfil_big.bmp";
 
 constexpr int kLadoPiel = 512;
 constexpr int kAnchoDegradado = 16, kAltoDegradado = 256;
 constexpr int kLadoFoto = 128;
 constexpr int kLadoIconos = 256;
 constexpr int kLadoControles = 256;
+constexpr int kAnchoIconosPerfil = 64, kAltoIconosPerfil = 32;
 
 // The one-pixel frame round every face.
 constexpr std::uint32_t kColorBordeCara = 0xFF101418;
@@ -56,6 +58,11 @@ const std::vector<IconoInterfaz>& iconosInterfaz();
 // kinds and the difficulty classes at the rectangles the lists and stage headers cut; the rest is clear, so a
 // picture's piece at (0, 0) shows nothing.
 const std::vector<IconoInterfaz>& iconosControles();
+
+// Every icon of kFicheroIconosPerfil, the climbs and sprints of the manager's stage profiles. The file has no
+// alpha, so each icon stands on a light badge filling its rectangle; the rest of the sheet is black.
+constexpr std::uint32_t kColorFondoIconoPerfil = 0xFFF0F0F0;
+const std::vector<IconoInterfaz>& iconosPerfil();
 
 // The strip's colour at row y (0 at the top): sky blue to grass green.
 std::uint32_t colorDegradado(int y);

@@ -25,7 +25,7 @@ protected:
         std::string error;
         ASSERT_TRUE(generarArteControles(carpeta->ruta(), ficheros, error)) << error;
         std::vector<std::string> esperados = {
-            kFicheroPiel, kFicheroDegradado, kFicheroFoto, kFicheroIconos, kFicheroControles};
+            kFicheroPiel, kFicheroDegradado, kFicheroFoto, kFicheroIconos, kFicheroControles, kFicheroIconosPerfil};
         for (const FondoManager& f : fondosManager())
             esperados.push_back(f.fichero);
         EXPECT_EQ(ficheros, esperados);
@@ -145,6 +145,24 @@ TEST_F(GeneradorControles, TheSwitchTickShowsOnlyOnTheOnFaces)
     EXPECT_GT(oscuros("switch_pulsado"), 10);
     EXPECT_EQ(oscuros("switch_pulsado"), oscuros("switch_pulsado_activo"));
     EXPECT_GT(oscuros("arriba_reposo"), 10);
+}
+
+TEST_F(GeneradorControles, ProfileIconsStandOnLightBadgesInABitmap)
+{
+    CFicheroDisco f;
+    CImagen leida;
+    ASSERT_TRUE(f.abrir((*carpeta / kFicheroIconosPerfil).c_str(), true, false));
+    ASSERT_TRUE(leerBMP(f, leida));
+    CImagen argb;
+    ASSERT_TRUE(argb.crear({kAnchoIconosPerfil, kAltoIconosPerfil, 0, FORMATO_A8R8G8B8}));
+    ASSERT_TRUE(argb.convertir(leida));
+    const auto pixel = [&](int x, int y) { return reinterpret_cast<const std::uint32_t*>(argb.getFila(y))[x]; };
+    ASSERT_EQ(iconosPerfil().size(), 6u);
+    for (const IconoInterfaz& i : iconosPerfil()) {
+        EXPECT_EQ(pixel(i.x + i.ancho / 2, i.y + i.alto / 2), i.color) << i.nombre;
+        if (i.forma == FormaIcono::monte)
+            EXPECT_EQ(pixel(i.x, i.y), kColorFondoIconoPerfil) << i.nombre << ": the top corner shows the badge";
+    }
 }
 
 TEST_F(GeneradorControles, IconsLieAtTheirRectanglesOnAClearSheet)
