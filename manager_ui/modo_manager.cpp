@@ -7,6 +7,7 @@
 #include "manager_ui/paginas/pagina_entrenamiento.h"
 #include "manager_ui/paginas/pagina_estrategia.h"
 #include "manager_ui/paginas/pagina_finanzas.h"
+#include "manager_ui/paginas/pagina_viajes.h"
 #include "manager_ui/paginas/pagina_menu_manager.h"
 #include "manager_ui/paginas/pantalla_config_simulador.h"
 #include "manager_ui/paginas/pantalla_pre_etapa.h"
@@ -105,6 +106,8 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CPaginaEntrenamiento>();
     case 5:
         return std::make_unique<CPaginaEstrategia>();
+    case 6:
+        return std::make_unique<CPaginaViajes>();
     case 8:
         return std::make_unique<CPaginaFinanzas>();
     case 10:

@@ -167,6 +167,22 @@ TEST_F(EntrenamientoTest, ElDialogoEsUnGrupoDeRadioSinCancelar)
     EXPECT_EQ(rider(1)->getProgresion().getEntrenamientoDia(3), 1);
 }
 
+TEST_F(EntrenamientoTest, UnEntrenamientoDesconocidoSeAbreYSeGuardaComoDescanso)
+{
+    carrera()->setEntrenamiento(rider(0)->getId(), 4, 0);
+    entrar();
+    auto e = std::make_unique<CEleccionEntrenamiento>();
+    e->codigo = 9;
+    e->dia = 4;
+    gp->abrirDialogo(kDialogo, CValorPantalla::registro(std::move(e)), CPaginaEntrenamiento::kContextoDialogo);
+    frame(2);
+    ASSERT_EQ(dialogos(), std::vector<std::string>{kDialogo});
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(pulsado(kEntrenos[i]), i == 5 ? 1 : 0) << kEntrenos[i];
+    pulsar("OK");
+    EXPECT_EQ(rider(0)->getProgresion().getEntrenamientoDia(4), 5);
+}
+
 TEST_F(EntrenamientoTest, PegarCopiaLaSemanaSoloAOtroCorredorYTrasCopiar)
 {
     entrar();
