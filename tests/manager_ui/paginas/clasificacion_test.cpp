@@ -77,8 +77,9 @@ protected:
         CPaginaClasificacion::setIdCarreraMostrada(-1);
         EntornoPaginas::TearDown();
     }
-    // Every team enters the Volta with a full line-up; every race day is resolved until its three stages are.
-    void correrVolta()
+    // Every team enters the Volta with a full line-up; every race day is resolved until that many of its stages
+    // are (the third has no route events, so nobody reaches its finish and its stage lists are empty).
+    void correrVolta(int etapas = 3)
     {
         inscribir(kVolta, true);
         for (int i = 1; i < carrera()->numParticipantes(); ++i) {
@@ -86,7 +87,7 @@ protected:
             p->inscribir(carrera()->buscarCarrera(kVolta), nullptr);
             ASSERT_TRUE(p->setAlineacion(nullptr, 0, kVolta));
         }
-        for (int i = 0; i < 10 && !(CFecha(13, 3, 2002) < carrera()->getFecha()); ++i) {
+        for (int i = 0; i < 10 && carrera()->getFecha() < CFecha(11 + etapas, 3, 2002); ++i) {
             ASSERT_GE(hastaDiaDeCarrera(), 0);
             carrera()->empezarCarrera();
             ASSERT_TRUE(resolverEtapaConSimulador(carrera(), nullptr));
@@ -110,12 +111,13 @@ protected:
 
 TEST_F(ClasificacionTest, FilasIndividualesConElTiempoDelLiderYLasDiferencias)
 {
-    correrVolta();
+    correrVolta(2);
     for (const char* ruta : {kIndEtapa, kIndGeneral}) {
         SCOPED_TRACE(ruta);
         verCarrera(ruta, kVolta);
         const int cual = ruta == kIndEtapa ? CClasificaciones::IND_ETAPA : CClasificaciones::IND_GENERAL;
         const auto& entradas = volta()->getClasificaciones()->getLista(cual);
+        ASSERT_GT(entradas.size(), 2u);
         ASSERT_EQ(filas("Clasif"), int(entradas.size()));
         for (int i = 0; i < int(entradas.size()); ++i) {
             const CEntradaClasificacion& e = entradas[std::size_t(i)];
@@ -260,23 +262,28 @@ TEST_F(ClasificacionTest, LaCabeceraMuestraLaEtapaDelDiaAnterior)
 TEST_F(ClasificacionTest, TrasReiniciarOCargarLaCarreraSeBuscaDeNuevo)
 {
     correrVolta();
-    const int filasGuardadas = volta()->getClasificaciones()->numIndEtapa();
+    const int filasGuardadas = volta()->getClasificaciones()->numIndGeneral();
     const std::string partida = tmp / "partida.sav";
     ASSERT_EQ(carrera()->guardarPartida(partida.c_str()), 0);
-    verCarrera(kIndEtapa, kVolta);
+    verCarrera(kIndGeneral, kVolta);
     ASSERT_EQ(filas("Clasif"), filasGuardadas);
 
     // What "Abortar" does, then a new game.
     carrera()->reiniciar();
     ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
+    gp->irA(kIndEtapa, 0);
+    frame(2);
+    EXPECT_EQ(texto("Carrera", TC_TEXTO), volta()->getNombre());
     gp->irA(kIndGeneral, 0);
     frame(2);
     EXPECT_EQ(filas("Clasif"), 0) << "the new career's race has no standings yet";
-    EXPECT_EQ(texto("Carrera", TC_TEXTO), volta()->getNombre());
 
     ASSERT_EQ(carrera()->cargarPartida(partida.c_str()), 0);
     gp->irA(kIndEtapa, 0);
     frame(2);
+    gp->irA(kIndGeneral, 0);
+    frame(2);
+    ASSERT_EQ(rutaActual(), kIndGeneral);
     EXPECT_EQ(filas("Clasif"), filasGuardadas);
 
     // A race the career does not have shows as no race.
