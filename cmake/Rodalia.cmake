@@ -9,17 +9,51 @@ function(rodalia_library name)
   endif()
 endfunction()
 
+# What every test binary shares: under the sanitizers, the tests' own code unoptimised. The code under test keeps
+# -O1, which keeps it fast; the tests' code is most of the build and compiles in about half the time at -O0.
+# (Precompiling gtest and gmock saves nothing here: with debug information the header is over 100 MB to load.)
+function(rodalia_test_target target)
+  if(RODALIA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # One test binary per folder of tests/, made of every source file in it and its sub-folders; a folder's shared
-# fixtures sit at its top and are included by their bare names.
+# fixtures sit at its top and are included by their bare names. Options: SHARDS n, the CTest tests it is run as
+# (googletest's sharding; 4 by default); DATA target, what it needs of the install folder (all of it by default);
+# EXCLUDE file..., sources of the folder built into a binary of their own.
+# A sanitized process costs about a second to start and to check for leaks at its end, so the binary runs as a few
+# CTest tests, each a part of its cases, rather than one process per case; ctest -j spreads the parts over the cores.
 function(rodalia_tests folder)
+  cmake_parse_arguments(PARSE_ARGV 1 opt "" "SHARDS;DATA" "EXCLUDE")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(fuera ${opt_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${fuera})
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_executable(${folder}_tests ${sources})
-  target_link_libraries(${folder}_tests PRIVATE test_common ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${folder}_tests PRIVATE test_common ${opt_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock
+    GTest::gtest_main)
   target_include_directories(${folder}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   target_compile_definitions(${folder}_tests PRIVATE RODALIA_INSTALL_DIR="${RODALIA_INSTALL_DIR}")
-  add_dependencies(${folder}_tests install_folder)
-  gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
+  if(NOT opt_DATA)
+    set(opt_DATA install_folder)
+  endif()
+  add_dependencies(${folder}_tests ${opt_DATA})
+  rodalia_test_target(${folder}_tests)
+  if(NOT opt_SHARDS)
+    set(opt_SHARDS 4)
+  endif()
+  rodalia_test_shards(${folder}_tests ${opt_SHARDS})
+endfunction()
+
+# The CTest tests <target>/1 .. <target>/<shards>, each running its part of the binary's cases.
+function(rodalia_test_shards target shards)
+  foreach(i RANGE 1 ${shards})
+    math(EXPR indice "${i} - 1")
+    add_test(NAME ${target}/${i} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target}/${i} PROPERTIES ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${indice}")
+  endforeach()
 endfunction()
