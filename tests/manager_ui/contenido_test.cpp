@@ -83,6 +83,8 @@ void valores(const CNodoScript& nodo, const char* clave, std::vector<std::string
 
 struct Esperado {
     std::vector<std::pair<std::string, int>> controles;
+    // A screen that leaves the whole picture to the 3D race has no background.
+    bool sinFondo = false;
 };
 
 // A standings or information page: its own controls, "Tip" and the eleven page buttons; the stage header when
@@ -101,6 +103,37 @@ Esperado paginaClasificacion(bool cabecera, std::vector<std::pair<std::string, i
     for (const char* b : {"IndEtapa", "MontanaEtapa", "SprintsEtapa", "RegularidadEtapa", "EquiposEtapa", "IndGeneral",
              "MontanaGeneral", "SprintsGeneral", "RegularidadGeneral", "EquiposGeneral", "CopaMundo"})
         e.controles.push_back({b, TC_BOTON});
+    return e;
+}
+
+// A manager page: "Tip", the header and the menu bar, and its own controls.
+Esperado paginaManager(std::vector<std::pair<std::string, int>> propios)
+{
+    Esperado e{std::move(propios)};
+    for (const char* t : {"Tip", "Fecha", "NomEq"})
+        e.controles.push_back({t, TC_TEXTO});
+    for (const char* b : {"Carreras", "Entrenamiento", "Estrategia", "Viajes", "Sub-Equipos", "Finanzas", "Fichajes",
+             "Menu Manager"})
+        e.controles.push_back({b, TC_BOTON});
+    return e;
+}
+
+// The race of the day: what the main page and the stage start show of it.
+std::vector<std::pair<std::string, int>> cabeceraEtapa(std::vector<std::pair<std::string, int>> propios)
+{
+    for (const char* t : {"Carrera", "Etapa", "NombreEtapa", "KmEtapa", "Bandera"})
+        propios.push_back({t, TC_TEXTO});
+    propios.push_back({"Tipo", TC_PICTURE});
+    propios.push_back({"Dificultad", TC_PICTURE});
+    return propios;
+}
+
+Esperado preEtapa()
+{
+    Esperado e{cabeceraEtapa({{"Tip", TC_TEXTO}, {"Perfil", TC_GRAF_PERFIL}, {"SubEquipo", TC_MULTI_LISTA},
+        {"EquipoSelec", TC_TEXTO}, {"PUBLIC", TC_PICTURE}, {"Continuar", TC_BOTON}, {"ConfigSim", TC_BOTON}})};
+    for (int i = 0; i < 22; ++i)
+        e.controles.push_back({std::to_string(i), TC_BOTON});
     return e;
 }
 
@@ -145,7 +178,6 @@ const std::map<std::string, Esperado>& esperados()
             {{{"Tip", TC_TEXTO}, {"Nombre", TC_TEXTO}, {"Nacionalidad", TC_TEXTO}, {"TEXTO1", TC_MULTI_LISTA},
                 {"TEXTO2", TC_MULTI_LISTA}, {"Equipos", TC_BOTON}, {"Next", TC_BOTON}, {"Prev", TC_BOTON}}}},
         // First layouts of the screens the front end leads to; their own screens add what they look up.
-        {"scripts/manager/MenuManager.sb", {}},
         {"scripts/manager/IndEtapa.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
         {"scripts/manager/MontanaEtapa.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
         {"scripts/manager/SprintsEtapa.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
@@ -168,6 +200,15 @@ const std::map<std::string, Esperado>& esperados()
             {{{"Tip", TC_TEXTO}, {"CARRERAS", TC_MULTI_LISTA}, {"CARR_ELEGIDAS", TC_MULTI_LISTA},
                 {"Inscribir", TC_BOTON}, {"Info", TC_BOTON}, {"Result", TC_BOTON}}}},
         {"scripts/manager/dlgInfoEquipo.sb", {}},
+        {"scripts/manager/MenuManager.sb",
+            paginaManager(cabeceraEtapa({{"NOTICIAS", TC_MULTI_LISTA}, {"NOTICIASHUMANO", TC_MULTI_LISTA},
+                {"CORREDORES", TC_MULTI_LISTA}, {"Continuar", TC_BOTON}, {"Grabar", TC_BOTON}, {"Cargar", TC_BOTON},
+                {"Abortar", TC_BOTON}}))},
+        {"scripts/manager/PreEtapa.sb", preEtapa()},
+        {"scripts/manager/Simulador.sb", {{}, true}},
+        {"scripts/manager/ConfigSimulador.sb",
+            {{{"Texturas", TC_MULTI_LISTA}, {"Resolucion", TC_MULTI_LISTA}, {"Sombras", TC_SWITCH},
+                {"Objetos", TC_SWITCH}, {"Musica", TC_SWITCH}, {"Comentarios", TC_SWITCH}, {"Atras", TC_BOTON}}}},
     };
     return tabla;
 }
@@ -200,17 +241,22 @@ TEST_F(ContenidoTest, CadaPantallaConScriptConstruyeLoQueSuClaseBusca)
             continue;
         SCOPED_TRACE(ruta);
         const auto esperado = esperados().find(ruta);
-        ASSERT_NE(esperado, esperados().end()) << "an installed screen script needs its row in this table";
+        if (esperado == esperados().end()) {
+            ADD_FAILURE() << "an installed screen script needs its row in this table";
+            continue;
+        }
         gestor()->irA(ruta.c_str());
         frame();
         ASSERT_EQ(rutaActual(), ruta);
         for (const auto& [nombre, tipo] : esperado->second.controles)
             EXPECT_NE(control(nombre.c_str(), tipo), nullptr) << nombre << " of kind " << tipo;
+        ++construidas;
+        if (esperado->second.sinFondo)
+            continue;
         // The background, the screen's first control, shows its picture.
         const auto* fondo = dynamic_cast<const Estatico2D*>(control("Fondo", TC_FONDO));
         ASSERT_NE(fondo, nullptr);
         EXPECT_NE(fondo->getImagen(), -1);
-        ++construidas;
     }
     EXPECT_EQ(construidas, static_cast<int>(esperados().size()));
     EXPECT_FALSE(errores.contiene("scripts/manager")) << "a manager script was reported";
