@@ -7,6 +7,7 @@
 #include "manager_ui/paginas/pagina_entrenamiento.h"
 #include "manager_ui/paginas/pagina_estrategia.h"
 #include "manager_ui/paginas/pagina_finanzas.h"
+#include "manager_ui/paginas/pagina_sub_equipos.h"
 #include "manager_ui/paginas/pagina_viajes.h"
 #include "manager_ui/paginas/pagina_menu_manager.h"
 #include "manager_ui/paginas/pantalla_config_simulador.h"
@@ -108,6 +109,8 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CPaginaEstrategia>();
     case 6:
         return std::make_unique<CPaginaViajes>();
+    case 7:
+        return std::make_unique<CPaginaSubEquipos>();
     case 8:
         return std::make_unique<CPaginaFinanzas>();
     case 10:
