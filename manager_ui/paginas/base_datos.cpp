@@ -206,19 +206,18 @@ void CPantallaBaseMain::refrescar()
     }
 }
 
-int CPantallaBaseMain::equipoDeBoton(const CBaseDatosJuego& tablas, const char* nombre)
+const CEquipoBD* CPantallaBaseMain::equipoDeBoton(const CBaseDatosJuego& tablas, const char* nombre)
 {
     if (nombre == nullptr)
-        return -1;
+        return nullptr;
     const int total = tablas.numEquipos();
     for (int n = 1; n <= base_datos::kMaxBotonesEquipo; ++n) {
         if (!es(nombre, entero(n).c_str()))
             continue;
         // Button n is the entry whose count, from the total down, reaches n.
-        const CEquipoBD* equipo = n <= total ? tablas.equipoEn(total - n) : nullptr;
-        return equipo != nullptr ? equipo->getId() : -1;
+        return n <= total ? tablas.equipoEn(total - n) : nullptr;
     }
-    return -1;
+    return nullptr;
 }
 
 void CPantallaBaseMain::ir(const char* ruta)
@@ -247,11 +246,11 @@ void CPantallaBaseMain::onEvento(const CEventoControl& evento)
         ir(corredor ? base_datos::kRutaCorredor : base_datos::kRutaDirector);
     } else if (tablas_ != nullptr) {
         // A button beyond the number of teams keeps the team shown.
-        const int id = equipoDeBoton(*tablas_, nombre);
-        if (id == -1)
+        const CEquipoBD* equipo = equipoDeBoton(*tablas_, nombre);
+        if (equipo == nullptr)
             return;
-        idEquipo_ = id;
-        contexto_.idEquipo = id;
+        idEquipo_ = equipo->getId();
+        contexto_.idEquipo = idEquipo_;
         filaCorredor_ = 0;
         filaDirector_ = 0;
         refrescar();

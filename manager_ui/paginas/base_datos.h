@@ -10,6 +10,7 @@
 
 class CBaseDatosJuego;
 class CControlGrafico;
+class CEquipoBD;
 class CFicheroBaseDatos;
 class Multilista;
 
@@ -67,9 +68,9 @@ public:
     bool onEntrar(CNavegadorPantallas* navegador, CTemporada* carrera, CValorPantalla parametro) override;
     void onEvento(const CEventoControl& evento) override;
 
-    // The team a numbered button stands for: button n is the team n places from the end of the table; -1 when
+    // The team a numbered button stands for: button n is the team n places from the end of the table; null when
     // there is none.
-    static int equipoDeBoton(const CBaseDatosJuego& tablas, const char* nombre);
+    static const CEquipoBD* equipoDeBoton(const CBaseDatosJuego& tablas, const char* nombre);
 
     const CContextoBaseDatos& getContexto() const { return contexto_; }
     int getIdEquipo() const { return idEquipo_; }

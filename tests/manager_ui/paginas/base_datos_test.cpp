@@ -256,9 +256,9 @@ TEST_F(BaseDatosTest, LosBotonesCuentanDesdeElFinalYUnoDeMasNoCambiaElEquipo)
     // Beyond the number of teams, and a name that is no button number, keep the team.
     pulsar("21");
     EXPECT_EQ(texto("NombreEq", TC_TEXTO), primero->getNombreCorto());
-    EXPECT_EQ(CPantallaBaseMain::equipoDeBoton(*tablas(), "01"), -1);
-    EXPECT_EQ(CPantallaBaseMain::equipoDeBoton(*tablas(), "33"), -1);
-    EXPECT_EQ(CPantallaBaseMain::equipoDeBoton(*tablas(), "1"), ultimo->getId());
+    EXPECT_EQ(CPantallaBaseMain::equipoDeBoton(*tablas(), "01"), nullptr);
+    EXPECT_EQ(CPantallaBaseMain::equipoDeBoton(*tablas(), "33"), nullptr);
+    EXPECT_EQ(CPantallaBaseMain::equipoDeBoton(*tablas(), "1"), ultimo);
 
     pulsar("Main");
     EXPECT_EQ(rutaActual(), kMenu);

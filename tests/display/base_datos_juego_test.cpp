@@ -1,0 +1,93 @@
+// The database browser in the real game under Xvfb on the default data: real clicks through xdotool on the controls
+// the probe file places, from the main menu to a team, one of its riders, the next rider, back to the teams and back
+// to the main menu; the F8 screenshot of the rider page shows his career history's rows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "juego_prueba.h"
+
+namespace {
+
+using namespace juego_prueba;
+
+constexpr const char* kInicio = "scripts/manager/Inicio.sb";
+constexpr const char* kMenu = "scripts/manager/menuppal.sb";
+constexpr const char* kBaseMain = "scripts/manager/BaseMain.sb";
+constexpr const char* kBaseCorredor = "scripts/manager/BaseCorredor.sb";
+
+class NavegadorJuego : public JuegoPrueba {
+protected:
+    bool arrancarHastaInicio()
+    {
+        arrancar({{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,ok"}});
+        if (ventana().empty())
+            return false;
+        shell("xdotool keydown Escape");
+        const Sonda s = esperarPantalla(kInicio, 120);
+        shell("xdotool keyup Escape");
+        return s.frame >= 0 && esperarFrames(2);
+    }
+    void ir(const std::string& boton, const char* destino)
+    {
+        ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << sonda().actual;
+        ASSERT_GE(esperarPantalla(destino).frame, 0) << boton << " did not lead to " << destino << ", but to "
+                                                     << sonda().actual << "\n"
+                                                     << errores();
+        ASSERT_TRUE(esperarFrames(2));
+    }
+    std::string texto(const char* nombre, const char* tipo = "TEXTO") const
+    {
+        const Sonda s = sonda();
+        const ControlSonda* c = s.buscar(nombre, tipo);
+        return c != nullptr ? c->texto.value_or("") : "<none>";
+    }
+};
+
+TEST_F(NavegadorJuego, MenuTeamRiderNextTeamsAndBackToTheMenu)
+{
+    ASSERT_TRUE(arrancarHastaInicio()) << errores();
+    ASSERT_NO_FATAL_FAILURE(ir("OK", kMenu));
+    ASSERT_NO_FATAL_FAILURE(ir("MainBaseDatos", kBaseMain));
+
+    // Button 3 shows the team whose name it carries.
+    const std::string equipo = texto("3", "BOTON");
+    ASSERT_FALSE(equipo.empty());
+    ASSERT_TRUE(pulsar("3"));
+    ASSERT_TRUE(esperarFrames(3));
+    EXPECT_EQ(texto("NombreEq"), equipo);
+
+    // The list's first row is chosen: its rider's page.
+    ASSERT_NO_FATAL_FAILURE(ir("InfoCorredor", kBaseCorredor));
+    const std::string primero = texto("Nombre");
+    EXPECT_FALSE(primero.empty());
+    EXPECT_NE(texto("FechaNac").find('/'), std::string::npos);
+    EXPECT_FALSE(texto("TipoCorredor").empty());
+
+    // The history's rows are light text over the page's dark body.
+    moverA(4, 4);
+    Imagen imagen;
+    ASSERT_TRUE(captura(0, imagen)) << errores();
+    ASSERT_EQ(imagen.ancho, 800);
+    const Sonda pagina = sonda();
+    const ControlSonda* historial = pagina.buscar("TRAYECTORIA", "MULTI_LISTA");
+    ASSERT_NE(historial, nullptr);
+    int claros = 0;
+    for (int y = historial->y; y < historial->y + 24; ++y)
+        for (int x = historial->x; x < historial->x + 120; ++x)
+            claros += claro(imagen.en(x, y)) ? 1 : 0;
+    EXPECT_GT(claros, 40) << "the first history row, its year and team";
+
+    ASSERT_TRUE(pulsar("Next"));
+    ASSERT_TRUE(esperarFrames(3));
+    EXPECT_NE(texto("Nombre"), primero);
+    EXPECT_FALSE(texto("Nombre").empty());
+
+    ASSERT_NO_FATAL_FAILURE(ir("Equipos", kBaseMain));
+    EXPECT_EQ(texto("NombreEq"), equipo);
+    ASSERT_NO_FATAL_FAILURE(ir("Main", kMenu));
+    ASSERT_TRUE(pulsar("MainSalir"));
+    EXPECT_EQ(esperarFin(), 0) << errores();
+}
+
+} // namespace
