@@ -177,6 +177,40 @@ const std::map<std::string, Esperado>& esperados()
         {"scripts/manager/BaseDirector.sb",
             {{{"Tip", TC_TEXTO}, {"Nombre", TC_TEXTO}, {"Nacionalidad", TC_TEXTO}, {"TEXTO1", TC_MULTI_LISTA},
                 {"TEXTO2", TC_MULTI_LISTA}, {"Equipos", TC_BOTON}, {"Next", TC_BOTON}, {"Prev", TC_BOTON}}}},
+        {"scripts/manager/Entrenamiento.sb",
+            paginaManager({{"CORREDORES", TC_MULTI_LISTA}, {"Lunes", TC_PICTURE}, {"Martes", TC_PICTURE},
+                {"Miercoles", TC_PICTURE}, {"Jueves", TC_PICTURE}, {"Viernes", TC_PICTURE}, {"Sabado", TC_PICTURE},
+                {"Domingo", TC_PICTURE}, {"B_Lunes", TC_BOTON}, {"B_Martes", TC_BOTON}, {"B_Miercoles", TC_BOTON},
+                {"B_Jueves", TC_BOTON}, {"B_Viernes", TC_BOTON}, {"B_Sabado", TC_BOTON}, {"B_Domingo", TC_BOTON},
+                {"Corredor", TC_TEXTO}, {"Grafica", TC_GRAFICA}, {"B_Subida", TC_SWITCH}, {"B_Llano", TC_SWITCH},
+                {"B_Sprint", TC_SWITCH}, {"B_Descenso", TC_SWITCH}, {"B_Crono", TC_SWITCH}, {"B_Forma", TC_SWITCH},
+                {"B_Energia", TC_SWITCH}, {"Copiar", TC_BOTON}, {"Pegar", TC_BOTON}, {"PUBLIC", TC_PICTURE}})},
+        {"scripts/manager/dlgEntrenamientos.sb",
+            {{{"s_fnd", TC_SWITCH}, {"s_pot", TC_SWITCH}, {"s_sub", TC_SWITCH}, {"s_ser", TC_SWITCH},
+                {"s_sersub", TC_SWITCH}, {"s_des", TC_SWITCH}, {"OK", TC_BOTON}}}},
+        {"scripts/manager/Estrategia.sb",
+            paginaManager({{"Corredor", TC_TEXTO}, {"Lider", TC_SWITCH}, {"Gregario", TC_SWITCH},
+                {"Libre", TC_SWITCH}, {"Sprinter", TC_SWITCH}, {"Montania", TC_SWITCH}, {"MetaVolante", TC_SWITCH},
+                {"CORREDORES", TC_MULTI_LISTA}, {"CARR_ELEGIDAS", TC_MULTI_LISTA}})},
+        {"scripts/manager/Finanzas.sb",
+            paginaManager({{"Presupuesto", TC_TEXTO}, {"Victorias", TC_TEXTO}, {"VentaCorredores", TC_TEXTO},
+                {"Ingresos", TC_TEXTO}, {"Sueldos", TC_TEXTO}, {"Fichajes", TC_TEXTO}, {"Alojamiento", TC_TEXTO},
+                {"Transporte", TC_TEXTO}, {"Gastos", TC_TEXTO}, {"Disponible", TC_TEXTO}, {"TEMPORADA", TC_TEXTO}})},
+        {"scripts/manager/Viajes.sb",
+            paginaManager({{"carr_elegidas", TC_MULTI_LISTA}, {"Bus", TC_SWITCH}, {"Tren", TC_SWITCH},
+                {"Avion", TC_SWITCH}, {"Hotel1", TC_SWITCH}, {"Hotel2", TC_SWITCH}, {"Hotel3", TC_SWITCH},
+                {"Hotel4", TC_SWITCH}, {"Hotel5", TC_SWITCH}, {"Total", TC_TEXTO}, {"PUBLIC", TC_PICTURE}})},
+        {"scripts/manager/Sub-Equipos.sb",
+            paginaManager({{"Corredores", TC_MULTI_LISTA}, {"Carreras", TC_MULTI_LISTA},
+                {"Subequipo", TC_MULTI_LISTA}, {"Inscribir", TC_BOTON}, {"Quitar", TC_BOTON}, {"OK", TC_BOTON}})},
+        {"scripts/manager/dlgFichaCorredor.sb",
+            {{{"Nombre", TC_TEXTO}, {"Equipo", TC_TEXTO}, {"Pais", TC_TEXTO}, {"Bandera", TC_TEXTO},
+                {"Edad", TC_TEXTO}, {"Altura", TC_TEXTO}, {"Peso", TC_TEXTO}, {"Pulso", TC_TEXTO}, {"Years", TC_TEXTO},
+                {"Ficha", TC_TEXTO}, {"Claus", TC_TEXTO}, {"Subida", TC_TEXTO}, {"Llano", TC_TEXTO},
+                {"Sprint", TC_TEXTO}, {"Descns", TC_TEXTO}, {"Crono", TC_TEXTO}, {"Combtv", TC_TEXTO},
+                {"Regld", TC_TEXTO}, {"Exprn", TC_TEXTO}, {"Media", TC_TEXTO}, {"Forma", TC_TEXTO},
+                {"Moral", TC_TEXTO}, {"Energ", TC_TEXTO}, {"fich", TC_SWITCH}, {"renv", TC_SWITCH},
+                {"ok", TC_BOTON}}}},
         // First layouts of the screens the front end leads to; their own screens add what they look up.
         {"scripts/manager/IndEtapa.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
         {"scripts/manager/MontanaEtapa.sb", paginaClasificacion(true, {{"Clasif", TC_MULTI_LISTA}})},
@@ -320,7 +354,8 @@ TEST_F(ContenidoTest, CadaCodigoDeTextoDelFrontalSeDefineUnaVez)
         if (linea.size() > 5 && linea.compare(0, 4, "****") != 0)
             ++definiciones[linea.substr(0, 4)];
     for (const char* codigo : {"ERR1", "ERR2", "ERR3", "NPAR", "CPOK", "CPER", "GPOK", "GPER", "INVA", "ER12", "ER13",
-             "PTRE", "PRT1", "PRT2", "PRT3", "PRT4", "MVOL", "MFIN"})
+             "PTRE", "PRT1", "PRT2", "PRT3", "PRT4", "MVOL", "MFIN", "ENTR", "ESTR", "LIDE", "GREG", "LIBR", "VSPR",
+             "MONT", "METV", "YALO", "CMPT", "CMPR", "TEMP", "ERR8", "ERR9", "ER10", "ER11", "ER14", "MS00", "MS01"})
         EXPECT_EQ(definiciones[codigo], 1) << codigo;
 }
 
