@@ -49,7 +49,8 @@ protected:
                                     "NOPA DNS\nABAN DNF\nNOEQ No team\nGRAN Large\nMEDI Medium\nPEQU Small\n");
         ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
         crearNoticias();
-        script("scripts/manager/dlgMessageBox.sb", ".CONTROLES [\n" + sBoton("OK") + "]");
+        script("scripts/manager/dlgMessageBox.sb",
+            ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include "manager_ui/paginas/resolver_etapa.h"
 #include "season/clasificaciones.h"
 #include "season/noticias.h"
+#include "../../season/resultado_falso.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ protected:
                                  sLista("NOTICIASHUMANO", 2) + sLista("CORREDORES", 19) + sBoton("Continuar") +
                                  sBoton("Grabar") + sBoton("Cargar") + sBoton("Abortar") + sBoton("Fichajes") +
                                  sBoton("menu manager") + "]");
+        propia = carreraPropia();
         montar([](int i) -> std::unique_ptr<CPantalla> {
             if (i == 2)
                 return std::make_unique<CPaginaMenuManager>();
@@ -41,6 +43,7 @@ protected:
         ir(kMenuManager);
         ASSERT_EQ(rutaActual(), kMenuManager);
     }
+    virtual std::unique_ptr<CTemporada> carreraPropia() { return nullptr; }
     CPaginaMenuManager* pagina() const
     {
         return dynamic_cast<CPaginaMenuManager*>(gp->getRegistro(2).pantalla.get());
@@ -92,43 +95,145 @@ TEST_F(MenuManagerTest, DiaDeCarreraSinElJugadorSeResuelve)
     EXPECT_EQ(texto("Fecha", TC_TEXTO), carrera()->getFechaTexto());
 }
 
+// Every rider of the line-ups finishes, keeping his role.
+class CResultadoTodos : public CResultadoFalso {
+public:
+    bool haTerminado(int) const override { return true; }
+    int getRol(int) const override { return -1; }
+};
+
+enum class Alineacion { NoInscrito, Ninguna, Vacia, Invalida, Valida };
+enum class Salida { Resuelta, Ipns, Esin, PreEtapa };
+
 struct CasoDiaCarrera {
     const char* nombre;
-    bool inscrito;
-    bool lider;
-    const char* dialogo;
-    const char* ruta;
+    int idCarrera;
+    bool diaPosterior;
+    Alineacion alineacion;
+    Salida salida;
 };
 
 class DiaDeCarreraTest : public MenuManagerTest, public ::testing::WithParamInterface<CasoDiaCarrera> {};
 
-TEST_P(DiaDeCarreraTest, PrimerDia)
+TEST_P(DiaDeCarreraTest, ContinuarEnDiaDeCarrera)
 {
     const CasoDiaCarrera& k = GetParam();
-    // The race stays ahead while the player enters it.
-    int id = -1;
-    for (int c = 0; c < carrera()->numCarreras() && id < 0; ++c)
-        if (carrera()->getFecha() < *carrera()->getCarrera(c)->getFechaInicio())
-            id = carrera()->getCarrera(c)->getId();
-    ASSERT_GE(id, 0);
-    if (k.inscrito)
-        inscribir(id, k.lider);
-    ASSERT_EQ(hastaDiaDeCarrera(), id);
+    const int id = k.idCarrera;
+    if (k.alineacion == Alineacion::Ninguna)
+        ASSERT_EQ(carrera()->inscribirEnCarrera(id), 0);
+    else if (k.alineacion != Alineacion::NoInscrito)
+        inscribir(id, k.alineacion == Alineacion::Valida);
+    ASSERT_TRUE(hastaCarrera(id));
+    if (k.diaPosterior) {
+        carrera()->empezarCarrera();
+        CResultadoTodos todos;
+        carrera()->terminarEtapa(&todos);
+        ASSERT_NE(carrera()->getCarreraActual(), nullptr);
+        ASSERT_EQ(carrera()->getCarreraActual()->getId(), id);
+        ASSERT_FALSE(carrera()->getFecha() == *carrera()->getCarreraActual()->getFechaInicio());
+    }
+    if (k.alineacion == Alineacion::Vacia)
+        carrera()->getParticipanteJugador()->getAlineacion(id)->filtrar(CResultadoFalso());
+    const CFecha dia = carrera()->getFecha();
     pulsar("Continuar");
-    if (k.dialogo != nullptr) {
-        EXPECT_THAT(dialogos(), ElementsAre(k.dialogo)) << k.nombre;
-        ASSERT_NE(carrera()->getCarreraActual(), nullptr) << "the race stays current while the line-up is fixed";
-        EXPECT_EQ(carrera()->getCarreraActual()->getId(), id);
-    } else
+    switch (k.salida) {
+    case Salida::Resuelta:
         EXPECT_THAT(dialogos(), IsEmpty()) << k.nombre;
-    EXPECT_EQ(rutaActual(), k.ruta) << k.nombre;
+        EXPECT_EQ(rutaActual(), kMenuManager) << k.nombre;
+        EXPECT_TRUE(dia < carrera()->getFecha()) << k.nombre << ": the stage was resolved without the player";
+        break;
+    case Salida::Ipns:
+    case Salida::Esin:
+        EXPECT_THAT(dialogos(), ElementsAre(kMensaje)) << k.nombre;
+        EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Attention") << k.nombre;
+        EXPECT_EQ(texto("<Param2>", TC_TEXTO),
+            std::string(carrera()->getCarreraActual()->getNombre()) + "\n" +
+                (k.salida == Salida::Ipns ? "No line-up" : "Invalid line-up"))
+            << k.nombre;
+        EXPECT_EQ(carrera()->getFecha(), dia) << k.nombre << ": the race stays current while the line-up is fixed";
+        break;
+    case Salida::PreEtapa:
+        EXPECT_THAT(dialogos(), IsEmpty()) << k.nombre;
+        EXPECT_EQ(rutaActual(), kPreEtapa) << k.nombre;
+        EXPECT_EQ(carrera()->getFecha(), dia) << k.nombre;
+        break;
+    }
 }
 
+// The small season's races: a one-day race (id 3) and a three-day race (id 7).
 INSTANTIATE_TEST_SUITE_P(Casos, DiaDeCarreraTest,
-    ::testing::Values(CasoDiaCarrera{"not entered", false, false, nullptr, kMenuManager},
-        CasoDiaCarrera{"invalid", true, false, kMensaje, kMensaje},
-        CasoDiaCarrera{"valid", true, true, nullptr, kPreEtapa}),
+    ::testing::Values(CasoDiaCarrera{"one-day, not entered", 3, false, Alineacion::NoInscrito, Salida::Resuelta},
+        CasoDiaCarrera{"one-day, no line-up", 3, false, Alineacion::Ninguna, Salida::Ipns},
+        CasoDiaCarrera{"one-day, empty", 3, false, Alineacion::Vacia, Salida::Ipns},
+        CasoDiaCarrera{"one-day, invalid", 3, false, Alineacion::Invalida, Salida::Esin},
+        CasoDiaCarrera{"one-day, valid", 3, false, Alineacion::Valida, Salida::PreEtapa},
+        CasoDiaCarrera{"first day, not entered", 7, false, Alineacion::NoInscrito, Salida::Resuelta},
+        CasoDiaCarrera{"first day, no line-up", 7, false, Alineacion::Ninguna, Salida::Ipns},
+        CasoDiaCarrera{"first day, empty", 7, false, Alineacion::Vacia, Salida::Ipns},
+        CasoDiaCarrera{"first day, invalid", 7, false, Alineacion::Invalida, Salida::Esin},
+        CasoDiaCarrera{"first day, valid", 7, false, Alineacion::Valida, Salida::PreEtapa},
+        CasoDiaCarrera{"later day, not entered", 7, true, Alineacion::NoInscrito, Salida::Resuelta},
+        CasoDiaCarrera{"later day, no line-up", 7, true, Alineacion::Ninguna, Salida::Resuelta},
+        CasoDiaCarrera{"later day, empty", 7, true, Alineacion::Vacia, Salida::Esin},
+        CasoDiaCarrera{"later day, invalid", 7, true, Alineacion::Invalida, Salida::Esin},
+        CasoDiaCarrera{"later day, valid", 7, true, Alineacion::Valida, Salida::PreEtapa}),
     [](const auto& info) { return std::to_string(info.index); });
+
+// A career whose season ends when the test says: at once, or at the next day advance.
+class CTemporadaFin : public CTemporada {
+public:
+    bool esFinTemporada() const override { return fin || CTemporada::esFinTemporada(); }
+    const char* getMensajeFin() const override { return fin ? "The season is over." : CTemporada::getMensajeFin(); }
+    int avanzarDia() override
+    {
+        if (finAlAvanzar) {
+            fin = true;
+            return R_FIN_TEMPORADA;
+        }
+        return CTemporada::avanzarDia();
+    }
+    int reiniciar() override
+    {
+        ++reinicios;
+        fin = finAlAvanzar = false;
+        return CTemporada::reiniciar();
+    }
+    bool fin = false;
+    bool finAlAvanzar = false;
+    int reinicios = 0;
+};
+
+class FinTemporadaTest : public MenuManagerTest {
+protected:
+    std::unique_ptr<CTemporada> carreraPropia() override { return std::make_unique<CTemporadaFin>(); }
+    CTemporadaFin* fin() const { return static_cast<CTemporadaFin*>(carrera()); }
+    void finDeTemporadaMostrado()
+    {
+        EXPECT_THAT(dialogos(), ElementsAre(kMensaje));
+        EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Game over");
+        EXPECT_EQ(texto("<Param2>", TC_TEXTO), "The season is over.");
+        // Its OK restarts the career and leads to the main menu.
+        pulsar("OK");
+        frame(2);
+        EXPECT_EQ(fin()->reinicios, 1);
+        EXPECT_EQ(rutaActual(), "scripts/manager/menuppal.sb");
+    }
+};
+
+TEST_F(FinTemporadaTest, AlEntrar)
+{
+    ir("scripts/manager/menuppal.sb");
+    fin()->fin = true;
+    ir(kMenuManager);
+    finDeTemporadaMostrado();
+}
+
+TEST_F(FinTemporadaTest, AlAvanzarElDia)
+{
+    fin()->finAlAvanzar = true;
+    pulsar("Continuar");
+    finDeTemporadaMostrado();
+}
 
 TEST_F(MenuManagerTest, AbortarReiniciaYVaAlMenu)
 {
