@@ -4,6 +4,7 @@
 #include "manager_ui/paginas/base_datos.h"
 #include "manager_ui/paginas/dlg_entrenamientos.h"
 #include "manager_ui/paginas/dlg_ficha_corredor.h"
+#include "manager_ui/paginas/dlg_oferta.h"
 #include "manager_ui/paginas/pagina_entrenamiento.h"
 #include "manager_ui/paginas/pagina_estrategia.h"
 #include "manager_ui/paginas/pagina_finanzas.h"
@@ -169,6 +170,8 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CDlgEntrenamientos>();
     case 38:
         return std::make_unique<CDlgFichaCorredor>();
+    case 39:
+        return std::make_unique<CDlgOferta>();
     case 40:
         return std::make_unique<CDlgGrabar>();
     case 41:
