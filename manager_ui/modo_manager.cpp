@@ -7,6 +7,7 @@
 #include "manager_ui/paginas/dlg_oferta.h"
 #include "manager_ui/paginas/pagina_entrenamiento.h"
 #include "manager_ui/paginas/pagina_estrategia.h"
+#include "manager_ui/paginas/pagina_fichajes.h"
 #include "manager_ui/paginas/pagina_finanzas.h"
 #include "manager_ui/paginas/pagina_sub_equipos.h"
 #include "manager_ui/paginas/pagina_viajes.h"
@@ -114,6 +115,8 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CPaginaSubEquipos>();
     case 8:
         return std::make_unique<CPaginaFinanzas>();
+    case 9:
+        return std::make_unique<CPaginaFichajes>();
     case 10:
         return std::make_unique<CPantallaBaseMain>();
     case 11:
