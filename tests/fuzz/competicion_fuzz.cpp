@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
     const CMoral moral(raiz);
     const CViajes viajes(raiz);
     CViaje viaje(21, &viajes);
-    suma += dinero.getEtapa(3) + moral.ganarEtapa + viaje.getCosteTotal() + viaje.getEnergiaHotel();
+    suma += 0LL + dinero.getEtapa(3) + moral.ganarEtapa + viaje.getCosteTotal() + viaje.getEnergiaHotel();
 
     CLocalizacion localizacion;
     localizacion.leer(raiz);
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
         const CEtapa* etapa = carrera.getEtapaEnFecha(carrera.getFechaEtapa(i));
         if (etapa != carrera.getEtapa(i) || carrera.getNumeroEtapaEnFecha(carrera.getFechaEtapa(i)) != i + 1)
             __builtin_trap();
-        suma += etapa->getDificultad() + etapa->getLongitud() / 1000 + etapa->numAvituallamientos();
+        suma += 0LL + etapa->getDificultad() + etapa->getLongitud() / 1000 + etapa->numAvituallamientos();
         const ResultadoDeEtapa resultado(*etapa, i);
         carrera.terminarEtapa(&resultado);
     }

@@ -12,7 +12,8 @@
 
 namespace {
 
-long long suma = 0;
+// Unsigned, so that adding up whatever the file gives wraps instead of overflowing.
+unsigned long long suma = 0;
 
 void consultar(const CTablaNivelBonus& t, const uint8_t* datos, size_t tamano)
 {
@@ -36,10 +37,11 @@ void consultar(const CTablaNivelBonus& t, const uint8_t* datos, size_t tamano)
 
 void revisar(const CParametrosFichajes& p, const uint8_t* datos, size_t tamano)
 {
-    suma += p.aniosMaximos + p.probVentaComputadora + p.variacion + p.probGenerarOferta + p.diasVenta + p.bonusVenta +
-            p.penalizacionVenta + p.porcentajeFichajes + p.ofertaMaxima.toEntero() + p.clausulaMaxima.toEntero();
-    for (const CTablaNivelBonus* t : {&p.tablaOferta, &p.tablaMoral, &p.tablaClausula, &p.tablaSalarioMoral,
-             &p.tablaSaldo, &p.tablaCorteOferta})
+    suma += 0LL + p.aniosMaximos + p.probVentaComputadora + p.variacion + p.probGenerarOferta + p.diasVenta +
+            p.bonusVenta + p.penalizacionVenta + p.porcentajeFichajes + p.ofertaMaxima.toEntero() +
+            p.clausulaMaxima.toEntero();
+    for (const CTablaNivelBonus* t :
+        {&p.tablaOferta, &p.tablaMoral, &p.tablaClausula, &p.tablaSalarioMoral, &p.tablaSaldo, &p.tablaCorteOferta})
         consultar(*t, datos, tamano);
 }
 

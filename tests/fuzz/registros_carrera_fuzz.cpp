@@ -65,8 +65,8 @@ struct Reglas {
 // and energy go beyond their bounds both ways.
 class Resultado : public CResultadoEtapa {
 public:
-    int getEnergia(int id) const override { return id * 7 % 150 - 20; }
-    int getForma(int id) const override { return id * 13 % 150 - 20; }
+    int getEnergia(int id) const override { return static_cast<int>(id * 7LL % 150) - 20; }
+    int getForma(int id) const override { return static_cast<int>(id * 13LL % 150) - 20; }
     bool haTerminado(int id) const override { return id % 3 != 0; }
     int getRol(int id) const override { return id % 9 - 1; }
     int numMetas() const override { return 0; }
