@@ -23,9 +23,9 @@ constexpr const char* ERROR_SEPARACION =
     "TIPO DE SEPARACION ABSURDA EN  CMensajeria::TMensajesEventuales::eventoSeparacionGrupos";
 constexpr const char* ERROR_FUSION = "TIPO ABSURDO DE FUSION EN CMensajeria::TMensajesEventuales::eventoFusionGrupos";
 
-// A long mountain stage posts some 20 000 times: the record's room is taken up front, so it never grows (and copies
-// itself) inside a race step.
-constexpr size_t RESERVA_PUBLICADOS = 1 << 15;
+// A long mountain stage posts some 20 000 to 35 000 times (a climb that splits the bunch often, exhausted riders
+// told one by one): the record's room is taken up front, so it never grows (and copies itself) inside a race step.
+constexpr size_t RESERVA_PUBLICADOS = 1 << 16;
 constexpr float RITMO_ALTO = 1.2f;
 constexpr float RITMO_BAJO = 0.8f;
 constexpr int PUNTOS_LLEGADA_ESCAPADA = 2000;

@@ -19,6 +19,7 @@ namespace {
 constexpr int FILAS_DELANTE_DEL_CORTE = 4; // the cut opens this many rows ahead of its weakest rider
 constexpr int FUERZA_INICIAL_CABEZA = 1000;
 constexpr int FUERZA_INICIAL_CORTE = 10000;
+constexpr float PENDIENTE_PIE_SUBIDA = 4.0f; // percent: the road rises enough to split a bunch
 constexpr double MODULO_ALEATORIO = 2147483647.0;
 
 TAjustesPeloton& ajustes()
@@ -453,19 +454,32 @@ void GCompPeloton::intentarCorte()
     }
     const int x = grupo->tabla->puntoAbsoluto(grupo->POS);
     const CVigilanteEtapa* v = e->getVigilante();
-    int meta = -1;
-    for (int i = 0; v && i < v->numMetas(); ++i)
-        if (v->getMeta(i).punto > x) {
-            meta = v->getMeta(i).punto;
-            break;
+    int meta = -1, tipoMeta = -1, llegada = -1;
+    for (int i = 0; v && i < v->numMetas(); ++i) {
+        const TMetaVigilada& m = v->getMeta(i);
+        if (m.punto > x && meta < 0) {
+            meta = m.punto;
+            tipoMeta = m.tipo;
         }
-    if (meta < 0 || x + DISTANCIA_META_SIN_CORTE >= meta)
+        if (m.tipo == LLEGADA)
+            llegada = m.punto;
+    }
+    // A climb's summit is no line to contest: a short steep climb splits the bunch right up to it, away from the
+    // finish.
+    const bool cima = tipoMeta >= PUERTO_CATEGORIA_ESPECIAL && tipoMeta <= PUERTO_DE_CUARTA &&
+                      (llegada < 0 || x + DISTANCIA_META_SIN_CORTE < llegada);
+    if (meta < 0 || (x + DISTANCIA_META_SIN_CORTE >= meta && !cima))
         return;
-    if (x < ultimoCorte + a.distanciaCorte)
+    // A bunch splits at the foot of a climb: the first try on a rise comes at once, whatever the road since the last.
+    const float pendiente = grupo->pendiente();
+    const bool enSubida = pendiente >= PENDIENTE_PIE_SUBIDA;
+    if (!enSubida)
+        corteEnSubida = false;
+    if (x < ultimoCorte + a.distanciaCorte && !(enSubida && !corteEnSubida))
         return;
+    corteEnSubida = enSubida;
     ultimoCorte = x;
     ++intentosCorte;
-    const float pendiente = grupo->pendiente();
     const float modPendiente = pendiente > 0.0f ? pendiente * a.corteModPendiente : 0.0f;
     const float ritmo = grupo->nav.modo != NORMAL ? grupo->nav.RITMO_F : grupo->nav.RTM;
     const float modRitmo = ritmo > 1.0f ? (ritmo - 1.0f) * 10.0f * a.corteModRitmo : 0.0f;

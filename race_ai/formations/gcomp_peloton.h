@@ -102,6 +102,7 @@ private:
     VectorIA<int> lineas;
     int ultimoCalculo = 0;
     int ultimoCorte = 0;
+    bool corteEnSubida = false; // a cut was tried on the climb the group is on
     int rotaciones = 0;
     int intentosCorte = 0;
     int cortesAnunciados = 0;

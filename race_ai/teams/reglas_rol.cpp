@@ -367,6 +367,19 @@ bool subiendo(const CCiclista& c)
     return pendienteGrupo(&c) >= PENDIENTE_RAMPA;
 }
 
+// On the stage's last climb with the finish near, the road decides whatever the stage's kind: a short steep climb
+// in a flat stage's finale belongs to the climbers and punchy riders as a mountain finish does.
+constexpr float KM_SUBIDA_DECISIVA = 25.0f;
+bool subidaDecisiva(CEstadoCarrera* e, const CCiclista& c)
+{
+    return c.grupo && subiendo(c) && ultimoPuerto(e, *c.grupo) && kmAMeta(e, *c.grupo) <= KM_SUBIDA_DECISIVA;
+}
+
+bool montaniaOSubidaDecisiva(CEstadoCarrera* e, const CCiclista& c)
+{
+    return etapaMontania(e) || subidaDecisiva(e, c);
+}
+
 // Ratings 0-100.
 int subida(const CCiclista& c)
 {
@@ -652,7 +665,7 @@ bool retrasarsePorLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool vigilarAtaquesMontania(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaMontania(e) || subida(c) < 60)
+    if (!enCarrera(e, c) || !montaniaOSubidaDecisiva(e, c) || subida(c) < 60)
         return false;
     darOrden(o, VIGILAR_CORTE);
     return true;
@@ -678,8 +691,8 @@ bool vigilarCortes(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool ataquesMontania(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaMontania(e) || subida(c) < 60 || !grupoDeCabeza(e, *c.grupo) || !puedeLlegar(e, c) ||
-        !enCabeza(c) || !ultimoPuerto(e, *c.grupo))
+    if (!enCarrera(e, c) || !montaniaOSubidaDecisiva(e, c) || subida(c) < 60 || !grupoDeCabeza(e, *c.grupo) ||
+        !puedeLlegar(e, c) || !enCabeza(c) || !ultimoPuerto(e, *c.grupo))
         return false;
     return atacar(o, 0.001f);
 }
@@ -707,8 +720,8 @@ bool atacarLlanoLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 // A leader attacks on the climbs, much more readily on the last one.
 bool atacarMontaniaLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaMontania(e) || !puertoCerca(e, *c.grupo) || !subiendo(c) || !puedeLlegar(e, c) ||
-        !enCabeza(c))
+    if (!enCarrera(e, c) || !montaniaOSubidaDecisiva(e, c) || !puertoCerca(e, *c.grupo) || !subiendo(c) ||
+        !puedeLlegar(e, c) || !enCabeza(c))
         return false;
     return atacar(o, ultimoPuerto(e, *c.grupo) ? 0.02f : 0.001f);
 }

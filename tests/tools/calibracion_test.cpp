@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "tools/runner/calibracion.h"
 
@@ -50,6 +51,44 @@ TEST(Calibracion, CadaMarcaIncumplidaSeNombra)
     EXPECT_NE(r.fallos[1].find("a group at"), std::string::npos) << r.fallos[1];
     EXPECT_NE(r.fallos[2].find("won by one of the best"), std::string::npos) << r.fallos[2];
     EXPECT_NE(r.fallos[3].find("tenth"), std::string::npos) << r.fallos[3];
+}
+
+// Marks of "at most": the favourite may win often but not nearly always (mountain), and a short steep climb near the
+// finish must not let a full bunch reach the line together in most seeds (hilly).
+TEST(Calibracion, MarcasDeComoMucho)
+{
+    struct TCaso {
+        const char* caso;
+        std::vector<int> rangos;
+        std::vector<double> grupoGanador;
+        const char* fallo; // nullptr: the case holds
+    };
+    const TCaso casos[] = {
+        {"mountain", {1, 1, 3, 7}, {0, 0, 0, 0}, nullptr},
+        {"mountain", {1, 1, 1, 2}, {0, 0, 0, 0}, "won by the field's best in 75 %"},
+        {"hilly", {1, 1, 1, 1}, {0.9, 0.1, 0.6, 0.02}, nullptr},
+        {"hilly", {9, 9, 9, 9}, {0.9, 0.5, 0.6, 0.02}, "bunch finish in 75 %"},
+    };
+    for (const TCaso& k : casos) {
+        TResultadoCaso r;
+        r.caso = caso(k.caso);
+        r.caso.fraccionGanadorBueno = 0;
+        r.caso.fraccionDecimo = 0;
+        r.caso.gruposMin = 0;
+        r.caso.kmhMax = 0;
+        for (size_t i = 0; i < k.rangos.size(); ++i) {
+            TMedidaEtapa m;
+            m.terminada = true;
+            m.rangoGanador = k.rangos[i];
+            m.fraccionGrupoGanador = k.grupoGanador[i];
+            r.medidas.push_back(m);
+        }
+        comprobarMarcas(r);
+        SCOPED_TRACE(testing::PrintToString(k.rangos) + testing::PrintToString(k.grupoGanador));
+        ASSERT_EQ(r.fallos.size(), k.fallo ? 1u : 0u);
+        if (k.fallo)
+            EXPECT_NE(r.fallos[0].find(k.fallo), std::string::npos) << r.fallos[0];
+    }
 }
 
 // A rider's speed, his place on the road from step to step and his company, as the calibration reads them: a short

@@ -59,8 +59,11 @@ int valorTerreno(const TCorredorCampo& c, PerfilEtapa p)
 {
     switch (p) {
     case PerfilEtapa::MONTANA:
-    case PerfilEtapa::ONDULADO: // climbs near the finish belong to climbers and punchy riders
         return c.subida;
+    case PerfilEtapa::ONDULADO:
+        // A short steep climb near the finish belongs to the punchy riders, who climb it with the best and still
+        // sprint: climbing and sprinting count alike.
+        return (c.subida + c.sprint) / 2;
     case PerfilEtapa::CONTRARRELOJ:
         return c.crono;
     default:
@@ -280,8 +283,20 @@ void comprobar(TResultadoCaso& r)
     exigir(c.fraccionGanadorBueno,
         fraccion(ms, [&](const TMedidaEtapa& m) { return m.rangoGanador <= c.rangoGanador; }),
         "won by one of the best");
+    if (c.fraccionMejorMax > 0) {
+        const double mejor = fraccion(ms, [](const TMedidaEtapa& m) { return m.rangoGanador == 1; });
+        if (mejor > c.fraccionMejorMax)
+            fallo(textoFormato("won by the field's best in %.0f %% of the seeds (at most %.0f %%)", 100 * mejor,
+                100 * c.fraccionMejorMax));
+    }
     exigir(c.fraccionBunchSprint, fraccion(ms, [](const TMedidaEtapa& m) { return m.fraccionGrupoGanador >= 0.5; }),
         "bunch finish");
+    if (c.fraccionBunchSprintMax > 0) {
+        const double bunch = fraccion(ms, [](const TMedidaEtapa& m) { return m.fraccionGrupoGanador >= 0.5; });
+        if (bunch > c.fraccionBunchSprintMax)
+            fallo(textoFormato("bunch finish in %.0f %% of the seeds (at most %.0f %%)", 100 * bunch,
+                100 * c.fraccionBunchSprintMax));
+    }
     exigir(c.fraccionEscapadaMinuto,
         fraccion(ms, [](const TMedidaEtapa& m) { return m.escapadaMaxima >= LEAD_MINUTO; }), "a break a minute clear");
     if (c.fraccionEscapadaMinuto > 0) {
@@ -345,6 +360,8 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .kmhMin = 30,
             .kmhMax = 38,
             .fraccionGanadorBueno = 0.6,
+            // Form and the day spread the wins over the best climbers: the favourite wins often, not always.
+            .fraccionMejorMax = 0.5,
             .diferenciaDecimoMin = 30,
             .diferenciaDecimoMax = 360,
             .fraccionDecimo = 0.51,
@@ -366,10 +383,12 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .kmhCiclistaTope = KMH_CICLISTA_TOPE,
             .kmhLlanoTope = KMH_LLANO_TOPE,
             .sinSaltosAtras = true},
-        // Measured for the table; the marks of who wins here are not set yet (docs/calibration.md).
+        // The short steep climb 6 km from the finish splits the bunch: a full bunch reaches the line together in
+        // at most half the seeds. Who wins has no mark yet (docs/calibration.md).
         {.nombre = "hilly",
             .perfil = PerfilEtapa::ONDULADO,
             .km = 170,
+            .fraccionBunchSprintMax = 0.5,
             .kmhGrupoTope = KMH_GRUPO_TOPE,
             .kmhCiclistaTope = KMH_CICLISTA_TOPE,
             .kmhLlanoTope = KMH_LLANO_TOPE,
@@ -460,10 +479,11 @@ void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)
     }
     if (!r.medidas.empty()) {
         const double n = static_cast<double>(r.medidas.size());
-        salida << textoFormato("MEAN %6.1f km/h, winner among the %d best in %.0f %%, step %.1f us (worst %.0f)\n",
+        salida << textoFormato(
+            "MEAN %6.1f km/h, winner among the %d best in %.0f %%, the best in %.0f %%, step %.1f us (worst %.0f)\n",
             kmh / n, c.rangoGanador,
-            100 * fraccion(r.medidas, [&](const TMedidaEtapa& m) { return m.rangoGanador <= c.rangoGanador; }), us / n,
-            peor);
+            100 * fraccion(r.medidas, [&](const TMedidaEtapa& m) { return m.rangoGanador <= c.rangoGanador; }),
+            100 * fraccion(r.medidas, [](const TMedidaEtapa& m) { return m.rangoGanador == 1; }), us / n, peor);
     }
     for (const std::string& f : r.fallos)
         salida << "FAIL " << f << "\n";

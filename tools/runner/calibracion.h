@@ -22,7 +22,9 @@ struct TCasoCalibracion {
     double kmhMin = 0, kmhMax = 0;     // the winner's average speed, every seed
     int rangoGanador = 10;             // the winner ranks among this many best of the case's terrain
     double fraccionGanadorBueno = 0;   // ... in at least this share of the seeds
+    double fraccionMejorMax = 0;       // the field's best on the terrain wins in at most this share (0: not checked)
     double fraccionBunchSprint = 0;    // share of the seeds where half the finishers share the winner's time
+    double fraccionBunchSprintMax = 0; // ... at most this share (0: not checked)
     double fraccionEscapadaMinuto = 0; // share of the seeds with a 2-10 rider break a minute or more ahead
     // Share of the seeds whose move (see TMedidaEtapa) had 2-6 riders, and as many whose move led by 3-8 minutes,
     // went in the first 30 km and was caught in the last 25 km.

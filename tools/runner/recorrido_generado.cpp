@@ -36,8 +36,9 @@ CRecorridoGenerado::CRecorridoGenerado(PerfilEtapa perfil, int km)
     std::vector<TPuerto> puertos;
     switch (perfil) {
     case PerfilEtapa::ONDULADO:
+        // The last climb is short and steep, its summit 6 km from the finish: the finale of a hilly classic.
         puertos = {{0.30f, 4, 4.0f, PUERTO_DE_CUARTA}, {0.60f, 5, 5.0f, PUERTO_DE_TERCERA},
-            {0.85f, 3, 5.5f, PUERTO_DE_TERCERA}};
+            {0.945f, 3, 7.5f, PUERTO_DE_TERCERA}};
         break;
     case PerfilEtapa::MONTANA:
         // The last climb ends on the finish line.

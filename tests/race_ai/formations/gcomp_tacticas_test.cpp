@@ -153,7 +153,7 @@ TEST_F(TacticasTest, ContrarrelojSeparaSoloConRitmosDispersosYHuecoSuficiente) {
 }
 
 TEST_F(TacticasTest, ContrarrelojGuardaSuPuestoYSeMeneaLoSorteado) {
-    CGrupo* g = grupo();
+    CGrupo* g = grupo(200);  // room for place 1 whatever the tuning's spacing
     poner(g, 0, 6, 2);
     poner(g, 1, 6, 30);
     GCompContrareloj cc(1, g);
@@ -161,6 +161,7 @@ TEST_F(TacticasTest, ContrarrelojGuardaSuPuestoYSeMeneaLoSorteado) {
     auto* m1 = unir<ICompContrareloj>(cc, 1);
     TAjustesCrono& aj = ICompContrareloj::ajustes;
     const int objetivo = aj.separacion + aj.alturaBase;  // place 1
+    mover(1, 6, objetivo + 10);                          // behind it
     EXPECT_EQ(orden(m1->actualizar()), propuesta(TipoMovimiento::MOVER_HACIA, aj.prioridadBase, ADELANTE));
     EXPECT_FLOAT_EQ(cc.ritmos[1].first, ritmoDe(*ciclista(1)));
     mover(1, 6, objetivo - 1);

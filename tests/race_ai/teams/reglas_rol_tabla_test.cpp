@@ -259,3 +259,33 @@ TEST(HuecoPermitido, CreceConLaDistanciaHastaSuTope)
     for (const auto& [km, hueco] : casos)
         EXPECT_EQ(reglas_rol::huecoPermitido(a, km), hueco) << km;
 }
+
+// A short steep climb near a flat stage's finish is raced as a mountain finish: on it the free rider watches and
+// attacks as on a mountain; on an earlier climb of the same stage he rides by the flat's rules.
+TEST_F(ReglasPorSituacionTest, LaUltimaSubidaCercaDeLaMetaSeCorreComoEnMontania)
+{
+    recorrido_ = CRecorridoPrueba(std::vector<int>(25, PUNTOS_TRAMO),
+        {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {PUERTO_DE_PRIMERA, PUNTO_PUERTO},
+            {PUERTO_DE_TERCERA, 230000}, {LLEGADA, PUNTO_LLEGADA}});
+    recorrido_.segmentos[14].pendiente = 7.0f;
+    recorrido_.segmentos[22].pendiente = 8.0f; // km 110-115, its summit 5 km from the finish
+    struct TCaso {
+        const char* nombre;
+        int punto;
+        bool ataques;
+        const char* regla; // the free rider's
+    };
+    const TCaso casos[] = {
+        {"flat, on the last climb, 9 km to go", 222000, false, "Vigilar ataques en montania"},
+        {"flat, on the last climb, 9 km to go, the attacks drawn", 222000, true, "Ataques en la montania"},
+        {"flat, on the first climb, 47 km to go", 145000, false, "Vigilar ataques en llano"},
+        {"flat, on the first climb, 47 km to go, the attacks drawn", 145000, true, "Ataques en llano"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        preparar({c.nombre, 0, c.punto, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, c.ataques, {}});
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(reglaElegida(ciclista(2), c.ataques), c.regla);
+    }
+}
