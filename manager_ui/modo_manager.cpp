@@ -4,6 +4,7 @@
 #include "manager_ui/paginas/base_datos.h"
 #include "manager_ui/paginas/dlg_entrenamientos.h"
 #include "manager_ui/paginas/dlg_ficha_corredor.h"
+#include "manager_ui/paginas/dlg_info_equipo.h"
 #include "manager_ui/paginas/dlg_oferta.h"
 #include "manager_ui/paginas/pagina_entrenamiento.h"
 #include "manager_ui/paginas/pagina_estrategia.h"
@@ -169,6 +170,8 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CPantallaAgradece>();
     case 35:
         return std::make_unique<CDlgMessageBox>();
+    case 36:
+        return std::make_unique<CDlgInfoEquipo>();
     case 37:
         return std::make_unique<CDlgEntrenamientos>();
     case 38:

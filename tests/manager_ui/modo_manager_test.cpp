@@ -42,10 +42,11 @@ TEST_F(ModoManagerTest, SinScriptsDelManagerArrancaEnLaPantallaDeInicio)
     EXPECT_TRUE(errores.contiene(kInicio)) << "the missing screen script is reported";
     EXPECT_TRUE(errores.contiene("scripts/manager/DefControles.sb"));
 
-    // A stand-in dialog closes at once with 0; a stand-in page stays.
+    // A dialog found by its path in any letter case; closing it comes back to the start screen.
     gestor()->abrirDialogo("scripts/manager/DLGOFERTA.SB", 3, 1);
     frame();
     EXPECT_THAT(dialogos(), ElementsAre("scripts/manager/dlgOferta.sb"));
+    gestor()->cerrarDialogo(0);
     frame();
     EXPECT_EQ(rutaActual(), kInicio);
     EXPECT_THAT(dialogos(), IsEmpty());

@@ -1,0 +1,85 @@
+// The team card over the small career season: the team's riders, name, country and budget; any button closes; a
+// double-clicked rider opens his read-only card and closing it comes back to the team card; no team id, or a team
+// the season does not have, leaves the script's texts.
+#include <gtest/gtest.h>
+
+#include "entorno_paginas.h"
+#include "manager_ui/paginas/dlg_info_equipo.h"
+#include "season/equipo_temporada.h"
+#include "season/localizacion.h"
+
+namespace {
+
+using namespace entorno_paginas;
+
+constexpr const char* kInfo = "scripts/manager/dlgInfoEquipo.sb";
+constexpr const char* kFicha = "scripts/manager/dlgFichaCorredor.sb";
+constexpr const char* kPagina = "scripts/manager/MenuManager.sb";
+
+class InfoEquipoTest : public EntornoPaginas {
+protected:
+    void SetUp() override
+    {
+        EntornoPaginas::SetUp();
+        script(kInfo, ".CONTROLES [\n" + sTexto("NombreEq") + sTexto("NombrePais") + sTexto("Bandera") +
+                          sTexto("Presupuesto") + sLista("CORREDORES", 19) + sBoton("OK") + sBoton("Otro") + "]");
+        script(kFicha, ".CONTROLES [\n" + sTexto("Nombre") + sBoton("ok") +
+                           "[ .TIPO \"SWITCH\" .PARAM [ .ID \"fich\" .SIZE [ 16 16 ] ] ]\n"
+                           "[ .TIPO \"SWITCH\" .PARAM [ .ID \"renv\" .SIZE [ 16 16 ] ] ]\n]");
+        script(kPagina, ".CONTROLES [\n" + sTexto("Fecha") + "]");
+        montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
+        ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
+        ir(kPagina);
+    }
+    // Opened as the new-game screen opens it, the path in another case.
+    void abrir(std::unique_ptr<int> id)
+    {
+        gp->abrirDialogo("scripts/manager/DlgInfoEquipo.sb", CValorPantalla::registro(std::move(id)), 0);
+        frame(2);
+        ASSERT_EQ(dialogos(), std::vector<std::string>{kInfo});
+    }
+};
+
+TEST_F(InfoEquipoTest, ElEquipoYUnaFichaDeSoloLecturaQueVuelve)
+{
+    const CParticipante* p = carrera()->getParticipante(1);
+    const CEquipoTemporada* e = p->getEquipo();
+    abrir(std::make_unique<int>(e->getId()));
+    EXPECT_EQ(texto("NombreEq", TC_TEXTO), e->getNombre());
+    ASSERT_NE(carrera()->getPaisDeParticipante(p), nullptr);
+    EXPECT_EQ(texto("NombrePais", TC_TEXTO), carrera()->getPaisDeParticipante(p)->nombre);
+    char presupuesto[256] = "";
+    getLocalizacion()->dineroATexto(e->getPresupuesto(), presupuesto, sizeof presupuesto, true);
+    EXPECT_EQ(texto("Presupuesto", TC_TEXTO), presupuesto);
+    ASSERT_EQ(filas("CORREDORES"), int(e->getCorredores().size()));
+    const std::string nombre = celda("CORREDORES", 2, 1);
+    ASSERT_TRUE(enviar("CORREDORES", TC_MULTI_LISTA, EV_MULTILISTA_DOBLE_CLIC, 2, 1));
+    frame(2);
+    ASSERT_EQ(dialogos(), (std::vector<std::string>{kInfo, kFicha}));
+    EXPECT_EQ(texto("Nombre", TC_TEXTO), nombre);
+    EXPECT_TRUE(control("fich", TC_SWITCH)->getOculto());
+    EXPECT_TRUE(control("renv", TC_SWITCH)->getOculto());
+    pulsar("ok");
+    ASSERT_EQ(dialogos(), std::vector<std::string>{kInfo});
+    pulsar("Otro");
+    EXPECT_TRUE(dialogos().empty());
+    EXPECT_EQ(rutaActual(), kPagina);
+}
+
+TEST_F(InfoEquipoTest, SinEquipoQuedanLosTextosDelScript)
+{
+    abrir(std::make_unique<int>(98765));
+    EXPECT_EQ(texto("NombreEq", TC_TEXTO), "-");
+    EXPECT_EQ(texto("Presupuesto", TC_TEXTO), "-");
+    EXPECT_EQ(filas("CORREDORES"), 0);
+    pulsar("OK");
+    EXPECT_TRUE(dialogos().empty());
+    gp->abrirDialogo(kInfo, CValorPantalla(), 0);
+    frame(2);
+    ASSERT_EQ(dialogos(), std::vector<std::string>{kInfo});
+    EXPECT_EQ(texto("NombreEq", TC_TEXTO), "-");
+    pulsar("OK");
+    EXPECT_TRUE(dialogos().empty());
+}
+
+} // namespace
