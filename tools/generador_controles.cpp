@@ -32,6 +32,13 @@ const std::vector<CaraControl> kCaras = {
     {"pista", 496, 0, 16, 512, 0xFF303840, MarcaCara::ninguna},
     {"edit", 0, 32, 256, 32, 0xFFF0F0E6, MarcaCara::ninguna},
     {"panel", 0, 64, 384, 256, 0xFF2C3C4C, MarcaCara::ninguna},
+    // The training page's day pictures, one per workout in the career's order of codes.
+    {"entreno_fondo", 0, 384, 48, 48, 0xFF3878C8, MarcaCara::ninguna},
+    {"entreno_potencia", 48, 384, 48, 48, 0xFFC83838, MarcaCara::ninguna},
+    {"entreno_subida", 96, 384, 48, 48, 0xFF906030, MarcaCara::ninguna},
+    {"entreno_series", 144, 384, 48, 48, 0xFFE09020, MarcaCara::ninguna},
+    {"entreno_series_subida", 192, 384, 48, 48, 0xFF8848B0, MarcaCara::ninguna},
+    {"entreno_descanso", 240, 384, 48, 48, 0xFF70A070, MarcaCara::ninguna},
 };
 
 // The icon sheet's rectangles are fixed by the screens that cut them: 15 x 14 icons for the stage panel, 9 x 9 ones
