@@ -123,6 +123,8 @@ struct ControlSonda {
     int x = 0, y = 0, ancho = 0, alto = 0; // in the 800 x 600 logical screen
     bool visible = false;
     std::optional<std::string> texto;
+    std::vector<std::vector<std::string>> filas; // a list's rows, each a text per column
+    std::vector<int> seleccionadas;              // a list's selected rows
 };
 
 // What the probe file says about one frame.
@@ -323,6 +325,21 @@ private:
                 std::string s;
                 bien = cadena(s);
                 c.texto = s;
+            } else if (clave == "rows") {
+                bien = lista([&] {
+                    c.filas.emplace_back();
+                    return lista([&] {
+                        c.filas.back().emplace_back();
+                        return cadena(c.filas.back().back());
+                    });
+                });
+            } else if (clave == "selected") {
+                bien = lista([&] {
+                    double n = 0;
+                    const bool leido = numero(n);
+                    c.seleccionadas.push_back(int(n));
+                    return leido;
+                });
             } else {
                 bien = saltar();
             }
@@ -519,12 +536,17 @@ protected:
         const ControlSonda* c = s.buscar(nombre, tipo);
         if (c == nullptr || !c->visible)
             return false;
-        moverA(c->x + c->ancho / 2.0, c->y + c->alto / 2.0);
+        clicEn(c->x + c->ancho / 2.0, c->y + c->alto / 2.0);
+        return true;
+    }
+    // A press and a release at the logical screen's point (x, y), each with frames of its own.
+    void clicEn(double x, double y)
+    {
+        moverA(x, y);
         shell("xdotool mousedown 1");
         esperarFrames(2);
         shell("xdotool mouseup 1");
         esperarFrames(2);
-        return true;
     }
 
     CarpetaTemporal tmp;
