@@ -87,10 +87,15 @@ void CPantallaPreEtapa::mostrarEquipos(const CCarrera* c)
         const CParticipante* p = i < n ? carrera_->getParticipanteCarrera(i) : nullptr;
         const CEquipoTemporada* equipo = p != nullptr ? p->getEquipo() : nullptr;
         if (equipo == nullptr) {
-            // A button of no team must not answer with the team an earlier race put there.
+            // A button of no team must not answer with, nor show, the team an earlier race put there: its script
+            // look is gone once it wore a jersey, so it is hidden.
             b->setDato(kSinEquipo);
+            if (conCamiseta_[i])
+                b->setOculto(true);
             continue;
         }
+        b->setOculto(false);
+        conCamiseta_[i] = true;
         const int id = equipo->getId();
         b->liberarFrames();
         b->setNumFrames(3);

@@ -32,4 +32,6 @@ private:
     Multilista* subEquipo_ = nullptr;
     Texto* equipoSelec_ = nullptr;
     Boton* botones_[kNumBotonesEquipo] = {};
+    // The buttons an earlier visit dressed in a team's jerseys.
+    bool conCamiseta_[kNumBotonesEquipo] = {};
 };

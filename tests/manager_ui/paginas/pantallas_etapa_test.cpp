@@ -1,6 +1,8 @@
 // The screens around a stage over the small career season: the pre-stage screen (header, jersey buttons, a team's
 // line-up, Continuar resolving a stage at once and routing), the simulator screen with the stand-in race and with
 // fakes (finishing late, quit, failing to start) under a running display, and the simulator options screen.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -52,11 +54,15 @@ std::unique_ptr<CListaTarjetas> tarjetas()
 // Every team of the career rides the current race (the small season enters no team but the player's).
 class CTemporadaTodos : public CTemporada {
 public:
-    int numParticipantesCarrera() const override { return getCarreraActual() != nullptr ? numParticipantes() : 0; }
+    int numParticipantesCarrera() const override
+    {
+        return getCarreraActual() != nullptr ? std::min(numParticipantes(), limite) : 0;
+    }
     CParticipante* getParticipanteCarrera(int i) const override
     {
         return i < numParticipantesCarrera() ? getParticipante(i) : nullptr;
     }
+    int limite = 1000;
 };
 
 // A race driver that finishes after n frames with the stage-result simulator's result, or is quit, or cannot
@@ -248,6 +254,17 @@ TEST_F(PantallasEtapaTest, VeinticincoEquiposLlenanLosBotonesYUnBotonMuestraSuAl
     pulsar("3");
     EXPECT_EQ(texto("EquipoSelec", TC_TEXTO), carrera()->getParticipanteCarrera(3)->getEquipo()->getNombre());
     EXPECT_EQ(filas("SubEquipo"), 9);
+
+    // A later race of three teams: the other buttons no longer show nor answer with an earlier race's teams.
+    ir(kMenuManager);
+    static_cast<CTemporadaTodos*>(carrera())->limite = 3;
+    ir(kPreEtapa);
+    EXPECT_FALSE(control("2", TC_BOTON)->getOculto());
+    EXPECT_TRUE(control("3", TC_BOTON)->getOculto());
+    EXPECT_EQ(control("3", TC_BOTON)->getDato(), -1);
+    pulsar("0");
+    pulsar("3");
+    EXPECT_EQ(texto("EquipoSelec", TC_TEXTO), carrera()->getParticipanteJugador()->getEquipo()->getNombre());
 }
 
 TEST_F(PantallasEtapaTest, ContinuarResuelveLasEtapasYLlevaALaVictoriaOAlSimulador)
