@@ -72,7 +72,8 @@ bool CListaPartidas::componerRuta(const char* nombre, char* destino, int tamano)
 {
     if (destino && tamano > 0)
         destino[0] = '\0';
-    if (!nombre || nombre[0] == '\0' || nombre[0] == '.' || std::strpbrk(nombre, "/\\:"))
+    // A point is refused too: the list cuts names at their first point, so such a career could not be picked again.
+    if (!nombre || nombre[0] == '\0' || std::strpbrk(nombre, "./\\:"))
         return false;
     return copiar(carpeta_ + nombre + "." + extension_, destino, tamano);
 }

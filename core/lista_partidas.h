@@ -13,9 +13,9 @@ public:
     // '.' unless conExtension ("Error" for a name without '.'). False, and nothing written, when there is no
     // entry n or the text does not fit.
     bool getNombreFichero(int n, char* destino, int tamano, bool conCarpeta, bool conExtension) const;
-    // folder + nombre + "." + extension into destino. A name the player typed must not leave the folder: an empty
-    // name, one starting with '.' or holding '/', '\' or ':' is refused. False, with destino empty, when refused or
-    // when the path does not fit.
+    // folder + nombre + "." + extension into destino. A name the player typed must not leave the folder and must
+    // come back whole from getNombreFichero: an empty name, or one holding '.', '/', '\' or ':' is refused. False,
+    // with destino empty, when refused or when the path does not fit.
     bool componerRuta(const char* nombre, char* destino, int tamano) const;
 
     const std::string& getCarpeta() const { return carpeta_; }

@@ -90,6 +90,25 @@ TEST_F(Partidas, ComponerRutaNoSaleDeLaCarpeta)
     EXPECT_EQ(destino, justa);
 }
 
+// Whatever name a save accepts, the list gives back the same name, so the career saved under it can be loaded
+// again by picking it: the list cuts names at their first point.
+TEST_F(Partidas, NombreGuardadoVuelveDeLaLista)
+{
+    tmp.crearCarpeta("solo");
+    const CListaPartidas lista((tmp / "solo/").c_str(), "tch");
+    for (const char* nombre : {"Temporada 2026", "v1.2", "Season 2.5", "x.tch", "fin."}) {
+        char ruta[512];
+        if (!lista.componerRuta(nombre, ruta, sizeof ruta))
+            continue;
+        tmp.escribir(std::string("solo/") + (ruta + lista.getCarpeta().size()), "");
+        char listado[256] = "";
+        ASSERT_EQ(lista.contarFicheros(), 1) << nombre;
+        ASSERT_TRUE(lista.getNombreFichero(0, listado, sizeof listado, false, false)) << nombre;
+        EXPECT_STREQ(listado, nombre);
+        std::filesystem::remove(ruta);
+    }
+}
+
 TEST_F(Partidas, UnaListaGlobal)
 {
     liberarListaPartidas();
