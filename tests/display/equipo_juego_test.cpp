@@ -1,0 +1,311 @@
+// The team's pages in the real game under Xvfb on the default data, one new career driven by real clicks and keys:
+// the calendar enters the first race; nine riders picked with Shift go into its line-up and "OK" confirms it; a
+// leader is named; train and the third hotel give a total of their two costs; a training day gets a new workout;
+// and the days then run to the race's pre-stage screen.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "juego_prueba.h"
+
+namespace {
+
+using namespace juego_prueba;
+
+constexpr const char* kInicio = "scripts/manager/Inicio.sb";
+constexpr const char* kMenu = "scripts/manager/menuppal.sb";
+constexpr const char* kPartidaNueva = "scripts/manager/empezarPartida.sb";
+constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
+constexpr const char* kListaCarreras = "scripts/manager/ListaCarreras.sb";
+constexpr const char* kSubEquipos = "scripts/manager/Sub-Equipos.sb";
+constexpr const char* kEstrategia = "scripts/manager/Estrategia.sb";
+constexpr const char* kViajes = "scripts/manager/Viajes.sb";
+constexpr const char* kEntrenamiento = "scripts/manager/Entrenamiento.sb";
+constexpr const char* kDlgEntrenamientos = "scripts/manager/dlgEntrenamientos.sb";
+constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
+constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
+
+// The lists' rows are as tall as their tallest cell: a race's flag is 12 pixels, a rider's line 10.
+constexpr int kFilaCarrera = 12;
+constexpr int kFilaCorredor = 10;
+
+class EquipoJuego : public JuegoPrueba {
+protected:
+    void ir(const std::string& boton, const char* destino)
+    {
+        ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << sonda().actual;
+        ASSERT_GE(esperarPantalla(destino).frame, 0) << boton << " did not lead to " << destino << ", but to "
+                                                     << sonda().actual << "\n"
+                                                     << errores();
+        ASSERT_TRUE(esperarFrames(2));
+    }
+    std::string texto(const char* nombre, const char* tipo = "TEXTO") const
+    {
+        const Sonda s = sonda();
+        const ControlSonda* c = s.buscar(nombre, tipo);
+        return c != nullptr ? c->texto.value_or("") : "<none>";
+    }
+    // The last control of that name and kind the probe shows: a dialog's over its page's.
+    const ControlSonda* ultimo(const Sonda& s, const std::string& nombre, const std::string& tipo) const
+    {
+        const ControlSonda* hallado = nullptr;
+        for (const ControlSonda& c : s.controles)
+            if (igualesSinMayusculas(c.nombre, nombre) && c.tipo == tipo && c.visible)
+                hallado = &c;
+        return hallado;
+    }
+    bool pulsarEnDialogo(const std::string& nombre, const std::string& tipo = "BOTON")
+    {
+        const Sonda s = sonda();
+        const ControlSonda* c = ultimo(s, nombre, tipo);
+        if (c == nullptr)
+            return false;
+        clicEn(c->x + c->ancho / 2.0, c->y + c->alto / 2.0);
+        return true;
+    }
+    // The list's shown row alone selected (0 at its top): a click on its first column unless it is so already, since
+    // a click on a selected row unselects it.
+    bool elegirFila(const char* nombre, int fila, int paso)
+    {
+        if (seleccionadas(nombre) != std::vector<int>{fila} && !pulsarFila(nombre, fila, paso))
+            return false;
+        return seleccionadas(nombre) == std::vector<int>{fila};
+    }
+    // A click on the first column of the list's shown row (0 at its top).
+    bool pulsarFila(const char* lista, int fila, int paso)
+    {
+        const Sonda s = sonda();
+        const ControlSonda* l = s.buscar(lista, "MULTI_LISTA");
+        if (l == nullptr || !l->visible)
+            return false;
+        clicEn(l->x + 8, l->y + fila * paso + paso / 2.0);
+        // A row reports a single click only once the double-click time has passed with no second one.
+        std::this_thread::sleep_for(std::chrono::milliseconds(350));
+        return esperarFrames(2);
+    }
+
+    // A switch's state, which the common reader leaves out: 1 lit, 0 not, -1 no such switch. The probe writes each
+    // control as one object with its name and kind first.
+    std::string objeto(const std::string& nombre, const std::string& tipo) const
+    {
+        const std::string t = leerTexto(rutaSonda());
+        const std::string clave = "{\"name\":\"" + nombre + "\",\"kind\":\"" + tipo + "\"";
+        const std::size_t i = t.find(clave);
+        if (i == std::string::npos)
+            return "";
+        const std::size_t fin = t.find("{\"name\":", i + 1);
+        return t.substr(i, fin == std::string::npos ? std::string::npos : fin - i);
+    }
+    int encendido(const std::string& nombre) const
+    {
+        const std::string o = objeto(nombre, "SWITCH");
+        if (o.find("\"on\":true") != std::string::npos)
+            return 1;
+        return o.find("\"on\":false") != std::string::npos ? 0 : -1;
+    }
+    ControlSonda lista(const char* nombre) const
+    {
+        const Sonda s = sonda();
+        const ControlSonda* c = s.buscar(nombre, "MULTI_LISTA");
+        return c != nullptr ? *c : ControlSonda();
+    }
+    std::vector<int> seleccionadas(const char* nombre) const { return lista(nombre).seleccionadas; }
+    std::vector<std::vector<std::string>> filas(const char* nombre) const { return lista(nombre).filas; }
+    static long cifras(const std::string& texto)
+    {
+        std::string d;
+        for (char c : texto)
+            if (c >= '0' && c <= '9')
+                d += c;
+        return d.empty() ? -1 : std::atol(d.c_str());
+    }
+    // The light and dark mix of a rectangle of a screenshot, to tell two pictures apart.
+    static std::vector<std::uint32_t> recorte(const Imagen& imagen, const ControlSonda& c)
+    {
+        std::vector<std::uint32_t> v;
+        for (int y = c.y; y < c.y + c.alto && y < imagen.alto; ++y)
+            for (int x = c.x; x < c.x + c.ancho && x < imagen.ancho; ++x)
+                v.push_back(imagen.en(x, y));
+        return v;
+    }
+};
+
+TEST_F(EquipoJuego, LineUpLeaderTravelAndTrainingThenTheDaysRunToTheFirstRacesPreStage)
+{
+    arrancar({{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,ok"}});
+    ASSERT_FALSE(ventana().empty()) << errores();
+    shell("xdotool keydown Escape");
+    const Sonda inicio = esperarPantalla(kInicio, 120);
+    shell("xdotool keyup Escape");
+    ASSERT_GE(inicio.frame, 0) << errores();
+    ASSERT_TRUE(esperarFrames(2));
+    ASSERT_NO_FATAL_FAILURE(ir("OK", kMenu));
+    ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
+    ASSERT_TRUE(pulsar("1"));
+    ASSERT_TRUE(esperarFrames(3));
+    ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
+
+    // The calendar's first race is entered.
+    ASSERT_NO_FATAL_FAILURE(ir("Carreras", kListaCarreras));
+    const std::vector<std::vector<std::string>> calendario = filas("CARRERAS");
+    ASSERT_FALSE(calendario.empty());
+    ASSERT_GE(calendario[0].size(), 3u);
+    const std::string carrera = calendario[0][2];
+    ASSERT_TRUE(elegirFila("CARRERAS", 0, kFilaCarrera)) << "the next race may already be the selected row";
+    ASSERT_TRUE(pulsar("Inscribir"));
+    ASSERT_TRUE(esperarFrames(3));
+    ASSERT_TRUE(sonda().dialogos.empty());
+    ASSERT_EQ(filas("CARR_ELEGIDAS").size(), 1u);
+
+    // Nine riders: the first by a click, eight more with Shift held; "Inscribir" copies them, "OK" enters them.
+    ASSERT_NO_FATAL_FAILURE(ir("Sub-Equipos", kSubEquipos));
+    ASSERT_TRUE(elegirFila("Carreras", 0, kFilaCarrera));
+    ASSERT_GE(filas("Corredores").size(), 9u);
+    ASSERT_TRUE(elegirFila("Corredores", 0, kFilaCorredor));
+    shell("xdotool keydown Shift_L");
+    esperarFrames(2);
+    for (int f = 1; f < 9; ++f)
+        ASSERT_TRUE(pulsarFila("Corredores", f, kFilaCorredor));
+    shell("xdotool keyup Shift_L");
+
+    esperarFrames(2);
+    ASSERT_EQ(seleccionadas("Corredores"), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_TRUE(pulsar("Inscribir"));
+    ASSERT_TRUE(esperarFrames(3));
+    EXPECT_TRUE(sonda().dialogos.empty()) << texto("<Param2>");
+    ASSERT_EQ(filas("Subequipo").size(), 9u);
+    ASSERT_TRUE(pulsar("OK"));
+    ASSERT_TRUE(esperarFrames(3));
+    {
+        const Sonda s = sonda();
+        ASSERT_EQ(s.dialogos, std::vector<std::string>{kMensaje});
+        EXPECT_EQ(texto("<Param1>"), "Line-up");
+        EXPECT_EQ(texto("<Param2>"), "The line-up has been entered.");
+    }
+    moverA(4, 4);
+    Imagen mensaje;
+    ASSERT_TRUE(captura(0, mensaje)) << errores();
+    {
+        // The box's message is drawn: light letters inside its text's rectangle.
+        const Sonda s = sonda();
+        const ControlSonda* cuerpo = ultimo(s, "<Param2>", "TEXTO");
+        ASSERT_NE(cuerpo, nullptr);
+        int claros = 0;
+        for (int y = cuerpo->y; y < cuerpo->y + cuerpo->alto && y < mensaje.alto; ++y)
+            for (int x = cuerpo->x; x < cuerpo->x + cuerpo->ancho && x < mensaje.ancho; ++x)
+                claros += claro(mensaje.en(x, y)) ? 1 : 0;
+        EXPECT_GT(claros, 100) << "the message box shows no text";
+    }
+    ASSERT_TRUE(pulsarEnDialogo("OK"));
+    ASSERT_TRUE(esperarFrames(3));
+    ASSERT_TRUE(sonda().dialogos.empty());
+
+    // The second rider of the line-up is named leader: the switch stays lit and the list shows the role.
+    ASSERT_NO_FATAL_FAILURE(ir("Estrategia", kEstrategia));
+    ASSERT_TRUE(elegirFila("CARR_ELEGIDAS", 0, kFilaCarrera));
+    ASSERT_EQ(filas("CORREDORES").size(), 9u);
+    ASSERT_TRUE(elegirFila("CORREDORES", 1, kFilaCorredor));
+    ASSERT_TRUE(pulsar("Lider", "SWITCH"));
+    ASSERT_TRUE(esperarFrames(3));
+    EXPECT_EQ(encendido("Lider"), 1);
+    EXPECT_EQ(encendido("Gregario"), 0);
+    {
+        const auto l = filas("CORREDORES");
+        ASSERT_EQ(l.size(), 9u);
+        ASSERT_GT(l[1].size(), 16u);
+        EXPECT_EQ(l[1][16], "Leader");
+    }
+    // The riders keep the roles they came with: the others holding a role the race allows once become domestiques,
+    // so that the line-up is valid on race day.
+    for (int f = 0; f < 9; ++f) {
+        const std::string rol = filas("CORREDORES").at(std::size_t(f)).at(16);
+        if (f == 1 || (rol != "Leader" && rol != "Sprinter" && rol != "Climber" && rol != "Intermediate sprints"))
+            continue;
+        // Clicked even when shown selected: the refilled list shows its first row selected while the page still
+        // holds the rider it had.
+        ASSERT_TRUE(pulsarFila("CORREDORES", f, kFilaCorredor));
+        ASSERT_EQ(seleccionadas("CORREDORES"), std::vector<int>{f});
+        ASSERT_TRUE(pulsar("Gregario", "SWITCH"));
+        ASSERT_TRUE(esperarFrames(3));
+        EXPECT_EQ(filas("CORREDORES").at(std::size_t(f)).at(16), "Domestique") << "was " << rol;
+    }
+    EXPECT_EQ(filas("CORREDORES").at(1).at(16), "Leader");
+
+    // Train and the third hotel: the total is their two costs.
+    ASSERT_NO_FATAL_FAILURE(ir("Viajes", kViajes));
+    ASSERT_TRUE(elegirFila("carr_elegidas", 0, kFilaCarrera));
+    ASSERT_TRUE(pulsar("Tren", "SWITCH"));
+    ASSERT_TRUE(esperarFrames(3));
+    ASSERT_TRUE(pulsar("Hotel3", "SWITCH"));
+    ASSERT_TRUE(esperarFrames(3));
+    EXPECT_EQ(encendido("Tren"), 1);
+    EXPECT_EQ(encendido("Bus"), 0);
+    EXPECT_EQ(encendido("Avion"), 0);
+    EXPECT_EQ(encendido("Hotel3"), 1);
+    for (const char* h : {"Hotel1", "Hotel2", "Hotel4", "Hotel5"})
+        EXPECT_EQ(encendido(h), 0) << h;
+    const long tren = cifras(texto("Tren", "SWITCH"));
+    const long hotel = cifras(texto("Hotel3", "SWITCH"));
+    ASSERT_GT(tren, 0) << texto("Tren", "SWITCH");
+    ASSERT_GT(hotel, 0) << texto("Hotel3", "SWITCH");
+    EXPECT_EQ(cifras(texto("Total")), tren + hotel)
+        << texto("Total") << " = " << texto("Tren", "SWITCH") << " + " << texto("Hotel3", "SWITCH");
+
+    // The first rider's Monday becomes the climbing workout: its day picture changes on the screen.
+    ASSERT_NO_FATAL_FAILURE(ir("Entrenamiento", kEntrenamiento));
+    ASSERT_TRUE(elegirFila("CORREDORES", 0, kFilaCorredor));
+    const Sonda entrenamiento = sonda();
+    const ControlSonda* lunes = entrenamiento.buscar("Lunes", "PICTURE");
+    ASSERT_NE(lunes, nullptr);
+    moverA(4, 4);
+    Imagen antes;
+    ASSERT_TRUE(captura(1, antes)) << errores();
+    ASSERT_TRUE(pulsar("B_Lunes"));
+    ASSERT_TRUE(esperarFrames(3));
+    ASSERT_EQ(sonda().dialogos, std::vector<std::string>{kDlgEntrenamientos});
+    // Whatever the day held, the climbing switch is lit after the click unless it was lit already.
+    const int subidaAntes = encendido("s_sub");
+    ASSERT_GE(subidaAntes, 0);
+    const char* elegido = subidaAntes == 1 ? "s_pot" : "s_sub";
+    ASSERT_TRUE(pulsarEnDialogo(elegido, "SWITCH"));
+    ASSERT_TRUE(esperarFrames(3));
+    EXPECT_EQ(encendido(elegido), 1);
+    ASSERT_TRUE(pulsarEnDialogo("OK"));
+    ASSERT_TRUE(esperarFrames(3));
+    ASSERT_TRUE(sonda().dialogos.empty());
+    moverA(4, 4);
+    Imagen despues;
+    ASSERT_TRUE(captura(2, despues)) << errores();
+    EXPECT_NE(recorte(antes, *lunes), recorte(despues, *lunes)) << "Monday's picture did not change";
+
+    // The days run to the race's first day, where "Continuar" leads to its pre-stage screen.
+    ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+    bool preEtapa = false;
+    std::string ultimoDia;
+    for (int i = 0; i < 60 && !preEtapa; ++i) {
+        ultimoDia = texto("Fecha");
+        ASSERT_TRUE(pulsar("Continuar")) << sonda().actual;
+        ASSERT_TRUE(esperarFrames(4));
+        preEtapa = igualesSinMayusculas(sonda().actual, kPreEtapa);
+        if (!preEtapa) {
+            ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager))
+                << sonda().actual << " " << texto("<Param1>") << ": " << texto("<Param2>") << " on " << ultimoDia << "\n"
+                << errores();
+            ASSERT_TRUE(sonda().dialogos.empty()) << texto("<Param2>");
+        }
+    }
+    ASSERT_TRUE(preEtapa) << "no pre-stage screen within 60 presses";
+    EXPECT_EQ(texto("Carrera"), carrera);
+    EXPECT_EQ(texto("Etapa"), "1");
+    EXPECT_EQ(ultimoDia, calendario[0][0]) << "the pre-stage screen comes on the race's first day";
+    moverA(4, 4);
+    Imagen pre;
+    ASSERT_TRUE(captura(3, pre)) << errores();
+}
+
+} // namespace
