@@ -4,8 +4,8 @@
 # where its memory pool is in use (under the sanitizers it hands every block to the heap), and the whole calibration
 # (its ten-seed races take minutes under the sanitizers, seconds optimised). Both runs go ahead whatever the first
 # gives; the last lines are the verdict of each and of the whole, and the exit status is non-zero when any test failed.
-# Arguments go to ctest: each test binary runs as a few CTest tests named <binary>/<part> (./test.sh -R core_tests);
-# one case alone: build-tests/tests/core_tests --gtest_filter='Fecha*'.
+# Arguments go to ctest, where each test binary is one test (./test.sh -R core_tests); one case alone:
+# build-tests/tests/core_tests --gtest_filter='Fecha*'.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh

@@ -19,11 +19,12 @@ function(rodalia_test_target target)
 endfunction()
 
 # One test binary per folder of tests/, made of every source file in it and its sub-folders; a folder's shared
-# fixtures sit at its top and are included by their bare names. Options: SHARDS n, the CTest tests it is run as
-# (googletest's sharding; 4 by default); DATA target, what it needs of the install folder (all of it by default);
+# fixtures sit at its top and are included by their bare names. Options: SHARDS n, the CTest tests it is split into
+# (googletest's sharding; 1 by default); DATA target, what it needs of the install folder (all of it by default);
 # EXCLUDE file..., sources of the folder built into a binary of their own.
-# A sanitized process costs about a second to start and to check for leaks at its end, so the binary runs as a few
-# CTest tests, each a part of its cases, rather than one process per case; ctest -j spreads the parts over the cores.
+# The binary is one CTest test, one process, rather than one process per case: a sanitized process costs about a
+# second to start and to check for leaks at its end. One process also runs the cases in the order a developer's run
+# does; a shard runs a subset, where a case that leans on state an earlier case left can fail.
 function(rodalia_tests folder)
   cmake_parse_arguments(PARSE_ARGV 1 opt "" "SHARDS;DATA" "EXCLUDE")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -44,13 +45,17 @@ function(rodalia_tests folder)
   add_dependencies(${folder}_tests ${opt_DATA})
   rodalia_test_target(${folder}_tests)
   if(NOT opt_SHARDS)
-    set(opt_SHARDS 4)
+    set(opt_SHARDS 1)
   endif()
   rodalia_test_shards(${folder}_tests ${opt_SHARDS})
 endfunction()
 
-# The CTest tests <target>/1 .. <target>/<shards>, each running its part of the binary's cases.
+# The CTest test <target>, or <target>/1 .. <target>/<shards>, each running its part of the binary's cases.
 function(rodalia_test_shards target shards)
+  if(shards EQUAL 1)
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+    return()
+  endif()
   foreach(i RANGE 1 ${shards})
     math(EXPR indice "${i} - 1")
     add_test(NAME ${target}/${i} COMMAND ${target} --gtest_brief=1)
