@@ -1,10 +1,11 @@
 // The team's pages in the real game under Xvfb on the default data, one new career driven by real clicks and keys:
 // the calendar enters the first race; nine riders picked with Shift go into its line-up and "OK" confirms it; a
 // leader is named; train and the third hotel give a total of their two costs; a training day gets a new workout;
-// and the days then run to the race's pre-stage screen.
+// an offer is typed for another team's rider; and the days then run to the race's pre-stage screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -27,12 +28,15 @@ constexpr const char* kEstrategia = "scripts/manager/Estrategia.sb";
 constexpr const char* kViajes = "scripts/manager/Viajes.sb";
 constexpr const char* kEntrenamiento = "scripts/manager/Entrenamiento.sb";
 constexpr const char* kDlgEntrenamientos = "scripts/manager/dlgEntrenamientos.sb";
+constexpr const char* kFichajes = "scripts/manager/Fichajes.sb";
+constexpr const char* kDlgOferta = "scripts/manager/dlgOferta.sb";
 constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
 constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
 
 // The lists' rows are as tall as their tallest cell: a race's flag is 12 pixels, a rider's line 10.
 constexpr int kFilaCarrera = 12;
 constexpr int kFilaCorredor = 10;
+constexpr int kFilaEquipo = 10;
 
 class EquipoJuego : public JuegoPrueba {
 protected:
@@ -135,7 +139,7 @@ protected:
     }
 };
 
-TEST_F(EquipoJuego, LineUpLeaderTravelAndTrainingThenTheDaysRunToTheFirstRacesPreStage)
+TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRacesPreStage)
 {
     arrancar({{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,ok"}});
     ASSERT_FALSE(ventana().empty()) << errores();
@@ -282,6 +286,33 @@ TEST_F(EquipoJuego, LineUpLeaderTravelAndTrainingThenTheDaysRunToTheFirstRacesPr
     Imagen despues;
     ASSERT_TRUE(captura(2, despues)) << errores();
     EXPECT_NE(recorte(antes, *lunes), recorte(despues, *lunes)) << "Monday's picture did not change";
+
+    // An offer typed for the first rider of another team: the dialog takes the typed amount and closes on "OK".
+    ASSERT_NO_FATAL_FAILURE(ir("Fichajes", kFichajes));
+    const std::string nuestro = texto("NomEq");
+    const auto equipos = filas("Equipos");
+    int otro = -1;
+    for (std::size_t f = 0; f < equipos.size() && otro == -1; ++f)
+        if (std::find(equipos[f].begin(), equipos[f].end(), nuestro) == equipos[f].end())
+            otro = int(f);
+    ASSERT_GE(otro, 0) << nuestro;
+    ASSERT_TRUE(pulsarFila("Equipos", otro, kFilaEquipo));
+    ASSERT_EQ(seleccionadas("Equipos"), std::vector<int>{otro});
+    ASSERT_FALSE(filas("CorrFich").empty());
+    ASSERT_TRUE(elegirFila("CorrFich", 0, kFilaCorredor));
+    ASSERT_TRUE(pulsar("OF_FICHA"));
+    ASSERT_TRUE(esperarFrames(3));
+    ASSERT_EQ(sonda().dialogos, std::vector<std::string>{kDlgOferta}) << texto("<Param2>");
+    ASSERT_TRUE(pulsarEnDialogo("VOFERT", "EDITBOX"));
+    for (int i = 0; i < 12; ++i)
+        shell("xdotool key BackSpace");
+    shell("xdotool type --delay 80 25");
+    ASSERT_TRUE(esperarFrames(3));
+    EXPECT_EQ(texto("VOFERT", "EDITBOX"), "25");
+    ASSERT_TRUE(pulsarEnDialogo("OK"));
+    ASSERT_TRUE(esperarFrames(3));
+    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kFichajes)) << sonda().actual;
+    ASSERT_TRUE(sonda().dialogos.empty()) << texto("<Param2>");
 
     // The days run to the race's first day, where "Continuar" leads to its pre-stage screen.
     ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
