@@ -63,6 +63,10 @@ bool leerDirectorioInstalacion(std::string& carpeta)
     if (!std::filesystem::exists(valor, error))
         return false;
     carpeta = valor;
+    // Every data path is the folder glued to a relative name: a value written without its last separator would
+    // put them beside the folder instead of in it.
+    if (!carpeta.empty() && carpeta.back() != '/')
+        carpeta += '/';
     return true;
 }
 

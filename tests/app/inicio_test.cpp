@@ -25,6 +25,7 @@
 
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -260,6 +261,23 @@ TEST_F(InicioTest, EachStartUpFailureShowsItsMessageEndsWithMinusOneAndTearsEver
         EXPECT_EQ(getListaPartidas(), nullptr);
         EXPECT_FALSE(CSistemaFicheros::activo());
     }
+}
+
+// A registry value without its last separator names the same folder: the texts load from it and "setup.ini" goes
+// into it, not beside it.
+TEST_F(InicioTest, AnInstallFolderWithoutItsLastSeparatorIsTheSameFolder)
+{
+    std::string sinBarra = instalacion.ruta();
+    sinBarra.pop_back();
+    tmp.escribir("registry.ini", "[HKEY_LOCAL_MACHINE/Software/Brasvent/PCRodalia]\nszDirInstall=" + sinBarra + "\n");
+    motor.falla = "";
+    setenv(plataforma::kVariableRespuestaConfig, "ok", 1);
+    tomar();
+    EXPECT_EQ(ejecutar(), -1);
+    const Registro r = pasos();
+    EXPECT_THAT(r, Contains("mensaje ventana: No card"));
+    EXPECT_TRUE(haySetup(instalacion));
+    EXPECT_FALSE(std::filesystem::exists(sinBarra + "setup.ini"));
 }
 
 TEST_F(InicioTest, FailuresBeforeTheEngineShowTheirMessageWithNoOwnerAndWriteNoSetup)
