@@ -93,8 +93,7 @@ protected:
         return esperarFrames(2);
     }
 
-    // A switch's state, which the common reader leaves out: 1 lit, 0 not, -1 no such switch. The probe writes each
-    // control as one object with its name and kind first.
+    // The probe's object for a control, which writes each control with its name and kind first.
     std::string objeto(const std::string& nombre, const std::string& tipo) const
     {
         const std::string t = leerTexto(rutaSonda());
@@ -105,6 +104,7 @@ protected:
         const std::size_t fin = t.find("{\"name\":", i + 1);
         return t.substr(i, fin == std::string::npos ? std::string::npos : fin - i);
     }
+    // A switch's state, which the common reader leaves out: 1 lit, 0 not, -1 no such switch.
     int encendido(const std::string& nombre) const
     {
         const std::string o = objeto(nombre, "SWITCH");
@@ -304,8 +304,14 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     ASSERT_TRUE(esperarFrames(3));
     ASSERT_EQ(sonda().dialogos, std::vector<std::string>{kDlgOferta}) << texto("<Param2>");
     ASSERT_TRUE(pulsarEnDialogo("VOFERT", "EDITBOX"));
-    for (int i = 0; i < 12; ++i)
-        shell("xdotool key BackSpace");
+    // A key down and up between two frames can go unseen: each Backspace is held over frames of its own.
+    for (int i = 0; i < 6 && !texto("VOFERT", "EDITBOX").empty(); ++i) {
+        shell("xdotool keydown BackSpace");
+        esperarFrames(2);
+        shell("xdotool keyup BackSpace");
+        esperarFrames(2);
+    }
+    ASSERT_EQ(texto("VOFERT", "EDITBOX"), "");
     shell("xdotool type --delay 80 25");
     ASSERT_TRUE(esperarFrames(3));
     EXPECT_EQ(texto("VOFERT", "EDITBOX"), "25");
