@@ -132,5 +132,9 @@ void CPaginaEstrategia::cambiarRol(const CEventoControl& evento)
             break;
         }
     rellenarAlineacion();
+    // The refill drops the list's selection (or falls back to its first row): the rider the switches act on
+    // stays the highlighted one.
+    if (corredores_ != nullptr && fila_ < corredores_->getNumFilas())
+        corredores_->seleccionarSolo(fila_);
     mostrarRol();
 }

@@ -112,7 +112,8 @@ TEST_F(EstrategiaTest, UnSwitchEncendidoElTextoDelRolYDosLideres)
         EXPECT_EQ(encendidos(), std::vector<int>{r});
     }
     EXPECT_EQ(celda("CORREDORES", 2, 16), "Free");
-    // The list lost its selection in the refill; the page keeps the rider.
+    // The refill keeps the rider the switches act on highlighted.
+    EXPECT_EQ(seleccion("CORREDORES"), std::vector<int>{2});
     conmutar("Lider", true);
     EXPECT_EQ(alineacion()->getRol(2), 0);
     EXPECT_EQ(alineacion()->getRol(0), 0) << "two leaders are accepted";
