@@ -86,8 +86,9 @@ TEST(Calibracion, MarcasDeComoMucho)
         comprobarMarcas(r);
         SCOPED_TRACE(testing::PrintToString(k.rangos) + testing::PrintToString(k.grupoGanador));
         ASSERT_EQ(r.fallos.size(), k.fallo ? 1u : 0u);
-        if (k.fallo)
+        if (k.fallo) {
             EXPECT_NE(r.fallos[0].find(k.fallo), std::string::npos) << r.fallos[0];
+        }
     }
 }
 
