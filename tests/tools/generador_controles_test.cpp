@@ -160,8 +160,9 @@ TEST_F(GeneradorControles, ProfileIconsStandOnLightBadgesInABitmap)
     ASSERT_EQ(iconosPerfil().size(), 6u);
     for (const IconoInterfaz& i : iconosPerfil()) {
         EXPECT_EQ(pixel(i.x + i.ancho / 2, i.y + i.alto / 2), i.color) << i.nombre;
-        if (i.forma == FormaIcono::monte)
+        if (i.forma == FormaIcono::monte) {
             EXPECT_EQ(pixel(i.x, i.y), kColorFondoIconoPerfil) << i.nombre << ": the top corner shows the badge";
+        }
     }
 }
 
