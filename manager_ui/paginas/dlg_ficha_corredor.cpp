@@ -7,20 +7,12 @@
 #include "gui/control_grafico.h"
 #include "gui/evento_control.h"
 #include "gui/texto.h"
+#include "manager_ui/nombre_evento.h"
 #include "manager_ui/paginas/rellenar_listas.h"
 #include "season/corredor.h"
 #include "season/equipo_temporada.h"
 #include "season/localizacion.h"
 #include "season/temporada.h"
-
-namespace {
-
-bool nombreEs(const CEventoControl& evento, const char* nombre)
-{
-    return evento.nombre != nullptr && strcasecmp(evento.nombre, nombre) == 0;
-}
-
-} // namespace
 
 bool CDlgFichaCorredor::onEntrar(CNavegadorPantallas* navegador, CTemporada* carrera, CValorPantalla parametro)
 {

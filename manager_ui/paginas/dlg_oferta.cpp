@@ -9,6 +9,7 @@
 #include "gui/edit.h"
 #include "gui/evento_control.h"
 #include "gui/texto.h"
+#include "manager_ui/nombre_evento.h"
 #include "season/corredor.h"
 #include "season/equipo_temporada.h"
 #include "season/localizacion.h"
@@ -17,11 +18,6 @@
 #include "season/temporada.h"
 
 namespace {
-
-bool nombreEs(const CEventoControl& evento, const char* nombre)
-{
-    return evento.nombre != nullptr && strcasecmp(evento.nombre, nombre) == 0;
-}
 
 int paso()
 {

@@ -9,6 +9,7 @@
 #include "gui/grafica.h"
 #include "gui/multi_lista.h"
 #include "gui/texto.h"
+#include "manager_ui/nombre_evento.h"
 #include "manager_ui/paginas/pagina_menu_manager.h"
 #include "manager_ui/paginas/rellenar_listas.h"
 #include "season/corredor.h"
@@ -36,11 +37,6 @@ constexpr int kOrdenPegar[7] = {1, 2, 3, 4, 5, 6, 0};
 constexpr std::uint32_t argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b)
 {
     return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
-bool nombreEs(const CEventoControl& evento, const char* nombre)
-{
-    return evento.nombre != nullptr && strcasecmp(evento.nombre, nombre) == 0;
 }
 
 // The player's riders in team order.
@@ -140,19 +136,7 @@ void CPaginaEntrenamiento::actualizarGrafica()
 
 void CPaginaEntrenamiento::mostrarLogotipo()
 {
-    auto* publi = navegador_->buscar<CControlGrafico>(indice_, "PUBLIC", TC_PICTURE);
-    CTablaLogotipos* logos = getTablaLogotipos();
-    if (publi == nullptr || logos == nullptr)
-        return;
-    const CEntradaTextura* logo = logos->getLogotipoAleatorio();
-    if (logo == nullptr || logo->textura == nullptr)
-        return;
-    publi->liberarFrames();
-    publi->setNumFrames(1);
-    const int lado = CTablaLogotipos::kLado;
-    publi->setImagenFrame(0, logo->textura, logo->u, logo->v, logo->ancho > 0 ? logo->ancho : lado,
-        logo->alto > 0 ? logo->alto : lado);
-    publi->setFrame(0);
+    mostrarLogotipoAleatorio(navegador_->buscar<CControlGrafico>(indice_, "PUBLIC", TC_PICTURE));
 }
 
 void CPaginaEntrenamiento::onEvento(const CEventoControl& evento)

@@ -7,6 +7,7 @@
 #include "gui/evento_control.h"
 #include "gui/multi_lista.h"
 #include "gui/texto.h"
+#include "manager_ui/nombre_evento.h"
 #include "manager_ui/paginas/rellenar_listas.h"
 #include "season/alineacion.h"
 #include "season/carrera.h"
@@ -18,11 +19,6 @@ namespace {
 constexpr const char* kSwitches[CPaginaEstrategia::kNumRoles] = {
     "Lider", "Gregario", "Libre", "Sprinter", "Montania", "MetaVolante"};
 constexpr const char* kTextosRol[CPaginaEstrategia::kNumRoles] = {"LIDE", "GREG", "LIBR", "VSPR", "MONT", "METV"};
-
-bool nombreEs(const CEventoControl& evento, const char* nombre)
-{
-    return evento.nombre != nullptr && strcasecmp(evento.nombre, nombre) == 0;
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "gui/control_grafico.h"
 #include "gui/evento_control.h"
 #include "gui/multi_lista.h"
+#include "manager_ui/nombre_evento.h"
 #include "manager_ui/paginas/pagina_menu_manager.h"
 #include "manager_ui/paginas/rellenar_listas.h"
 #include "season/carrera.h"
@@ -17,11 +18,6 @@
 #include "season/temporada.h"
 
 namespace {
-
-bool nombreEs(const CEventoControl& evento, const char* nombre)
-{
-    return evento.nombre != nullptr && strcasecmp(evento.nombre, nombre) == 0;
-}
 
 std::string texto(const char* codigo)
 {

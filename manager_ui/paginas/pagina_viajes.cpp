@@ -10,6 +10,7 @@
 #include "gui/evento_control.h"
 #include "gui/multi_lista.h"
 #include "gui/texto.h"
+#include "manager_ui/nombre_evento.h"
 #include "manager_ui/paginas/rellenar_listas.h"
 #include "season/carrera.h"
 #include "season/localizacion.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr const char* kTransportes[CPaginaViajes::kNumTransportes] = {"Bus", "Tren", "Avion"};
 constexpr const char* kHoteles[CPaginaViajes::kNumHoteles] = {"Hotel1", "Hotel2", "Hotel3", "Hotel4", "Hotel5"};
-
-bool nombreEs(const CEventoControl& evento, const char* nombre)
-{
-    return evento.nombre != nullptr && strcasecmp(evento.nombre, nombre) == 0;
-}
 
 std::string dinero(int importe)
 {
@@ -82,19 +78,7 @@ bool CPaginaViajes::onEntrar(CNavegadorPantallas* navegador, CTemporada* carrera
 
 void CPaginaViajes::mostrarLogotipo()
 {
-    auto* publi = navegador_->buscar<CControlGrafico>(indice_, "PUBLIC", TC_PICTURE);
-    CTablaLogotipos* logos = getTablaLogotipos();
-    if (publi == nullptr || logos == nullptr)
-        return;
-    const CEntradaTextura* logo = logos->getLogotipoAleatorio();
-    if (logo == nullptr || logo->textura == nullptr)
-        return;
-    publi->liberarFrames();
-    publi->setNumFrames(1);
-    const int lado = CTablaLogotipos::kLado;
-    publi->setImagenFrame(0, logo->textura, logo->u, logo->v, logo->ancho > 0 ? logo->ancho : lado,
-        logo->alto > 0 ? logo->alto : lado);
-    publi->setFrame(0);
+    mostrarLogotipoAleatorio(navegador_->buscar<CControlGrafico>(indice_, "PUBLIC", TC_PICTURE));
 }
 
 int CPaginaViajes::idCarreraSeleccionada() const

@@ -148,19 +148,7 @@ void CPantallaPreEtapa::mostrarCabecera(const CCarrera* c, const CEtapa* etapa)
 
 void CPantallaPreEtapa::mostrarLogotipo()
 {
-    auto* publi = navegador_->buscar<CControlGrafico>(indice_, "PUBLIC", TC_PICTURE);
-    CTablaLogotipos* logos = getTablaLogotipos();
-    if (publi == nullptr || logos == nullptr)
-        return;
-    const CEntradaTextura* logo = logos->getLogotipoAleatorio();
-    if (logo == nullptr || logo->textura == nullptr)
-        return;
-    publi->liberarFrames();
-    publi->setNumFrames(1);
-    const int lado = CTablaLogotipos::kLado;
-    publi->setImagenFrame(0, logo->textura, logo->u, logo->v, logo->ancho > 0 ? logo->ancho : lado,
-        logo->alto > 0 ? logo->alto : lado);
-    publi->setFrame(0);
+    mostrarLogotipoAleatorio(navegador_->buscar<CControlGrafico>(indice_, "PUBLIC", TC_PICTURE));
 }
 
 void CPantallaPreEtapa::onEvento(const CEventoControl& evento)

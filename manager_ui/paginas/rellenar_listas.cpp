@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/tabla_textos.h"
+#include "gui/control_grafico.h"
 #include "gui/graf_perfil.h"
 #include "gui/multi_lista.h"
 #include "race_ai/spine/tipos_carrera.h"
@@ -304,4 +305,20 @@ bool dibujarPerfilEtapa(const CEtapa* etapa, GrafPerfil* grafico)
         grafico->agregarIcono(rellenar::kImagenInterfaz, 15, 14, 241, 81, etapa->getCrono(i), 1, -7, 15);
     grafico->setEscalas(etapa->getLongitud(), minima, maxima);
     return true;
+}
+
+void mostrarLogotipoAleatorio(CControlGrafico* publi)
+{
+    CTablaLogotipos* logos = getTablaLogotipos();
+    if (publi == nullptr || logos == nullptr)
+        return;
+    const CEntradaTextura* logo = logos->getLogotipoAleatorio();
+    if (logo == nullptr || logo->textura == nullptr)
+        return;
+    publi->liberarFrames();
+    publi->setNumFrames(1);
+    const int lado = CTablaLogotipos::kLado;
+    publi->setImagenFrame(0, logo->textura, logo->u, logo->v, logo->ancho > 0 ? logo->ancho : lado,
+        logo->alto > 0 ? logo->alto : lado);
+    publi->setFrame(0);
 }

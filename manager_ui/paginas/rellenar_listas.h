@@ -5,6 +5,7 @@
 #include "gui/param_controles.h"
 
 class CCarrera;
+class CControlGrafico;
 class CCorredor;
 class CCorredorBD;
 class CDirectorBD;
@@ -44,5 +45,7 @@ bool rellenarListaCarreras(CCarrera* const* carreras, int numero, Multilista* li
 void agregarFilaTrayectoria(const CTrayectoriaBD& trayectoria, Multilista* lista);
 void agregarFilaRegistroBD(const CCorredorBD* corredor, Multilista* lista);
 void agregarFilaRegistroBD(const CDirectorBD* director, Multilista* lista);
+// A sponsor's logo drawn at random from the logos table into the picture; nothing without either.
+void mostrarLogotipoAleatorio(CControlGrafico* publi);
 // False without a graph or a stage.
 bool dibujarPerfilEtapa(const CEtapa* etapa, GrafPerfil* grafico);
