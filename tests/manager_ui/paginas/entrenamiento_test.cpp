@@ -3,6 +3,9 @@
 // from visit to visit and only lit curves drawn, and the picker's radio group.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "entorno_paginas.h"
 #include "gui/capas.h"
 #include "gui/grafica.h"
@@ -37,6 +40,17 @@ std::string sDia(const char* nombre)
     return s + "] ] ] ]\n";
 }
 
+// The career, noting the days of the workouts written through it in their order.
+class TemporadaQueAnota : public CTemporada {
+public:
+    int setEntrenamiento(int idCorredor, int dia, int codigo) override
+    {
+        dias.push_back(dia);
+        return CTemporada::setEntrenamiento(idCorredor, dia, codigo);
+    }
+    std::vector<int> dias;
+};
+
 class EntrenamientoTest : public EntornoPaginas {
 protected:
     void SetUp() override
@@ -60,6 +74,7 @@ protected:
         for (const char* w : kEntrenos)
             d += sSwitch(w);
         script(kDialogo, d + "]");
+        propia = std::make_unique<TemporadaQueAnota>();
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
         ASSERT_GE(riders().size(), 3u);
@@ -204,10 +219,14 @@ TEST_F(EntrenamientoTest, PegarCopiaLaSemanaSoloAOtroCorredorYTrasCopiar)
     pulsar("Pegar");
     EXPECT_EQ(rider(0)->getProgresion().getEntrenamientoDia(1), 4);
     clic(1);
+    auto& dias = static_cast<TemporadaQueAnota*>(carrera())->dias;
+    dias.clear();
     pulsar("Pegar");
     for (int d = 0; d < 7; ++d)
         EXPECT_EQ(rider(1)->getProgresion().getEntrenamientoDia(d), rider(0)->getProgresion().getEntrenamientoDia(d))
             << d;
+    // Monday to Saturday, then Sunday.
+    EXPECT_EQ(dias, (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
     EXPECT_EQ(trozo("Lunes"), 4);
     EXPECT_EQ(trozo("Domingo"), 5);
     EXPECT_EQ(seleccion("CORREDORES"), std::vector<int>{1});
