@@ -313,7 +313,9 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     }
     ASSERT_EQ(texto("VOFERT", "EDITBOX"), "");
     shell("xdotool type --delay 80 25");
-    ASSERT_TRUE(esperarFrames(3));
+    // The box takes typed characters at its own tick, which a slow machine's frames may not have reached yet.
+    for (int i = 0; i < 40 && texto("VOFERT", "EDITBOX") != "25"; ++i)
+        ASSERT_TRUE(esperarFrames(3));
     EXPECT_EQ(texto("VOFERT", "EDITBOX"), "25");
     ASSERT_TRUE(pulsarEnDialogo("OK"));
     ASSERT_TRUE(esperarFrames(3));
