@@ -453,15 +453,7 @@ void CPantallaBaseEquipo::rellenar()
     etiqueta("WebEq", campo(&CEquipoBD::getWeb));
     rellenarListaTexto(e != nullptr ? e->getPatrocinador() : nullptr, lista("PatrocinadorEq"),
         base_datos::kLineaPatrocinador, false);
-    std::string presupuesto;
-    if (e != nullptr) {
-        char texto[64] = "";
-        const CLocalizacion* loc = getLocalizacion();
-        if (loc == nullptr || !loc->dineroATexto(e->getPresupuesto(), texto, sizeof texto, true))
-            std::snprintf(texto, sizeof texto, "%d", e->getPresupuesto());
-        presupuesto = texto;
-    }
-    etiqueta("PresupuestoEq", presupuesto);
+    etiqueta("PresupuestoEq", e != nullptr ? textoDinero(e->getPresupuesto()) : "");
     etiqueta("PaisEq", e != nullptr ? nombrePais(bd, e->getIdPais()) : "");
     etiqueta("BicicletaEq", campo(&CEquipoBD::getBicicleta));
     etiqueta("GrupoEq", campo(&CEquipoBD::getGrupo));

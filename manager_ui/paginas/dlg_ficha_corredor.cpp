@@ -59,12 +59,7 @@ void CDlgFichaCorredor::setNumero(const char* nombre, int numero)
 
 void CDlgFichaCorredor::setDinero(const char* nombre, int importe)
 {
-    char texto[64] = "";
-    if (const CLocalizacion* loc = getLocalizacion())
-        loc->dineroATexto(importe, texto, sizeof texto, true);
-    else
-        std::snprintf(texto, sizeof texto, "%d", importe);
-    setTexto(nombre, texto);
+    setTexto(nombre, textoDinero(importe).c_str());
 }
 
 void CDlgFichaCorredor::rellenar()

@@ -41,14 +41,8 @@ bool CDlgInfoEquipo::onEntrar(CNavegadorPantallas* navegador, CTemporada* carrer
         if (Texto* t = navegador_->buscar<Texto>(indice_, "Bandera", TC_TEXTO))
             t->setIcono(rellenar::iconoBandera(pais->id), 0, 4);
     }
-    if (Texto* t = navegador_->buscar<Texto>(indice_, "Presupuesto", TC_TEXTO)) {
-        char texto[256] = "";
-        if (const CLocalizacion* loc = getLocalizacion())
-            loc->dineroATexto(equipo->getPresupuesto(), texto, sizeof texto, true);
-        else
-            std::snprintf(texto, sizeof texto, "%d", equipo->getPresupuesto());
-        t->setTexto(texto);
-    }
+    if (Texto* t = navegador_->buscar<Texto>(indice_, "Presupuesto", TC_TEXTO))
+        t->setTexto(textoDinero(equipo->getPresupuesto()).c_str());
     return true;
 }
 

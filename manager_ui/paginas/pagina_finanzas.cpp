@@ -4,6 +4,7 @@
 
 #include "core/tabla_textos.h"
 #include "gui/texto.h"
+#include "manager_ui/paginas/rellenar_listas.h"
 #include "season/localizacion.h"
 #include "season/participante.h"
 #include "season/temporada.h"
@@ -30,18 +31,12 @@ bool CPaginaFinanzas::onEntrar(CNavegadorPantallas* navegador, CTemporada* carre
             {"Ingresos", p->getIngresos()},
             {"Disponible", p->getDisponible()},
         };
-        const CLocalizacion* loc = getLocalizacion();
         for (const auto& i : importes) {
             // The text "Fichajes" shares its name with the menu bar's button: the kind tells them apart.
             Texto* t = navegador_->buscar<Texto>(indice_, i.nombre, TC_TEXTO);
             if (t == nullptr)
                 continue;
-            char texto[256] = "";
-            if (loc != nullptr)
-                loc->dineroATexto(i.importe, texto, sizeof texto, true);
-            else
-                std::snprintf(texto, sizeof texto, "%d", i.importe);
-            t->setTexto(texto);
+            t->setTexto(textoDinero(i.importe).c_str());
         }
     }
     if (Texto* t = navegador_->buscar<Texto>(indice_, "TEMPORADA", TC_TEXTO)) {

@@ -24,16 +24,6 @@ namespace {
 constexpr const char* kTransportes[CPaginaViajes::kNumTransportes] = {"Bus", "Tren", "Avion"};
 constexpr const char* kHoteles[CPaginaViajes::kNumHoteles] = {"Hotel1", "Hotel2", "Hotel3", "Hotel4", "Hotel5"};
 
-std::string dinero(int importe)
-{
-    char texto[256] = "";
-    if (const CLocalizacion* loc = getLocalizacion())
-        loc->dineroATexto(importe, texto, sizeof texto, true);
-    else
-        std::snprintf(texto, sizeof texto, "%d", importe);
-    return texto;
-}
-
 // Switch i of the group alone on.
 template <std::size_t N>
 void encenderSolo(const std::array<Switch*, N>& grupo, int i)
@@ -149,10 +139,10 @@ void CPaginaViajes::mostrarViaje()
     }
     for (int i = 0; i < kNumTransportes; ++i)
         if (Switch* s = transportes_[std::size_t(i)])
-            s->setTexto(dinero(v->getCosteTransporte(i)).c_str());
+            s->setTexto(textoDinero(v->getCosteTransporte(i)).c_str());
     for (int i = 0; i < kNumHoteles; ++i)
         if (Switch* s = hoteles_[std::size_t(i)])
-            s->setTexto(dinero(v->getCosteHotel(i)).c_str());
+            s->setTexto(textoDinero(v->getCosteHotel(i)).c_str());
     if (total_ != nullptr)
-        total_->setTexto(dinero(v->getCosteTotal()).c_str());
+        total_->setTexto(textoDinero(v->getCosteTotal()).c_str());
 }

@@ -322,3 +322,12 @@ void mostrarLogotipoAleatorio(CControlGrafico* publi)
         logo->alto > 0 ? logo->alto : lado);
     publi->setFrame(0);
 }
+
+std::string textoDinero(int importe)
+{
+    char texto[256] = "";
+    const CLocalizacion* loc = getLocalizacion();
+    if (loc == nullptr || !loc->dineroATexto(importe, texto, sizeof texto, true))
+        std::snprintf(texto, sizeof texto, "%d", importe);
+    return texto;
+}

@@ -2,6 +2,8 @@
 // Fillers shared by the manager screens: riders, races, teams, history and database records written into a
 // multi-column list in one fixed column layout per kind (the screen scripts' lists are laid out for them), and a
 // stage's altitude profile drawn into a profile graph.
+#include <string>
+
 #include "gui/param_controles.h"
 
 class CCarrera;
@@ -45,6 +47,8 @@ bool rellenarListaCarreras(CCarrera* const* carreras, int numero, Multilista* li
 void agregarFilaTrayectoria(const CTrayectoriaBD& trayectoria, Multilista* lista);
 void agregarFilaRegistroBD(const CCorredorBD* corredor, Multilista* lista);
 void agregarFilaRegistroBD(const CDirectorBD* director, Multilista* lista);
+// An amount of money as the career's locale writes it; the plain number without a locale.
+std::string textoDinero(int importe);
 // A sponsor's logo drawn at random from the logos table into the picture; nothing without either.
 void mostrarLogotipoAleatorio(CControlGrafico* publi);
 // False without a graph or a stage.
