@@ -11,37 +11,12 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kInicio = "scripts/manager/Inicio.sb";
 constexpr const char* kMenu = "scripts/manager/menuppal.sb";
 constexpr const char* kBaseMain = "scripts/manager/BaseMain.sb";
 constexpr const char* kBaseCorredor = "scripts/manager/BaseCorredor.sb";
 
 class NavegadorJuego : public JuegoPrueba {
 protected:
-    bool arrancarHastaInicio()
-    {
-        arrancar({{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,ok"}});
-        if (ventana().empty())
-            return false;
-        shell("xdotool keydown Escape");
-        const Sonda s = esperarPantalla(kInicio, 120);
-        shell("xdotool keyup Escape");
-        return s.frame >= 0 && esperarFrames(2);
-    }
-    void ir(const std::string& boton, const char* destino)
-    {
-        ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << sonda().actual;
-        ASSERT_GE(esperarPantalla(destino).frame, 0) << boton << " did not lead to " << destino << ", but to "
-                                                     << sonda().actual << "\n"
-                                                     << errores();
-        ASSERT_TRUE(esperarFrames(2));
-    }
-    std::string texto(const char* nombre, const char* tipo = "TEXTO") const
-    {
-        const Sonda s = sonda();
-        const ControlSonda* c = s.buscar(nombre, tipo);
-        return c != nullptr ? c->texto.value_or("") : "<none>";
-    }
 };
 
 TEST_F(NavegadorJuego, MenuTeamRiderNextTeamsAndBackToTheMenu)

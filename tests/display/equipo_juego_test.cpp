@@ -40,20 +40,6 @@ constexpr int kFilaEquipo = 10;
 
 class EquipoJuego : public JuegoPrueba {
 protected:
-    void ir(const std::string& boton, const char* destino)
-    {
-        ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << sonda().actual;
-        ASSERT_GE(esperarPantalla(destino).frame, 0) << boton << " did not lead to " << destino << ", but to "
-                                                     << sonda().actual << "\n"
-                                                     << errores();
-        ASSERT_TRUE(esperarFrames(2));
-    }
-    std::string texto(const char* nombre, const char* tipo = "TEXTO") const
-    {
-        const Sonda s = sonda();
-        const ControlSonda* c = s.buscar(nombre, tipo);
-        return c != nullptr ? c->texto.value_or("") : "<none>";
-    }
     // The last control of that name and kind the probe shows: a dialog's over its page's.
     const ControlSonda* ultimo(const Sonda& s, const std::string& nombre, const std::string& tipo) const
     {

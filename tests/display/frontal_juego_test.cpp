@@ -16,7 +16,6 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kInicio = "scripts/manager/Inicio.sb";
 constexpr const char* kMenu = "scripts/manager/menuppal.sb";
 constexpr const char* kCreditos = "scripts/manager/Creditos.sb";
 constexpr const char* kAgradece = "scripts/manager/Agradece.sb";
@@ -77,26 +76,6 @@ void comprobarBotones(const Imagen& captura, const Sonda& sonda, const Imagen& f
 
 class FrontalJuego : public JuegoPrueba {
 protected:
-    // Starts the game and holds Esc through the intro until the start screen is up; false when it never comes.
-    bool arrancarHastaInicio(const char* respuesta)
-    {
-        arrancar({{"RODALIA_CONFIG_ANSWER", respuesta}});
-        if (ventana().empty())
-            return false;
-        shell("xdotool keydown Escape");
-        const Sonda s = esperarPantalla(kInicio, 120);
-        shell("xdotool keyup Escape");
-        return s.frame >= 0 && esperarFrames(2);
-    }
-    // Presses a button of the shown screen and waits for the screen it leads to.
-    void ir(const std::string& boton, const char* destino)
-    {
-        ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << sonda().actual;
-        ASSERT_GE(esperarPantalla(destino).frame, 0) << boton << " did not lead to " << destino << ", but to "
-                                                     << sonda().actual << "\n"
-                                                     << errores();
-        ASSERT_TRUE(esperarFrames(2));
-    }
     // A screenshot with the pointer out of the way, in the header corner.
     void capturar(Imagen& imagen)
     {

@@ -539,6 +539,33 @@ protected:
         clicEn(c->x + c->ancho / 2.0, c->y + c->alto / 2.0);
         return true;
     }
+    // Starts the game and holds Esc through the intro until the start screen is up; false when it never comes.
+    bool arrancarHastaInicio(const char* respuesta = "open-cards,open-devices,ok")
+    {
+        arrancar({{"RODALIA_CONFIG_ANSWER", respuesta}});
+        if (ventana().empty())
+            return false;
+        shell("xdotool keydown Escape");
+        const Sonda s = esperarPantalla("scripts/manager/Inicio.sb", 120);
+        shell("xdotool keyup Escape");
+        return s.frame >= 0 && esperarFrames(2);
+    }
+    // Presses a button of the shown screen and waits for the screen it leads to.
+    void ir(const std::string& boton, const char* destino)
+    {
+        ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << sonda().actual;
+        ASSERT_GE(esperarPantalla(destino).frame, 0) << boton << " did not lead to " << destino << ", but to "
+                                                     << sonda().actual << "\n"
+                                                     << errores();
+        ASSERT_TRUE(esperarFrames(2));
+    }
+    // The text of the shown control of that name and kind; "<none>" when the probe shows none.
+    std::string texto(const char* nombre, const char* tipo = "TEXTO") const
+    {
+        const Sonda s = sonda();
+        const ControlSonda* c = s.buscar(nombre, tipo);
+        return c != nullptr ? c->texto.value_or("") : "<none>";
+    }
     // A press and a release at the logical screen's point (x, y), each with frames of its own.
     void clicEn(double x, double y)
     {

@@ -34,20 +34,6 @@ protected:
         ASSERT_TRUE(esperarFrames(3));
         ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
     }
-    void ir(const std::string& boton, const char* destino)
-    {
-        ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << sonda().actual;
-        ASSERT_GE(esperarPantalla(destino).frame, 0) << boton << " did not lead to " << destino << ", but to "
-                                                     << sonda().actual << "\n"
-                                                     << errores();
-        ASSERT_TRUE(esperarFrames(2));
-    }
-    std::string texto(const char* nombre) const
-    {
-        const Sonda s = sonda();
-        const ControlSonda* c = s.buscar(nombre, "TEXTO");
-        return c != nullptr ? c->texto.value_or("") : "<none>";
-    }
     // Continuar, and the frames that show its outcome.
     void continuar()
     {
