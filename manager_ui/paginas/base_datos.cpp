@@ -296,6 +296,25 @@ void CPaginaBaseDatos::paso(bool siguiente, bool corredores)
     rellenar();
 }
 
+bool CPaginaBaseDatos::pasoPorBoton(const CEventoControl& evento, bool corredores)
+{
+    const bool siguiente = botonPulsado(evento, "Next");
+    if (!siguiente && !botonPulsado(evento, "Prev"))
+        return false;
+    paso(siguiente, corredores);
+    return true;
+}
+
+bool CPaginaBaseDatos::eventoPagina(const CEventoControl& evento)
+{
+    CPantallaComun::onEvento(evento);
+    if (navegador_ != nullptr && botonPulsado(evento, "Equipos")) {
+        navegador_->irA(base_datos::kRutaMain, 0);
+        return false;
+    }
+    return navegador_ != nullptr && contexto_ != nullptr;
+}
+
 // ---- rider page ----
 
 void CPantallaBaseCorredor::rellenar()
@@ -383,12 +402,7 @@ void CPantallaBaseCorredor::mostrarTexto(const char* texto)
 
 void CPantallaBaseCorredor::onEvento(const CEventoControl& evento)
 {
-    CPantallaComun::onEvento(evento);
-    if (navegador_ != nullptr && botonPulsado(evento, "Equipos")) {
-        navegador_->irA(base_datos::kRutaMain, 0);
-        return;
-    }
-    if (navegador_ == nullptr || contexto_ == nullptr)
+    if (!eventoPagina(evento))
         return;
     CCorredorBD* c = tablas() != nullptr ? tablas()->buscarCorredor(contexto_->idSeleccionado) : nullptr;
     if (evento.codigo == EV_MULTILISTA_SOLTADA && es(evento.nombre, "TRAYECTORIA")) {
@@ -403,10 +417,8 @@ void CPantallaBaseCorredor::onEvento(const CEventoControl& evento)
         mostrarTexto(c != nullptr ? c->getBiografia() : nullptr);
     else if (botonPulsado(evento, "Trayectorias"))
         mostrarTrayectoria(claveSeleccionada());
-    else if (botonPulsado(evento, "Next"))
-        paso(true, true);
-    else if (botonPulsado(evento, "Prev"))
-        paso(false, true);
+    else
+        pasoPorBoton(evento, true);
 }
 
 // ---- director page ----
@@ -424,17 +436,9 @@ void CPantallaBaseDirector::rellenar()
 
 void CPantallaBaseDirector::onEvento(const CEventoControl& evento)
 {
-    CPantallaComun::onEvento(evento);
-    if (navegador_ != nullptr && botonPulsado(evento, "Equipos")) {
-        navegador_->irA(base_datos::kRutaMain, 0);
+    if (!eventoPagina(evento))
         return;
-    }
-    if (navegador_ == nullptr || contexto_ == nullptr)
-        return;
-    if (botonPulsado(evento, "Next"))
-        paso(true, false);
-    else if (botonPulsado(evento, "Prev"))
-        paso(false, false);
+    pasoPorBoton(evento, false);
 }
 
 // ---- team page ----
@@ -465,12 +469,7 @@ void CPantallaBaseEquipo::rellenar()
 
 void CPantallaBaseEquipo::onEvento(const CEventoControl& evento)
 {
-    CPantallaComun::onEvento(evento);
-    if (navegador_ != nullptr && botonPulsado(evento, "Equipos")) {
-        navegador_->irA(base_datos::kRutaMain, 0);
-        return;
-    }
-    if (navegador_ == nullptr || contexto_ == nullptr)
+    if (!eventoPagina(evento))
         return;
     const bool siguiente = botonPulsado(evento, "Next");
     if (!siguiente && !botonPulsado(evento, "Prev"))

@@ -101,6 +101,10 @@ protected:
     Multilista* lista(const char* nombre);
     // The context's selected id stepped through ids; the page is filled again.
     void paso(bool siguiente, bool corredores);
+    // "Next" or "Prev" steps through the team's riders or directors; false for any other event.
+    bool pasoPorBoton(const CEventoControl& evento, bool corredores);
+    // The common handling, then "Equipos" back to the main page; false when the page has nothing more to do.
+    bool eventoPagina(const CEventoControl& evento);
 
     CContextoBaseDatos* contexto_ = nullptr;
 };
