@@ -101,8 +101,8 @@ public:
             case CFuenteRatonRelativo::Lectura::correcta:
                 dx = x;
                 dy = y;
-                izquierdo = izquierdo_;
-                derecho = derecho_;
+                izquierdo = botonIzquierdo();
+                derecho = botonDerecho();
                 return true;
             case CFuenteRatonRelativo::Lectura::perdida:
                 if (!fuente_->adquirir())
@@ -289,9 +289,6 @@ void CDispositivoEntrada::procesarMensaje(unsigned mensaje, plataforma::ParamW w
             anadirCaracter(unsigned(wParam));
         }
     }
-    movido_ = false;
-    eventoIzquierdo_ = false;
-    eventoDerecho_ = false;
     if (!ratonActivo_)
         return;
     switch (mensaje) {
@@ -309,6 +306,7 @@ void CDispositivoEntrada::procesarMensaje(unsigned mensaje, plataforma::ParamW w
     case WM_LBUTTONDBLCLK:
         izquierdo_ = true;
         eventoIzquierdo_ = true;
+        pulsacionIzquierda_ = true;
         break;
     case WM_LBUTTONUP:
         izquierdo_ = false;
@@ -318,6 +316,7 @@ void CDispositivoEntrada::procesarMensaje(unsigned mensaje, plataforma::ParamW w
     case WM_RBUTTONDBLCLK:
         derecho_ = true;
         eventoDerecho_ = true;
+        pulsacionDerecha_ = true;
         break;
     case WM_RBUTTONUP:
         derecho_ = false;
@@ -373,8 +372,8 @@ bool CDispositivoEntrada::getRaton(int& x, int& y, bool& izquierdo, bool& derech
     if (sinEntrada() || !ratonActivo_)
         return false;
     getPosicionCursor(x, y);
-    izquierdo = izquierdo_;
-    derecho = derecho_;
+    izquierdo = botonIzquierdo();
+    derecho = botonDerecho();
     return true;
 }
 
@@ -383,6 +382,18 @@ bool CDispositivoEntrada::hayActividadRaton()
     if (sinEntrada())
         return false;
     return movido_ || eventoIzquierdo_ || eventoDerecho_;
+}
+
+void CDispositivoEntrada::terminarPasadaRaton()
+{
+    // A press already let go was read as held by this pass: the next pass must run to see it up.
+    const bool soltadoIzquierdo = pulsacionIzquierda_ && !izquierdo_;
+    const bool soltadoDerecho = pulsacionDerecha_ && !derecho_;
+    pulsacionIzquierda_ = false;
+    pulsacionDerecha_ = false;
+    movido_ = false;
+    eventoIzquierdo_ = soltadoIzquierdo;
+    eventoDerecho_ = soltadoDerecho;
 }
 
 CClienteEntrada* CDispositivoEntrada::crearCliente()
@@ -457,6 +468,11 @@ bool CClienteEntrada::getRaton(int& x, int& y, bool& izquierdo, bool& derecho)
 bool CClienteEntrada::hayActividadRaton()
 {
     return dispositivo_->hayActividadRaton();
+}
+
+void CClienteEntrada::terminarPasadaRaton()
+{
+    dispositivo_->terminarPasadaRaton();
 }
 
 void CClienteEntrada::bloquearTeclado()

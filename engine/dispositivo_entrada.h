@@ -37,6 +37,8 @@ public:
     bool getMovimientoRaton(int& dx, int& dy, bool& izquierdo, bool& derecho);
     bool getRaton(int& x, int& y, bool& izquierdo, bool& derecho);
     bool hayActividadRaton();
+    // The mouse pass of the frame has read the mouse (see the device's).
+    void terminarPasadaRaton();
 
     void bloquearTeclado();
     void bloquearRaton();
@@ -123,7 +125,13 @@ public:
     virtual bool teclaPulsada(int tecla);
     virtual bool getMovimientoRaton(int& dx, int& dy, bool& izquierdo, bool& derecho);
     virtual bool getRaton(int& x, int& y, bool& izquierdo, bool& derecho);
+    // Mouse activity gathers over every message since the last pass that read the mouse, not only the last
+    // message: a click followed by a key or a move within one frame would otherwise never reach the controls.
     virtual bool hayActividadRaton();
+    // Called once a frame after the mouse pass; a press let go before the pass read it was reported held to
+    // that pass and stays active so that the next one sees the button up (a press and release within one
+    // frame still click).
+    void terminarPasadaRaton();
 
     CClienteEntrada* crearCliente();
     void eliminarCliente(CClienteEntrada* cliente);
@@ -174,6 +182,11 @@ protected:
     bool movido_ = false;
     bool eventoIzquierdo_ = false;
     bool eventoDerecho_ = false;
+    // A button went down since the last mouse pass; the pass reads it held even if it is already up.
+    bool pulsacionIzquierda_ = false;
+    bool pulsacionDerecha_ = false;
+    bool botonIzquierdo() const { return izquierdo_ || pulsacionIzquierda_; }
+    bool botonDerecho() const { return derecho_ || pulsacionDerecha_; }
     FuenteTamano fuenteTamano_ = nullptr;
 };
 

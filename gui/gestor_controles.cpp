@@ -316,6 +316,8 @@ void CGestorControles::actualizar()
             }
         }
     }
+    if (cliente_ != nullptr && getDispositivoEntrada() != nullptr)
+        cliente_->terminarPasadaRaton();
     // By index with the count read again: listeners may queue more events (delivered in this pass, after the
     // others) and the storage may move, so each listener gets its own copy.
     for (std::size_t i = 0; i < cola_.size(); ++i) {

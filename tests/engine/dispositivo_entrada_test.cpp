@@ -318,35 +318,67 @@ TEST_F(DispositivoEntrada, PositionCarriesTheHotSpotOfTheCurrentCursor)
     EXPECT_FALSE(der);
 }
 
-TEST_F(DispositivoEntrada, MessagesFollowTheirOrderAndActivityFlagsLastOneMessage)
+TEST_F(DispositivoEntrada, MouseActivityGathersOverTheFrameAndAPressLetGoInItIsStillSeen)
 {
-    CClienteEntrada* c = d->crearCliente();
-    int x = 0, y = 0;
-    bool izq = false, der = false;
-    struct Paso {
-        unsigned mensaje;
+    // Each frame: its messages (m move, L/l left down/up, D left double click, R/r right down/up, M middle
+    // down, k key down, c character, 0 null message), then what the frame's mouse pass reads before it ends.
+    struct Frame {
+        const char* mensajes;
         bool actividad;
         bool izquierdo;
         bool derecho;
     };
-    const Paso pasos[] = {
-        {WM_MOUSEMOVE, true, false, false},
-        {WM_KEYDOWN, false, false, false}, // any message clears the activity of the one before
-        {WM_LBUTTONDOWN, true, true, false},
-        {WM_NULL, false, true, false},
-        {WM_RBUTTONDBLCLK, true, true, true},
-        {WM_LBUTTONUP, true, false, true},
-        {WM_RBUTTONUP, true, false, false},
-        {WM_MBUTTONDOWN, false, false, false},
-        {WM_LBUTTONDBLCLK, true, true, false},
+    struct Caso {
+        const char* nombre;
+        std::vector<Frame> frames;
     };
-    for (const Paso& paso : pasos) {
-        SCOPED_TRACE(paso.mensaje);
-        d->procesarMensaje(paso.mensaje, paso.mensaje == WM_KEYDOWN ? 'A' : 0, empaquetarPalabras(5, 6));
-        EXPECT_EQ(c->hayActividadRaton(), paso.actividad);
-        ASSERT_TRUE(c->getRaton(x, y, izq, der));
-        EXPECT_EQ(izq, paso.izquierdo);
-        EXPECT_EQ(der, paso.derecho);
+    const Caso casos[] = {
+        {"a press followed by a key", {{"Lk", true, true, false}, {"", false, true, false}, {"l0", true, false, false},
+                                          {"", false, false, false}}},
+        {"a move followed by a character", {{"mc", true, false, false}, {"", false, false, false}}},
+        {"press and release in one frame", {{"mLlm", true, true, false}, {"", true, false, false},
+                                               {"", false, false, false}}},
+        {"right press and release, then a key", {{"Rrk", true, false, true}, {"k", true, false, false},
+                                                    {"", false, false, false}}},
+        {"double click let go in its frame", {{"lDl", true, true, false}, {"", true, false, false}}},
+        {"held over frames", {{"L", true, true, false}, {"m", true, true, false}, {"", false, true, false},
+                                 {"l", true, false, false}, {"", false, false, false}}},
+        {"let go and pressed again in one frame", {{"L", true, true, false}, {"lL", true, true, false},
+                                                      {"", false, true, false}}},
+        {"keys, null and middle button only", {{"k0M", false, false, false}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        crear(kEntradaMensajes);
+        CClienteEntrada* c = d->crearCliente();
+        int numero = 0;
+        for (const Frame& frame : caso.frames) {
+            SCOPED_TRACE(testing::Message() << "frame " << numero++);
+            for (const char* m = frame.mensajes; *m != '\0'; ++m) {
+                switch (*m) {
+                case 'm': mover(5, 6); break;
+                case 'L': d->procesarMensaje(WM_LBUTTONDOWN, 0, empaquetarPalabras(5, 6)); break;
+                case 'l': d->procesarMensaje(WM_LBUTTONUP, 0, empaquetarPalabras(5, 6)); break;
+                case 'D': d->procesarMensaje(WM_LBUTTONDBLCLK, 0, empaquetarPalabras(5, 6)); break;
+                case 'R': d->procesarMensaje(WM_RBUTTONDOWN, 0, empaquetarPalabras(5, 6)); break;
+                case 'r': d->procesarMensaje(WM_RBUTTONUP, 0, empaquetarPalabras(5, 6)); break;
+                case 'M': d->procesarMensaje(WM_MBUTTONDOWN, 0, empaquetarPalabras(5, 6)); break;
+                case 'k': abajo('A'); break;
+                case 'c': caracter('a'); break;
+                default: d->procesarMensaje(WM_NULL, 0, 0); break;
+                }
+            }
+            EXPECT_EQ(c->hayActividadRaton(), frame.actividad);
+            // Every control of the pass reads the same buttons.
+            for (int lectura = 0; lectura < 2; ++lectura) {
+                int x = 0, y = 0;
+                bool izq = !frame.izquierdo, der = !frame.derecho;
+                ASSERT_TRUE(c->getRaton(x, y, izq, der));
+                EXPECT_EQ(izq, frame.izquierdo);
+                EXPECT_EQ(der, frame.derecho);
+            }
+            c->terminarPasadaRaton();
+        }
     }
 }
 

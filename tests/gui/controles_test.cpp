@@ -127,6 +127,50 @@ TEST_F(ControlesTest, SecuenciasDeRaton)
     }
 }
 
+TEST_F(ControlesTest, UnClicLlegaAunqueOtrosMensajesLoSigan)
+{
+    // Each frame: its messages in order (m a move onto the button, L/l left down/up, k a key, c a character).
+    // The cursor moves onto the button first: a button already down on entering is no press.
+    struct Caso {
+        const char* nombre;
+        std::vector<const char*> frames;
+        const char* codigos;
+    };
+    const std::vector<Caso> casos = {
+        {"press and release in one frame", {"m", "Ll", ""}, "a:0 a:2 a:3"},
+        {"press and release followed by a key", {"m", "Llk", "k"}, "a:0 a:2 a:3"},
+        {"press followed by a key, release followed by a character", {"m", "Lk", "lc"}, "a:0 a:2 a:3"},
+        {"a move followed by a key", {"mk"}, "a:0"},
+        {"press and release spread over frames of keys", {"m", "Lkk", "k", "lk", "k"}, "a:0 a:2 a:3"},
+    };
+    for (const Caso& c : casos) {
+        gui->destruirTodo();
+        registro.clear();
+        mensaje(plataforma::WM_LBUTTONUP);
+        frame(10, 10, false, 0);
+        const int g = grupoMostrado();
+        crear(g, nullptr, "a", kBoton, 100, 100, 100, 100);
+        frame(10, 10, false, 0);
+        std::uint32_t ms = 0;
+        for (const char* mensajes : c.frames) {
+            plataforma::fijarRelojManual(ms += 40);
+            for (const char* m = mensajes; *m != '\0'; ++m) {
+                const plataforma::ParamL donde = plataforma::empaquetarPalabras(150, 150);
+                switch (*m) {
+                case 'm': mensaje(plataforma::WM_MOUSEMOVE, 0, donde); break;
+                case 'L': mensaje(plataforma::WM_LBUTTONDOWN, 0, donde); break;
+                case 'l': mensaje(plataforma::WM_LBUTTONUP, 0, donde); break;
+                case 'k': mensaje(plataforma::WM_KEYDOWN, 'A', 0); break;
+                default: mensaje(plataforma::WM_CHAR, 'a', 1); break;
+                }
+            }
+            gui->actualizar();
+            gui->dibujar();
+        }
+        EXPECT_EQ(log(), c.codigos) << c.nombre;
+    }
+}
+
 TEST_F(ControlesTest, ArrastreConservaElAgarreYNoSaleDelPadre)
 {
     const int g = grupoMostrado();
@@ -201,11 +245,12 @@ TEST_F(ControlesTest, SinActividadDelRatonNoHayPasadaPeroSeEntreganLosEventos)
     e.id = a->getId();
     e.control = a;
     a->enviarEvento(e);
-    moverRaton(150, 150);
+    // The control comes under the still cursor: only a frame with mouse messages looks.
+    a->setPosicion(0, 0);
     frameSinRaton(40);
     EXPECT_EQ(log(), "");
     EXPECT_EQ(escucha.eventos, (std::vector<std::string>{"120@" + std::to_string(a->getId())}));
-    frame(150, 150, false, 80);
+    frame(10, 10, false, 80);
     EXPECT_EQ(log(), "a:0");
     EXPECT_EQ(escucha.eventos.back(), "115@" + std::to_string(a->getId()));
 }

@@ -103,7 +103,7 @@ protected:
                 plataforma::empaquetarPalabras(x, y));
         boton_ = boton;
     }
-    // A keyboard message last: the frame has no mouse activity.
+    // A keyboard message only: the frame has no mouse activity.
     static void sinRaton() { mensaje(plataforma::WM_KEYUP, 'A', 0); }
 
     CarpetaTemporal tmp;
