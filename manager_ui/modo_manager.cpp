@@ -24,6 +24,7 @@
 #include "manager_ui/pantallas/empezar_partida.h"
 #include "manager_ui/pantallas/pantallas_simples.h"
 #include "manager_ui/pantallas_provisionales.h"
+#include "season/noticias.h"
 #include "season/temporada.h"
 
 namespace {
@@ -193,6 +194,9 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
 bool CModoManager::init()
 {
     shutdown();
+    // The career writes its news into the run's one list, which must exist before the load purges it: without
+    // it every item is dropped and the pages' news lists stay empty.
+    noticiasPropias_ = crearNoticias();
     carrera_ = std::make_unique<CTemporada>();
     if (!carrera_->cargar())
         return false;
@@ -212,5 +216,9 @@ void CModoManager::shutdown()
     if (carrera_) {
         carrera_->liberarListas();
         carrera_.reset();
+    }
+    if (noticiasPropias_) {
+        liberarNoticias();
+        noticiasPropias_ = false;
     }
 }

@@ -19,8 +19,9 @@ public:
     CModoManager(const CModoManager&) = delete;
     CModoManager& operator=(const CModoManager&) = delete;
 
-    // Loads the career, then builds the screen manager and registers every screen; the first frame after it
-    // enters the start screen. False only when the career does not load: no screen manager is made then.
+    // Makes the news list unless one exists, loads the career, then builds the screen manager and registers every
+    // screen; the first frame after it enters the start screen. False only when the career does not load: no
+    // screen manager is made then.
     virtual bool init();
     // Safe when init never ran or ran and was undone already.
     virtual void shutdown();
@@ -36,4 +37,6 @@ public:
 private:
     std::unique_ptr<CGestorPantallas> gestor_;
     std::unique_ptr<CTemporada> carrera_;
+    // The news list was made by init (one made before, by whoever made it, is theirs to free).
+    bool noticiasPropias_ = false;
 };

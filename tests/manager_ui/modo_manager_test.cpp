@@ -5,6 +5,7 @@
 
 #include "entorno_manager.h"
 #include "entorno_temporal.h"
+#include "season/noticias.h"
 #include "season/temporada.h"
 
 namespace {
@@ -70,6 +71,30 @@ TEST_F(ModoManagerTest, ShutdownDosVecesYOtraVezInit)
     ASSERT_TRUE(modo.init());
     frame();
     EXPECT_EQ(rutaActual(), kInicio);
+}
+
+TEST_F(ModoManagerTest, LaCarreraEscribeSusNoticiasEnUnaListaQueInitCreaYShutdownLibera)
+{
+    ASSERT_EQ(getNoticias(), nullptr);
+    ASSERT_TRUE(modo.init());
+    CNoticias* noticias = getNoticias();
+    ASSERT_NE(noticias, nullptr);
+    CTemporada* carrera = modo.getTemporada();
+    EXPECT_EQ(noticias->getFecha(), carrera->getFechaInicio()) << "the load purges the news with the season start";
+    ASSERT_EQ(carrera->avanzarDia(), 0);
+    EXPECT_EQ(noticias->getFecha(), carrera->getFecha()) << "each day purges the news";
+    noticias->agregarNoticia(15, "%s", "kept");
+    modo.shutdown();
+    EXPECT_EQ(getNoticias(), nullptr);
+
+    // A list made by someone else is used and left to them, across init and shutdown.
+    ASSERT_TRUE(crearNoticias());
+    CNoticias* ajena = getNoticias();
+    ASSERT_TRUE(modo.init());
+    EXPECT_EQ(getNoticias(), ajena);
+    modo.shutdown();
+    EXPECT_EQ(getNoticias(), ajena);
+    liberarNoticias();
 }
 
 TEST_F(ModoManagerTest, UnaCarreraQueNoCargaNoDejaGestorDePantallas)
