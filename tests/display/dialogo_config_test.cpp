@@ -10,7 +10,7 @@
 #include "app/dialogo_config.h"
 #include "carpeta_temporal.h"
 #include "core/tabla_textos.h"
-#include "xdotool_prueba.h"
+#include "juego_prueba.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
-// The real game under Xvfb for the window tests: started on a temporary copy of the install folder with its own
-// registry file, driven by real X input through xdotool, read back from its F8 screenshots and from the manager
-// screens' probe file (RODALIA_UI_PROBE), which says where each control of the shown screens lies.
+// The driver of the window tests. The real game under Xvfb: started on a temporary copy of the install folder with
+// its own registry file, driven by real X input through xdotool, read back from its F8 screenshots and from the
+// manager screens' probe file (RODALIA_UI_PROBE), which says where each control of the shown screens lies. The
+// tests of lone windows (configuration dialog, control sampler) use only its xdotool part.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,24 @@
 #include <unistd.h>
 
 #include "carpeta_temporal.h"
+
+// Real input through the X server (XTest) with xdotool.
+namespace xdotool_prueba {
+
+// A shell fragment that waits up to 20 s for the window of exactly that title and leaves its id in $W; it fails
+// when no such window shows up.
+inline std::string buscarVentana(const std::string& titulo)
+{
+    return "W=$(timeout 20 xdotool search --sync --name '^" + titulo + "$' | head -n 1) && [ -n \"$W\" ]";
+}
+
+// Runs a shell command line; true when it ended with status 0.
+inline bool shell(const std::string& orden)
+{
+    return std::system(orden.c_str()) == 0;
+}
+
+} // namespace xdotool_prueba
 
 namespace juego_prueba {
 
@@ -69,9 +88,9 @@ inline bool leerBmp(const fs::path& ruta, Imagen& imagen)
         const std::size_t fila = inicio + paso * std::size_t(abajoArriba ? alto - 1 - y : y);
         for (int x = 0; x < ancho; ++x) {
             const std::size_t p = fila + std::size_t(x * (bits / 8));
-            imagen.pixeles[std::size_t(y * ancho + x)] =
-                std::uint32_t(std::uint8_t(d[p + 2])) << 16 | std::uint32_t(std::uint8_t(d[p + 1])) << 8 |
-                std::uint8_t(d[p]);
+            imagen.pixeles[std::size_t(y * ancho + x)] = std::uint32_t(std::uint8_t(d[p + 2])) << 16 |
+                                                         std::uint32_t(std::uint8_t(d[p + 1])) << 8 |
+                                                         std::uint8_t(d[p]);
         }
     }
     return true;
@@ -112,8 +131,8 @@ inline int shell(const std::string& orden)
 inline bool igualesSinMayusculas(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 // One control of the probe file.
@@ -554,9 +573,9 @@ protected:
     void ir(const std::string& boton, const char* destino)
     {
         ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << sonda().actual;
-        ASSERT_GE(esperarPantalla(destino).frame, 0) << boton << " did not lead to " << destino << ", but to "
-                                                     << sonda().actual << "\n"
-                                                     << errores();
+        ASSERT_GE(esperarPantalla(destino).frame, 0)
+            << boton << " did not lead to " << destino << ", but to " << sonda().actual << "\n"
+            << errores();
         ASSERT_TRUE(esperarFrames(2));
     }
     // The text of the shown control of that name and kind; "<none>" when the probe shows none.
@@ -574,6 +593,100 @@ protected:
         esperarFrames(2);
         shell("xdotool mouseup 1");
         esperarFrames(2);
+    }
+
+    // Starts the game to the main menu: the start screen now and then misses the first click after the intro, so
+    // its "OK" is pressed again while the menu does not come.
+    bool arrancarHastaMenu()
+    {
+        if (!arrancarHastaInicio())
+            return false;
+        for (int i = 0; i < 3 && !igualesSinMayusculas(sonda().actual, "scripts/manager/menuppal.sb"); ++i) {
+            if (!pulsar("OK"))
+                break;
+            esperarPantalla("scripts/manager/menuppal.sb", 5);
+        }
+        return igualesSinMayusculas(sonda().actual, "scripts/manager/menuppal.sb") && esperarFrames(2);
+    }
+
+    // The last visible control of that name and kind: a dialog's over its page's.
+    static const ControlSonda* ultimo(const Sonda& s, const std::string& nombre, const std::string& tipo)
+    {
+        const ControlSonda* hallado = nullptr;
+        for (const ControlSonda& c : s.controles)
+            if (igualesSinMayusculas(c.nombre, nombre) && c.tipo == tipo && c.visible)
+                hallado = &c;
+        return hallado;
+    }
+    // A press and a release on the topmost control of that name: in the open dialog when it has one.
+    bool pulsarEnDialogo(const std::string& nombre, const std::string& tipo = "BOTON")
+    {
+        const Sonda s = sonda();
+        const ControlSonda* c = ultimo(s, nombre, tipo);
+        if (c == nullptr)
+            return false;
+        clicEn(c->x + c->ancho / 2.0, c->y + c->alto / 2.0);
+        return true;
+    }
+    // The shown list of that name; an empty one when the probe shows none.
+    ControlSonda lista(const std::string& nombre) const
+    {
+        const Sonda s = sonda();
+        const ControlSonda* c = ultimo(s, nombre, "MULTI_LISTA");
+        return c != nullptr ? *c : ControlSonda();
+    }
+    std::vector<std::vector<std::string>> filas(const std::string& nombre) const { return lista(nombre).filas; }
+    std::vector<int> seleccionadas(const std::string& nombre) const { return lista(nombre).seleccionadas; }
+    // A click on the first column of the list's shown row (0 at its top) whose rows are paso pixels apart; false
+    // when the list is not shown.
+    bool pulsarFila(const std::string& nombre, int fila, int paso)
+    {
+        const ControlSonda l = lista(nombre);
+        if (l.filas.empty() && l.ancho == 0)
+            return false;
+        clicEn(l.x + 8, l.y + fila * paso + paso / 2.0);
+        // A row reports a single click only once the double-click time has passed with no second one.
+        std::this_thread::sleep_for(std::chrono::milliseconds(350));
+        return esperarFrames(2);
+    }
+    // The list's row alone selected: clicked unless it is so already, since a click on a selected row unselects it.
+    bool elegirFila(const std::string& nombre, int fila, int paso)
+    {
+        if (seleccionadas(nombre) != std::vector<int>{fila} && !pulsarFila(nombre, fila, paso))
+            return false;
+        return seleccionadas(nombre) == std::vector<int>{fila};
+    }
+    // A switch's state, from the probe's object of that control: 1 lit, 0 not, -1 no such switch.
+    int encendido(const std::string& nombre) const
+    {
+        const std::string t = leerTexto(rutaSonda());
+        const std::size_t i = t.find("{\"name\":\"" + nombre + "\",\"kind\":\"SWITCH\"");
+        if (i == std::string::npos)
+            return -1;
+        const std::string o = t.substr(i, t.find("{\"name\":", i + 1) - i);
+        if (o.find("\"on\":true") != std::string::npos)
+            return 1;
+        return o.find("\"on\":false") != std::string::npos ? 0 : -1;
+    }
+    // Holds a key over frames of its own: one that goes down and up between two frames is not seen.
+    void tecla(const std::string& nombre)
+    {
+        shell("xdotool keydown " + nombre);
+        esperarFrames(2);
+        shell("xdotool keyup " + nombre);
+        esperarFrames(2);
+    }
+    // Types text into the focused control, a character at a time with frames between.
+    void escribir(const std::string& texto)
+    {
+        shell("xdotool type --delay 80 '" + texto + "'");
+        esperarFrames(2);
+    }
+    // The header's date, day-month-year, as yyyymmdd; 0 when it reads otherwise.
+    int fechaCabecera() const
+    {
+        int d = 0, m = 0, a = 0;
+        return std::sscanf(texto("Fecha").c_str(), "%d-%d-%d", &d, &m, &a) == 3 ? a * 10000 + m * 100 + d : 0;
     }
 
     CarpetaTemporal tmp;

@@ -20,7 +20,7 @@
 #include "platform/ventana.h"
 #include "tools/generador_controles.h"
 #include "tools/muestrario.h"
-#include "xdotool_prueba.h"
+#include "juego_prueba.h"
 
 namespace {
 
