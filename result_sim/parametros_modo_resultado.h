@@ -40,7 +40,7 @@ struct CParametrosModoResultado {
     float bonusMoralMultiplicador = 0.1f;
     int malusRegularidadBase = 5;
     int malusRegularidadMaximo = 10;
-    float escalaGastoEnergia = 0.0004f;
+    float escalaGastoEnergia = 0.004f;
     float energiaMinima = 5.0f;
     float perdidaFormaXKm = 1.0f;
     int maximaPerdidaForma = 10;

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kSemillas = 20;
+// What a night gives back in the default season's category-2 hotel, and the career's ceiling.
+constexpr int kEnergiaNoche = 60;
+constexpr int kEnergiaTope = 99;
 
 struct TCifras {
     double velocidad = 0.0; // of the winner, km/h
@@ -125,8 +128,8 @@ TEST_F(CifrasRealistas, Contrarreloj)
 
 TEST_F(CifrasRealistas, UnaSemanaDeEtapas)
 {
-    // A week-long race: each stage starts with the energy the last one left (the career adds only the hotel's few
-    // points overnight). Most of the field must still be racing on the last day, with energy to spare.
+    // A week-long race: each stage starts with the energy the last one left and a night in the default season's
+    // middle hotel. Most of the field must still be racing on the last day, with energy to spare.
     for (int s = 1; s <= 5; ++s) {
         std::vector<CiclistaFalso> campo = campoGenerado(s);
         int terminan = 0;
@@ -145,6 +148,7 @@ TEST_F(CifrasRealistas, UnaSemanaDeEtapas)
                     continue;
                 c.energia = r->getEnergia(c.id);
                 energiaMedia += c.energia;
+                c.energia = std::min(c.energia + kEnergiaNoche, kEnergiaTope);
                 siguen.push_back(c);
             }
             terminan = static_cast<int>(siguen.size());
