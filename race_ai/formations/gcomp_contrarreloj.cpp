@@ -1,10 +1,14 @@
 #include "race_ai/formations/gcomp_contrarreloj.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/formato.h"
 #include "race_ai/spine/aleatorio_ia.h"
 #include "race_ai/riders/ciclista.h"
+#include "race_ai/commentary/mensajeria.h"
+#include "race_ai/road/group_manager.h"
+#include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/evento_ia.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/init_file.h"
@@ -25,6 +29,22 @@ constexpr const char* CLAVE_PROB_CERO_MENEO = "cc_prob_cero_meneo";
 constexpr const char* CLAVE_TAMANIO_MAX_MENEO = "cc_tamanio_max_meneo";
 constexpr int FILAS_MINIMAS_REBASE = 12; // two riders closer than 13 rows are never split
 constexpr int INDICE_CRONO = 3;          // the rating pair of the time-trial rating in the physical state
+constexpr int PUNTOS_APARTARSE = 30; // a lone rider this close behind a rider ahead rides a lane or more aside
+constexpr int PUNTOS_RUEDA = 24;     // ... and this close, in his lane or the next, he is on that rider's wheel
+// Against the clock nobody rides on a wheel: a rider on one rides a pace step slower until the gap opens.
+constexpr float FACTOR_RUEDA = 0.9f;
+
+// The first rider of a group and where he is on the road, in points; null for an empty group.
+const CCiclista* primeroDe(const CGrupo& g, const CTablaRecorrido& t, int& punto)
+{
+    const CCiclista* primero = nullptr;
+    for (const CCiclista* c : g.miembros)
+        if (!primero || c->fila < primero->fila)
+            primero = c;
+    if (primero)
+        punto = t.puntoAbsoluto(g.POS) - primero->fila;
+    return primero;
+}
 } // namespace
 
 TAjustesContrarreloj GCompContrareloj::ajustes;
@@ -85,6 +105,8 @@ float GCompContrareloj::getFactorRitmo() const
 {
     if (ritmos.empty())
         return -1.0f;
+    if (ritmos.size() == 1 && ritmos.front().second->enRueda)
+        return ritmos.front().first * FACTOR_RUEDA;
     float suma = 0.0f;
     for (const auto& r : ritmos)
         suma += r.first;
@@ -142,6 +164,12 @@ ICompContrareloj::ICompContrareloj(CCiclista* c, GComp* g) : IComp(c, g)
     esfuerzo = crono * ajustes.pesoParametroCrono + ajustes.esfuerzoBase * ajustes.pesoEsfuerzoBase;
 }
 
+ICompContrareloj::~ICompContrareloj()
+{
+    if (ciclista && navInhibida_)
+        ciclista->cerebro.inhibirNav = false;
+}
+
 const OrdenFisica* ICompContrareloj::pasoMeneo()
 {
     if (pasosMeneo < 1) {
@@ -159,6 +187,8 @@ const OrdenFisica* ICompContrareloj::actualizar()
     auto& g = static_cast<GCompContrareloj&>(*comportamiento);
     if (puesto >= 0 && puesto < static_cast<int>(g.ritmos.size()))
         g.ritmos[static_cast<size_t>(puesto)].first = ritmoDe(*ciclista);
+    if (estado == QUIETO && g.ritmos.size() == 1)
+        return apartarse();
     if (estado != ACTIVO)
         return nullptr;
     // A split deals the behaviours out again: this one may be gone.
@@ -180,6 +210,73 @@ const OrdenFisica* ICompContrareloj::actualizar()
     direccionMeneo = aleatorioIA().siguiente() % 2 ? DERECHA : IZQUIERDA;
     pasosMeneo = aleatorioIA().siguiente() % std::max(1, ajustes.tamanioMaxMeneo) + 1;
     return pasoMeneo();
+}
+
+const OrdenFisica* ICompContrareloj::apartarse()
+{
+    // The riders he closes on ride in groups of their own, which he passes without joining them: never in their
+    // lane or the next, so that he is never on a wheel nor rides through a rider. The racing line through a bend
+    // would take him back onto one: meanwhile he holds his line. Still on a wheel, he eases off (getFactorRitmo).
+    enRueda = false;
+    const CCiclista* cerca = nullptr; // the nearest rider ahead within reach, and how far ahead
+    int distancia = 0;
+    unsigned ocupados = 0;            // a bit for each lane within a lane of a rider ahead
+    int punto = 0;
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    if (e && ciclista->grupo && primeroDe(*ciclista->grupo, e->getTabla(), punto)) {
+        const CGroupManager& gm = e->getGroupManager();
+        for (int i = ciclista->grupo->numero + 1; i < gm.numGrupos(); ++i) {
+            int p = 0;
+            const CCiclista* otro = primeroDe(*gm.getGrupo(i), e->getTabla(), p);
+            if (!otro)
+                continue;
+            if (p - punto > PUNTOS_APARTARSE)
+                break; // the list follows the road
+            if (!cerca) {
+                cerca = otro;
+                distancia = p - punto;
+            }
+            for (int k = std::max(0, otro->carril - 1); k <= std::min(NUM_CARRILES - 1, otro->carril + 1); ++k)
+                ocupados |= 1u << k;
+            // A faster rider is passing: he eases off only behind a rider riding as fast as he does.
+            enRueda = enRueda || (p - punto <= PUNTOS_RUEDA && std::abs(otro->carril - ciclista->carril) <= 1 &&
+                                     otro->grupo->velocidad() >= ciclista->grupo->velocidad());
+        }
+    }
+    navInhibida_ = cerca != nullptr;
+    ciclista->cerebro.inhibirNav = navInhibida_;
+    contarAlcance(e, cerca, distancia);
+    const int carril = ciclista->carril;
+    if (!(ocupados & (1u << carril)))
+        return nullptr;
+    for (int d = 1; d < NUM_CARRILES; ++d) {
+        if (carril + d < NUM_CARRILES && !(ocupados & (1u << (carril + d))))
+            return proponer(TipoMovimiento::MOVER, ajustes.prioridadBase, DERECHA);
+        if (carril - d >= 0 && !(ocupados & (1u << (carril - d))))
+            return proponer(TipoMovimiento::MOVER, ajustes.prioridadBase, IZQUIERDA);
+    }
+    return nullptr;
+}
+
+void ICompContrareloj::contarAlcance(CEstadoCarrera* e, const CCiclista* cerca, int distancia)
+{
+    // The commentary tells the catch when he comes within a wheel of a rider and the pass once that rider rides
+    // a wheel behind him, as it told them when the two merged and split; riders abreast are told nothing new.
+    CMensajeria* m = e ? e->getMensajeria() : nullptr;
+    int punto = 0, suyo = 0;
+    if (alcanzado_ && (!alcanzado_->grupo || !primeroDe(*ciclista->grupo, e->getTabla(), punto) ||
+                          !primeroDe(*alcanzado_->grupo, e->getTabla(), suyo) || suyo - punto > 2 * PUNTOS_APARTARSE))
+        alcanzado_ = nullptr; // out of the race, or he rode away from him
+    if (alcanzado_ && punto - suyo >= PUNTOS_RUEDA) {
+        if (m)
+            m->publicar(COUNTERCLOCK_CYCLIST_PASSES_CYCLIST, ciclista, alcanzado_);
+        alcanzado_ = nullptr;
+    }
+    if (!alcanzado_ && cerca && distancia <= PUNTOS_RUEDA) {
+        alcanzado_ = cerca;
+        if (m)
+            m->publicar(COUNTERCLOCK_CYCLIST_GETS_TO_CYCLIST, ciclista, cerca);
+    }
 }
 
 void ICompContrareloj::volcar(std::string& texto) const

@@ -1,6 +1,7 @@
 #pragma once
 // CONTRARRELOJ: riders of a time-trial group keep to rows in order of pace, the fastest in front, and a rider who
-// has caught another is let past by splitting the group between them (kind REBASAR).
+// has caught another is let past by splitting the group between them (kind REBASAR). Against the clock each rider
+// starts in a group of his own, and a lone rider passes another without joining his group.
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "race_ai/formations/icomp.h"
 #include "race_ai/spine/memoria_ia.h"
 
+class CEstadoCarrera;
 class ICompContrareloj;
 
 struct TAjustesContrarreloj {
@@ -59,6 +61,7 @@ public:
     enum Estado : int { NULO = 0, QUIETO = 1, ACTIVO = 2 };
 
     ICompContrareloj(CCiclista* c, GComp* g);
+    ~ICompContrareloj() override;
 
     const OrdenFisica* actualizar() override;
     float getEsfuerzo(bool /*empinado*/) const override { return esfuerzo; }
@@ -70,9 +73,16 @@ public:
     int pasosMeneo = 0;
     Direccion direccionMeneo = DERECHA;
     float esfuerzo = 1.0f;
+    bool enRueda = false; // alone in his group, on the wheel of a rider in another group ahead
 
     static TAjustesCrono ajustes;
 
 private:
     const OrdenFisica* pasoMeneo();
+    // Alone in his group and closing on the rider ahead: a move aside, or null.
+    const OrdenFisica* apartarse();
+    void contarAlcance(CEstadoCarrera* e, const CCiclista* cerca, int distancia);
+
+    bool navInhibida_ = false;              // passing, he turned his navigator off
+    const CCiclista* alcanzado_ = nullptr;  // the rider he has caught and not yet passed
 };

@@ -154,7 +154,7 @@ CGrupo* CGroupManager::crearGrupo(int segmento, int punto, float velocidad, int 
     insertar(std::move(d));
     // Unmeasured gap: close means faster and within twice the fusion distance.
     const int i = indice(g);
-    if (i + 1 < numGrupos() && cerca(i) == 1)
+    if (!contrarreloj_ && i + 1 < numGrupos() && cerca(i) == 1)
         comenzarFusion(i, i + 1, tipoFusion(i, i + 1));
     busEventosIA().publicar(crearCompartidoIA<CEventoGrupo>(CREACION_GRUPOS, g));
     return g;
@@ -235,9 +235,10 @@ void CGroupManager::update(int t)
 
 void CGroupManager::reordenar()
 {
-    // Two groups that can merge do so before their riders meet; two that cannot (both crossing a line) may ride
-    // side by side, and a rider moving up his group may pass the first rider of the other. The list follows the
-    // road: such a pair changes places, its gap measured afresh.
+    // Two groups that can merge do so before their riders meet; two that cannot (both crossing a line) or may not
+    // (against the clock) ride side by side, and a rider may pass the first rider of the other. The list follows
+    // the road: such a pair changes places, its gap measured afresh, and the group that moved back is compared
+    // with the one behind it again (three riders abreast may pass in one step).
     bool cambio = false;
     for (int i = 0; i + 1 < numGrupos(); ++i) {
         DescriptorGrupo& d = descriptores_[static_cast<size_t>(i)];
@@ -253,6 +254,7 @@ void CGroupManager::reordenar()
         if (i > 0)
             descriptores_[static_cast<size_t>(i - 1)].hueco = -1;
         cambio = true;
+        i = std::max(-1, i - 2);
     }
     if (cambio)
         numerar();
@@ -313,6 +315,11 @@ void CGroupManager::revisarParejas(int i)
     case EstadoDescriptor::NORM: {
         if (ultimo)
             return;
+        if (contrarreloj_) {
+            // Against the clock a rider who catches another rides past him: no merge.
+            d.siguienteParejas = tick_ + PERIODO_REVISION;
+            return;
+        }
         const int c = cerca(i);
         if (c != 1) {
             d.rechazada = 0;
@@ -343,7 +350,7 @@ void CGroupManager::revisarParejas(int i)
                 (d.hueco == -1 && dist <= 4 * alarmaFusion_) || (d.hueco != -1 && d.hueco <= referenciaSeparacion_);
             if (!sigue)
                 terminarSeparacion(i, i + 1, d.tipoSeparacion);
-        } else if (!ultimo && cerca(i) == 1) {
+        } else if (!contrarreloj_ && !ultimo && cerca(i) == 1) {
             if (i > 0)
                 terminarSeparacion(i - 1, i, d.tipoSeparacion);
             comenzarFusion(i, i + 1, tipoFusion(i, i + 1));
@@ -452,6 +459,8 @@ void CGroupManager::contener(int i)
     DescriptorGrupo& d = descriptores_[static_cast<size_t>(i)];
     if (d.estado == EstadoDescriptor::FUSI && d.activo)
         return; // a chaser closes in on purpose
+    if (contrarreloj_)
+        return; // against the clock a faster rider rides past the one ahead, beside him (reordenar swaps them)
     CGrupo& g = *d.grupo;
     const CGrupo& delante = *descriptores_[static_cast<size_t>(i + 1)].grupo;
     const int tope = delante.nav.actual.indice;

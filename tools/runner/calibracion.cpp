@@ -54,6 +54,8 @@ constexpr int SEMILLAS_MAXIMAS = 1000;
 // flat only a sprint goes past 75.
 constexpr double KMH_GRUPO_TOPE = 90, KMH_CICLISTA_TOPE = 100, KMH_LLANO_TOPE = 75;
 constexpr int TRAZA_MAXIMA = 86400;
+// Against the clock: seconds a rider may ride in another's group, and on another's wheel.
+constexpr double SEGUNDOS_ACOMPANADO_CRONO = 5, SEGUNDOS_RUEDA_CRONO = 45;
 
 int valorTerreno(const TCorredorCampo& c, PerfilEtapa p)
 {
@@ -61,9 +63,9 @@ int valorTerreno(const TCorredorCampo& c, PerfilEtapa p)
     case PerfilEtapa::MONTANA:
         return c.subida;
     case PerfilEtapa::ONDULADO:
-        // A short steep climb near the finish belongs to the punchy riders, who climb it with the best and still
-        // sprint: climbing and sprinting count alike.
-        return (c.subida + c.sprint) / 2;
+        // A short steep climb near the finish belongs to the climbers and to the punchy riders, who climb it with
+        // the best and still sprint (climbing and sprinting alike): a rider counts as the better of the two.
+        return std::max(c.subida, (c.subida + c.sprint) / 2);
     case PerfilEtapa::CONTRARRELOJ:
         return c.crono;
     default:
@@ -186,6 +188,7 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>
     m.kmhBajada = realismo.bajadaMedia;
     m.saltosAtras = realismo.saltosAtras;
     m.acompanadoMax = realismo.acompanadoMaximo;
+    m.ruedaMax = realismo.ruedaMaxima;
     m.fraccionAcompanado = realismo.fraccionAcompanado;
     m.terminada = inf.terminada;
     if (inf.pasoViolacion >= 0)
@@ -270,6 +273,12 @@ void comprobar(TResultadoCaso& r)
         tope(c.kmhLlanoTope, m.kmhLlanoMax, "a rider on flat road");
         if (c.sinSaltosAtras && m.saltosAtras > 0)
             fallo(textoFormato("seed %d: riders fell back on the road on %d steps", m.semilla, m.saltosAtras));
+        if (c.segundosAcompanadoTope > 0 && m.acompanadoMax > c.segundosAcompanadoTope)
+            fallo(textoFormato("seed %d: a rider in another's group for %.0f s (at most %.0f)", m.semilla,
+                m.acompanadoMax, c.segundosAcompanadoTope));
+        if (c.segundosRuedaTope > 0 && m.ruedaMax > c.segundosRuedaTope)
+            fallo(textoFormato("seed %d: a rider on another's wheel for %.0f s (at most %.0f)", m.semilla, m.ruedaMax,
+                c.segundosRuedaTope));
         if (m.abandonos > c.abandonosMax)
             fallo(textoFormato("seed %d: %.1f %% abandon", m.semilla, 100 * m.abandonos));
         if (!m.contradicciones.empty())
@@ -382,9 +391,14 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .kmhGrupoTope = KMH_GRUPO_TOPE,
             .kmhCiclistaTope = KMH_CICLISTA_TOPE,
             .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true},
+            .sinSaltosAtras = true,
+            // Ridden alone: a rider passes another without joining his group, and no rider stays long on a
+            // wheel (docs/calibration.md).
+            .segundosAcompanadoTope = SEGUNDOS_ACOMPANADO_CRONO,
+            .segundosRuedaTope = SEGUNDOS_RUEDA_CRONO},
         // The short steep climb 6 km from the finish splits the bunch: a full bunch reaches the line together in
-        // at most half the seeds. Who wins has no mark yet (docs/calibration.md).
+        // at most half the seeds. Whether its winners are mostly climbers or punchy riders is measured, not yet
+        // held (docs/calibration.md).
         {.nombre = "hilly",
             .perfil = PerfilEtapa::ONDULADO,
             .km = 170,
@@ -450,15 +464,15 @@ void escribirCabeceraCalibracion(const TCasoCalibracion& c, std::ostream& salida
 {
     salida << textoFormato("CASE %s %d KM, %d SEEDS\n", c.nombre.c_str(), c.km, c.semillas);
     salida << "   seed   km/h   rank  group%  groups   tenth     break caught  aband%   energy  us/step worst"
-              "  group^  rider^   flat^ descent  jumps  along% along^  move   lead  went caught\n";
+              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught\n";
 }
 
 void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
 {
-    salida << textoFormato("%7d %6.1f %6d %7.0f %7d %7.0f %9.0f %6s %7.1f %8.0f %8.1f %5.0f %7.0f %7.0f %7.0f %7.0f %6d %7.1f %6.0f",
+    salida << textoFormato("%7d %6.1f %6d %7.0f %7d %7.0f %9.0f %6s %7.1f %8.0f %8.1f %5.0f %7.0f %7.0f %7.0f %7.0f %6d %7.1f %6.0f %6.0f",
         m.semilla, m.kmh, m.rangoGanador, 100 * m.fraccionGrupoGanador, m.grupos, m.decimo, m.escapadaMaxima,
         m.escapadaCazada ? "yes" : "no", 100 * m.abandonos, m.energiaMinima, m.usMedio, m.usPeor, m.kmhGrupoMax,
-        m.kmhCiclistaMax, m.kmhLlanoMax, m.kmhBajada, m.saltosAtras, 100 * m.fraccionAcompanado, m.acompanadoMax);
+        m.kmhCiclistaMax, m.kmhLlanoMax, m.kmhBajada, m.saltosAtras, 100 * m.fraccionAcompanado, m.acompanadoMax, m.ruedaMax);
     // The move: riders, lead (m:ss), the km it went at and the km to the finish where it was caught.
     if (m.fugaTamanio > 0)
         salida << textoFormato(" %5d %3d:%02d %5.0f %6s\n", m.fugaTamanio, static_cast<int>(m.fugaLead) / 60,

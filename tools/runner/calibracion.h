@@ -37,6 +37,9 @@ struct TCasoCalibracion {
     // 0 not checked.
     double kmhGrupoTope = 0, kmhCiclistaTope = 0, kmhLlanoTope = 0;
     bool sinSaltosAtras = false; // no rider ever falls back on the road from one step to the next
+    // No rider in a group with others, nor on another's wheel (in any group), longer than these seconds, every seed;
+    // 0 not checked.
+    double segundosAcompanadoTope = 0, segundosRuedaTope = 0;
 };
 
 // What one race gave.
@@ -69,6 +72,7 @@ struct TMedidaEtapa {
     int saltosAtras = 0;             // steps on which a rider fell back on the road
     double acompanadoMax = 0;        // seconds: the longest a rider rode in a group with others
     double fraccionAcompanado = 0;   // share of rider-time in a group with others
+    double ruedaMax = 0;             // seconds: the longest a rider rode on another's wheel (observador_realismo.h)
     std::vector<std::string> contradicciones; // commentary that the race contradicts (revisor_comentario.h)
 };
 

@@ -47,8 +47,12 @@ void CObservadorRealismo::observar(CEstadoCarrera& e, int paso)
         punto_.resize(static_cast<size_t>(n), -1.0);
         muestra_.resize(static_cast<size_t>(n), -1.0);
         racha_.resize(static_cast<size_t>(n), 0);
+        rachaRueda_.resize(static_cast<size_t>(n), 0);
+        sitios_.reserve(static_cast<size_t>(n));
     }
     const bool medir = paso % PASOS_VELOCIDAD == 0;
+    if (medir)
+        sitios_.clear();
     for (int i = 0; i < n; ++i) {
         const CCiclista* c = e.getCiclista(i);
         double& antes = punto_[static_cast<size_t>(i)];
@@ -79,6 +83,7 @@ void CObservadorRealismo::observar(CEstadoCarrera& e, int paso)
         antes = ahora;
         if (!medir)
             continue;
+        sitios_.push_back({ahora, c->carril, i});
         if (muestra >= 0.0) {
             const double kmh = (ahora - muestra) * METROS_PUNTO / (PASOS_VELOCIDAD * SEGUNDOS_PASO) * KMH_POR_MS;
             ciclistaMaximo = std::max(ciclistaMaximo, kmh);
@@ -87,5 +92,29 @@ void CObservadorRealismo::observar(CEstadoCarrera& e, int paso)
                 llanoMaximo = std::max(llanoMaximo, kmh);
         }
         muestra = ahora;
+    }
+    if (medir)
+        medirRuedas();
+}
+
+void CObservadorRealismo::medirRuedas()
+{
+    // Riders in road order, the leading one first; each looks ahead for the nearest rider in his lane or the next.
+    std::sort(sitios_.begin(), sitios_.end(), [](const TSitio& a, const TSitio& b) { return a.punto > b.punto; });
+    std::vector<bool> enRueda(rachaRueda_.size(), false);
+    for (size_t i = 0; i < sitios_.size(); ++i)
+        for (size_t j = i; j-- > 0;) {
+            const double hueco = (sitios_[j].punto - sitios_[i].punto) * METROS_PUNTO;
+            if (hueco > RUEDA_METROS)
+                break;
+            if (hueco > 0.0 && std::abs(sitios_[j].carril - sitios_[i].carril) <= 1) {
+                enRueda[static_cast<size_t>(sitios_[i].numero)] = true;
+                break;
+            }
+        }
+    for (size_t k = 0; k < rachaRueda_.size(); ++k) {
+        int& racha = rachaRueda_[k];
+        racha = enRueda[k] ? racha + 1 : 0;
+        ruedaMaxima = std::max(ruedaMaxima, racha * PASOS_VELOCIDAD * SEGUNDOS_PASO);
     }
 }

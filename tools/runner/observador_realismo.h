@@ -35,10 +35,24 @@ public:
     double acompanadoMaximo = 0.0;
     double fraccionAcompanado = 0.0;
 
+    // On a wheel: a rider whose nearest rider ahead on the road, in whatever group, rides within RUEDA_METROS of
+    // him and at most a lane to the side. The longest any rider stayed so (seconds, measured once a second).
+    static constexpr double RUEDA_METROS = 10.0;
+    double ruedaMaxima = 0.0;
+
 private:
+    void medirRuedas();
+
     std::vector<double> punto_;   // each rider's road point at the last step; negative: not in a group
     std::vector<double> muestra_; // his road point PASOS_VELOCIDAD steps ago; negative: none
     std::vector<int> racha_;      // steps each rider has ridden in a group with others, this time
+    std::vector<int> rachaRueda_; // seconds each rider has ridden on a wheel, this time
+    struct TSitio {
+        double punto;
+        int carril;
+        int numero;
+    };
+    std::vector<TSitio> sitios_; // riders on the road this second, by road point
     long long pasosEnGrupo_ = 0, pasosAcompanado_ = 0;
     double bajadaSuma_ = 0.0;
     int bajadaPasos_ = 0;

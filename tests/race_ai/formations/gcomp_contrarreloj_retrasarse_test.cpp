@@ -113,3 +113,47 @@ TEST_F(TacticasTest, RetrasarseRechazadoMantieneLosColocadosYReintenta)
     EXPECT_EQ(ciclista(5)->grupo, separaciones.nuevo);
     EXPECT_EQ(ciclista(0)->grupo, g);
 }
+
+// Alone against the clock, closing on a rider who rides in a group of his own: he moves to the nearest lane at
+// least two from that rider's, holds his line meanwhile, and eases off while still on the wheel.
+TEST_F(TacticasTest, ContrarrelojSolitarioSeApartaDelQueAlcanza)
+{
+    CGrupo* detras = grupo(20, 1000);
+    CGrupo* delante = grupo(20, 1020);
+    poner(detras, 0, 6, 2);
+    poner(delante, 1, 6, 2);
+    auto cc = std::make_unique<GCompContrareloj>(1, detras);
+    auto* m = unir<ICompContrareloj>(*cc, 0);
+    ASSERT_EQ(m->estado, ICompContrareloj::QUIETO);
+    // Twenty points behind, in his lane: lanes 5 to 7 are that rider's.
+    EXPECT_EQ(orden(m->actualizar()), TPropuesta(TipoMovimiento::MOVER, ICompContrareloj::ajustes.prioridadBase,
+                                          DERECHA, 0, 0));
+    EXPECT_TRUE(ciclista(0)->cerebro.inhibirNav);
+    EXPECT_TRUE(m->enRueda);
+    EXPECT_FLOAT_EQ(cc->getFactorRitmo(), cc->ritmos.front().first * 0.9f);
+    // Two lanes aside he rides on at his pace, still holding his line.
+    mover(0, 8, 2);
+    EXPECT_EQ(m->actualizar(), nullptr);
+    EXPECT_FALSE(m->enRueda);
+    EXPECT_TRUE(ciclista(0)->cerebro.inhibirNav);
+    EXPECT_FLOAT_EQ(cc->getFactorRitmo(), cc->ritmos.front().first);
+    // At the road's edge the free lane is on the other side.
+    mover(0, 12, 2);
+    mover(1, 11, 2);
+    EXPECT_EQ(orden(m->actualizar()), TPropuesta(TipoMovimiento::MOVER, ICompContrareloj::ajustes.prioridadBase,
+                                          IZQUIERDA, 0, 0));
+    // Far behind, nothing: the navigator steers again, and a behaviour that goes hands it back for good.
+    mover(1, 12, 2);
+    delante->POS = detras->POS;
+    for (int i = 0; i < 40; ++i)
+        delante->POS.desplazamiento += 1;
+    EXPECT_EQ(m->actualizar(), nullptr);
+    EXPECT_FALSE(ciclista(0)->cerebro.inhibirNav);
+    mover(1, 6, 2);
+    delante->POS.desplazamiento -= 20;
+    m->actualizar();
+    ASSERT_TRUE(ciclista(0)->cerebro.inhibirNav);
+    ciclista(0)->cerebro.setComportamiento(nullptr);
+    cc.reset();
+    EXPECT_FALSE(ciclista(0)->cerebro.inhibirNav);
+}

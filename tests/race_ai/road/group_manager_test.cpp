@@ -1,5 +1,6 @@
 #include "race_ai/road/group_manager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -164,11 +165,36 @@ TEST_F(GroupManagerTest, TipoDeFusion) {
     CGrupo* a = crear(1950, 40.0f);
     EXPECT_EQ(a->comportamientos, &comp);
     EXPECT_EQ(d(a).tipoFusion, FUS_ALCANZAR);
-    gm->vaciar();
+}
+
+// Against the clock a rider who catches another rides past him in a group of his own: no merge begins, nothing
+// holds him to the slower pace, and the list follows the road at every step (it swaps the two as he passes).
+TEST_F(GroupManagerTest, ContraRelojElMasRapidoPasaSinFusionar) {
     gm->setContrarreloj(true);
-    crear(2000);
-    a = crear(1950, 40.0f);
-    EXPECT_EQ(d(a).tipoFusion, FUS_DOBLAR);
+    auto ca = ciclista(1), cb = ciclista(2);
+    CGrupo* b = crear(2000);
+    CGrupo* a = crear(1950, 40.0f);
+    ASSERT_TRUE(a->agregarCiclista(ca.get(), 4, 3, 0));
+    ASSERT_TRUE(b->agregarCiclista(cb.get(), 8, 3, 0));
+    EXPECT_EQ(d(a).estado, EstadoDescriptor::NORM);
+    int t = 0;
+    for (; t < 3000 && gm->getGrupo(1) == b; ++t) {
+        gm->update(t);
+        ASSERT_EQ(gm->numGrupos(), 2) << t;
+        EXPECT_EQ(d(a).estado, EstadoDescriptor::NORM) << t;
+        const auto primero = [&](const CGrupo* g) {
+            return punto(g->POS) - g->miembros.front()->fila + std::max(0.0f, g->fraccion);
+        };
+        EXPECT_LE(primero(gm->getGrupo(0)), primero(gm->getGrupo(1))) << t;
+    }
+    ASSERT_EQ(gm->getGrupo(1), a) << "never passed";
+    EXPECT_EQ(a->miembros.size(), 1u);
+    EXPECT_EQ(b->miembros.size(), 1u);
+    EXPECT_EQ(std::count(escucha.tipos.begin(), escucha.tipos.end(), FUS_GRUPOS), 0);
+    // He rides on at his own pace, away from the rider he passed.
+    for (int fin = t + 600; t < fin; ++t)
+        gm->update(t);
+    EXPECT_GT(punto(a->POS) - a->miembros.front()->fila, punto(b->POS) - b->miembros.front()->fila + 20);
 }
 
 TEST_F(GroupManagerTest, UnaFusionCompleta) {
