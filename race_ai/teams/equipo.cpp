@@ -35,6 +35,15 @@ int porcentajeCansancio(const CCiclista& c)
     return c.energia > 0.0f ? static_cast<int>(c.cansancio / c.energia * 100.0f) : 100;
 }
 
+int ciclistasEnCarrera(const CEstadoCarrera& e)
+{
+    int n = 0;
+    for (int i = 0; i < e.numCiclistas(); ++i)
+        if (const CCiclista* c = e.getCiclista(i); c && c->grupo)
+            ++n;
+    return n;
+}
+
 RolCiclista rolDe(const CCiclista& c)
 {
     return c.cerebro.getRol();
@@ -307,7 +316,15 @@ void EQUIPO::procesarEvento(const PEventoIA& evento)
     if (!elegido)
         return;
     std::erase(candidatos_, elegido);
-    elegido->cerebro.getReacciones().sprint(sprint.marco, SPRINTER);
+    // In a small field the sprinters have had to ride at the bunch's front, and a tired one still contests the
+    // finish: the exhaustion he has not yet been sent back by gives way to the sprint (his fatigue is below the
+    // candidates' ceiling). A big bunch keeps its sprinters sheltered, and a small group ahead of the race's bulk
+    // (a climb's selection) leaves the sprinter who barely held on as he is: both keep the rule as it was.
+    CReacciones& reacciones = elegido->cerebro.getReacciones();
+    if (tipo == LLEGADA && !grande && 2 * g->numMiembros() >= ciclistasEnCarrera(*e) && reacciones.activa &&
+        reacciones.tipo == REACCION_EXTENUACION && !reacciones.iniciada)
+        reacciones.reiniciar();
+    reacciones.sprint(sprint.marco, SPRINTER);
     const int restantes = static_cast<int>(candidatos_.size());
     if (contados == restantes + 1)
         return;

@@ -412,7 +412,9 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .km = 180,
             .equipos = 3,
             .porEquipo = 7,
+            // Three teams still race a sprint for the finish, and one of the better sprinters usually wins it.
             .rangoGanador = 5,
+            .fraccionGanadorBueno = 0.6,
             .kmhGrupoTope = KMH_GRUPO_TOPE,
             .kmhCiclistaTope = KMH_CICLISTA_TOPE,
             .kmhLlanoTope = KMH_LLANO_TOPE,

@@ -240,3 +240,33 @@ TEST_F(EquipoCarreraTest, NadieMasAllaDeLaFila50) {
     EXPECT_FALSE(esprinta(volante));
     EXPECT_TRUE(esprinta(equipo(0).ciclistas[0]));  // Azul's leader
 }
+
+// A sprinter whose exhaustion has not yet sent him back still contests a small group's finish (his fatigue is below
+// the candidates' ceiling); an exhaustion already sending him back, or another checkpoint, keeps the rule.
+TEST_F(EquipoCarreraTest, UnSprinterCansadoDisputaLaLlegadaDeUnGrupoPequeno) {
+    struct TCaso {
+        const char* nombre;
+        int tipoMeta;
+        size_t elegido; // Rojo: sprinter, climber, intermediate, leader, domestique, free
+        bool iniciada;
+        bool esprinta;
+    } casos[] = {
+        {"finish", LLEGADA, 0, false, true},
+        {"finish, sent back already", LLEGADA, 0, true, false},
+        {"intermediate sprint", SPRINT_ESPECIAL, 2, false, false},
+    };
+    ASSERT_TRUE(arrancar(0));
+    for (const TCaso& k : casos) {
+        for (int e = 0; e < 2; ++e)
+            for (CCiclista* c : equipo(e).ciclistas) c->cerebro.getReacciones().reiniciar();
+        CCiclista* c = equipo(1).ciclistas[k.elegido];
+        CReacciones& r = c->cerebro.getReacciones();
+        r.activa = true;
+        r.tipo = REACCION_EXTENUACION;
+        r.iniciada = k.iniciada;
+        c->cansancio = c->energia * 0.6f;
+        sprint(c->grupo, k.tipoMeta);
+        EXPECT_EQ(esprinta(c), k.esprinta) << k.nombre;
+        r.iniciada = false;
+    }
+}
