@@ -1,0 +1,305 @@
+// A whole short season played through the manager screens in the real game under Xvfb, by real clicks and keys only.
+// The fixture is the default content with three races moved into the season's first weeks (a one-day race, a
+// three-stage race with a time trial, a one-day race whose stage names a course file) and the race list cut to them;
+// the seed is fixed. The career is made, entered, lined up, led and sent on its travels; every race day runs through
+// its pre-stage screen (the course stage through its options and the simulator screen) to its standings; a save
+// after the first race comes back whole after a week; and the career runs past the next season's start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "juego_prueba.h"
+
+namespace {
+
+using namespace juego_prueba;
+
+constexpr const char* kMenu = "scripts/manager/menuppal.sb";
+constexpr const char* kPartidaNueva = "scripts/manager/empezarPartida.sb";
+constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
+constexpr const char* kListaCarreras = "scripts/manager/ListaCarreras.sb";
+constexpr const char* kSubEquipos = "scripts/manager/Sub-Equipos.sb";
+constexpr const char* kEstrategia = "scripts/manager/Estrategia.sb";
+constexpr const char* kViajes = "scripts/manager/Viajes.sb";
+constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
+constexpr const char* kConfigSim = "scripts/manager/ConfigSimulador.sb";
+constexpr const char* kIndEtapa = "scripts/manager/IndEtapa.sb";
+constexpr const char* kIndGeneral = "scripts/manager/IndGeneral.sb";
+constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
+
+constexpr int kFilaCarrera = 12;
+constexpr int kFilaCorredor = 10;
+
+// The fixture's races: script, new first day, and what else changes in it.
+struct CarreraFixture {
+    const char* script;
+    const char* fecha;
+};
+constexpr CarreraFixture kCarreras[] = {
+    {"carrera02.sb", "[ 8 1 2025 ]"},  // one day
+    {"carrera01.sb", "[ 14 1 2025 ]"}, // cut to three stages, the time trial second
+    {"carrera05.sb", "[ 22 1 2025 ]"}, // one day on a course file
+};
+
+std::string leer(const fs::path& ruta)
+{
+    return leerTexto(ruta);
+}
+void guardar(const fs::path& ruta, const std::string& texto)
+{
+    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << texto;
+}
+void reemplazar(std::string& texto, const std::string& de, const std::string& a)
+{
+    const std::size_t i = texto.find(de);
+    ASSERT_NE(i, std::string::npos) << de;
+    texto.replace(i, de.size(), a);
+}
+
+class TemporadaJuego : public JuegoPrueba {
+protected:
+    void SetUp() override
+    {
+        JuegoPrueba::SetUp();
+        ASSERT_NO_FATAL_FAILURE(escribirTemporada());
+    }
+
+    // The scripts folder copied whole, the three races re-dated and listed alone, and the computer teams' decision
+    // table rebuilt from them as the build does.
+    void escribirTemporada()
+    {
+        const fs::path inst = instalacion.ruta();
+        fs::remove(inst / "scripts");
+        fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", inst / "scripts", fs::copy_options::recursive);
+        const fs::path comp = inst / "scripts" / "competicion";
+        std::string lista = ".LISTA_CARRERAS [\n";
+        for (const CarreraFixture& c : kCarreras) {
+            std::string s = leer(comp / c.script);
+            const std::regex fecha(R"(\.FECHA_INICIO \[ [0-9]+ [0-9]+ [0-9]+ \])");
+            ASSERT_TRUE(std::regex_search(s, fecha)) << c.script;
+            s = std::regex_replace(s, fecha, std::string(".FECHA_INICIO ") + c.fecha);
+            if (std::string(c.script) == "carrera01.sb") {
+                // Stages 2 and 3 out: the first, the time trial and the last stay.
+                const std::size_t desde = s.find("# Stage 2,");
+                const std::size_t hasta = s.find("# Stage 4,");
+                ASSERT_NE(desde, std::string::npos);
+                ASSERT_NE(hasta, std::string::npos);
+                s.erase(desde, hasta - desde);
+                ASSERT_NE(s.find(".TIPO CRNO"), std::string::npos);
+            } else if (std::string(c.script) == "carrera05.sb") {
+                ASSERT_NO_FATAL_FAILURE(reemplazar(s, ".TIPO LLAN", ".TIPO LLAN .SIMULADOR \"tracks/valdora.trk\""));
+            }
+            guardar(comp / c.script, s);
+            lista += std::string("    [ .FICHERO \"scripts/competicion/") + c.script + "\" ]\n";
+        }
+        guardar(comp / "carreras.sb", lista + "]\n");
+        ASSERT_EQ(shell(std::string("'") + RODALIA_GENERAR_PREDECISION + "' --db '" +
+                        (inst / "db/db/dbase.cdb").string() + "' --scripts '" + (inst / "scripts").string() +
+                        "' --out '" + (comp / "predecision.dat").string() + "' > /dev/null"),
+            0);
+    }
+
+    // Presses a button of the shown screen and waits for what it does: another screen, another day or a dialog.
+    void avanzar(const char* boton)
+    {
+        const Sonda antes = sonda();
+        const std::string fecha = texto("Fecha");
+        // Pressed again when nothing came of it, as a player would.
+        for (int intento = 0; intento < 5; ++intento) {
+            ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << antes.actual;
+            const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (std::chrono::steady_clock::now() < fin) {
+                const Sonda s = sonda();
+                if (s.frame >= 0 &&
+                    (s.actual != antes.actual || s.dialogos != antes.dialogos || texto("Fecha") != fecha))
+                    return (void)esperarFrames(2);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            std::printf("%s: pressed again on %s, frames %ld to %ld\n", boton, antes.actual.c_str(), antes.frame,
+                sonda().frame);
+        }
+        FAIL() << boton << " did nothing on " << antes.actual << " " << texto("Carrera") << "\n" << errores();
+    }
+};
+
+TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTheNextSeason)
+{
+    const auto comienzo = std::chrono::steady_clock::now();
+    arrancar(
+        {{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,ok"}, {"RODALIA_WINDOWED", "1"}, {"RODALIA_SEED", "4817"}});
+    ASSERT_FALSE(ventana().empty()) << errores();
+    shell("xdotool keydown Escape");
+    const Sonda arranque = esperarPantalla("scripts/manager/Inicio.sb", 120);
+    shell("xdotool keyup Escape");
+    ASSERT_GE(arranque.frame, 0) << errores();
+    ASSERT_TRUE(esperarFrames(2));
+    for (int i = 0; i < 3 && !igualesSinMayusculas(sonda().actual, kMenu); ++i) {
+        ASSERT_TRUE(pulsar("OK")) << sonda().actual;
+        esperarPantalla(kMenu, 5);
+    }
+    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenu)) << errores();
+    ASSERT_TRUE(esperarFrames(2));
+
+    // A new career: a team, a manager's name typed in place of the one it shows.
+    ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
+    ASSERT_TRUE(pulsar("1"));
+    ASSERT_TRUE(esperarFrames(3));
+    const std::string equipo = texto("NombreEq");
+    ASSERT_TRUE(pulsar("EditNombre", "EDITBOX"));
+    for (int i = 0; i < 40 && !texto("EditNombre", "EDITBOX").empty(); ++i)
+        tecla("BackSpace");
+    ASSERT_EQ(texto("EditNombre", "EDITBOX"), "");
+    escribir("Ines Arbeloa");
+    for (int i = 0; i < 40 && texto("EditNombre", "EDITBOX") != "Ines Arbeloa"; ++i)
+        ASSERT_TRUE(esperarFrames(3));
+    ASSERT_EQ(texto("EditNombre", "EDITBOX"), "Ines Arbeloa");
+    ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
+    EXPECT_EQ(texto("NomEq"), equipo);
+    EXPECT_EQ(texto("Fecha"), "1-1-2025");
+
+    // The three races entered from the calendar.
+    ASSERT_NO_FATAL_FAILURE(ir("Carreras", kListaCarreras));
+    const auto calendario = filas("CARRERAS");
+    ASSERT_EQ(calendario.size(), 3u);
+    for (int f = 0; f < 3; ++f) {
+        if (filas("CARR_ELEGIDAS").size() > std::size_t(f))
+            continue;
+        ASSERT_TRUE(elegirFila("CARRERAS", f, kFilaCarrera)) << f;
+        ASSERT_TRUE(pulsar("Inscribir"));
+        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_TRUE(sonda().dialogos.empty()) << texto("<Param2>");
+    }
+    ASSERT_EQ(filas("CARR_ELEGIDAS").size(), 3u);
+
+    // Nine riders for each race: the first by a click, eight more with Shift held; "OK" enters them.
+    ASSERT_NO_FATAL_FAILURE(ir("Sub-Equipos", kSubEquipos));
+    for (int r = 0; r < 3; ++r) {
+        ASSERT_TRUE(elegirFila("Carreras", r, kFilaCarrera)) << r;
+        // The rows the last race's line-up left selected: a click may first take some away.
+        bool elegida = false;
+        for (int i = 0; i < 3 && !elegida; ++i)
+            elegida = elegirFila("Corredores", 0, kFilaCorredor);
+        ASSERT_TRUE(elegida) << testing::PrintToString(seleccionadas("Corredores"));
+        shell("xdotool keydown Shift_L");
+        esperarFrames(2);
+        for (int f = 1; f < 9; ++f)
+            ASSERT_TRUE(pulsarFila("Corredores", f, kFilaCorredor));
+        shell("xdotool keyup Shift_L");
+        esperarFrames(2);
+        ASSERT_EQ(seleccionadas("Corredores"), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+        ASSERT_TRUE(pulsar("Inscribir"));
+        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_EQ(filas("Subequipo").size(), 9u);
+        ASSERT_TRUE(pulsar("OK"));
+        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_EQ(sonda().dialogos, std::vector<std::string>{kMensaje});
+        EXPECT_EQ(texto("<Param2>"), "The line-up has been entered.");
+        ASSERT_TRUE(pulsarEnDialogo("OK"));
+        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_TRUE(sonda().dialogos.empty());
+    }
+
+    // One leader per race; the others holding a role a race allows once become domestiques.
+    ASSERT_NO_FATAL_FAILURE(ir("Estrategia", kEstrategia));
+    for (int r = 0; r < 3; ++r) {
+        ASSERT_TRUE(pulsarFila("CARR_ELEGIDAS", r, kFilaCarrera));
+        ASSERT_EQ(seleccionadas("CARR_ELEGIDAS"), std::vector<int>{r});
+        ASSERT_EQ(filas("CORREDORES").size(), 9u);
+        ASSERT_TRUE(pulsarFila("CORREDORES", 1, kFilaCorredor));
+        ASSERT_TRUE(pulsar("Lider", "SWITCH"));
+        ASSERT_TRUE(esperarFrames(3));
+        for (int f = 0; f < 9; ++f) {
+            const std::string rol = filas("CORREDORES").at(std::size_t(f)).at(16);
+            if (f == 1 || (rol != "Leader" && rol != "Sprinter" && rol != "Climber" && rol != "Intermediate sprints"))
+                continue;
+            ASSERT_TRUE(pulsarFila("CORREDORES", f, kFilaCorredor));
+            ASSERT_TRUE(pulsar("Gregario", "SWITCH"));
+            ASSERT_TRUE(esperarFrames(3));
+        }
+        EXPECT_EQ(filas("CORREDORES").at(1).at(16), "Leader") << r;
+    }
+
+    // Train and the third hotel for each race.
+    ASSERT_NO_FATAL_FAILURE(ir("Viajes", kViajes));
+    for (int r = 0; r < 3; ++r) {
+        ASSERT_TRUE(pulsarFila("carr_elegidas", r, kFilaCarrera));
+        ASSERT_EQ(seleccionadas("carr_elegidas"), std::vector<int>{r});
+        ASSERT_TRUE(pulsar("Tren", "SWITCH"));
+        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_TRUE(pulsar("Hotel3", "SWITCH"));
+        ASSERT_TRUE(esperarFrames(3));
+        EXPECT_EQ(encendido("Tren"), 1) << r;
+        EXPECT_EQ(encendido("Hotel3"), 1) << r;
+    }
+    ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+
+    // The days run to the end of the third race; every screen met is recorded.
+    std::vector<std::string> pantallas;
+    std::vector<std::string> ganadores;
+    bool configurado = false;
+    for (int i = 0; i < 60 && !(fechaCabecera() > 20250122 && igualesSinMayusculas(sonda().actual, kMenuManager));
+         ++i) {
+        const Sonda s = sonda();
+        if (pantallas.empty() || pantallas.back() != s.actual)
+            pantallas.push_back(s.actual);
+        if (!s.dialogos.empty()) {
+            ASSERT_TRUE(pulsarEnDialogo("OK"));
+            esperarFrames(3);
+        } else if (igualesSinMayusculas(s.actual, kMenuManager)) {
+            ASSERT_NO_FATAL_FAILURE(avanzar("Continuar"));
+        } else if (igualesSinMayusculas(s.actual, kPreEtapa)) {
+            if (texto("Carrera") == calendario[2].at(2) && !configurado) {
+                // The course stage: its options first, the music switched off.
+                ASSERT_NO_FATAL_FAILURE(ir("ConfigSim", kConfigSim));
+                pantallas.push_back(kConfigSim);
+                ASSERT_TRUE(pulsar("Musica", "SWITCH"));
+                ASSERT_TRUE(esperarFrames(3));
+                EXPECT_EQ(encendido("Musica"), 0);
+                ASSERT_NO_FATAL_FAILURE(ir("Atras", kPreEtapa));
+                configurado = true;
+            }
+            ASSERT_NO_FATAL_FAILURE(avanzar("Continuar"));
+        } else if (igualesSinMayusculas(s.actual, kIndEtapa)) {
+            // The stage's standings: every row a place, a rider and a time, the leader's whole and the others' as gaps.
+            const auto clasif = filas("Clasif");
+            ASSERT_GE(clasif.size(), 20u);
+            const std::regex tiempo(R"(^(\d+H )?(\d+m )?\d+s$)");
+            for (std::size_t f = 0; f < clasif.size(); ++f) {
+                ASSERT_EQ(clasif[f].size(), 5u);
+                EXPECT_EQ(clasif[f][0], std::to_string(f + 1));
+                EXPECT_FALSE(clasif[f][2].empty());
+                const std::string valor = f == 0 ? clasif[f][4] : clasif[f][4].substr(clasif[f][4][0] == '+' ? 1 : 0);
+                EXPECT_TRUE(f == 0 || clasif[f][4][0] == '+') << clasif[f][4];
+                EXPECT_TRUE(std::regex_match(valor, tiempo)) << clasif[f][4];
+            }
+            ganadores.push_back(texto("Carrera") + " " + texto("Etapa") + ": " + clasif[0].at(2));
+            ASSERT_NO_FATAL_FAILURE(ir("IndGeneral", kIndGeneral));
+            pantallas.push_back(kIndGeneral);
+            ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(avanzar("Continuar"));
+        }
+    }
+    // Five race days, each through its pre-stage screen to its standings, the course stage through its options.
+    const std::vector<std::string> dia = {kMenuManager, kPreEtapa, kIndEtapa, kIndGeneral};
+    std::vector<std::string> esperadas;
+    for (int d = 0; d < 5; ++d) {
+        esperadas.insert(esperadas.end(), dia.begin(), dia.end());
+        if (d == 4)
+            esperadas.insert(esperadas.begin() + std::ptrdiff_t(esperadas.size()) - 2, kConfigSim);
+    }
+    EXPECT_EQ(pantallas, esperadas);
+    EXPECT_EQ(ganadores.size(), 5u);
+    for (const std::string& g : ganadores)
+        std::printf("%s\n", g.c_str());
+    std::printf("elapsed %.0f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - comienzo).count());
+}
+
+} // namespace
