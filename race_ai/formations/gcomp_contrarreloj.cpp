@@ -33,6 +33,7 @@ constexpr int PUNTOS_APARTARSE = 30; // a lone rider this close behind a rider a
 constexpr int PUNTOS_RUEDA = 24;     // ... and this close, in his lane or the next, he is on that rider's wheel
 // Against the clock nobody rides on a wheel: a rider on one rides a pace step slower until the gap opens.
 constexpr float FACTOR_RUEDA = 0.9f;
+constexpr float KMH_ADELANTAR = 2.0f; // this much faster than the rider ahead, he is passing him
 
 // The first rider of a group and where he is on the road, in points; null for an empty group.
 const CCiclista* primeroDe(const CGrupo& g, const CTablaRecorrido& t, int& punto)
@@ -220,7 +221,8 @@ const OrdenFisica* ICompContrareloj::apartarse()
     enRueda = false;
     const CCiclista* cerca = nullptr; // the nearest rider ahead within reach, and how far ahead
     int distancia = 0;
-    unsigned ocupados = 0;            // a bit for each lane within a lane of a rider ahead
+    // A bit for each lane within a lane of a rider ahead, and of a rider ahead within a wheel's reach.
+    unsigned ocupados = 0, ocupadosRueda = 0;
     int punto = 0;
     CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
     if (e && ciclista->grupo && primeroDe(*ciclista->grupo, e->getTabla(), punto)) {
@@ -236,24 +238,30 @@ const OrdenFisica* ICompContrareloj::apartarse()
                 cerca = otro;
                 distancia = p - punto;
             }
-            for (int k = std::max(0, otro->carril - 1); k <= std::min(NUM_CARRILES - 1, otro->carril + 1); ++k)
+            for (int k = std::max(0, otro->carril - 1); k <= std::min(NUM_CARRILES - 1, otro->carril + 1); ++k) {
                 ocupados |= 1u << k;
-            // A faster rider is passing: he eases off only behind a rider riding as fast as he does.
+                if (p - punto <= PUNTOS_RUEDA)
+                    ocupadosRueda |= 1u << k;
+            }
+            // A clearly faster rider is passing: he eases off only behind a rider riding about as fast as he does.
             enRueda = enRueda || (p - punto <= PUNTOS_RUEDA && std::abs(otro->carril - ciclista->carril) <= 1 &&
-                                     otro->grupo->velocidad() >= ciclista->grupo->velocidad());
+                                     otro->grupo->velocidad() + KMH_ADELANTAR > ciclista->grupo->velocidad());
         }
     }
     navInhibida_ = cerca != nullptr;
     ciclista->cerebro.inhibirNav = navInhibida_;
     contarAlcance(e, cerca, distancia);
     const int carril = ciclista->carril;
-    if (!(ocupados & (1u << carril)))
-        return nullptr;
-    for (int d = 1; d < NUM_CARRILES; ++d) {
-        if (carril + d < NUM_CARRILES && !(ocupados & (1u << (carril + d))))
-            return proponer(TipoMovimiento::MOVER, ajustes.prioridadBase, DERECHA);
-        if (carril - d >= 0 && !(ocupados & (1u << (carril - d))))
-            return proponer(TipoMovimiento::MOVER, ajustes.prioridadBase, IZQUIERDA);
+    // Among riders spread across the road no lane may be clear of all of them: then one clear of the nearest.
+    for (unsigned mascara : {ocupados, ocupadosRueda}) {
+        if (!(mascara & (1u << carril)))
+            return nullptr;
+        for (int d = 1; d < NUM_CARRILES; ++d) {
+            if (carril + d < NUM_CARRILES && !(mascara & (1u << (carril + d))))
+                return proponer(TipoMovimiento::MOVER, ajustes.prioridadBase, DERECHA);
+            if (carril - d >= 0 && !(mascara & (1u << (carril - d))))
+                return proponer(TipoMovimiento::MOVER, ajustes.prioridadBase, IZQUIERDA);
+        }
     }
     return nullptr;
 }
