@@ -27,6 +27,7 @@ constexpr float EXCESO_PERSECUCION = 0.1f;
 constexpr float ALIVIO_PERSECUCION = 0.005f;
 // Points: a group's head this close to the tail of the grid ahead may have riders beside those of that group.
 constexpr int ALCANCE_CONTENCION = 10;
+constexpr float PENDIENTE_SUBIDA = 4.0f; // percent: a climb, where a group's own pace keeps it apart
 
 void fijarModo(CGrupo& g, ModoNavegacion m)
 {
@@ -297,6 +298,17 @@ int CGroupManager::cerca(int i) const
     return dist <= alarmaFusion_ ? 1 : 0;
 }
 
+bool CGroupManager::rezagadoEnSubida(int i) const
+{
+    // Uphill a group riding no faster than the one ahead (riders who could not hold its pace) stays behind it
+    // unless it touches it: there a gap opens from a few metres.
+    const CGrupo& g = *descriptores_[static_cast<size_t>(i)].grupo;
+    const CGrupo& delante = *descriptores_[static_cast<size_t>(i + 1)].grupo;
+    return g.nav.ritmoComparacion() <= delante.nav.ritmoComparacion() && tabla_.valido(g.POS.segmento) &&
+           tabla_.tramo(g.POS.segmento).pendiente >= PENDIENTE_SUBIDA &&
+           distancia(g.POS, delante.cola) > ALCANCE_CONTENCION;
+}
+
 int CGroupManager::tipoFusion(int /*trasero*/, int delantero) const
 {
     if (contrarreloj_)
@@ -320,7 +332,7 @@ void CGroupManager::revisarParejas(int i)
             d.siguienteParejas = tick_ + PERIODO_REVISION;
             return;
         }
-        const int c = cerca(i);
+        const int c = cerca(i) == 1 && !rezagadoEnSubida(i) ? 1 : 0;
         if (c != 1) {
             d.rechazada = 0;
             d.siguienteParejas = extrapolado(d);

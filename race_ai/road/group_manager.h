@@ -100,6 +100,9 @@ private:
     // Whether the group of descriptor i is close enough to the one ahead to begin a fusion; -1 when its gap is
     // unmeasured and it is not faster (it waits for the next measurement).
     int cerca(int i) const;
+    // Whether the group of descriptor i rides uphill, no faster than the one ahead and not touching it: then it
+    // stays apart, however near.
+    bool rezagadoEnSubida(int i) const;
     void revisarParejas(int i);
     void pasoFusion(int i);
     // A merge that cannot be made calls its fusion off: both groups free again.

@@ -149,6 +149,33 @@ TEST_F(GroupManagerTest, CuandoEmpiezaUnaFusion) {
     }
 }
 
+// Uphill a group that rides no faster than the one ahead stays apart however near, unless it touches it: riders
+// who could not hold the pace of the group ahead do not ride back into it.
+TEST_F(GroupManagerTest, CuestaArribaElGrupoQueNoEsMasRapidoNoSeFunde) {
+    CRecorridoPrueba r({4000, 4000, 4000}, {});
+    for (auto& s : r.segmentos) s.pendiente = 6.0f;
+    gm.reset();
+    tabla = CTablaRecorrido();
+    tabla.rellenar(r);
+    gm = std::make_unique<CGroupManager>(nullptr, tabla);
+    struct Caso {
+        int distancia;  // from the rear head to the front tail
+        bool masRapido;
+        bool fusion;
+    };
+    for (const Caso& k : {Caso{40, false, false}, Caso{11, false, false}, Caso{10, false, true}, Caso{40, true, true}}) {
+        gm->vaciar();
+        CGrupo* b = crear(2000);
+        CGrupo* a = crear(2000 - 19 - k.distancia);
+        b->nav.RTM = 1.0f;
+        a->nav.RTM = k.masRapido ? 1.1f : 1.0f;
+        d(a).estado = d(b).estado = EstadoDescriptor::NORM;
+        d(a).hueco = d(a).huecoAnterior = 10;
+        gm->update(0);
+        EXPECT_EQ(d(a).estado == EstadoDescriptor::FUSI, k.fusion) << k.distancia << " " << k.masRapido;
+    }
+}
+
 TEST_F(GroupManagerTest, UnGrupoRapidoCreadoCercaEmpiezaLaFusion) {
     CGrupo* b = crear(2000);
     CGrupo* a = crear(2000 - 19 - 80, 40.0f);
