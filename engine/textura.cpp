@@ -205,9 +205,10 @@ bool CTextureHandle::cargar()
     CImagen imagen;
     if (!imagen.cargar(nombre_.c_str()))
         return false;
-    // The pixels as the drawn image holds them: 16-bit modes keep 5-6-5 colour.
+    // Whatever the mode's depth, the back buffer keeps 8 bits a channel: cut to 5-6-5, the backgrounds' gentle
+    // gradients would show as bands tens of rows tall.
     auto pixeles = std::make_shared<std::vector<std::uint32_t>>();
-    if (!aARGB(imagen, d->getBpp() == 16 ? FORMATO_R5G6B5 : FORMATO_X8R8G8B8, *pixeles))
+    if (!aARGB(imagen, FORMATO_X8R8G8B8, *pixeles))
         return false;
     ancho_ = imagen.getAncho();
     alto_ = imagen.getAlto();

@@ -286,11 +286,25 @@ const std::vector<FondoManager> kFondos = {
 constexpr std::uint32_t kOro = 0xFFE0A030;
 constexpr std::uint32_t kLineaSuave = 0xFF3C5A78;
 
-// Top to bottom from one colour to another over rows y0..y1.
+// Top to bottom from one colour to another over rows y0..y1. The two colours are only a few levels apart, so
+// each level would span tens of rows and show as a band: each channel's fraction is dithered down the rows by a
+// 16-step ordered sequence, shifted per column and per channel so that no colour holds for more than a few rows.
 void degradadoVertical(Lienzo& l, int x0, int y0, int ancho, int y1, std::uint32_t arriba, std::uint32_t abajo)
 {
-    for (int y = y0; y < y1; ++y)
-        l.rellenar(x0, y, ancho, 1, mezclar(arriba, abajo, double(y - y0) / std::max(1, y1 - y0 - 1)));
+    static constexpr int kOrden[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+    for (int y = y0; y < y1; ++y) {
+        const double t = double(y - y0) / std::max(1, y1 - y0 - 1);
+        for (int x = x0; x < x0 + ancho; ++x) {
+            std::uint32_t c = 0xFF000000;
+            for (int canal = 0; canal < 3; ++canal) {
+                const int d = 8 * canal;
+                const double umbral = (kOrden[(y + 5 * x + 5 * canal) & 15] + 0.5) / 16.0;
+                const double v = double((arriba >> d) & 0xFF) * (1.0 - t) + double((abajo >> d) & 0xFF) * t;
+                c |= std::uint32_t(std::clamp(int(std::floor(v + umbral)), 0, 255)) << d;
+            }
+            l.poner(x, y, c);
+        }
+    }
 }
 
 void marco(Lienzo& l, int x, int y, int ancho, int alto, std::uint32_t c)

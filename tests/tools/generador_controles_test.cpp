@@ -266,6 +266,21 @@ TEST_F(GeneradorControles, FondosDelManager)
     EXPECT_EQ(en(400, 60), kColorBarraMenu);
     EXPECT_EQ(en(400, 590), kColorBandaCabecera);
     EXPECT_NE(en(400, 300), kColorBarraMenu);
+    // The body's gradient spans a few levels over hundreds of rows: dithered, no colour holds for long down a
+    // column, where plain levels would hold some sixty rows each.
+    for (int x : {16, 401, 790}) {
+        SCOPED_TRACE(x);
+        int tramo = 1, mayor = 1;
+        std::vector<std::uint32_t> vistos;
+        for (int y = kFinBarraMenu + 1; y < kInicioPie; ++y) {
+            tramo = en(x, y) == en(x, y - 1) ? tramo + 1 : 1;
+            mayor = std::max(mayor, tramo);
+            if (std::find(vistos.begin(), vistos.end(), en(x, y)) == vistos.end())
+                vistos.push_back(en(x, y));
+        }
+        EXPECT_LE(mayor, 8);
+        EXPECT_GE(vistos.size(), 20u);
+    }
 }
 
 TEST(GeneradorControlesFallo, AnUnwritableFolderIsReportedAndLeavesNoFile)
