@@ -138,6 +138,7 @@ bool CGestorControles::quitarDeMostrados(CGrupoControles* grupo)
         return false;
     mostrados_.erase(it);
     gruposQuitados_ = true;
+    mostradosCambiados_ = true;
     return true;
 }
 
@@ -169,6 +170,7 @@ void CGestorControles::destruirTodo()
     grupos.swap(grupos_);
     mostrados_.clear();
     gruposQuitados_ = true;
+    mostradosCambiados_ = true;
     grupos.clear();
     if (CGestorCapas* capas = CGestorCapas::get())
         capas->liberarTodo();
@@ -192,6 +194,7 @@ void CGestorControles::mostrarGrupo(int grupo)
         return;
     mostrados_.push_back(g);
     gruposAgregados_ = true;
+    mostradosCambiados_ = true;
     g->setOculto(false);
 }
 
@@ -283,7 +286,10 @@ void CGestorControles::liberarCaptura(const CControl* control)
 
 void CGestorControles::actualizar()
 {
-    if (cliente_ != nullptr && getDispositivoEntrada() != nullptr && cliente_->hayActividadRaton()) {
+    const bool mostradosCambiados = mostradosCambiados_;
+    mostradosCambiados_ = false;
+    if (cliente_ != nullptr && getDispositivoEntrada() != nullptr &&
+        (cliente_->hayActividadRaton() || mostradosCambiados)) {
         if (capturado_ != nullptr) {
             capturaMantenida_ = false;
             CControl* capturado = capturado_;

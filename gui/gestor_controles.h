@@ -81,6 +81,9 @@ private:
     std::vector<CGrupoControles*> mostrados_;
     bool gruposQuitados_ = false;
     bool gruposAgregados_ = false;
+    // The shown groups changed since the last mouse pass: the next frame makes one even with a still mouse, so
+    // that a control shown under the cursor knows it is there before the button goes down on it.
+    bool mostradosCambiados_ = false;
     CTooltip* tooltipActual_ = nullptr;
     CClienteEntrada* cliente_ = nullptr;
     std::vector<EntradaCola> cola_;

@@ -171,6 +171,27 @@ TEST_F(ControlesTest, UnClicLlegaAunqueOtrosMensajesLoSigan)
     }
 }
 
+TEST_F(ControlesTest, UnBotonMostradoBajoElCursorQuietoSePulsaSinMoverElRaton)
+{
+    // A click on "a" brings up another screen whose button "b" lies under the cursor, which does not move again.
+    const int primero = grupoMostrado();
+    crear(primero, nullptr, "a", kBoton, 100, 100, 100, 100);
+    frame(150, 150, false, 0);
+    frame(150, 150, true, 40);
+    frame(150, 150, false, 80);
+    gui->ocultarGrupo(primero);
+    const int segundo = grupoMostrado();
+    crear(segundo, nullptr, "b", kBoton, 100, 100, 100, 100);
+    frameSinRaton(120);
+    for (const auto& [mensaje_, ms] : {std::pair{plataforma::WM_LBUTTONDOWN, 160u}, {plataforma::WM_LBUTTONUP, 200u}}) {
+        plataforma::fijarRelojManual(ms);
+        mensaje(mensaje_, 0, plataforma::empaquetarPalabras(150, 150));
+        gui->actualizar();
+        gui->dibujar();
+    }
+    EXPECT_EQ(log(), "a:0 a:2 a:3 a:1 a:11 b:0 b:2 b:3");
+}
+
 TEST_F(ControlesTest, ArrastreConservaElAgarreYNoSaleDelPadre)
 {
     const int g = grupoMostrado();
