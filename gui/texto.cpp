@@ -416,10 +416,19 @@ void Texto::alCambiarTamano(CEventoControl*)
 {
     if (maquetando_)
         return;
-    if (icono_ != nullptr)
+    if (icono_ != nullptr) {
         alinear(centrado_);
-    else if (texto_)
-        maquetar(AJUSTE_NO, centrado_);
+        return;
+    }
+    if (!texto_)
+        return;
+    // The new size is kept, but not for good: a list cell made as tall as its row's tallest cell must still fit
+    // the text or picture it is given next, or that one spills over the next row.
+    const int ajuste = ajuste_;
+    auto vivo = testigo();
+    maquetar(AJUSTE_NO, centrado_);
+    if (*vivo)
+        ajuste_ = ajuste;
 }
 
 void Texto::dibujar()

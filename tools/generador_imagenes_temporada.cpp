@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint32_t kBlanco = 0xFFFFFFFF, kNegro = 0xFF000000;
 
-// Texture sizes: flags 8 x 6 to a texture, jerseys 8 x 4; the tables take up to 8 flag textures and 3 jersey
+// Texture sizes: flags 16 x 12 to a texture, jerseys 8 x 4; the tables take up to 8 flag textures and 3 jersey
 // textures of each kind.
 constexpr int kAnchoTexturaBanderas = 256, kAltoTexturaBanderas = 128;
 constexpr int kAnchoTexturaCamisetas = 512, kAltoTexturaCamisetas = 256;

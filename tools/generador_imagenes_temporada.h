@@ -16,8 +16,9 @@ struct ResumenImagenes {
     std::vector<std::string> ficheros;
 };
 
-// Sizes of one image inside its texture.
-constexpr int kAnchoBandera = 32, kAltoBandera = 20;
+// Sizes of one image inside its texture. A flag is as tall as a line of list text, so that a list row with a flag
+// keeps the height of its text.
+constexpr int kAnchoBandera = 16, kAltoBandera = 10;
 constexpr int kLadoCamiseta = 64;
 constexpr int kLadoLogotipo = 128;
 constexpr int kNumLogotipos = 6;

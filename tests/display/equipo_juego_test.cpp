@@ -33,10 +33,11 @@ constexpr const char* kDlgOferta = "scripts/manager/dlgOferta.sb";
 constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
 constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
 
-// The lists' rows are as tall as their tallest cell: a race's flag is 12 pixels, a rider's line 10.
+// The lists' rows are as tall as their tallest cell, a 10-pixel line (a flag is as tall), with the scripts'
+// spacing of 2.
 constexpr int kFilaCarrera = 12;
-constexpr int kFilaCorredor = 10;
-constexpr int kFilaEquipo = 10;
+constexpr int kFilaCorredor = 12;
+constexpr int kFilaEquipo = 12;
 
 class EquipoJuego : public JuegoPrueba {
 protected:

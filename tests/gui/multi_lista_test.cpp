@@ -330,6 +330,44 @@ TEST_F(MultilistaTest, AnIconMakesItsRowAsTallAsThePicture)
     EXPECT_EQ(m->getColumna(0)->getFila(1)->getIcono()->getRect().alto, 24);
 }
 
+// A row is filled a cell at a time, and each cell first takes the height the row had: the cell filled next must
+// still bring its own height, whether taller (a picture after a line of text) or a text after a smaller picture.
+TEST_F(MultilistaTest, ARowFilledCellByCellIsAsTallAsItsTallestCell)
+{
+    tmp.escribir("alta.tga", tga32(16, 24, 0xFF00FF00));
+    tmp.escribir("baja.tga", tga32(6, 8, 0xFF00FF00));
+    const CInfoImagen alta{"alta.tga", 16, 24, 0, 0};
+    const CInfoImagen baja{"baja.tga", 6, 8, 0, 0};
+    const struct {
+        const char* caso;
+        const CInfoImagen* primera; // null: a line of text
+        const CInfoImagen* segunda;
+        int alto;
+    } casos[] = {
+        {"text, then a taller picture", nullptr, &alta, 24},
+        {"a small picture, then text", &baja, nullptr, 10},
+        {"a small picture, then a taller one", &baja, &alta, 24},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Multilista* m = crear(SEL_MULTIPLE, 0);
+        m->insertarFila(-1);
+        for (int col = 0; col < 2; ++col) {
+            const CInfoImagen* celda = col == 0 ? c.primera : c.segunda;
+            if (celda != nullptr)
+                m->setIcono(*celda, col, -1);
+            else
+                m->setTexto("a", col, -1);
+        }
+        EXPECT_EQ(m->getColumna(0)->getAltoFila(0), c.alto);
+        EXPECT_EQ(m->getColumna(1)->getAltoFila(0), c.alto);
+        // Filled again, the row keeps fitting what it is given.
+        m->setTexto("b", 0, 0);
+        m->setTexto("b", 1, 0);
+        EXPECT_EQ(m->getColumna(1)->getAltoFila(0), c.alto);
+    }
+}
+
 TEST_F(MultilistaTest, WithoutColumns)
 {
     Multilista m(nullptr, nullptr);
