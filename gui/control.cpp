@@ -634,7 +634,7 @@ bool CControl::procesarRaton(const ListaOclusion& lista)
         if (!*vivo || (grupo_ != nullptr && grupo_->cambiado))
             return true;
     }
-    const bool dentro = rect_.contiene(x, y) && !lista.cubre(x, y);
+    const bool dentro = bajoRaton(x, y) && !lista.cubre(x, y);
     if ((flags_ & CF_SIN_RATON) || !valida)
         return (flags_ & CF_SUBIR_EVENTOS) ? false : dentro;
 
@@ -736,6 +736,14 @@ bool CControl::procesarRaton(const ListaOclusion& lista)
         break;
     }
     return dentro;
+}
+
+bool CControl::bajoRaton(int x, int y) const
+{
+    if (!bandaFila_)
+        return rect_.contiene(x, y);
+    return rect_.izquierda <= x && x <= rect_.derecha && rect_.superior <= y &&
+           std::int64_t(y) <= std::int64_t(rect_.inferior) + espacioFila_;
 }
 
 void CControl::dibujarYActualizar()

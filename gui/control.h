@@ -166,6 +166,15 @@ public:
     int getXRelativa() const { return xRel_; }
     int getYRelativa() const { return yRel_; }
     int getEstadoRaton() const { return estadoRaton_; }
+    // A list row takes the mouse over its whole band: its edge pixels, which the strict test of the rectangle
+    // leaves to nobody, and the spacing below it. Rows so laid out then leave no point between them unclaimed.
+    void setBandaFila(int espacioDebajo)
+    {
+        bandaFila_ = true;
+        espacioFila_ = espacioDebajo > 0 ? espacioDebajo : 0;
+    }
+    // Whether the mouse at (x, y) is on the control, before other controls cover it.
+    bool bajoRaton(int x, int y) const;
     bool getOculto() const { return oculto_; }
     int getCuentaOculto() const { return cuentaOculto_; }
     bool getSeleccionado() const { return seleccionado_; }
@@ -219,6 +228,8 @@ private:
     int yRel_ = 0;
     RectControl rect_;
     int estadoRaton_ = 0; // 0 not yet placed, 1 inside, 2 outside
+    bool bandaFila_ = false;
+    int espacioFila_ = 0;
     bool botonAbajo_ = false;
     CControl* padre_ = nullptr;
     std::vector<int> texturas_;

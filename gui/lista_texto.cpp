@@ -143,7 +143,10 @@ Texto* ListaTextos::crearFila(const char* texto, int y)
     p.colSel2 = colSel2_;
     p.ajuste = AJUSTE_ALTO;
     p.centrado = centrado_;
-    return crearTextoParam(p, getGrupo(), this);
+    Texto* fila = crearTextoParam(p, getGrupo(), this);
+    if (fila != nullptr && tipoSel_ != SEL_NINGUNA)
+        fila->setBandaFila(intl_);
+    return fila;
 }
 
 int ListaTextos::filaOperacion(int r) const

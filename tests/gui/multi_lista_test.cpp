@@ -20,9 +20,10 @@ class MultilistaTest : public EntornoControles {
 protected:
     // At (100, 100), 300 x 35 (three rows of 10): columns at x 0 and 100, 100 wide; a scroll bar at (380, 100) with
     // its arrows at the top and the bottom.
-    Multilista* crear(int tipoSel, int filas, int efAct = EFECTO_COLOR)
+    Multilista* crear(int tipoSel, int filas, int efAct = EFECTO_COLOR, int interlineado = 0)
     {
         CParamMultiLista p;
+        p.interlineado = interlineado;
         p.id = 70;
         p.x = 100;
         p.y = 100;
@@ -366,6 +367,26 @@ TEST_F(MultilistaTest, ARowFilledCellByCellIsAsTallAsItsTallestCell)
         m->setTexto("b", 1, 0);
         EXPECT_EQ(m->getColumna(1)->getAltoFila(0), c.alto);
     }
+}
+
+// Rows 10 high with 2 of spacing: every point of a row's band, its edge pixels and the spacing below it
+// included, selects that row, in either column.
+TEST_F(MultilistaTest, AClickAnywhereInARowsBandSelectsIt)
+{
+    Multilista* m = crear(SEL_SIEMPRE_UNA, 2, EFECTO_COLOR, 2);
+    ASSERT_EQ(m->getColumna(0)->getFila(1)->getRect().superior, 112);
+    for (int y = 100; y < 124; ++y)
+        for (int x : {100, 199, 200, 299}) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            pulsar(x, y);
+            soltar(x, y);
+            esperar();
+            EXPECT_EQ(seleccion(m), y < 112 ? "0" : "1");
+            // The other row next, so that each press is seen to move the selection.
+            pulsar(150, y < 112 ? 117 : 105);
+            soltar(150, y < 112 ? 117 : 105);
+            esperar();
+        }
 }
 
 TEST_F(MultilistaTest, WithoutColumns)
