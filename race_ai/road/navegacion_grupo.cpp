@@ -26,7 +26,6 @@ constexpr const char* FORMATO_NAV =
     "GRP_NAV: SPD %d TGT %d MAX %d RTM %02.02f ACC(%d) BRK(%d)\nMODO %s RITMO_F %02.02f\n";
 // Climbing slows a group less per slope point the steeper it gets: k = g x -2/27.
 constexpr float FACTOR_SUBIDA = -0.074074075f;
-constexpr float PENDIENTE_RAMPA = 4.0f; // percent
 
 TAjustesNavegacion& ajustes()
 {
@@ -179,10 +178,8 @@ void GRP_NAV::update()
         maximo = buscarFila(std::max(maxima, a.velMinima));
         if (actual.indice > objetivo.indice || actual.indice > maximo.indice) {
             BRK = 1;
-            // Faster than the road allows, a group slows at once; down to a pace it merely no longer wants, calmly,
-            // but for the road rising under its head: a climb takes a rider's speed within seconds.
-            const bool subida = tabla->valido(pos.segmento) && tabla->tramo(pos.segmento).pendiente >= PENDIENTE_RAMPA;
-            multiplicador = modo == NORMAL && actual.indice <= maximo.indice && !subida ? a.calmaFrenar : 1;
+            // Faster than the road allows, a group slows at once; down to a pace it merely no longer wants, calmly.
+            multiplicador = modo == NORMAL && actual.indice <= maximo.indice ? a.calmaFrenar : 1;
         } else if (actual.indice < objetivo.indice && actual.indice < maximo.indice) {
             ACC = 1;
             multiplicador = modo == NORMAL ? a.calmaAcelerar : 1;

@@ -161,12 +161,6 @@ TEST_F(GrupoTest, LaVelocidadSeAjustaALaCarreteraBajoTodoElGrupo) {
     g.nav.espera = 0;
     g.nav.update();
     EXPECT_EQ(g.nav.espera, g.nav.actual->esperaFrenar * ajustesNavegacion().calmaFrenar);
-    // Onto a climb at 45 km/h, below its maximum too: the road takes the speed within seconds, no calm.
-    CGrupo s(0, 0, 600, 45.0f, 20, &t);
-    s.nav.RTM = 1.0f;
-    s.nav.update();
-    EXPECT_EQ(s.nav.actual.indice, buscarFila(45.0f).indice - 1);
-    EXPECT_EQ(s.nav.espera, s.nav.actual->esperaFrenar);
 }
 
 TEST_F(GrupoTest, LaNavegacionSubeYBajaPorLaEscalera) {
