@@ -31,8 +31,9 @@ constexpr int FILAS_MINIMAS_REBASE = 12; // two riders closer than 13 rows are n
 constexpr int INDICE_CRONO = 3;          // the rating pair of the time-trial rating in the physical state
 constexpr int PUNTOS_APARTARSE = 30; // a lone rider this close behind a rider ahead rides a lane or more aside
 constexpr int PUNTOS_RUEDA = 24;     // ... and this close, in his lane or the next, he is on that rider's wheel
-// Against the clock nobody rides on a wheel: a rider on one rides a pace step slower until the gap opens.
-constexpr float FACTOR_RUEDA = 0.9f;
+// Against the clock nobody rides on a wheel: a rider on one sits up, a fifth below the pace his group rides at
+// (not the pace he wants, which it may not have reached), until the gap opens.
+constexpr float FACTOR_RUEDA = 0.8f;
 constexpr float KMH_ADELANTAR = 2.0f; // this much faster than the rider ahead, he is passing him
 
 // The first rider of a group and where he is on the road, in points; null for an empty group.
@@ -107,7 +108,7 @@ float GCompContrareloj::getFactorRitmo() const
     if (ritmos.empty())
         return -1.0f;
     if (ritmos.size() == 1 && ritmos.front().second->enRueda)
-        return ritmos.front().first * FACTOR_RUEDA;
+        return std::min(ritmos.front().first, grupo ? grupo->nav.RTM : ritmos.front().first) * FACTOR_RUEDA;
     float suma = 0.0f;
     for (const auto& r : ritmos)
         suma += r.first;
@@ -248,6 +249,10 @@ const OrdenFisica* ICompContrareloj::apartarse()
                                      otro->grupo->velocidad() + KMH_ADELANTAR > ciclista->grupo->velocidad());
         }
     }
+    // Sitting up, he brakes as a rider does, not with the calm of a group easing its pace.
+    GRP_NAV& nav = ciclista->grupo->nav;
+    if (enRueda && nav.modo == NORMAL && nav.objetivo.indice < nav.actual.indice)
+        nav.espera = std::min(nav.espera, nav.actual->esperaFrenar);
     navInhibida_ = cerca != nullptr;
     ciclista->cerebro.inhibirNav = navInhibida_;
     contarAlcance(e, cerca, distancia);
