@@ -1,0 +1,262 @@
+// The season's main page and a saved career in the real game under Xvfb on the default data, driven by real clicks:
+// "Continuar" moves the date and the days bring news into the page's lists; a career saved by the career's own
+// operations (the season's first race entered with a valid line-up, the days run to race day), loaded with
+// "Cargar", shows its date and race on the page and reaches the pre-stage screen, whose screenshot draws the
+// stage profile and the teams' jerseys, and whose "Continuar" leads to the stage standings or a victory screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/sistema_ficheros.h"
+#include "juego_prueba.h"
+#include "season/alineacion.h"
+#include "season/carrera.h"
+#include "season/equipo_temporada.h"
+#include "season/localizacion.h"
+#include "season/parametros_fichajes.h"
+#include "season/participante.h"
+#include "season/tablas_texturas.h"
+#include "season/temporada.h"
+
+namespace {
+
+using namespace juego_prueba;
+
+constexpr const char* kPartidaNueva = "scripts/manager/empezarPartida.sb";
+constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
+constexpr const char* kDlgCargar = "scripts/manager/dlgCargar.sb";
+constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
+constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
+// Where a raced stage leads: its standings, or the victory screens of a stage or a race the player won.
+constexpr const char* kTrasEtapa[] = {"scripts/manager/indEtapa.sb", "scripts/manager/VictoriaEtapa.sb",
+    "scripts/manager/VictoriaCarrera.sb"};
+
+// The load dialog's rows: a 10-pixel line and the script's spacing of 2.
+constexpr int kFilaFichero = 12;
+constexpr int kBotonesEquipo = 22;
+
+// What the saved career was when it was written.
+struct Guardada {
+    std::string fecha;
+    std::string carreraDelDia;
+    std::string carrera;
+    int equiposEnCarrera = 0;
+};
+
+class CargarPartidaJuego : public JuegoPrueba {
+protected:
+    void TearDown() override
+    {
+        liberarTemporada();
+        JuegoPrueba::TearDown();
+    }
+
+    static void liberarTemporada()
+    {
+        CSistemaFicheros::cerrarTodo();
+        liberarParametrosFichajes();
+        liberarLocalizacion();
+        destruirTablaBanderas();
+        destruirTablaCamisetas();
+        destruirTablaLogotipos();
+    }
+
+    // A new career of the install folder's season, made here as the game makes it: the first team is the player's,
+    // it enters the season's first race with nine of its riders (the first the leader, the rest domestiques), the
+    // days run until a race is current, and the career is written to the game's saved-career folder.
+    void guardarCarrera(const std::string& nombre, Guardada& g)
+    {
+        liberarTemporada();
+        ASSERT_TRUE(CSistemaFicheros::activar());
+        for (const char* carpeta : {"scripts/", "db/", "gfx/"})
+            ASSERT_TRUE(
+                CSistemaFicheros::agregarRaiz((std::string(RODALIA_INSTALL_DIR) + "/" + carpeta).c_str(), carpeta));
+        CTemporada t;
+        ASSERT_TRUE(t.cargar());
+        ASSERT_NE(t.getParticipante(0), nullptr);
+        ASSERT_EQ(t.elegirEquipo("Saved Tester", t.getParticipante(0)->getEquipo()->getId()), CTemporada::R_HECHO);
+        CParticipante* jugador = t.getParticipanteJugador();
+        const CCarrera* primera = t.getCarrera(0);
+        ASSERT_NE(primera, nullptr);
+        const int idCarrera = primera->getId();
+        ASSERT_EQ(t.inscribirEnCarrera(idCarrera), CTemporada::R_HECHO);
+        const CEquipoTemporada* equipo = jugador->getEquipo();
+        ASSERT_GE(equipo->numCorredores(), 9);
+        std::vector<int> ids;
+        for (int i = 0; i < 9; ++i)
+            ids.push_back(equipo->getCorredor(i)->getId());
+        ASSERT_EQ(t.setAlineacion(ids.data(), int(ids.size()), idCarrera), CTemporada::R_HECHO);
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            ASSERT_EQ(t.setRolCorredor(idCarrera, ids[i], i == 0 ? 0 : 1), CTemporada::R_HECHO);
+        const CAlineacion* alineacion = jugador->getAlineacion(idCarrera);
+        ASSERT_NE(alineacion, nullptr);
+        ASSERT_TRUE(alineacion->esValida());
+        for (int i = 0; i < 400 && t.getCarreraActual() == nullptr; ++i)
+            ASSERT_EQ(t.avanzarDia(), CTemporada::R_HECHO);
+        ASSERT_NE(t.getCarreraActual(), nullptr);
+
+        const fs::path carpeta = fs::path(instalacion.ruta()) / "savegame";
+        fs::create_directories(carpeta);
+        ASSERT_EQ(t.guardarPartida((carpeta / (nombre + ".tch")).c_str()), CTemporada::R_HECHO);
+        g.fecha = t.getFechaTexto();
+        g.carreraDelDia = t.getCarreraActual()->getNombre();
+        g.carrera = primera->getNombre();
+        g.equiposEnCarrera = t.getCarreraActual() == primera ? t.numParticipantesCarrera() : 0;
+        liberarTemporada();
+    }
+
+    // Waits until the probe shows these dialogs over the page; false after the time allowed.
+    bool esperarDialogos(const std::vector<std::string>& dialogos, int segundos = 30)
+    {
+        for (int i = 0; i < segundos * 20; ++i) {
+            if (sonda().dialogos == dialogos)
+                return true;
+            esperarFrames(1);
+        }
+        return false;
+    }
+    void nuevaCarrera()
+    {
+        ASSERT_TRUE(arrancarHastaMenu()) << errores();
+        ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
+        ASSERT_TRUE(pulsar("1"));
+        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
+    }
+    // "Continuar" on the main page, and the frames that show its outcome.
+    void continuar()
+    {
+        ASSERT_TRUE(pulsar("Continuar")) << sonda().actual;
+        ASSERT_TRUE(esperarFrames(4));
+    }
+    // A rectangle's pixels of a screenshot, to tell two pictures apart.
+    static std::vector<std::uint32_t> recorte(const Imagen& imagen, const ControlSonda& c)
+    {
+        std::vector<std::uint32_t> v;
+        for (int y = c.y; y < c.y + c.alto && y < imagen.alto; ++y)
+            for (int x = c.x; x < c.x + c.ancho && x < imagen.ancho; ++x)
+                v.push_back(imagen.en(x, y));
+        return v;
+    }
+};
+
+TEST_F(CargarPartidaJuego, ContinuarMovesTheDateAndTheDaysFillTheNewsLists)
+{
+    ASSERT_NO_FATAL_FAILURE(nuevaCarrera());
+    const std::string primera = texto("Fecha");
+    ASSERT_FALSE(primera.empty());
+    std::size_t noticias = 0;
+    for (int i = 0; i < 8 && noticias == 0; ++i) {
+        ASSERT_NO_FATAL_FAILURE(continuar());
+        ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager)) << sonda().actual << "\n" << errores();
+        ASSERT_TRUE(sonda().dialogos.empty()) << texto("<Param2>");
+        noticias = lista("NOTICIAS").filas.size() + lista("NOTICIASHUMANO").filas.size();
+    }
+    EXPECT_NE(texto("Fecha"), primera) << "Continuar moves the date";
+    ASSERT_GT(noticias, 0u) << "no news within eight presses, on " << texto("Fecha");
+    // Each row: the day it was written, then its text.
+    for (const char* nombre : {"NOTICIAS", "NOTICIASHUMANO"}) {
+        for (const std::vector<std::string>& fila : lista(nombre).filas) {
+            ASSERT_GE(fila.size(), 2u) << nombre;
+            int d = 0, m = 0, a = 0;
+            EXPECT_EQ(std::sscanf(fila[0].c_str(), "%d-%d-%d", &d, &m, &a), 3) << fila[0];
+            EXPECT_FALSE(fila[1].empty()) << nombre;
+        }
+    }
+}
+
+TEST_F(CargarPartidaJuego, ASavedCareerLoadedWithCargarReachesThePreStageAndItsStageIsRaced)
+{
+    const std::string nombre = "SavedRace";
+    Guardada guardada;
+    ASSERT_NO_FATAL_FAILURE(guardarCarrera(nombre, guardada));
+
+    ASSERT_NO_FATAL_FAILURE(nuevaCarrera());
+    ASSERT_NE(texto("Fecha"), guardada.fecha) << "the new career must start on another day than the saved one";
+    ASSERT_TRUE(pulsar("Cargar"));
+    ASSERT_TRUE(esperarDialogos({kDlgCargar})) << sonda().actual;
+    const ControlSonda ficheros = lista("Ficheros");
+    ASSERT_EQ(ficheros.filas, (std::vector<std::vector<std::string>>{{nombre}}));
+    // The only saved career is proposed in the name box; its row is picked as a player would.
+    clicEn(ficheros.x + 8, ficheros.y + kFilaFichero / 2.0);
+    ASSERT_EQ(texto("EditNombre", "EDITBOX"), nombre);
+    ASSERT_TRUE(pulsarEnDialogo("OK"));
+    ASSERT_TRUE(esperarDialogos({kDlgCargar, kMensaje})) << "no message after the load";
+    EXPECT_EQ(texto("<Param2>"), "The career has been loaded.");
+    ASSERT_TRUE(pulsarEnDialogo("OK"));
+    ASSERT_TRUE(esperarDialogos({}));
+    ASSERT_TRUE(esperarFrames(2));
+
+    // The page shows the loaded career at once: its date and its race of the day.
+    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager)) << sonda().actual;
+    EXPECT_EQ(texto("Fecha"), guardada.fecha);
+    EXPECT_EQ(texto("Carrera"), guardada.carreraDelDia);
+
+    bool preEtapa = false;
+    for (int i = 0; i < 30 && !preEtapa; ++i) {
+        const std::string dia = texto("Fecha");
+        ASSERT_NO_FATAL_FAILURE(continuar());
+        preEtapa = igualesSinMayusculas(sonda().actual, kPreEtapa);
+        if (!preEtapa) {
+            ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager))
+                << sonda().actual << " after " << dia << "\n" << errores();
+            ASSERT_TRUE(sonda().dialogos.empty()) << texto("<Param1>") << ": " << texto("<Param2>") << " on " << dia;
+        }
+    }
+    ASSERT_TRUE(preEtapa) << "no pre-stage screen within 30 presses";
+    EXPECT_EQ(texto("Carrera"), guardada.carrera);
+    EXPECT_EQ(texto("Etapa"), "1");
+
+    moverA(4, 4);
+    Imagen imagen;
+    ASSERT_TRUE(captura(0, imagen)) << errores();
+    const Sonda s = sonda();
+    {
+        // The profile: across the graph's width its lower part is filled under the course's line, unlike the
+        // panel at its top.
+        const ControlSonda* perfil = s.buscar("Perfil", "GRAF_PERFIL");
+        ASSERT_NE(perfil, nullptr);
+        ASSERT_TRUE(perfil->visible);
+        int columnas = 0;
+        int rellenas = 0;
+        for (int x = perfil->x + 8; x < perfil->x + perfil->ancho - 8; x += 8, ++columnas)
+            rellenas += distancia(imagen.en(x, perfil->y + perfil->alto - 6), imagen.en(x, perfil->y + 4)) > 40 ? 1 : 0;
+        EXPECT_GT(rellenas, columnas * 9 / 10) << "no profile drawn in the graph";
+    }
+    // The jerseys: each team of the race shows its own picture on its button; the buttons past the last team
+    // show the empty panel, all alike.
+    std::vector<std::vector<std::uint32_t>> botones;
+    for (int i = 0; i < kBotonesEquipo; ++i) {
+        const ControlSonda* b = s.buscar(std::to_string(i), "BOTON");
+        ASSERT_NE(b, nullptr) << i;
+        botones.push_back(recorte(imagen, *b));
+    }
+    const int equipos = guardada.equiposEnCarrera > 0 ? std::min(guardada.equiposEnCarrera, kBotonesEquipo) : 2;
+    ASSERT_GE(equipos, 2);
+    std::set<std::vector<std::uint32_t>> camisetas(botones.begin(), botones.begin() + equipos);
+    EXPECT_EQ(int(camisetas.size()), equipos) << "the teams' buttons do not show their own jerseys";
+    for (int i = equipos; i < kBotonesEquipo; ++i) {
+        EXPECT_EQ(botones[std::size_t(i)], botones[std::size_t(kBotonesEquipo - 1)]) << "button " << i;
+        EXPECT_EQ(camisetas.count(botones[std::size_t(i)]), 0u) << "button " << i << " shows a team's jersey";
+    }
+
+    // Racing the stage leads to its standings or a victory screen.
+    ASSERT_TRUE(pulsar("Continuar"));
+    std::string destino;
+    for (int i = 0; i < 600 && destino.empty(); ++i) {
+        const std::string actual = sonda().actual;
+        for (const char* ruta : kTrasEtapa)
+            if (igualesSinMayusculas(actual, ruta))
+                destino = ruta;
+        if (destino.empty())
+            esperarFrames(1);
+    }
+    EXPECT_FALSE(destino.empty()) << "the stage led to " << sonda().actual << "\n" << errores();
+}
+
+} // namespace
