@@ -26,6 +26,9 @@
 #include <unistd.h>
 
 #include "carpeta_temporal.h"
+#include "core/fichero.h"
+#include "engine/ficheros_imagen.h"
+#include "engine/imagen.h"
 
 // Real input through the X server (XTest) with xdotool.
 namespace xdotool_prueba {
@@ -113,6 +116,40 @@ inline int distancia(std::uint32_t a, std::uint32_t b)
     for (int s = 0; s < 24; s += 8)
         d = std::max(d, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
     return d;
+}
+
+// A manager background of the build's install folder ("fondo_pagina.tga", ...) as 0xRRGGBB, rows from the top;
+// empty when it cannot be read.
+inline Imagen fondoInstalado(const std::string& nombre)
+{
+    Imagen imagen;
+    CFicheroDisco f;
+    CImagen leida, argb;
+    const std::string ruta = std::string(RODALIA_INSTALL_DIR) + "/gfx/manager/" + nombre;
+    if (!f.abrir(ruta.c_str(), true, false) || !leerTGA(f, leida) ||
+        !argb.crear({leida.getAncho(), leida.getAlto(), 0, FORMATO_A8R8G8B8}) || !argb.convertir(leida))
+        return imagen;
+    imagen.ancho = leida.getAncho();
+    imagen.alto = leida.getAlto();
+    for (int y = 0; y < imagen.alto; ++y) {
+        const auto* fila = reinterpret_cast<const std::uint32_t*>(argb.getFila(y));
+        for (int x = 0; x < imagen.ancho; ++x)
+            imagen.pixeles.push_back(fila[x] & 0xFFFFFF);
+    }
+    return imagen;
+}
+
+// The share of a rectangle's pixels (two in from its edge) that differ from the background's by more than a
+// little: a control drawn over it covers most of it.
+inline double cubierto(const Imagen& captura, const Imagen& fondo, int x0, int y0, int ancho, int alto)
+{
+    int distintos = 0, total = 0;
+    for (int y = y0 + 2; y < y0 + alto - 2 && y < captura.alto && y < fondo.alto; ++y)
+        for (int x = x0 + 2; x < x0 + ancho - 2 && x < captura.ancho && x < fondo.ancho; ++x) {
+            ++total;
+            distintos += distancia(captura.en(x, y), fondo.en(x, y)) > 24 ? 1 : 0;
+        }
+    return total > 0 ? double(distintos) / total : 0;
 }
 
 inline std::string leerTexto(const fs::path& ruta)

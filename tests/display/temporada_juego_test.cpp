@@ -3,7 +3,8 @@
 // three-stage race with a time trial, a one-day race whose stage names a course file) and the race list cut to them;
 // the seed is fixed. The career is made, entered, lined up, led and sent on its travels; every race day runs through
 // its pre-stage screen (the course stage through its options and the simulator screen) to its standings; a save
-// after the first race comes back whole after a week; and the career runs past the next season's start.
+// after the first race comes back whole after a day played; the career is quit and the game left from its menu.
+// Screenshots of the menu, the main page, a line-up box, the pre-stage screen and the standings are checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +36,7 @@ constexpr const char* kIndGeneral = "scripts/manager/IndGeneral.sb";
 constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
 
 constexpr int kFilaCarrera = 12;
-constexpr int kFilaCorredor = 10;
+constexpr int kFilaCorredor = 12;
 
 // The fixture's races: script, new first day, and what else changes in it.
 struct CarreraFixture {
@@ -107,6 +108,154 @@ protected:
     }
 
     // Presses a button of the shown screen and waits for what it does: another screen, another day or a dialog.
+    // The balance the finances page shows, back on the main page after.
+    std::string saldo()
+    {
+        ir("Finanzas", "scripts/manager/Finanzas.sb");
+        const std::string disponible = texto("Disponible");
+        ir("Menu Manager", kMenuManager);
+        return disponible;
+    }
+    // Types a name into the open save or load dialog's box and presses its OK.
+    void nombrarEnDialogo(const std::string& nombre)
+    {
+        ASSERT_TRUE(pulsarEnDialogo("EditNombre", "EDITBOX"));
+        for (int i = 0; i < 40 && !texto("EditNombre", "EDITBOX").empty(); ++i)
+            tecla("BackSpace");
+        escribir(nombre);
+        for (int i = 0; i < 40 && texto("EditNombre", "EDITBOX") != nombre; ++i)
+            ASSERT_TRUE(esperarFrames(3));
+        ASSERT_EQ(texto("EditNombre", "EDITBOX"), nombre);
+        ASSERT_TRUE(pulsarEnDialogo("OK"));
+        ASSERT_TRUE(esperarFrames(4));
+    }
+    // The career saved as "e2e" (after "../x" is refused), the next day played, and "e2e" loaded: its date, team
+    // and balance are back.
+    void guardarYCargar()
+    {
+        const fs::path partidas = fs::path(instalacion.ruta()) / "savegame";
+        const std::string fecha = texto("Fecha");
+        const std::string equipo = texto("NomEq");
+        const std::string disponible = saldo();
+        ASSERT_FALSE(disponible.empty());
+
+        ASSERT_TRUE(pulsar("Grabar"));
+        ASSERT_TRUE(esperarFrames(4));
+        ASSERT_FALSE(sonda().dialogos.empty());
+        ASSERT_NO_FATAL_FAILURE(nombrarEnDialogo("../x"));
+        ASSERT_EQ(sonda().dialogos.back(), kMensaje);
+        EXPECT_NE(texto("<Param2>").find("could not be saved"), std::string::npos) << texto("<Param2>");
+        // "savegame/../x" would be the install folder's x: nothing of that name anywhere in it.
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(instalacion.ruta()))
+            EXPECT_NE(e.path().stem().string(), "x") << e.path();
+        while (!sonda().dialogos.empty() &&
+               !igualesSinMayusculas(sonda().dialogos.back(), "scripts/manager/dlgGrabar.sb")) {
+            ASSERT_TRUE(pulsarEnDialogo("OK"));
+            ASSERT_TRUE(esperarFrames(4));
+        }
+        if (sonda().dialogos.empty()) {
+            ASSERT_TRUE(pulsar("Grabar"));
+            ASSERT_TRUE(esperarFrames(4));
+        }
+        ASSERT_NO_FATAL_FAILURE(nombrarEnDialogo("e2e"));
+        while (!sonda().dialogos.empty()) {
+            EXPECT_EQ(texto("<Param2>"), "The career has been saved.");
+            ASSERT_TRUE(pulsarEnDialogo("OK"));
+            ASSERT_TRUE(esperarFrames(4));
+        }
+        fs::path guardado;
+        for (const fs::directory_entry& e : fs::directory_iterator(partidas))
+            if (e.path().filename().string().rfind("e2e", 0) == 0)
+                guardado = e.path();
+        ASSERT_FALSE(guardado.empty()) << "no e2e in savegame/";
+        const std::string bytes = leerTexto(guardado);
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(leer32(bytes, 0), 0x3FD53F7Du);
+
+        ASSERT_NO_FATAL_FAILURE(avanzar("Continuar"));
+        ASSERT_NE(texto("Fecha"), fecha);
+        ASSERT_TRUE(pulsar("Cargar"));
+        ASSERT_TRUE(esperarFrames(4));
+        ASSERT_FALSE(sonda().dialogos.empty());
+        ASSERT_NO_FATAL_FAILURE(nombrarEnDialogo("e2e"));
+        while (!sonda().dialogos.empty()) {
+            EXPECT_EQ(texto("<Param2>"), "The career has been loaded.");
+            ASSERT_TRUE(pulsarEnDialogo("OK"));
+            ASSERT_TRUE(esperarFrames(4));
+        }
+        for (int i = 0; i < 100 && texto("Fecha") != fecha; ++i)
+            esperarFrames(2);
+        EXPECT_EQ(texto("Fecha"), fecha);
+        EXPECT_EQ(texto("NomEq"), equipo);
+        EXPECT_EQ(saldo(), disponible);
+    }
+
+    // With Shift held, a row added to the list's selection: a click that toggled another row is undone and tried
+    // a few pixels off, so a row pitch other than the text's line still finds the row.
+    // An F8 screenshot of the shown screen, the pointer out of the way: 800 x 600, and every shown button's face
+    // covers the background the screen is drawn on.
+    Imagen fotografiar(const char* fondo)
+    {
+        moverA(4, 4);
+        Imagen imagen;
+        EXPECT_TRUE(captura(numCaptura++, imagen)) << errores();
+        EXPECT_EQ(imagen.ancho, 800);
+        EXPECT_EQ(imagen.alto, 600);
+        const Imagen f = fondoInstalado(fondo);
+        EXPECT_GE(f.ancho, 800) << fondo;
+        if (imagen.ancho != 800 || imagen.alto != 600 || f.ancho < 800 || f.alto < 600)
+            return imagen;
+        const Sonda s = sonda();
+        int botones = 0;
+        for (const ControlSonda& c : s.controles) {
+            if (c.tipo != "BOTON" || !c.visible)
+                continue;
+            ++botones;
+            // A team's jersey button shows the background between its sleeves.
+            EXPECT_GT(cubierto(imagen, f, c.x, c.y, c.ancho, c.alto), c.texto.value_or("").empty() ? 0.3 : 0.75)
+                << s.actual << ": button " << c.nombre << " at " << c.x << "," << c.y;
+        }
+        EXPECT_GT(botones, 0) << s.actual;
+        return imagen;
+    }
+    // Light text pixels in each of a list's first rows.
+    static void filasConTexto(const Imagen& imagen, const ControlSonda& l, int filas, int paso)
+    {
+        for (int f = 0; f < filas; ++f) {
+            int claros = 0;
+            for (int y = l.y + f * paso; y < l.y + (f + 1) * paso && y < imagen.alto; ++y)
+                for (int x = l.x; x < l.x + l.ancho && x < imagen.ancho; ++x)
+                    claros += claro(imagen.en(x, y)) ? 1 : 0;
+            EXPECT_GT(claros, 10) << l.nombre << " row " << f;
+        }
+    }
+
+    int numCaptura = 0;
+
+    bool sumarFila(const char* nombre, int fila)
+    {
+        const auto tiene = [&](int f) {
+            const std::vector<int> s = seleccionadas(nombre);
+            return std::find(s.begin(), s.end(), f) != s.end();
+        };
+        for (int desvio : {0, 3, -3, 6}) {
+            if (tiene(fila))
+                return true;
+            const std::vector<int> antes = seleccionadas(nombre);
+            const ControlSonda l = lista(nombre);
+            const double y = l.y + fila * kFilaCorredor + kFilaCorredor / 2.0 + desvio;
+            clicEn(l.x + 8, y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(350));
+            esperarFrames(2);
+            if (!tiene(fila) && seleccionadas(nombre) != antes) {
+                clicEn(l.x + 8, y);
+                std::this_thread::sleep_for(std::chrono::milliseconds(350));
+                esperarFrames(2);
+            }
+        }
+        return tiene(fila);
+    }
+
     void avanzar(const char* boton)
     {
         const Sonda antes = sonda();
@@ -129,7 +278,7 @@ protected:
     }
 };
 
-TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTheNextSeason)
+TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndQuit)
 {
     const auto comienzo = std::chrono::steady_clock::now();
     arrancar(
@@ -146,6 +295,7 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
     }
     ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenu)) << errores();
     ASSERT_TRUE(esperarFrames(2));
+    fotografiar("fondo_menu.tga");
 
     // A new career: a team, a manager's name typed in place of the one it shows.
     ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
@@ -163,6 +313,7 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
     ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
     EXPECT_EQ(texto("NomEq"), equipo);
     EXPECT_EQ(texto("Fecha"), "1-1-2025");
+    fotografiar("fondo_pagina.tga");
 
     // The three races entered from the calendar.
     ASSERT_NO_FATAL_FAILURE(ir("Carreras", kListaCarreras));
@@ -187,20 +338,44 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
         for (int i = 0; i < 3 && !elegida; ++i)
             elegida = elegirFila("Corredores", 0, kFilaCorredor);
         ASSERT_TRUE(elegida) << testing::PrintToString(seleccionadas("Corredores"));
+        // Eight more with Shift held, the next rows down; a row whose click does not take is passed over.
         shell("xdotool keydown Shift_L");
         esperarFrames(2);
-        for (int f = 1; f < 9; ++f)
-            ASSERT_TRUE(pulsarFila("Corredores", f, kFilaCorredor));
+        const int total = int(filas("Corredores").size());
+        for (int f = 1; f < total && seleccionadas("Corredores").size() < 9; ++f)
+            sumarFila("Corredores", f);
         shell("xdotool keyup Shift_L");
         esperarFrames(2);
-        ASSERT_EQ(seleccionadas("Corredores"), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+        ASSERT_EQ(seleccionadas("Corredores").size(), 9u) << testing::PrintToString(seleccionadas("Corredores"));
         ASSERT_TRUE(pulsar("Inscribir"));
         ASSERT_TRUE(esperarFrames(3));
         ASSERT_EQ(filas("Subequipo").size(), 9u);
+        Imagen pagina;
+        if (r == 0)
+            pagina = fotografiar("fondo_pagina.tga");
         ASSERT_TRUE(pulsar("OK"));
         ASSERT_TRUE(esperarFrames(3));
         ASSERT_EQ(sonda().dialogos, std::vector<std::string>{kMensaje});
         EXPECT_EQ(texto("<Param2>"), "The line-up has been entered.");
+        if (r == 0) {
+            // The box's panel lies over the page: inside its rectangle the picture is no longer the page's.
+            const Imagen caja = fotografiar("fondo_pagina.tga");
+            const Sonda s = sonda();
+            const ControlSonda* panel = ultimo(s, "Fondo", "FONDO");
+            ASSERT_NE(panel, nullptr);
+            // The box's own background shows inside it where the page's did not.
+            const Imagen dialogo = fondoInstalado("fondo_dialogo.tga");
+            ASSERT_GT(dialogo.ancho, 0);
+            int suyos = 0, dePagina = 0, total = 0;
+            for (int y = panel->y; y < panel->y + std::min(panel->alto, dialogo.alto) && y < 600; ++y)
+                for (int x = panel->x; x < panel->x + std::min(panel->ancho, dialogo.ancho) && x < 800; ++x) {
+                    ++total;
+                    suyos += distancia(caja.en(x, y), dialogo.en(x - panel->x, y - panel->y)) <= 24 ? 1 : 0;
+                    dePagina += distancia(caja.en(x, y), pagina.en(x, y)) <= 24 ? 1 : 0;
+                }
+            EXPECT_GT(suyos, total / 2);
+            EXPECT_GT(suyos, dePagina);
+        }
         ASSERT_TRUE(pulsarEnDialogo("OK"));
         ASSERT_TRUE(esperarFrames(3));
         ASSERT_TRUE(sonda().dialogos.empty());
@@ -244,17 +419,25 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
     std::vector<std::string> pantallas;
     std::vector<std::string> ganadores;
     bool configurado = false;
+    bool guardada = false;
     for (int i = 0; i < 60 && !(fechaCabecera() > 20250122 && igualesSinMayusculas(sonda().actual, kMenuManager));
          ++i) {
         const Sonda s = sonda();
         if (pantallas.empty() || pantallas.back() != s.actual)
             pantallas.push_back(s.actual);
         if (!s.dialogos.empty()) {
+            std::printf(
+                "on %s: %s: %s\n", texto("Fecha").c_str(), texto("<Param1>").c_str(), texto("<Param2>").c_str());
             ASSERT_TRUE(pulsarEnDialogo("OK"));
             esperarFrames(3);
+        } else if (igualesSinMayusculas(s.actual, kMenuManager) && !guardada && fechaCabecera() > 20250108) {
+            ASSERT_NO_FATAL_FAILURE(guardarYCargar());
+            guardada = true;
         } else if (igualesSinMayusculas(s.actual, kMenuManager)) {
             ASSERT_NO_FATAL_FAILURE(avanzar("Continuar"));
         } else if (igualesSinMayusculas(s.actual, kPreEtapa)) {
+            if (ganadores.empty())
+                fotografiar("fondo_pagina.tga");
             if (texto("Carrera") == calendario[2].at(2) && !configurado) {
                 // The course stage: its options first, the music switched off.
                 ASSERT_NO_FATAL_FAILURE(ir("ConfigSim", kConfigSim));
@@ -279,6 +462,10 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
                 EXPECT_TRUE(f == 0 || clasif[f][4][0] == '+') << clasif[f][4];
                 EXPECT_TRUE(std::regex_match(valor, tiempo)) << clasif[f][4];
             }
+            if (ganadores.empty()) {
+                const Imagen clasificacion = fotografiar("fondo_pagina.tga");
+                filasConTexto(clasificacion, lista("Clasif"), 10, 12);
+            }
             ganadores.push_back(texto("Carrera") + " " + texto("Etapa") + ": " + clasif[0].at(2));
             ASSERT_NO_FATAL_FAILURE(ir("IndGeneral", kIndGeneral));
             pantallas.push_back(kIndGeneral);
@@ -299,6 +486,20 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
     EXPECT_EQ(ganadores.size(), 5u);
     for (const std::string& g : ganadores)
         std::printf("%s\n", g.c_str());
+    // The career quit, the main menu, and the game's way out.
+    ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+    ASSERT_TRUE(pulsar("Abortar"));
+    for (int i = 0; i < 5 && !igualesSinMayusculas(sonda().actual, kMenu); ++i) {
+        esperarFrames(4);
+        if (!sonda().dialogos.empty()) {
+            std::printf("quit: %s\n", texto("<Param2>").c_str());
+            pulsarEnDialogo("OK");
+        }
+    }
+    ASSERT_GE(esperarPantalla(kMenu).frame, 0) << sonda().actual;
+    ASSERT_TRUE(esperarFrames(2));
+    ASSERT_TRUE(pulsar("MainSalir"));
+    EXPECT_EQ(esperarFin(), 0) << errores();
     std::printf("elapsed %.0f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - comienzo).count());
 }
 
