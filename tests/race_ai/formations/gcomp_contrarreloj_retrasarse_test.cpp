@@ -125,12 +125,17 @@ TEST_F(TacticasTest, ContrarrelojSolitarioSeApartaDelQueAlcanza)
     auto cc = std::make_unique<GCompContrareloj>(1, detras);
     auto* m = unir<ICompContrareloj>(*cc, 0);
     ASSERT_EQ(m->estado, ICompContrareloj::QUIETO);
+    // Slowing down calmly, the wait of eight speed rows still ahead of him.
+    detras->nav.objetivo = fila(detras->nav.actual.indice - 3);
+    detras->nav.espera = 8 * detras->nav.actual->esperaFrenar;
     // Twenty points behind, in his lane: lanes 5 to 7 are that rider's.
     EXPECT_EQ(orden(m->actualizar()), TPropuesta(TipoMovimiento::MOVER, ICompContrareloj::ajustes.prioridadBase,
                                           DERECHA, 0, 0));
     EXPECT_TRUE(ciclista(0)->cerebro.inhibirNav);
     EXPECT_TRUE(m->enRueda);
-    EXPECT_FLOAT_EQ(cc->getFactorRitmo(), cc->ritmos.front().first * 0.9f);
+    // He sits up below the pace his group rides at, and brakes without the calm wait.
+    EXPECT_FLOAT_EQ(cc->getFactorRitmo(), std::min(cc->ritmos.front().first, detras->nav.RTM) * 0.8f);
+    EXPECT_EQ(detras->nav.espera, detras->nav.actual->esperaFrenar);
     // Two lanes aside he rides on at his pace, still holding his line.
     mover(0, 8, 2);
     EXPECT_EQ(m->actualizar(), nullptr);
