@@ -10,6 +10,8 @@
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/road/group_manager.h"
 #include "race_ai/road/grupo.h"
+#include "race_ai/formations/comp_manager.h"
+#include "race_ai/formations/gcomp_sprint.h"
 #include "race_ai/formations/icomp_peloton.h"
 #include "race_ai/spine/orden_estable.h"
 #include "race_ai/spine/tabla_recorrido.h"
@@ -131,6 +133,12 @@ float GCompPeloton::getFactorRitmo() const
     const int n = std::min(numCabeza, static_cast<int>(orden.size()));
     if (n <= 0)
         return -1.0f;
+    // Once a sprint is launched in the group its trains set the pace: the riders behind them follow, they do not
+    // hold the group back at what they can give at the end of the stage.
+    if (CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual(); e && grupo)
+        for (const auto& c : e->getCompManager().comportamientosDeGrupo(*grupo))
+            if (c->tipo == CP_SPRINT && static_cast<const GCompSprint&>(*c).ventana.haComenzadoSprint())
+                return -1.0f;
     const float w = static_cast<float>(ajustes().preponderanciaCabeza);
     float suma = w * orden.front()->ciclista->getEstadoFisico().velocidadPosible();
     for (int i = 1; i < n; ++i)
