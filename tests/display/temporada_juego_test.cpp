@@ -3,13 +3,16 @@
 // three-stage race with a time trial, a one-day race whose stage names a course file) and the race list cut to them;
 // the seed is fixed. The career is made, entered, lined up, led and sent on its travels; every race day runs through
 // its pre-stage screen (the course stage through its options and the simulator screen) to its standings; a save
-// after the first race comes back whole after a day played; the career is quit and the game left from its menu.
+// after the first race comes back whole after a day played; riders whose contracts end are renewed from their cards
+// and the career runs past the next season's start (49 presses of "Continuar"); then it is quit and the game left
+// from its menu.
 // Screenshots of the menu, the main page, a line-up box, the pre-stage screen and the standings are checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -278,7 +281,7 @@ protected:
     }
 };
 
-TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndQuit)
+TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTheNextSeason)
 {
     const auto comienzo = std::chrono::steady_clock::now();
     arrancar(
@@ -486,6 +489,79 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndQuit)
     EXPECT_EQ(ganadores.size(), 5u);
     for (const std::string& g : ganadores)
         std::printf("%s\n", g.c_str());
+    // Riders whose contracts end with the season are renewed from their cards (a double click on the main page's
+    // list, "renv", "OK"), enough for the team to keep nine.
+    {
+        const auto corredores = filas("CORREDORES");
+        int siguen = 0;
+        for (const auto& f : corredores)
+            siguen += std::atoi(f.at(16).c_str()) >= 2 ? 1 : 0;
+        const ControlSonda l = lista("CORREDORES");
+        const int visibles = l.alto / kFilaCorredor;
+        for (int f = 0; f < int(corredores.size()) && f < visibles && siguen < 9; ++f) {
+            if (std::atoi(corredores[std::size_t(f)].at(16).c_str()) >= 2)
+                continue;
+            moverA(l.x + 40, l.y + f * kFilaCorredor + kFilaCorredor / 2.0);
+            // Two clicks, each press and release a frame apart, the second soon after the first.
+            for (int intento = 0; intento < 3 && sonda().dialogos.empty(); ++intento) {
+                for (int c = 0; c < 2; ++c) {
+                    shell("xdotool mousedown 1");
+                    esperarFrames(1);
+                    shell("xdotool mouseup 1");
+                    esperarFrames(1);
+                }
+                for (int i = 0; i < 10 && sonda().dialogos.empty(); ++i)
+                    esperarFrames(2);
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            }
+            ASSERT_FALSE(sonda().dialogos.empty()) << "no rider card for row " << f;
+            if (encendido("renv") == 0) {
+                ASSERT_TRUE(pulsarEnDialogo("renv", "SWITCH"));
+                ASSERT_TRUE(esperarFrames(3));
+            }
+            const bool renovado = encendido("renv") == 1;
+            ASSERT_TRUE(pulsarEnDialogo("ok"));
+            for (int i = 0; i < 20 && !sonda().dialogos.empty(); ++i)
+                esperarFrames(2);
+            siguen += renovado ? 1 : 0;
+        }
+        std::printf("%d riders stay\n", siguen);
+    }
+
+    // On past the next season's start: the finances page names the new season and the calendar lists the races a
+    // year on.
+    ASSERT_NO_FATAL_FAILURE(ir("Finanzas", "scripts/manager/Finanzas.sb"));
+    const std::string temporada = texto("TEMPORADA");
+    ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+    int pulsaciones = 0;
+    const auto desde = std::chrono::steady_clock::now();
+    while (fechaCabecera() < 20260101 && pulsaciones < 120) {
+        if (!sonda().dialogos.empty()) {
+            ADD_FAILURE() << texto("Fecha") << ": " << texto("<Param1>") << ": " << texto("<Param2>");
+            ASSERT_TRUE(pulsarEnDialogo("OK"));
+            ASSERT_TRUE(esperarFrames(3));
+            continue;
+        }
+        ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager)) << sonda().actual << " " << texto("Fecha");
+        ASSERT_NO_FATAL_FAILURE(avanzar("Continuar"));
+        ++pulsaciones;
+    }
+    std::printf("%d presses to %s in %.0f s\n", pulsaciones, texto("Fecha").c_str(),
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count());
+    ASSERT_GE(fechaCabecera(), 20260101) << texto("Fecha");
+    ASSERT_NO_FATAL_FAILURE(ir("Finanzas", "scripts/manager/Finanzas.sb"));
+    EXPECT_NE(texto("TEMPORADA"), temporada);
+    std::printf("season: %s -> %s\n", temporada.c_str(), texto("TEMPORADA").c_str());
+    ASSERT_NO_FATAL_FAILURE(ir("Carreras", kListaCarreras));
+    {
+        const auto nuevas = filas("CARRERAS");
+        ASSERT_EQ(nuevas.size(), 3u);
+        for (std::size_t r = 0; r < 3; ++r) {
+            EXPECT_EQ(nuevas[r].at(2), calendario[r].at(2));
+            EXPECT_NE(nuevas[r].at(0).find("2026"), std::string::npos) << nuevas[r].at(0);
+        }
+    }
+
     // The career quit, the main menu, and the game's way out.
     ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
     ASSERT_TRUE(pulsar("Abortar"));
