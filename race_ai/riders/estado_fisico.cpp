@@ -261,15 +261,31 @@ TEntornoFisico CEstadoFisico::entorno() const
     return e;
 }
 
+namespace {
+// Held to a climbing group's pace beyond his best, a rider pays for the difference: a weak climber taken up a steep
+// climb at the climbers' speed tires faster than the climbers who set it, not at the same rate as everyone at 100.
+constexpr float SOBREESFUERZO_TOPE = 1.5f;
+float sobreesfuerzoSubida(int pendiente, float esfuerzo, float pedido)
+{
+    if (pendiente < PENDIENTE_FUERTE || esfuerzo < 100.0f || pedido <= 100.0f)
+        return 1.0f;
+    return std::min(pedido * 0.01f, SOBREESFUERZO_TOPE);
+}
+} // namespace
+
 float CEstadoFisico::esfuerzoRequerido(const TEntornoFisico& e) const
+{
+    return std::min(esfuerzoPedido(e), 100.0f);
+}
+
+float CEstadoFisico::esfuerzoPedido(const TEntornoFisico& e) const
 {
     const auto& c = e.pendiente < PENDIENTE_FUERTE ? aj_.esfLlano : aj_.esfSubida;
     const float v = e.abrigo * e.velocidadGrupo * factorTerreno(e.pendiente);
     // Past the formula's top speed the root would be of a negative number: that speed asks for everything.
     const float raiz = std::sqrt(std::max(0.0f, v * c[0] + c[1]));
     const float base = (raiz - c[2]) / (c[3] != 0.0f ? c[3] : 1.0f);
-    const float r = base * base / divisor(energia / aj_.c5 + aj_.c6);
-    return std::min(r, 100.0f);
+    return base * base / divisor(energia / aj_.c5 + aj_.c6);
 }
 
 void CEstadoFisico::actualizar()
@@ -292,7 +308,8 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e)
     };
 
     // 1-2. Effort follows what the speed asks for, a bounded step at a time.
-    const float requerido = esfuerzoRequerido(e);
+    const float pedido = esfuerzoPedido(e);
+    const float requerido = std::min(pedido, 100.0f);
     if (esfuerzo < requerido)
         esfuerzo = std::min(requerido, esfuerzo + aj_.deltaEsfuerzo);
     else
@@ -322,7 +339,7 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e)
     const float U = aj_.umbralAnaerobico, A = aj_.esfuerzoAlto, N = ESFUERZO_NORMAL;
     if (esfuerzo >= U)
         cansancio += ((aj_.gMax - aj_.gNormal) * (esfuerzo - U) / divisor(100.0f - U) * fb[F_SPRINT] + aj_.gNormal) *
-                     fb[F_FORMA] * tf;
+                     fb[F_FORMA] * tf * sobreesfuerzoSubida(e.pendiente, esfuerzo, pedido);
     else if (esfuerzo >= A)
         cansancio += (esfuerzo - A) * aj_.gNormal / divisor(U - A) * fb[F_FORMA] * tf;
     else

@@ -102,6 +102,8 @@ public:
     float factorTerreno(int pendiente) const;
     // Effort the current speed asks for, before the update moves toward it.
     float esfuerzoRequerido(const TEntornoFisico& e) const;
+    // The same without the ceiling of 100: how far beyond his best the speed asks a rider to go.
+    float esfuerzoPedido(const TEntornoFisico& e) const;
     int pendienteActual() const;
     TEntornoFisico entorno() const;
     const TAjustesFisicos& ajustes() const { return aj_; }

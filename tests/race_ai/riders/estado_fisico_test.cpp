@@ -158,6 +158,39 @@ TEST_F(EstadoFisicoTest, VelocidadPosibleYEsfuerzoRequeridoSonInversos) {
     EXPECT_LT(f.velocidadPosible(0), 50.0f);
 }
 
+TEST_F(EstadoFisicoTest, EnSubidaPagaLoQueExcedeSuMejorEsfuerzo) {
+    // A climber and a rouleur held to the same pace beyond both their best: on a steep climb the rouleur, asked for
+    // more, tires faster; on a gentle rise (below 4 %) both ride at 100 and tire alike, as before.
+    TPerfilFisico escalador = kPerfil, rodador = kPerfil;
+    escalador[0] = 90;
+    rodador[0] = 40;
+    struct Caso {
+        int pendiente;
+        float kmh;
+        bool rodadorMasCansado;
+    };
+    for (const Caso& k : {Caso{7, 35.0f, true}, Caso{3, 66.0f, false}}) {
+        auto e = ciclista(escalador), r = ciclista(rodador);
+        CEstadoFisico& fe = e->getEstadoFisico();
+        CEstadoFisico& fr = r->getEstadoFisico();
+        TEntornoFisico x = entorno;
+        x.pendiente = k.pendiente;
+        x.velocidadGrupo = k.kmh;
+        ASSERT_GT(fe.esfuerzoPedido(x), 100.0f) << k.pendiente;
+        ASSERT_GT(fr.esfuerzoPedido(x), fe.esfuerzoPedido(x) * 1.3f) << k.pendiente;
+        EXPECT_EQ(fr.esfuerzoRequerido(x), 100.0f);
+        const int tick = entorno.tick;
+        rodar(fe, TICKS_POR_MINUTO, k.kmh, k.pendiente);
+        entorno.tick = tick;
+        rodar(fr, TICKS_POR_MINUTO, k.kmh, k.pendiente);
+        ASSERT_GT(fe.cansancio, 0.0f) << k.pendiente;
+        if (k.rodadorMasCansado)
+            EXPECT_GT(fr.cansancio, fe.cansancio * 1.2f);
+        else
+            EXPECT_FLOAT_EQ(fr.cansancio, fe.cansancio);
+    }
+}
+
 TEST_F(EstadoFisicoTest, AgotadoCompruebaUnaVezPorKilometro) {
     auto c = ciclista();
     CEstadoFisico& f = c->getEstadoFisico();
