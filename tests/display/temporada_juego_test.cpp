@@ -67,6 +67,13 @@ void reemplazar(std::string& texto, const std::string& de, const std::string& a)
     texto.replace(i, de.size(), a);
 }
 
+// The stage winners of the season test, for the second run with the same seed.
+std::vector<std::string>& ganadoresPrimeraPartida()
+{
+    static std::vector<std::string> ganadores;
+    return ganadores;
+}
+
 class TemporadaJuego : public JuegoPrueba {
 protected:
     void SetUp() override
@@ -235,6 +242,147 @@ protected:
 
     int numCaptura = 0;
 
+    // From the game's start to the three races entered, lined up, led and travelled to, back on the main page.
+    void empezarTemporada()
+    {
+        arrancar({{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,ok"}, {"RODALIA_WINDOWED", "1"},
+            {"RODALIA_SEED", "4817"}});
+        ASSERT_FALSE(ventana().empty()) << errores();
+        shell("xdotool keydown Escape");
+        const Sonda arranque = esperarPantalla("scripts/manager/Inicio.sb", 120);
+        shell("xdotool keyup Escape");
+        ASSERT_GE(arranque.frame, 0) << errores();
+        ASSERT_TRUE(esperarFrames(2));
+        for (int i = 0; i < 3 && !igualesSinMayusculas(sonda().actual, kMenu); ++i) {
+            ASSERT_TRUE(pulsar("OK")) << sonda().actual;
+            esperarPantalla(kMenu, 5);
+        }
+        ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenu)) << errores();
+        ASSERT_TRUE(esperarFrames(2));
+        fotografiar("fondo_menu.tga");
+
+        // A new career: a team, a manager's name typed in place of the one it shows.
+        ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
+        ASSERT_TRUE(pulsar("1"));
+        ASSERT_TRUE(esperarFrames(3));
+        const std::string equipo = texto("NombreEq");
+        ASSERT_TRUE(pulsar("EditNombre", "EDITBOX"));
+        for (int i = 0; i < 40 && !texto("EditNombre", "EDITBOX").empty(); ++i)
+            tecla("BackSpace");
+        ASSERT_EQ(texto("EditNombre", "EDITBOX"), "");
+        escribir("Ines Arbeloa");
+        for (int i = 0; i < 40 && texto("EditNombre", "EDITBOX") != "Ines Arbeloa"; ++i)
+            ASSERT_TRUE(esperarFrames(3));
+        ASSERT_EQ(texto("EditNombre", "EDITBOX"), "Ines Arbeloa");
+        ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
+        EXPECT_EQ(texto("NomEq"), equipo);
+        EXPECT_EQ(texto("Fecha"), "1-1-2025");
+        fotografiar("fondo_pagina.tga");
+
+        // The three races entered from the calendar.
+        ASSERT_NO_FATAL_FAILURE(ir("Carreras", kListaCarreras));
+        calendario = filas("CARRERAS");
+        ASSERT_EQ(calendario.size(), 3u);
+        for (int f = 0; f < 3; ++f) {
+            if (filas("CARR_ELEGIDAS").size() > std::size_t(f))
+                continue;
+            ASSERT_TRUE(elegirFila("CARRERAS", f, kFilaCarrera)) << f;
+            ASSERT_TRUE(pulsar("Inscribir"));
+            ASSERT_TRUE(esperarFrames(3));
+            ASSERT_TRUE(sonda().dialogos.empty()) << texto("<Param2>");
+        }
+        ASSERT_EQ(filas("CARR_ELEGIDAS").size(), 3u);
+
+        // Nine riders for each race: the first by a click, eight more with Shift held; "OK" enters them.
+        ASSERT_NO_FATAL_FAILURE(ir("Sub-Equipos", kSubEquipos));
+        for (int r = 0; r < 3; ++r) {
+            ASSERT_TRUE(elegirFila("Carreras", r, kFilaCarrera)) << r;
+            // The rows the last race's line-up left selected: a click may first take some away.
+            bool elegida = false;
+            for (int i = 0; i < 3 && !elegida; ++i)
+                elegida = elegirFila("Corredores", 0, kFilaCorredor);
+            ASSERT_TRUE(elegida) << testing::PrintToString(seleccionadas("Corredores"));
+            // Eight more with Shift held, the next rows down; a row whose click does not take is passed over.
+            shell("xdotool keydown Shift_L");
+            esperarFrames(2);
+            const int total = int(filas("Corredores").size());
+            for (int f = 1; f < total && seleccionadas("Corredores").size() < 9; ++f)
+                sumarFila("Corredores", f);
+            shell("xdotool keyup Shift_L");
+            esperarFrames(2);
+            ASSERT_EQ(seleccionadas("Corredores").size(), 9u) << testing::PrintToString(seleccionadas("Corredores"));
+            ASSERT_TRUE(pulsar("Inscribir"));
+            ASSERT_TRUE(esperarFrames(3));
+            ASSERT_EQ(filas("Subequipo").size(), 9u);
+            Imagen pagina;
+            if (r == 0)
+                pagina = fotografiar("fondo_pagina.tga");
+            ASSERT_TRUE(pulsar("OK"));
+            ASSERT_TRUE(esperarFrames(3));
+            ASSERT_EQ(sonda().dialogos, std::vector<std::string>{kMensaje});
+            EXPECT_EQ(texto("<Param2>"), "The line-up has been entered.");
+            if (r == 0) {
+                // The box's panel lies over the page: inside its rectangle the picture is no longer the page's.
+                const Imagen caja = fotografiar("fondo_pagina.tga");
+                const Sonda s = sonda();
+                const ControlSonda* panel = ultimo(s, "Fondo", "FONDO");
+                ASSERT_NE(panel, nullptr);
+                // The box's own background shows inside it where the page's did not.
+                const Imagen dialogo = fondoInstalado("fondo_dialogo.tga");
+                ASSERT_GT(dialogo.ancho, 0);
+                int suyos = 0, dePagina = 0, total = 0;
+                for (int y = panel->y; y < panel->y + std::min(panel->alto, dialogo.alto) && y < 600; ++y)
+                    for (int x = panel->x; x < panel->x + std::min(panel->ancho, dialogo.ancho) && x < 800; ++x) {
+                        ++total;
+                        suyos += distancia(caja.en(x, y), dialogo.en(x - panel->x, y - panel->y)) <= 24 ? 1 : 0;
+                        dePagina += distancia(caja.en(x, y), pagina.en(x, y)) <= 24 ? 1 : 0;
+                    }
+                EXPECT_GT(suyos, total / 2);
+                EXPECT_GT(suyos, dePagina);
+            }
+            ASSERT_TRUE(pulsarEnDialogo("OK"));
+            ASSERT_TRUE(esperarFrames(3));
+            ASSERT_TRUE(sonda().dialogos.empty());
+        }
+
+        // One leader per race; the others holding a role a race allows once become domestiques.
+        ASSERT_NO_FATAL_FAILURE(ir("Estrategia", kEstrategia));
+        for (int r = 0; r < 3; ++r) {
+            ASSERT_TRUE(pulsarFila("CARR_ELEGIDAS", r, kFilaCarrera));
+            ASSERT_EQ(seleccionadas("CARR_ELEGIDAS"), std::vector<int>{r});
+            ASSERT_EQ(filas("CORREDORES").size(), 9u);
+            ASSERT_TRUE(pulsarFila("CORREDORES", 1, kFilaCorredor));
+            ASSERT_TRUE(pulsar("Lider", "SWITCH"));
+            ASSERT_TRUE(esperarFrames(3));
+            for (int f = 0; f < 9; ++f) {
+                const std::string rol = filas("CORREDORES").at(std::size_t(f)).at(16);
+                if (f == 1 ||
+                    (rol != "Leader" && rol != "Sprinter" && rol != "Climber" && rol != "Intermediate sprints"))
+                    continue;
+                ASSERT_TRUE(pulsarFila("CORREDORES", f, kFilaCorredor));
+                ASSERT_TRUE(pulsar("Gregario", "SWITCH"));
+                ASSERT_TRUE(esperarFrames(3));
+            }
+            EXPECT_EQ(filas("CORREDORES").at(1).at(16), "Leader") << r;
+        }
+
+        // Train and the third hotel for each race.
+        ASSERT_NO_FATAL_FAILURE(ir("Viajes", kViajes));
+        for (int r = 0; r < 3; ++r) {
+            ASSERT_TRUE(pulsarFila("carr_elegidas", r, kFilaCarrera));
+            ASSERT_EQ(seleccionadas("carr_elegidas"), std::vector<int>{r});
+            ASSERT_TRUE(pulsar("Tren", "SWITCH"));
+            ASSERT_TRUE(esperarFrames(3));
+            ASSERT_TRUE(pulsar("Hotel3", "SWITCH"));
+            ASSERT_TRUE(esperarFrames(3));
+            EXPECT_EQ(encendido("Tren"), 1) << r;
+            EXPECT_EQ(encendido("Hotel3"), 1) << r;
+        }
+        ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+    }
+
+    std::vector<std::vector<std::string>> calendario;
+
     bool sumarFila(const char* nombre, int fila)
     {
         const auto tiene = [&](int f) {
@@ -284,139 +432,7 @@ protected:
 TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTheNextSeason)
 {
     const auto comienzo = std::chrono::steady_clock::now();
-    arrancar(
-        {{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,ok"}, {"RODALIA_WINDOWED", "1"}, {"RODALIA_SEED", "4817"}});
-    ASSERT_FALSE(ventana().empty()) << errores();
-    shell("xdotool keydown Escape");
-    const Sonda arranque = esperarPantalla("scripts/manager/Inicio.sb", 120);
-    shell("xdotool keyup Escape");
-    ASSERT_GE(arranque.frame, 0) << errores();
-    ASSERT_TRUE(esperarFrames(2));
-    for (int i = 0; i < 3 && !igualesSinMayusculas(sonda().actual, kMenu); ++i) {
-        ASSERT_TRUE(pulsar("OK")) << sonda().actual;
-        esperarPantalla(kMenu, 5);
-    }
-    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenu)) << errores();
-    ASSERT_TRUE(esperarFrames(2));
-    fotografiar("fondo_menu.tga");
-
-    // A new career: a team, a manager's name typed in place of the one it shows.
-    ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
-    ASSERT_TRUE(pulsar("1"));
-    ASSERT_TRUE(esperarFrames(3));
-    const std::string equipo = texto("NombreEq");
-    ASSERT_TRUE(pulsar("EditNombre", "EDITBOX"));
-    for (int i = 0; i < 40 && !texto("EditNombre", "EDITBOX").empty(); ++i)
-        tecla("BackSpace");
-    ASSERT_EQ(texto("EditNombre", "EDITBOX"), "");
-    escribir("Ines Arbeloa");
-    for (int i = 0; i < 40 && texto("EditNombre", "EDITBOX") != "Ines Arbeloa"; ++i)
-        ASSERT_TRUE(esperarFrames(3));
-    ASSERT_EQ(texto("EditNombre", "EDITBOX"), "Ines Arbeloa");
-    ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
-    EXPECT_EQ(texto("NomEq"), equipo);
-    EXPECT_EQ(texto("Fecha"), "1-1-2025");
-    fotografiar("fondo_pagina.tga");
-
-    // The three races entered from the calendar.
-    ASSERT_NO_FATAL_FAILURE(ir("Carreras", kListaCarreras));
-    const auto calendario = filas("CARRERAS");
-    ASSERT_EQ(calendario.size(), 3u);
-    for (int f = 0; f < 3; ++f) {
-        if (filas("CARR_ELEGIDAS").size() > std::size_t(f))
-            continue;
-        ASSERT_TRUE(elegirFila("CARRERAS", f, kFilaCarrera)) << f;
-        ASSERT_TRUE(pulsar("Inscribir"));
-        ASSERT_TRUE(esperarFrames(3));
-        ASSERT_TRUE(sonda().dialogos.empty()) << texto("<Param2>");
-    }
-    ASSERT_EQ(filas("CARR_ELEGIDAS").size(), 3u);
-
-    // Nine riders for each race: the first by a click, eight more with Shift held; "OK" enters them.
-    ASSERT_NO_FATAL_FAILURE(ir("Sub-Equipos", kSubEquipos));
-    for (int r = 0; r < 3; ++r) {
-        ASSERT_TRUE(elegirFila("Carreras", r, kFilaCarrera)) << r;
-        // The rows the last race's line-up left selected: a click may first take some away.
-        bool elegida = false;
-        for (int i = 0; i < 3 && !elegida; ++i)
-            elegida = elegirFila("Corredores", 0, kFilaCorredor);
-        ASSERT_TRUE(elegida) << testing::PrintToString(seleccionadas("Corredores"));
-        // Eight more with Shift held, the next rows down; a row whose click does not take is passed over.
-        shell("xdotool keydown Shift_L");
-        esperarFrames(2);
-        const int total = int(filas("Corredores").size());
-        for (int f = 1; f < total && seleccionadas("Corredores").size() < 9; ++f)
-            sumarFila("Corredores", f);
-        shell("xdotool keyup Shift_L");
-        esperarFrames(2);
-        ASSERT_EQ(seleccionadas("Corredores").size(), 9u) << testing::PrintToString(seleccionadas("Corredores"));
-        ASSERT_TRUE(pulsar("Inscribir"));
-        ASSERT_TRUE(esperarFrames(3));
-        ASSERT_EQ(filas("Subequipo").size(), 9u);
-        Imagen pagina;
-        if (r == 0)
-            pagina = fotografiar("fondo_pagina.tga");
-        ASSERT_TRUE(pulsar("OK"));
-        ASSERT_TRUE(esperarFrames(3));
-        ASSERT_EQ(sonda().dialogos, std::vector<std::string>{kMensaje});
-        EXPECT_EQ(texto("<Param2>"), "The line-up has been entered.");
-        if (r == 0) {
-            // The box's panel lies over the page: inside its rectangle the picture is no longer the page's.
-            const Imagen caja = fotografiar("fondo_pagina.tga");
-            const Sonda s = sonda();
-            const ControlSonda* panel = ultimo(s, "Fondo", "FONDO");
-            ASSERT_NE(panel, nullptr);
-            // The box's own background shows inside it where the page's did not.
-            const Imagen dialogo = fondoInstalado("fondo_dialogo.tga");
-            ASSERT_GT(dialogo.ancho, 0);
-            int suyos = 0, dePagina = 0, total = 0;
-            for (int y = panel->y; y < panel->y + std::min(panel->alto, dialogo.alto) && y < 600; ++y)
-                for (int x = panel->x; x < panel->x + std::min(panel->ancho, dialogo.ancho) && x < 800; ++x) {
-                    ++total;
-                    suyos += distancia(caja.en(x, y), dialogo.en(x - panel->x, y - panel->y)) <= 24 ? 1 : 0;
-                    dePagina += distancia(caja.en(x, y), pagina.en(x, y)) <= 24 ? 1 : 0;
-                }
-            EXPECT_GT(suyos, total / 2);
-            EXPECT_GT(suyos, dePagina);
-        }
-        ASSERT_TRUE(pulsarEnDialogo("OK"));
-        ASSERT_TRUE(esperarFrames(3));
-        ASSERT_TRUE(sonda().dialogos.empty());
-    }
-
-    // One leader per race; the others holding a role a race allows once become domestiques.
-    ASSERT_NO_FATAL_FAILURE(ir("Estrategia", kEstrategia));
-    for (int r = 0; r < 3; ++r) {
-        ASSERT_TRUE(pulsarFila("CARR_ELEGIDAS", r, kFilaCarrera));
-        ASSERT_EQ(seleccionadas("CARR_ELEGIDAS"), std::vector<int>{r});
-        ASSERT_EQ(filas("CORREDORES").size(), 9u);
-        ASSERT_TRUE(pulsarFila("CORREDORES", 1, kFilaCorredor));
-        ASSERT_TRUE(pulsar("Lider", "SWITCH"));
-        ASSERT_TRUE(esperarFrames(3));
-        for (int f = 0; f < 9; ++f) {
-            const std::string rol = filas("CORREDORES").at(std::size_t(f)).at(16);
-            if (f == 1 || (rol != "Leader" && rol != "Sprinter" && rol != "Climber" && rol != "Intermediate sprints"))
-                continue;
-            ASSERT_TRUE(pulsarFila("CORREDORES", f, kFilaCorredor));
-            ASSERT_TRUE(pulsar("Gregario", "SWITCH"));
-            ASSERT_TRUE(esperarFrames(3));
-        }
-        EXPECT_EQ(filas("CORREDORES").at(1).at(16), "Leader") << r;
-    }
-
-    // Train and the third hotel for each race.
-    ASSERT_NO_FATAL_FAILURE(ir("Viajes", kViajes));
-    for (int r = 0; r < 3; ++r) {
-        ASSERT_TRUE(pulsarFila("carr_elegidas", r, kFilaCarrera));
-        ASSERT_EQ(seleccionadas("carr_elegidas"), std::vector<int>{r});
-        ASSERT_TRUE(pulsar("Tren", "SWITCH"));
-        ASSERT_TRUE(esperarFrames(3));
-        ASSERT_TRUE(pulsar("Hotel3", "SWITCH"));
-        ASSERT_TRUE(esperarFrames(3));
-        EXPECT_EQ(encendido("Tren"), 1) << r;
-        EXPECT_EQ(encendido("Hotel3"), 1) << r;
-    }
-    ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+    ASSERT_NO_FATAL_FAILURE(empezarTemporada());
 
     // The days run to the end of the third race; every screen met is recorded.
     std::vector<std::string> pantallas;
@@ -477,6 +493,8 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
             ASSERT_NO_FATAL_FAILURE(avanzar("Continuar"));
         }
     }
+    ganadoresPrimeraPartida() = ganadores;
+
     // Five race days, each through its pre-stage screen to its standings, the course stage through its options.
     const std::vector<std::string> dia = {kMenuManager, kPreEtapa, kIndEtapa, kIndGeneral};
     std::vector<std::string> esperadas;
@@ -576,7 +594,32 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
     ASSERT_TRUE(esperarFrames(2));
     ASSERT_TRUE(pulsar("MainSalir"));
     EXPECT_EQ(esperarFin(), 0) << errores();
+    // A sanitized build's game reports what it found on its standard error.
+    EXPECT_EQ(errores().find("runtime error"), std::string::npos) << errores();
+    EXPECT_EQ(errores().find("AddressSanitizer"), std::string::npos) << errores();
     std::printf("elapsed %.0f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - comienzo).count());
+}
+
+// The same seed and the same clicks give the same winner of the first race's stage as the season test's run.
+TEST_F(TemporadaJuego, TheSameSeedGivesTheSameFirstStageWinner)
+{
+    if (ganadoresPrimeraPartida().empty())
+        GTEST_SKIP() << "the season test did not run first in this process";
+    ASSERT_NO_FATAL_FAILURE(empezarTemporada());
+    for (int i = 0; i < 20 && !igualesSinMayusculas(sonda().actual, kIndEtapa); ++i) {
+        const Sonda s = sonda();
+        ASSERT_TRUE(s.dialogos.empty()) << texto("<Param2>");
+        ASSERT_TRUE(igualesSinMayusculas(s.actual, kMenuManager) || igualesSinMayusculas(s.actual, kPreEtapa))
+            << s.actual;
+        if (igualesSinMayusculas(s.actual, kPreEtapa))
+            fotografiar("fondo_pagina.tga");
+        ASSERT_NO_FATAL_FAILURE(avanzar("Continuar"));
+    }
+    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kIndEtapa)) << sonda().actual;
+    fotografiar("fondo_pagina.tga");
+    const auto clasif = filas("Clasif");
+    ASSERT_FALSE(clasif.empty());
+    EXPECT_EQ(texto("Carrera") + " " + texto("Etapa") + ": " + clasif[0].at(2), ganadoresPrimeraPartida().front());
 }
 
 } // namespace
