@@ -41,8 +41,18 @@ TEST_F(ComandoJuego, PlayCommandRegistersTheInstallFolderAndTheGameReachesTheMai
     std::printf("start-up to the start screen: %.1f s\n", segundos);
     ASSERT_TRUE(esperarFrames(2));
     for (int i = 0; i < 3 && !igualesSinMayusculas(sonda().actual, "scripts/manager/menuppal.sb"); ++i) {
-        ASSERT_TRUE(pulsar("OK")) << sonda().actual;
-        esperarPantalla("scripts/manager/menuppal.sb", 5);
+        // Pressed and released by hand to count the frames from the release to the menu's first frame.
+        const Sonda inicial = sonda();
+        const ControlSonda* ok = inicial.buscar("OK", "BOTON");
+        ASSERT_NE(ok, nullptr) << sonda().actual;
+        moverA(ok->x + ok->ancho / 2.0, ok->y + ok->alto / 2.0);
+        shell("xdotool mousedown 1");
+        esperarFrames(2);
+        const long suelto = sonda().frame;
+        shell("xdotool mouseup 1");
+        const Sonda menu = esperarPantalla("scripts/manager/menuppal.sb", 5);
+        if (menu.frame >= 0)
+            std::printf("frames from the release to the next screen: %ld\n", menu.frame - suelto);
     }
     ASSERT_TRUE(igualesSinMayusculas(sonda().actual, "scripts/manager/menuppal.sb")) << sonda().actual << "\n"
                                                                                      << errores();
