@@ -41,24 +41,6 @@ constexpr int kFilaEquipo = 12;
 
 class EquipoJuego : public JuegoPrueba {
 protected:
-    // The last control of that name and kind the probe shows: a dialog's over its page's.
-    const ControlSonda* ultimo(const Sonda& s, const std::string& nombre, const std::string& tipo) const
-    {
-        const ControlSonda* hallado = nullptr;
-        for (const ControlSonda& c : s.controles)
-            if (igualesSinMayusculas(c.nombre, nombre) && c.tipo == tipo && c.visible)
-                hallado = &c;
-        return hallado;
-    }
-    bool pulsarEnDialogo(const std::string& nombre, const std::string& tipo = "BOTON")
-    {
-        const Sonda s = sonda();
-        const ControlSonda* c = ultimo(s, nombre, tipo);
-        if (c == nullptr)
-            return false;
-        clicEn(c->x + c->ancho / 2.0, c->y + c->alto / 2.0);
-        return true;
-    }
     // The list's shown row alone selected (0 at its top): a click on its first column unless it is so already, since
     // a click on a selected row unselects it.
     bool elegirFila(const char* nombre, int fila, int paso)

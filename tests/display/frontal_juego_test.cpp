@@ -22,26 +22,6 @@ constexpr const char* kAgradece = "scripts/manager/Agradece.sb";
 constexpr const char* kPartidaNueva = "scripts/manager/empezarPartida.sb";
 constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
 
-// A background picture of the install folder as 0xRRGGBB, rows from the top; empty when it cannot be read.
-Imagen leerFondo(const std::string& nombre)
-{
-    Imagen imagen;
-    CFicheroDisco f;
-    CImagen leida, argb;
-    const std::string ruta = std::string(RODALIA_INSTALL_DIR) + "/gfx/manager/" + nombre;
-    if (!f.abrir(ruta.c_str(), true, false) || !leerTGA(f, leida) ||
-        !argb.crear({leida.getAncho(), leida.getAlto(), 0, FORMATO_A8R8G8B8}) || !argb.convertir(leida))
-        return imagen;
-    imagen.ancho = leida.getAncho();
-    imagen.alto = leida.getAlto();
-    for (int y = 0; y < imagen.alto; ++y) {
-        const auto* fila = reinterpret_cast<const std::uint32_t*>(argb.getFila(y));
-        for (int x = 0; x < imagen.ancho; ++x)
-            imagen.pixeles.push_back(fila[x] & 0xFFFFFF);
-    }
-    return imagen;
-}
-
 // Every visible button of the probe, inside its rectangle (two pixels in from the edge): its face covers what the
 // background shows there, and its caption is a run of light pixels on it.
 void comprobarBotones(const Imagen& captura, const Sonda& sonda, const Imagen& fondo)
@@ -105,7 +85,7 @@ TEST_F(FrontalJuego, StartMenuCreditsAndNewGameLeadToTheManagerPageAndExitEndsTh
     ASSERT_NO_FATAL_FAILURE(capturar(menu));
     {
         SCOPED_TRACE("main menu");
-        comprobarBotones(menu, sonda(), leerFondo("fondo_menu.tga"));
+        comprobarBotones(menu, sonda(), fondoInstalado("fondo_menu.tga"));
     }
     for (const char* boton : {"MainManager", "MainBaseDatos", "MainCreditos", "MainSalir"})
         EXPECT_NE(sonda().buscar(boton, "BOTON"), nullptr) << boton;
@@ -130,7 +110,7 @@ TEST_F(FrontalJuego, StartMenuCreditsAndNewGameLeadToTheManagerPageAndExitEndsTh
     ASSERT_NO_FATAL_FAILURE(capturar(nueva));
     {
         SCOPED_TRACE("new game");
-        comprobarBotones(nueva, sonda(), leerFondo("fondo_pagina.tga"));
+        comprobarBotones(nueva, sonda(), fondoInstalado("fondo_pagina.tga"));
     }
 
     ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
