@@ -134,15 +134,6 @@ protected:
         ASSERT_TRUE(pulsar("Continuar")) << sonda().actual;
         ASSERT_TRUE(esperarFrames(4));
     }
-    // A rectangle's pixels of a screenshot, to tell two pictures apart.
-    static std::vector<std::uint32_t> recorte(const Imagen& imagen, const ControlSonda& c)
-    {
-        std::vector<std::uint32_t> v;
-        for (int y = c.y; y < c.y + c.alto && y < imagen.alto; ++y)
-            for (int x = c.x; x < c.x + c.ancho && x < imagen.ancho; ++x)
-                v.push_back(imagen.en(x, y));
-        return v;
-    }
 };
 
 TEST_F(CargarPartidaJuego, ContinuarMovesTheDateAndTheDaysFillTheNewsLists)

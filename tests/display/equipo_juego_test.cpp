@@ -97,15 +97,6 @@ protected:
                 d += c;
         return d.empty() ? -1 : std::atol(d.c_str());
     }
-    // The light and dark mix of a rectangle of a screenshot, to tell two pictures apart.
-    static std::vector<std::uint32_t> recorte(const Imagen& imagen, const ControlSonda& c)
-    {
-        std::vector<std::uint32_t> v;
-        for (int y = c.y; y < c.y + c.alto && y < imagen.alto; ++y)
-            for (int x = c.x; x < c.x + c.ancho && x < imagen.ancho; ++x)
-                v.push_back(imagen.en(x, y));
-        return v;
-    }
 };
 
 TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRacesPreStage)

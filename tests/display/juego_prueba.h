@@ -183,6 +183,16 @@ struct ControlSonda {
     std::vector<int> seleccionadas;              // a list's selected rows
 };
 
+// A control's rectangle of a screenshot, to tell two pictures apart.
+inline std::vector<std::uint32_t> recorte(const Imagen& imagen, const ControlSonda& c)
+{
+    std::vector<std::uint32_t> v;
+    for (int y = c.y; y < c.y + c.alto && y < imagen.alto; ++y)
+        for (int x = c.x; x < c.x + c.ancho && x < imagen.ancho; ++x)
+            v.push_back(imagen.en(x, y));
+    return v;
+}
+
 // What the probe file says about one frame.
 struct Sonda {
     long frame = -1;
