@@ -37,7 +37,9 @@ namespace xdotool_prueba {
 // when no such window shows up.
 inline std::string buscarVentana(const std::string& titulo)
 {
-    return "W=$(timeout 20 xdotool search --sync --name '^" + titulo + "$' | head -n 1) && [ -n \"$W\" ]";
+    // A search fails outright when another window goes away while it reads the windows' names: it is tried again.
+    return "for i in 1 2 3 4 5; do W=$(timeout 20 xdotool search --sync --name '^" + titulo +
+           "$' 2>/dev/null | head -n 1); [ -n \"$W\" ] && break; sleep 0.5; done; [ -n \"$W\" ]";
 }
 
 // Runs a shell command line; true when it ended with status 0.
