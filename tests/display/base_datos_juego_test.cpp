@@ -11,7 +11,6 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kMenu = "scripts/manager/menuppal.sb";
 constexpr const char* kBaseMain = "scripts/manager/BaseMain.sb";
 constexpr const char* kBaseCorredor = "scripts/manager/BaseCorredor.sb";
 

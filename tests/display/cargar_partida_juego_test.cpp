@@ -27,11 +27,7 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kPartidaNueva = "scripts/manager/empezarPartida.sb";
-constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
 constexpr const char* kDlgCargar = "scripts/manager/dlgCargar.sb";
-constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
-constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
 // Where a raced stage leads: its standings, or the victory screens of a stage or a race the player won.
 constexpr const char* kTrasEtapa[] = {"scripts/manager/indEtapa.sb", "scripts/manager/VictoriaEtapa.sb",
     "scripts/manager/VictoriaCarrera.sb"};

@@ -18,20 +18,9 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kInicio = "scripts/manager/Inicio.sb";
-constexpr const char* kMenu = "scripts/manager/menuppal.sb";
-constexpr const char* kPartidaNueva = "scripts/manager/empezarPartida.sb";
-constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
-constexpr const char* kListaCarreras = "scripts/manager/ListaCarreras.sb";
-constexpr const char* kSubEquipos = "scripts/manager/Sub-Equipos.sb";
-constexpr const char* kEstrategia = "scripts/manager/Estrategia.sb";
-constexpr const char* kViajes = "scripts/manager/Viajes.sb";
-constexpr const char* kEntrenamiento = "scripts/manager/Entrenamiento.sb";
 constexpr const char* kDlgEntrenamientos = "scripts/manager/dlgEntrenamientos.sb";
 constexpr const char* kFichajes = "scripts/manager/Fichajes.sb";
 constexpr const char* kDlgOferta = "scripts/manager/dlgOferta.sb";
-constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
-constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
 
 // The lists' rows are as tall as their tallest cell, a 10-pixel line (a flag is as tall), with the scripts'
 // spacing of 2.

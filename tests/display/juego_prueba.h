@@ -52,6 +52,20 @@ inline bool shell(const std::string& orden)
 
 namespace juego_prueba {
 
+// The screens the window tests go through, as the probe names them.
+constexpr const char* kInicio = "scripts/manager/Inicio.sb";
+constexpr const char* kMenu = "scripts/manager/menuppal.sb";
+constexpr const char* kPartidaNueva = "scripts/manager/empezarPartida.sb";
+constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
+constexpr const char* kListaCarreras = "scripts/manager/ListaCarreras.sb";
+constexpr const char* kSubEquipos = "scripts/manager/Sub-Equipos.sb";
+constexpr const char* kEstrategia = "scripts/manager/Estrategia.sb";
+constexpr const char* kViajes = "scripts/manager/Viajes.sb";
+constexpr const char* kEntrenamiento = "scripts/manager/Entrenamiento.sb";
+constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
+constexpr const char* kIndEtapa = "scripts/manager/IndEtapa.sb";
+constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
+
 namespace fs = std::filesystem;
 
 // A screenshot's pixels, 0xRRGGBB, rows from the top.
@@ -614,7 +628,7 @@ protected:
         if (ventana().empty())
             return false;
         shell("xdotool keydown Escape");
-        const Sonda s = esperarPantalla("scripts/manager/Inicio.sb", 120);
+        const Sonda s = esperarPantalla(kInicio, 120);
         shell("xdotool keyup Escape");
         return s.frame >= 0 && esperarFrames(2);
     }
@@ -650,12 +664,12 @@ protected:
     {
         if (!arrancarHastaInicio())
             return false;
-        for (int i = 0; i < 3 && !igualesSinMayusculas(sonda().actual, "scripts/manager/menuppal.sb"); ++i) {
+        for (int i = 0; i < 3 && !igualesSinMayusculas(sonda().actual, kMenu); ++i) {
             if (!pulsar("OK"))
                 break;
-            esperarPantalla("scripts/manager/menuppal.sb", 5);
+            esperarPantalla(kMenu, 5);
         }
-        return igualesSinMayusculas(sonda().actual, "scripts/manager/menuppal.sb") && esperarFrames(2);
+        return igualesSinMayusculas(sonda().actual, kMenu) && esperarFrames(2);
     }
 
     // The last visible control of that name and kind: a dialog's over its page's.

@@ -15,10 +15,6 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kPartidaNueva = "scripts/manager/empezarPartida.sb";
-constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
-constexpr const char* kListaCarreras = "scripts/manager/ListaCarreras.sb";
-constexpr const char* kEntrenamiento = "scripts/manager/Entrenamiento.sb";
 
 // A line of list text is 10 pixels, a flag as tall; the scripts ask for a spacing of 2.
 constexpr int kAltoLinea = 10;

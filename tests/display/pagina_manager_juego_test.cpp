@@ -11,10 +11,6 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kInicio = "scripts/manager/Inicio.sb";
-constexpr const char* kMenu = "scripts/manager/menuppal.sb";
-constexpr const char* kPartidaNueva = "scripts/manager/empezarPartida.sb";
-constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
 
 class PaginaManagerJuego : public JuegoPrueba {
 protected:

@@ -16,12 +16,6 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kInicio = "scripts/manager/Inicio.sb";
-constexpr const char* kMenu = "scripts/manager/menuppal.sb";
-constexpr const char* kPartidaNueva = "scripts/manager/empezarPartida.sb";
-constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
-constexpr const char* kListaCarreras = "scripts/manager/ListaCarreras.sb";
-constexpr const char* kIndEtapa = "scripts/manager/IndEtapa.sb";
 constexpr const char* kInfoCarrera = "scripts/manager/InfoCarrera.sb";
 constexpr const char* kInfoEtapa = "scripts/manager/InfoEtapa.sb";
 

@@ -25,18 +25,8 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kMenu = "scripts/manager/menuppal.sb";
-constexpr const char* kPartidaNueva = "scripts/manager/empezarPartida.sb";
-constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
-constexpr const char* kListaCarreras = "scripts/manager/ListaCarreras.sb";
-constexpr const char* kSubEquipos = "scripts/manager/Sub-Equipos.sb";
-constexpr const char* kEstrategia = "scripts/manager/Estrategia.sb";
-constexpr const char* kViajes = "scripts/manager/Viajes.sb";
-constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
 constexpr const char* kConfigSim = "scripts/manager/ConfigSimulador.sb";
-constexpr const char* kIndEtapa = "scripts/manager/IndEtapa.sb";
 constexpr const char* kIndGeneral = "scripts/manager/IndGeneral.sb";
-constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
 
 constexpr int kFilaCarrera = 12;
 constexpr int kFilaCorredor = 12;
