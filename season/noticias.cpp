@@ -56,9 +56,11 @@ void CNoticias::agregar(ListaNoticias& lista, int diasValidez, const char* forma
     noticia.fecha = fecha_;
     noticia.caducidad = fecha_ + diasValidez;
     lista.noticias.push_back(noticia);
-    if (lista.control) {
+    if (lista.control && lista.cambiada) {
+        // A purge since the control was filled: rows it removed must not stay on screen under the new one.
+        rellenar(lista, lista.control);
+    } else if (lista.control) {
         insertarArriba(*lista.control, noticia);
-        lista.cambiada = false;
     } else {
         lista.cambiada = true;
     }

@@ -142,13 +142,22 @@ TEST(Noticias, ListasDeLaPantalla)
     EXPECT_EQ(general.textos(), Textos{});
     EXPECT_EQ(general.vaciados, 2);
 
+    // An item added after a purge the control has not shown yet drops the purged rows, not only adds its own.
+    n.agregarNoticia(3, "short-lived");
+    n.agregarNoticia(10, "lasting");
+    n.purgar(CFecha(18, 6, 2001));
+    n.agregarNoticia(10, "next day");
+    EXPECT_EQ(general.textos(), (Textos{"18-6-2001|next day", "15-6-2001|lasting"}));
+    n.rellenarListas(&general, &jugador);
+    EXPECT_EQ(general.vaciados, 3);
+
     // Detached, the controls are no longer written; the next fill shows what came meanwhile.
     n.setListas(nullptr, nullptr);
     n.agregarNoticia(10, "while away");
-    EXPECT_TRUE(general.filas.empty());
+    EXPECT_EQ(general.filas.size(), 2u);
     n.setListas(&general, &jugador);
     n.rellenarListas(&general, &jugador);
-    EXPECT_EQ(general.textos(), (Textos{"15-6-2001|while away"}));
+    EXPECT_EQ(general.textos(), (Textos{"18-6-2001|while away", "18-6-2001|next day", "15-6-2001|lasting"}));
     n.rellenarListas(nullptr, nullptr);
 }
 
