@@ -31,9 +31,15 @@ constexpr int FILAS_MINIMAS_REBASE = 12; // two riders closer than 13 rows are n
 constexpr int INDICE_CRONO = 3;          // the rating pair of the time-trial rating in the physical state
 constexpr int PUNTOS_APARTARSE = 30; // a lone rider this close behind a rider ahead rides a lane or more aside
 constexpr int PUNTOS_RUEDA = 24;     // ... and this close, in his lane or the next, he is on that rider's wheel
-// Against the clock nobody rides on a wheel: a rider on one sits up, a fifth below the pace his group rides at
-// (not the pace he wants, which it may not have reached), until the gap opens.
+// Against the clock nobody rides on a wheel: a rider on one asks a fifth below the pace his group rides at (not
+// the pace he wants, which it may not have reached) until the gap opens.
 constexpr float FACTOR_RUEDA = 0.8f;
+// A rider this close behind him, in whatever lane, has just been passed or is passing: he holds his line.
+constexpr int PUNTOS_DETRAS = 40;
+// On a wheel he sits up at once to this share of the speed of the rider ahead, a speed row every other step, and
+// stays there until the gap opens: riders of neighbouring speed rows part at 0.3-0.5 m/s, 10 m in 20-30 s.
+constexpr float FACTOR_SENTARSE = 0.7f;
+constexpr int PASOS_FILA_SENTARSE = 2;
 constexpr float KMH_ADELANTAR = 2.0f; // this much faster than the rider ahead, he is passing him
 
 // The first rider of a group and where he is on the road, in points; null for an empty group.
@@ -218,15 +224,17 @@ const OrdenFisica* ICompContrareloj::apartarse()
 {
     // The riders he closes on ride in groups of their own, which he passes without joining them: never in their
     // lane or the next, so that he is never on a wheel nor rides through a rider. The racing line through a bend
-    // would take him back onto one: meanwhile he holds his line. Still on a wheel, he eases off (getFactorRitmo).
+    // would take him back onto one: meanwhile he holds his line. Still on a wheel, he sits up.
     enRueda = false;
+    float kmhRueda = 1000.0f;
     const CCiclista* cerca = nullptr; // the nearest rider ahead within reach, and how far ahead
     int distancia = 0;
     // A bit for each lane within a lane of a rider ahead, and of a rider ahead within a wheel's reach.
     unsigned ocupados = 0, ocupadosRueda = 0;
     int punto = 0;
     CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    if (e && ciclista->grupo && primeroDe(*ciclista->grupo, e->getTabla(), punto)) {
+    const bool situado = e && ciclista->grupo && primeroDe(*ciclista->grupo, e->getTabla(), punto);
+    if (situado) {
         const CGroupManager& gm = e->getGroupManager();
         for (int i = ciclista->grupo->numero + 1; i < gm.numGrupos(); ++i) {
             int p = 0;
@@ -245,15 +253,37 @@ const OrdenFisica* ICompContrareloj::apartarse()
                     ocupadosRueda |= 1u << k;
             }
             // A clearly faster rider is passing: he eases off only behind a rider riding about as fast as he does.
-            enRueda = enRueda || (p - punto <= PUNTOS_RUEDA && std::abs(otro->carril - ciclista->carril) <= 1 &&
-                                     otro->grupo->velocidad() + KMH_ADELANTAR > ciclista->grupo->velocidad());
+            if (p - punto <= PUNTOS_RUEDA && std::abs(otro->carril - ciclista->carril) <= 1 &&
+                otro->grupo->velocidad() + KMH_ADELANTAR > ciclista->grupo->velocidad()) {
+                enRueda = true;
+                kmhRueda = std::min(kmhRueda, otro->grupo->velocidad());
+            }
         }
     }
-    // Sitting up, he brakes as a rider does, not with the calm of a group easing its pace.
+    // Sitting up, he brakes as a rider does, not with the calm of a group easing its pace, and his group's
+    // navigation does not take him back up meanwhile.
     GRP_NAV& nav = ciclista->grupo->nav;
-    if (enRueda && nav.modo == NORMAL && nav.objetivo.indice < nav.actual.indice)
-        nav.espera = std::min(nav.espera, nav.actual->esperaFrenar);
-    navInhibida_ = cerca != nullptr;
+    if (enRueda && nav.modo == NORMAL) {
+        const int tope = buscarFila(kmhRueda * FACTOR_SENTARSE).indice;
+        if (nav.actual.indice > tope && pasosFreno_++ % PASOS_FILA_SENTARSE == 0)
+            nav.actual = fila(nav.actual.indice - 1);
+        nav.espera = std::max(nav.espera, PASOS_FILA_SENTARSE);
+    }
+    // A rider he has just passed, or who is passing him, rides close behind: he holds his line instead of letting
+    // the racing line take him across the road in front of that rider, onto whose lane the pass has put him.
+    bool detras = false;
+    if (situado) {
+        const CGroupManager& gm = e->getGroupManager();
+        for (int i = ciclista->grupo->numero - 1; i >= 0 && !detras; --i) {
+            int p = 0;
+            if (!primeroDe(*gm.getGrupo(i), e->getTabla(), p))
+                continue;
+            if (punto - p > PUNTOS_DETRAS)
+                break; // the list follows the road
+            detras = true;
+        }
+    }
+    navInhibida_ = cerca != nullptr || detras;
     ciclista->cerebro.inhibirNav = navInhibida_;
     contarAlcance(e, cerca, distancia);
     const int carril = ciclista->carril;

@@ -83,6 +83,7 @@ private:
     const OrdenFisica* apartarse();
     void contarAlcance(CEstadoCarrera* e, const CCiclista* cerca, int distancia);
 
+    int pasosFreno_ = 0;                    // steps braked on a wheel: a speed row down every other one
     bool navInhibida_ = false;              // passing, he turned his navigator off
     const CCiclista* alcanzado_ = nullptr;  // the rider he has caught and not yet passed
 };

@@ -133,9 +133,18 @@ TEST_F(TacticasTest, ContrarrelojSolitarioSeApartaDelQueAlcanza)
                                           DERECHA, 0, 0));
     EXPECT_TRUE(ciclista(0)->cerebro.inhibirNav);
     EXPECT_TRUE(m->enRueda);
-    // He sits up below the pace his group rides at, and brakes without the calm wait.
+    // He sits up below the pace his group rides at and brakes at once, a speed row every other step down to
+    // 0.7 of the speed of the rider ahead and no lower, his group's navigation kept from taking him back up.
     EXPECT_FLOAT_EQ(cc->getFactorRitmo(), std::min(cc->ritmos.front().first, detras->nav.RTM) * 0.8f);
-    EXPECT_EQ(detras->nav.espera, detras->nav.actual->esperaFrenar);
+    const int fila36 = buscarFila(36.0f).indice;
+    EXPECT_EQ(detras->nav.actual.indice, fila36 - 1);
+    EXPECT_GE(detras->nav.espera, 2);
+    m->actualizar();
+    EXPECT_EQ(detras->nav.actual.indice, fila36 - 1);
+    for (int i = 0; i < 40; ++i)
+        m->actualizar();
+    EXPECT_EQ(detras->nav.actual.indice, buscarFila(36.0f * 0.7f).indice);
+    EXPECT_TRUE(m->enRueda);
     // Two lanes aside he rides on at his pace, still holding his line.
     mover(0, 8, 2);
     EXPECT_EQ(m->actualizar(), nullptr);
@@ -161,4 +170,23 @@ TEST_F(TacticasTest, ContrarrelojSolitarioSeApartaDelQueAlcanza)
     ciclista(0)->cerebro.setComportamiento(nullptr);
     cc.reset();
     EXPECT_FALSE(ciclista(0)->cerebro.inhibirNav);
+}
+
+// The rider ahead, with the rider he has just passed (or who is passing him) close behind in whatever lane, holds
+// his line: his racing line through a bend would take him across the road onto that rider's lane.
+TEST_F(TacticasTest, ContrarrelojSolitarioMantieneSuLineaConUnoDetras)
+{
+    CGrupo* detras = grupo(20, 1000);
+    CGrupo* delante = grupo(20, 1040);
+    poner(detras, 0, 2, 2);
+    poner(delante, 1, 10, 2);
+    auto cc = std::make_unique<GCompContrareloj>(1, delante);
+    auto* m = unir<ICompContrareloj>(*cc, 1);
+    ASSERT_EQ(m->estado, ICompContrareloj::QUIETO);
+    EXPECT_EQ(m->actualizar(), nullptr);
+    EXPECT_FALSE(m->enRueda);
+    EXPECT_TRUE(ciclista(1)->cerebro.inhibirNav); // 20 m ahead of him, eight lanes aside
+    delante->POS.desplazamiento += 1;
+    EXPECT_EQ(m->actualizar(), nullptr);
+    EXPECT_FALSE(ciclista(1)->cerebro.inhibirNav);
 }
