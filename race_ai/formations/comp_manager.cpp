@@ -224,6 +224,14 @@ bool CCompManager::tieneComportamiento(const CGrupo& g, int tipo) const
     return std::any_of(l.begin(), l.end(), [tipo](const auto& p) { return p->tipo == tipo; });
 }
 
+void CCompManager::alIntercambiar(int numero)
+{
+    if (numero < 0)
+        return;
+    lista(numero + 1); // a group the table has not heard of yet gets its list first
+    std::swap(grupos_[static_cast<size_t>(numero)], grupos_[static_cast<size_t>(numero) + 1]);
+}
+
 void CCompManager::procesarEvento(const PEventoIA& evento)
 {
     if (!evento)

@@ -56,6 +56,7 @@ public:
     int numComportamientos(const CGrupo& g) const override;
     float getRitmoPedido(const CGrupo& g, int i) const override;
     bool tieneComportamiento(const CGrupo& g, int tipo) const override;
+    void alIntercambiar(int numero) override;
 
 private:
     ListaComportamientos* lista(int numero);

@@ -13,4 +13,7 @@ public:
     virtual float getRitmoPedido(const CGrupo& g, int i) const = 0;
     // A behaviour of that kind (TipoComportamiento) is attached to the group.
     virtual bool tieneComportamiento(const CGrupo& g, int tipo) const = 0;
+    // The groups numbered `numero` and `numero` + 1 changed places in the group list (one rode past the other):
+    // whatever is kept by group number follows them.
+    virtual void alIntercambiar(int /*numero*/) {}
 };

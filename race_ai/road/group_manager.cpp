@@ -104,7 +104,7 @@ int CGroupManager::distancia(const TPosicionTramo& a, const TPosicionTramo& b) c
     return tabla_.puntoAbsoluto(b) - tabla_.puntoAbsoluto(a);
 }
 
-void CGroupManager::setComportamientos(const CInterfazComportamientosGrupo* c)
+void CGroupManager::setComportamientos(CInterfazComportamientosGrupo* c)
 {
     comportamientos_ = c;
     for (DescriptorGrupo& d : descriptores_)
@@ -250,6 +250,10 @@ void CGroupManager::reordenar()
             puntoPrimero(tabla_, *d.grupo) <= puntoPrimero(tabla_, *delante.grupo))
             continue;
         std::swap(d, delante);
+        // The behaviours are kept by group number: theirs change places too, or each group would ride to what the
+        // other's riders ask.
+        if (comportamientos_)
+            comportamientos_->alIntercambiar(i);
         reiniciar(d);
         reiniciar(delante);
         if (i > 0)

@@ -73,7 +73,7 @@ public:
     void toString(std::string& salida) const;
 
     // Where the groups' behaviours are asked from (the competition manager); none when null.
-    void setComportamientos(const CInterfazComportamientosGrupo* c);
+    void setComportamientos(CInterfazComportamientosGrupo* c);
     // Merges in a time trial are of kind FUS_DOBLAR.
     void setContrarreloj(bool c) { contrarreloj_ = c; }
 
@@ -121,7 +121,7 @@ private:
     const CTablaRecorrido& tabla_;
     VectorIA<DescriptorGrupo> descriptores_;
     VectorIA<CGrupo*> pendientes_;
-    const CInterfazComportamientosGrupo* comportamientos_ = nullptr;
+    CInterfazComportamientosGrupo* comportamientos_ = nullptr;
     bool contrarreloj_ = false;
     int tick_ = 0;
     int alarmaFusion_ = 40;

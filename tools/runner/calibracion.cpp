@@ -55,7 +55,7 @@ constexpr int SEMILLAS_MAXIMAS = 1000;
 constexpr double KMH_GRUPO_TOPE = 90, KMH_CICLISTA_TOPE = 100, KMH_LLANO_TOPE = 75;
 constexpr int TRAZA_MAXIMA = 86400;
 // Against the clock: seconds a rider may ride in another's group, and on another's wheel.
-constexpr double SEGUNDOS_ACOMPANADO_CRONO = 5, SEGUNDOS_RUEDA_CRONO = 12;
+constexpr double SEGUNDOS_ACOMPANADO_CRONO = 5, SEGUNDOS_RUEDA_CRONO = 5;
 
 int valorTerreno(const TCorredorCampo& c, PerfilEtapa p)
 {

@@ -9,6 +9,7 @@
 #include "fixtures_ia.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/spine/estado_carrera.h"
+#include "race_ai/formations/comp_manager.h"
 #include "race_ai/formations/fabrica_comportamientos.h"
 #include "race_ai/road/group_manager.h"
 #include "race_ai/road/grupo.h"
@@ -92,11 +93,14 @@ TEST_F(CarreraCompletaTest, ContrarrelojDe30KmCadaUnoSoloYElMasFuerteDelante) {
     const int n = estado().numCiclistas();
     std::vector<int> pasos(static_cast<size_t>(n), 0), solo(static_cast<size_t>(n), 0);
     std::set<int> salieronSolos, salieronAcompanados;
+    int ajenos = 0;  // behaviours listed for a group they do not steer, over every step
     for (int paso = 0; paso < 120000 && !estado().haTerminado(); ++paso) {
         motor.update(CMotorIA::MS_PASO);
         CGroupManager& gm = estado().getGroupManager();
         for (int i = 0; i < gm.numGrupos(); ++i) {
             const CGrupo* g = gm.getGrupo(i);
+            for (const auto& b : estado().getCompManager().comportamientosDeGrupo(*g))
+                ajenos += b->grupo != g;
             for (const CCiclista* c : g->miembros) {
                 if (pasos[static_cast<size_t>(c->numero)] == 0)
                     (g->numMiembros() == 1 ? salieronSolos : salieronAcompanados).insert(c->numero);
@@ -106,6 +110,8 @@ TEST_F(CarreraCompletaTest, ContrarrelojDe30KmCadaUnoSoloYElMasFuerteDelante) {
         }
     }
     ASSERT_TRUE(estado().haTerminado());
+    // A rider passing another swaps their groups in the list: each group still rides to its own rider's pace.
+    EXPECT_EQ(ajenos, 0);
     const std::vector<TPaso> meta = llegadas();
     ASSERT_EQ(static_cast<int>(meta.size()), n);
     // Every rider starts on his own, and a rider who catches another is let past: nobody rides in company for

@@ -40,7 +40,9 @@ public:
     int numComportamientos(const CGrupo&) const override { return 0; }
     float getRitmoPedido(const CGrupo&, int) const override { return -1.0f; }
     bool tieneComportamiento(const CGrupo& g, int tipo) const override { return tipo == CP_ESCAPADOS && &g == escapado; }
+    void alIntercambiar(int numero) override { intercambios.push_back(numero); }
     const CGrupo* escapado = nullptr;
+    std::vector<int> intercambios;
 };
 
 class GroupManagerTest : public ::testing::Test {
@@ -195,8 +197,11 @@ TEST_F(GroupManagerTest, TipoDeFusion) {
 }
 
 // Against the clock a rider who catches another rides past him in a group of his own: no merge begins, nothing
-// holds him to the slower pace, and the list follows the road at every step (it swaps the two as he passes).
+// holds him to the slower pace, and the list follows the road at every step (it swaps the two as he passes, and
+// tells the behaviours, kept by group number, once).
 TEST_F(GroupManagerTest, ContraRelojElMasRapidoPasaSinFusionar) {
+    CComportamientosPrueba comp;
+    gm->setComportamientos(&comp);
     gm->setContrarreloj(true);
     auto ca = ciclista(1), cb = ciclista(2);
     CGrupo* b = crear(2000);
@@ -215,6 +220,7 @@ TEST_F(GroupManagerTest, ContraRelojElMasRapidoPasaSinFusionar) {
         EXPECT_LE(primero(gm->getGrupo(0)), primero(gm->getGrupo(1))) << t;
     }
     ASSERT_EQ(gm->getGrupo(1), a) << "never passed";
+    EXPECT_EQ(comp.intercambios, std::vector<int>{0});
     EXPECT_EQ(a->miembros.size(), 1u);
     EXPECT_EQ(b->miembros.size(), 1u);
     EXPECT_EQ(std::count(escucha.tipos.begin(), escucha.tipos.end(), FUS_GRUPOS), 0);
