@@ -29,7 +29,7 @@ constexpr const char* CLAVE_PROB_CERO_MENEO = "cc_prob_cero_meneo";
 constexpr const char* CLAVE_TAMANIO_MAX_MENEO = "cc_tamanio_max_meneo";
 constexpr int FILAS_MINIMAS_REBASE = 12; // two riders closer than 13 rows are never split
 constexpr int INDICE_CRONO = 3;          // the rating pair of the time-trial rating in the physical state
-constexpr int PUNTOS_APARTARSE = 30; // a lone rider this close behind a rider ahead rides a lane or more aside
+constexpr int PUNTOS_APARTARSE = 40; // a lone rider this close (20 m) behind a rider ahead rides a lane or more aside
 constexpr int PUNTOS_RUEDA = 24;     // ... and this close, in his lane or the next, he is on that rider's wheel
 // Against the clock nobody rides on a wheel: a rider on one asks a fifth below the pace his group rides at (not
 // the pace he wants, which it may not have reached) until the gap opens.

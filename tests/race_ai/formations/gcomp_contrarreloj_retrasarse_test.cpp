@@ -156,10 +156,10 @@ TEST_F(TacticasTest, ContrarrelojSolitarioSeApartaDelQueAlcanza)
     mover(1, 11, 2);
     EXPECT_EQ(orden(m->actualizar()), TPropuesta(TipoMovimiento::MOVER, ICompContrareloj::ajustes.prioridadBase,
                                           IZQUIERDA, 0, 0));
-    // Far behind, nothing: the navigator steers again, and a behaviour that goes hands it back for good.
+    // Beyond 20 m, nothing: the navigator steers again, and a behaviour that goes hands it back for good.
     mover(1, 12, 2);
     delante->POS = detras->POS;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 41; ++i)
         delante->POS.desplazamiento += 1;
     EXPECT_EQ(m->actualizar(), nullptr);
     EXPECT_FALSE(ciclista(0)->cerebro.inhibirNav);
