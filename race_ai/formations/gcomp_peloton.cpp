@@ -40,6 +40,32 @@ bool antesEnCuerpo(const ICompPeloton* a, const ICompPeloton* b)
         return a->ciclista->fila < b->ciclista->fila;
     return a->ciclista->fila + a->desplazar < b->ciclista->fila + b->desplazar;
 }
+
+// On a climb the riders who cannot hold the group's pace slide back behind those who can: the body first, then
+// the tail; each part by row plus its shift.
+bool antesEnCuerpoSubiendo(const ICompPeloton* a, const ICompPeloton* b)
+{
+    const bool colaA = a->estado == ICompPeloton::COLA, colaB = b->estado == ICompPeloton::COLA;
+    if (colaA != colaB)
+        return colaB;
+    if (a->aguantaSubida != b->aguantaSubida)
+        return a->aguantaSubida;
+    return a->ciclista->fila + a->desplazar < b->ciclista->fila + b->desplazar;
+}
+
+constexpr float PENDIENTE_ORDEN_SUBIDA = 4.0f;
+// Only a big bunch is strung out so that a rider who cannot hold the pace is far from its front.
+constexpr int CICLISTAS_ORDEN_SUBIDA = 80;
+constexpr float MINIMO_DIVISOR = 1e-3f; // tuning values and factors never divide by 0
+
+// The speed a rider can hold up this gradient at the most his fatigue leaves him, in the group's shelter.
+float velocidadTopeSubida(const CCiclista& c, int pendiente, float abrigo)
+{
+    const CEstadoFisico& f = c.getEstadoFisico();
+    const TAjustesFisicos& a = f.ajustes();
+    const float x = std::max(0.0f, f.esfuerzoMaximo * (f.energia / std::max(a.c5, MINIMO_DIVISOR) + a.c6));
+    return (a.c9 * x + a.c10 * std::sqrt(x)) / std::max(abrigo * f.factorTerreno(pendiente), MINIMO_DIVISOR);
+}
 } // namespace
 
 const TAjustesPeloton& ajustesPeloton()
@@ -170,7 +196,15 @@ void GCompPeloton::recalcularYa(bool conCorte)
     }
     nuevos.clear();
     numCabeza = std::min(numCabeza, static_cast<int>(orden.size()));
-    ordenarEstable(orden.begin() + numCabeza, orden.end(), antesEnCuerpo);
+    if (grupo && grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA && grupo->numMiembros() >= CICLISTAS_ORDEN_SUBIDA) {
+        const int p = static_cast<int>(grupo->pendiente());
+        const float abrigo = ajustesICompPeloton().esfuerzoCabeza; // everyone's on a climb
+        for (auto it = orden.begin() + numCabeza; it != orden.end(); ++it)
+            (*it)->aguantaSubida = velocidadTopeSubida(*(*it)->ciclista, p, abrigo) >= grupo->velocidad();
+        ordenarEstable(orden.begin() + numCabeza, orden.end(), antesEnCuerpoSubiendo);
+    } else {
+        ordenarEstable(orden.begin() + numCabeza, orden.end(), antesEnCuerpo);
+    }
     auto dejarCuenta = [this](const ICompPeloton* m) {
         if (m->estado == ICompPeloton::CUERPO)
             --numCuerpo;

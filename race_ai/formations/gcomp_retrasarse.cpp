@@ -1,6 +1,8 @@
 #include "race_ai/formations/gcomp_retrasarse.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "core/formato.h"
 #include "core/informe_error.h"
@@ -74,6 +76,11 @@ bool GCompRetrasarse::colocar()
     const bool subiendo = grupo->pendiente() >= PENDIENTE_SIN_ESPERA;
     if (sinColocar != 0 && !subiendo && !montania)
         return false;
+    // A climb that cracks riders by the dozen leaves them all through a big bunch, not at its back: the bunch
+    // splits behind the riders still holding the pace as soon as nearly everyone behind a free row is going back,
+    // and the few behind it who are not are left with them.
+    if (subiendo && grupo->numMiembros() >= CICLISTAS_TRAS_LOS_QUE_AGUANTAN && separarTrasLosQueAguantan())
+        return true;
     auto colocado = [](const IComp& m) {
         return m.estado == ICompRetrasarse::ATRAS_GRUPO || m.estado == ICompRetrasarse::ACABADO;
     };
@@ -96,6 +103,49 @@ bool GCompRetrasarse::colocar()
     for (auto& m : miembros)
         if (m->estado == ICompRetrasarse::ACABADO)
             m->estado = ICompRetrasarse::ATRAS_GRUPO;
+    return false;
+}
+
+bool GCompRetrasarse::separarTrasLosQueAguantan()
+{
+    // Riders, and those of them going back, by row.
+    std::array<std::uint16_t, FILAS_RECUENTO> riders{}, yendose{};
+    int ultima = 0, total = 0, totalYendose = 0;
+    for (const CCiclista* c : grupo->miembros) {
+        if (c->fila < 0 || c->fila >= FILAS_RECUENTO)
+            return false;
+        const IComp* comp = c->cerebro.getComportamiento();
+        const bool sale = !c->propio && comp && comp->comportamiento == this;
+        ++riders[static_cast<size_t>(c->fila)];
+        yendose[static_cast<size_t>(c->fila)] += sale ? 1 : 0;
+        ultima = std::max(ultima, c->fila);
+        ++total;
+        totalYendose += sale ? 1 : 0;
+    }
+    int delante = 0, yendoseDelante = 0;
+    for (int fila = 1; fila <= ultima; ++fila) {
+        delante += riders[static_cast<size_t>(fila - 1)];
+        yendoseDelante += yendose[static_cast<size_t>(fila - 1)];
+        const int detras = total - delante, cayendo = totalYendose - yendoseDelante;
+        if (delante == 0 || cayendo < MINIMO_TRAS_LOS_QUE_AGUANTAN ||
+            static_cast<float>(cayendo) < CUOTA_TRAS_LOS_QUE_AGUANTAN * static_cast<float>(detras) ||
+            !grupo->rejilla.filaVacia(fila))
+            continue;
+        for (auto& m : miembros) {
+            if (!m->ciclista || m->ciclista->fila <= fila)
+                continue;
+            if (m->estado == ICompRetrasarse::NULO || m->estado == ICompRetrasarse::CAYENDO)
+                --sinColocar;
+            m->estado = ICompRetrasarse::ACABADO;
+        }
+        if (separarTacticas(grupo, fila, SEP_DESCOLGARSE))
+            return true;
+        // Refused: the members behind the row hold their places there and the next placement tries again.
+        for (auto& m : miembros)
+            if (m->estado == ICompRetrasarse::ACABADO)
+                m->estado = ICompRetrasarse::ATRAS_GRUPO;
+        return false;
+    }
     return false;
 }
 

@@ -8,6 +8,10 @@ class GCompRetrasarse : public GComp {
 public:
     // Clear rows a dropped rider keeps behind the group's end before the split: one rider's length.
     static constexpr int DISTANCIA_SEPARACION = 4;
+    static constexpr float CUOTA_TRAS_LOS_QUE_AGUANTAN = 0.75f;
+    static constexpr int MINIMO_TRAS_LOS_QUE_AGUANTAN = 2;
+    static constexpr int CICLISTAS_TRAS_LOS_QUE_AGUANTAN = 80; // a smaller group waits for the ordinary placement
+    static constexpr int FILAS_RECUENTO = 1024; // a longer group waits for the ordinary placement
 
     GCompRetrasarse(int id, CGrupo* grupo);
 
@@ -20,6 +24,10 @@ public:
     // Finds the group's end again; once every member is placed beyond it and the row there is free, splits the
     // group there. True means the split happened and this behaviour may be gone.
     bool colocar();
+    // On a climb: splits the group at the first free row behind which at least "CUOTA_TRAS_LOS_QUE_AGUANTAN" of
+    // the riders (and two or more) are this behaviour's; they, and whoever rides among them, stay behind. True
+    // means the split happened.
+    bool separarTrasLosQueAguantan();
 
     int finDeGrupo = 0;
     int ultimoCalculo;

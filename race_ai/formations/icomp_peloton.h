@@ -67,6 +67,7 @@ public:
     int fuerza = -1;   // cached strength for the head's membership; -1 none
     int tickFuerza = -1;
     int desplazar = 0; // shift of the body order, for the peloton's sort
+    bool aguantaSubida = true; // on a climb: whether the rider can hold the group's pace, for the peloton's sort
     int desplazarPuesto = 0;
     TMeneo meneo;
     float reduccion = 0.0f; // how much less than the normal effort a body rider rides

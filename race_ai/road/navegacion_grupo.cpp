@@ -26,6 +26,7 @@ constexpr const char* FORMATO_NAV =
     "GRP_NAV: SPD %d TGT %d MAX %d RTM %02.02f ACC(%d) BRK(%d)\nMODO %s RITMO_F %02.02f\n";
 // Climbing slows a group less per slope point the steeper it gets: k = g x -2/27.
 constexpr float FACTOR_SUBIDA = -0.074074075f;
+constexpr float PENDIENTE_BAJADA = 4.0f; // a descent this steep or more
 
 TAjustesNavegacion& ajustes()
 {
@@ -139,7 +140,12 @@ void GRP_NAV::update()
     if (modo != INHIBIRSE && grupo && tabla) {
         const TPosicionTramo pos = grupo->POS;
         const float terreno = velocidadTerreno(pos.segmento);
-        const float base = terreno * (modo == NORMAL ? RTM : RITMO_F);
+        // A pace fixed on a climb (a split, an attack) is not carried down the descent beyond it: there the road's own
+        // speed is already high, and a climbing pace on top of it sent a group past 95 km/h.
+        float ritmoFijado = RITMO_F;
+        if (modo != NORMAL && tabla->valido(pos.segmento) && tabla->tramo(pos.segmento).pendiente <= -PENDIENTE_BAJADA)
+            ritmoFijado = std::min(ritmoFijado, 1.0f);
+        const float base = terreno * (modo == NORMAL ? RTM : ritmoFijado);
         // Blend toward the neighbouring segment's terrain speed so that the speed changes smoothly at the joins;
         // the first and last segments have no neighbour on one side.
         const int h = tabla->valido(pos.segmento) ? tabla->tramo(pos.segmento).numPuntos / 2 : 0;
@@ -162,7 +168,7 @@ void GRP_NAV::update()
         // group's pace (or the road's own speed, when the pace is below it) on the slowest road under it. A bunch
         // whose head tops a climb rides on at the climb's speed until its tail is over it, and does not ease onto
         // the descent ahead before its head is there.
-        const float ritmo = std::max(1.0f, modo == NORMAL ? RTM : RITMO_F);
+        const float ritmo = std::max(1.0f, modo == NORMAL ? RTM : ritmoFijado);
         float maxima = velocidadMaxima(pos.segmento);
         float lenta = terreno;
         for (int s = grupo->cola.segmento; s < pos.segmento; ++s) {

@@ -521,9 +521,11 @@ void trazar(CEstadoCarrera& e, int paso, int cadaPasos, std::ostream& salida)
     if (cadaPasos <= 0 || paso % cadaPasos != 0)
         return;
     salida << textoFormato("T %d:%02d:%02d\n", paso / 36000, paso / 600 % 60, paso / 10 % 60);
+    // The race's head first: the groups that decide a stage are the front ones.
     int n = 0;
-    for (const DescriptorGrupo& d : e.getGroupManager().descriptores()) {
-        const CGrupo* g = d.grupo.get();
+    const auto& descriptores = e.getGroupManager().descriptores();
+    for (auto it = descriptores.rbegin(); it != descriptores.rend(); ++it) {
+        const CGrupo* g = it->grupo.get();
         if (!g || g->numMiembros() == 0 || ++n > 8)
             continue;
         double esfuerzo = 0, cansancioMax = 0;

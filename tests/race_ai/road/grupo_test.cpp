@@ -126,6 +126,27 @@ TEST_F(GrupoTest, VelocidadDelTerreno) {
     EXPECT_NEAR(g.nav.velocidadTerreno(3), 30.0f + 25.0f * 2.0f / 27.0f, 1e-4);
 }
 
+// A pace fixed on a climb (a split, an attack) is not carried down a steep descent: there the road's own speed is
+// the most a fixed pace asks. Uphill, and in the group's own pace, it counts as before.
+TEST_F(GrupoTest, ElRitmoFijadoNoSeLlevaCuestaAbajo) {
+    const CTablaRecorrido t = tablaDe({{0.0f, 1000, 7.0f}, {0.0f, 1000, -6.0f}, {0.0f, 1000, -3.0f}});
+    struct Caso {
+        int segmento;
+        ModoNavegacion modo;
+        float factor;  // of the terrain speed the target asks
+    };
+    for (const Caso& k : {Caso{0, RITMO_FIJADO, 1.3f}, Caso{1, RITMO_FIJADO, 1.0f}, Caso{1, NORMAL, 1.3f},
+                          Caso{2, RITMO_FIJADO, 1.3f}}) {
+        CGrupo g(0, k.segmento, 500, 30.0f, 20, &t);  // mid-segment: no blending with the next
+        g.nav.setModo(k.modo);
+        g.nav.RTM = 1.3f;
+        g.nav.RITMO_F = 1.3f;
+        g.nav.update();
+        EXPECT_EQ(g.nav.objetivo.indice, buscarFila(g.nav.velocidadTerreno(k.segmento) * k.factor).indice)
+            << k.segmento << " " << k.modo;
+    }
+}
+
 // A group's speed suits the road under all of it: straddling a summit it rides at the climb's speed, at its pace
 // when that is above the road's own; once its tail is over, the descent's. Faster than the road allows, it brakes
 // at once; to a pace it merely no longer wants, calmly.
