@@ -11,6 +11,7 @@
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/init_file.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
+#include "race_ai/spine/tipos_carrera.h"
 #include "race_ai/commentary/mensajeria.h"
 
 namespace {
@@ -62,6 +63,11 @@ constexpr const char* CLAVE_HUECO_MAXIMO = "rr_hueco_maximo";
 constexpr const char* CLAVE_HUECO_POR_KM = "rr_hueco_por_km";
 constexpr const char* CLAVE_KM_CAZA = "rr_km_caza";
 constexpr const char* CLAVE_CICLISTAS_CONTROL = "rr_ciclistas_control";
+constexpr const char* CLAVE_DOSIFICAR_SEGUNDOS = "fc_dosificar_segundos";
+constexpr const char* CLAVE_DOSIFICAR_DELANTE = "fc_dosificar_delante";
+constexpr const char* CLAVE_DOSIFICAR_KMH = "fc_dosificar_kmh";
+constexpr const char* CLAVE_DOSIFICAR_RESERVA = "fc_dosificar_reserva";
+constexpr const char* CLAVE_DOSIFICAR_MINIMO = "fc_dosificar_minimo";
 
 // Profile slots.
 enum {
@@ -85,6 +91,8 @@ constexpr float ESFUERZO_MAXIMO_BAJADA = 72.0f;
 constexpr float ABRIGO_PELOTON = 1.1f;
 constexpr float ABRIGO_ESCAPADOS = 1.2f;
 constexpr float KM_POR_PUNTO = 0.0005f;
+constexpr float METROS_POR_PUNTO = 0.5f;
+constexpr float TICKS_POR_HORA = 36000.0f;
 constexpr float MINIMO_DIVISOR = 1e-3f; // divisors from tuning values or energy never reach 0
 
 int clamp100(int v)
@@ -160,6 +168,11 @@ void TAjustesFisicos::leer(const CInitFile& f)
     huecoPorKm = f.getInt(CLAVE_HUECO_POR_KM);
     kmCaza = f.getFloat(CLAVE_KM_CAZA);
     ciclistasControl = f.getInt(CLAVE_CICLISTAS_CONTROL);
+    dosificarSegundos = f.getFloat(CLAVE_DOSIFICAR_SEGUNDOS);
+    dosificarDelante = f.getInt(CLAVE_DOSIFICAR_DELANTE);
+    dosificarKmh = f.getFloat(CLAVE_DOSIFICAR_KMH);
+    dosificarReserva = f.getFloat(CLAVE_DOSIFICAR_RESERVA);
+    dosificarMinimo = f.getFloat(CLAVE_DOSIFICAR_MINIMO);
 }
 
 CEstadoFisico::CEstadoFisico(CCiclista* c, const TPerfilFisico& p, const CInitFile* fichero, bool contrarreloj)
@@ -257,6 +270,27 @@ TEntornoFisico CEstadoFisico::entorno() const
         e.velocidadGrupo = g->velocidad();
         const CTablaRecorrido& t = carrera->getTabla();
         e.kmRestantes = truncarSaturado(static_cast<float>(t.totalPuntos() - t.puntoAbsoluto(g->POS)) * KM_POR_PUNTO);
+        // Where he stands in the race counts only on a mountain stage, the one that takes riders to the floor.
+        const CInterfazContextoCarrera* contexto = carrera->getContexto();
+        if (!contexto || contexto->getTipoEtapa() != static_cast<int>(TipoEtapa::MONTANA))
+            return e;
+        // The groups run from the rearmost to the leading one.
+        bool lider = true;
+        const auto& grupos = carrera->getGroupManager().descriptores();
+        for (auto it = grupos.rbegin(); it != grupos.rend(); ++it) {
+            const CGrupo* delante = it->grupo.get();
+            if (delante == g)
+                break;
+            if (!delante || delante->numMiembros() == 0)
+                continue;
+            if (lider) {
+                const float metros =
+                    static_cast<float>(t.puntoAbsoluto(delante->POS) - t.puntoAbsoluto(g->POS)) * METROS_POR_PUNTO;
+                e.segundosTrasCabeza = std::max(0.0f, metros) / std::max(g->velocidad() / 3.6f, 1.0f);
+                lider = false;
+            }
+            e.ciclistasDelante += delante->numMiembros();
+        }
     }
     return e;
 }
@@ -375,6 +409,8 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e)
         estadoCansancio = 0;
     }
 
+    dosificar(e);
+
     // 8. Rations: absorbed first, then given back over the recovery time.
     if (tiempoAbsorcion > 0) {
         tiempoAbsorcion -= t;
@@ -384,6 +420,25 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e)
         cansancio = std::max(0.0f, cansancio - ganancia);
         tiempoRecuperacion = std::max(0, tiempoRecuperacion - t);
     }
+}
+
+// Minutes behind the race's head with a score of riders ahead on the road (the race says where he stands on a
+// mountain stage only), a rider has nothing left to ride for but the finish and, as a real gruppetto does, rides to
+// reach it: the pace he offers his group is one his energy above the floor and a reserve pays for at that effort to
+// the line (at a gruppetto's speed), instead of riding himself to the floor and abandoning far from it. Against the
+// clock every rider rides his own race.
+void CEstadoFisico::dosificar(const TEntornoFisico& e)
+{
+    if (contrarreloj_ || e.segundosTrasCabeza <= aj_.dosificarSegundos || e.ciclistasDelante < aj_.dosificarDelante) {
+        esfuerzoDosificado = ESFUERZO_TOPE;
+        return;
+    }
+    const float ticks = std::max(1.0f, static_cast<float>(e.kmRestantes) / divisor(aj_.dosificarKmh) * TICKS_POR_HORA);
+    // Step 3's spending, per effort point, to the finish.
+    const float gastoPorPunto = ticks * aj_.energiaPorTick * 0.01f * (cansancio / divisor(energia) + 1.0f);
+    const float disponible = energia - aj_.energiaMinima - aj_.dosificarReserva;
+    esfuerzoDosificado =
+        std::clamp(disponible / divisor(gastoPorPunto), std::min(aj_.dosificarMinimo, ESFUERZO_TOPE), ESFUERZO_TOPE);
 }
 
 void CEstadoFisico::comprobarAgotado(const TEntornoFisico& e)
@@ -437,7 +492,7 @@ void CEstadoFisico::setEsfuerzoObjetivo(float e)
 
 float CEstadoFisico::velocidadPosible(int g) const
 {
-    float x = esfuerzoObjetivo * (energia / aj_.c5 + aj_.c6);
+    float x = std::min(esfuerzoObjetivo, esfuerzoDosificado) * (energia / aj_.c5 + aj_.c6);
     if (g < -PENDIENTE_FUERTE)
         x = std::min(x, ESFUERZO_MAXIMO_BAJADA);
     x = std::max(x, 0.0f);

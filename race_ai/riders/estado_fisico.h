@@ -48,6 +48,12 @@ struct TAjustesFisicos {
     int huecoMaximo = 3600;
     int huecoPorKm = 45;
     float kmCaza = 22.0f;
+    // A rider far back, with nothing to ride for, paces himself by the energy he has left (fc_dosificar_*).
+    float dosificarSegundos = 180.0f;
+    int dosificarDelante = 20;
+    float dosificarKmh = 25.0f;
+    float dosificarReserva = 15000.0f;
+    float dosificarMinimo = 40.0f;
     // Formula constants: form-bonus base c0; required effort c1-c4 (flat, then climbs of 4 % or more); energy scale
     // c5, c6; possible speed c7, c8 (flat), c9, c10 (climbs); climb factor slope A, offset B, base D; fall-off K, F.
     float c0 = 50.0f;
@@ -71,6 +77,8 @@ struct TEntornoFisico {
     float abrigo = 1.0f;         // the individual behaviour's effort factor
     int kmRestantes = 0;         // to the finish, from the group's road point
     CMensajeria* mensajeria = nullptr;
+    float segundosTrasCabeza = 0.0f; // the rider's group behind the race's leading group, at its own speed
+    int ciclistasDelante = 0;        // riders in the groups ahead of the rider's
 };
 
 class CEstadoFisico {
@@ -131,10 +139,14 @@ public:
     int tiempoRecuperacion = 0;
     int ultimoKm = -1;
     int formaGastada = 0;
+    // The most effort the pace a rider offers his group is set at: below the ceiling only for a rider far back
+    // pacing himself to the finish.
+    float esfuerzoDosificado = ESFUERZO_TOPE;
 
 private:
     void calcularFactores(bool contrarreloj);
     void comprobarAgotado(const TEntornoFisico& e);
+    void dosificar(const TEntornoFisico& e);
     int valorTerreno(int pendiente) const;
     int tiradaMod(int modulo);
 

@@ -349,3 +349,45 @@ TEST_F(EstadoFisicoTest, ContraElRelojCuentaLaCronoYEnRutaElLlano) {
     EXPECT_GT(velocidad(60, 85, false), velocidad(85, 60, false));
     EXPECT_FLOAT_EQ(velocidad(60, 85, false), velocidad(99, 85, false));
 }
+
+TEST_F(EstadoFisicoTest, MuyAtrasSeDosificaHastaLaMeta) {
+    // 100 km to go at the 25 km/h counted on: 144,000 ticks at 0.005 energy per effort point and tick (no fatigue).
+    struct Caso {
+        const char* nombre;
+        float segundos;
+        int delante;
+        float energia;
+        bool contrarreloj;
+        float esperado;  // the effort the pace he offers is held to
+    };
+    const Caso casos[] = {
+        {"far back: (60,000 - 5,000 floor - 15,000 reserve) / 720", 600.0f, 50, 60000.0f, false, 40000.0f / 720.0f},
+        {"little left: no slower than the lowest pacing effort", 600.0f, 50, 12000.0f, false, 40.0f},
+        {"within three minutes of the head", 170.0f, 50, 60000.0f, false, CEstadoFisico::ESFUERZO_TOPE},
+        {"fewer than 20 riders ahead", 600.0f, 19, 60000.0f, false, CEstadoFisico::ESFUERZO_TOPE},
+        {"enough to ride to the line at his best", 600.0f, 50, 99000.0f, false, 79000.0f / 720.0f},
+        {"against the clock", 600.0f, 50, 60000.0f, true, CEstadoFisico::ESFUERZO_TOPE},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        CEstadoFisico f(nullptr, kPerfil, &fichero, k.contrarreloj);
+        CEstadoFisico libre(nullptr, kPerfil, &fichero, k.contrarreloj);
+        TEntornoFisico e = entorno;
+        e.tick = TICKS_ACTUALIZACION;
+        e.kmRestantes = 100;
+        e.segundosTrasCabeza = k.segundos;
+        e.ciclistasDelante = k.delante;
+        f.energia = libre.energia = k.energia;
+        f.actualizar(e);
+        e.segundosTrasCabeza = 0.0f;
+        e.ciclistasDelante = 0;
+        libre.actualizar(e);
+        EXPECT_NEAR(f.esfuerzoDosificado, std::min(k.esperado, CEstadoFisico::ESFUERZO_TOPE), 0.1f);
+        EXPECT_EQ(libre.esfuerzoDosificado, CEstadoFisico::ESFUERZO_TOPE);
+        // Only a pacing effort below his target slows the pace he offers his group.
+        if (f.esfuerzoDosificado < f.esfuerzoObjetivo)
+            EXPECT_LT(f.velocidadPosible(0), libre.velocidadPosible(0));
+        else
+            EXPECT_FLOAT_EQ(f.velocidadPosible(0), libre.velocidadPosible(0));
+    }
+}
