@@ -33,7 +33,7 @@ TEST_P(CalibracionTest, CumpleSusMarcasEnPocasSemillas)
     EXPECT_TRUE(r.fallos.empty()) << tabla.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, CalibracionTest, testing::Values("flat", "mountain", "time-trial", "flat-21"));
+INSTANTIATE_TEST_SUITE_P(Casos, CalibracionTest, testing::Values("flat", "mountain", "time-trial", "hilly", "flat-21"));
 
 TEST(Calibracion, CadaMarcaIncumplidaSeNombra)
 {

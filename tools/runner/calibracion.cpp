@@ -397,11 +397,13 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .segundosAcompanadoTope = SEGUNDOS_ACOMPANADO_CRONO,
             .segundosRuedaTope = SEGUNDOS_RUEDA_CRONO},
         // The short steep climb 6 km from the finish splits the bunch: a full bunch reaches the line together in
-        // at most half the seeds. Whether its winners are mostly climbers or punchy riders is measured, not yet
-        // held (docs/calibration.md).
+        // at most half the seeds, and most winners are climbers or punchy riders (the field has one climber a
+        // team: twenty), not sprinters.
         {.nombre = "hilly",
             .perfil = PerfilEtapa::ONDULADO,
             .km = 170,
+            .rangoGanador = 20,
+            .fraccionGanadorBueno = 0.55,
             .fraccionBunchSprintMax = 0.5,
             .kmhGrupoTope = KMH_GRUPO_TOPE,
             .kmhCiclistaTope = KMH_CICLISTA_TOPE,
