@@ -13,6 +13,7 @@
 #include "core/fichero.h"
 #include "core/sistema_ficheros.h"
 #include "core/tabla_textos.h"
+#include "engine/dispositivo_entrada.h"
 #include "engine/ficheros_imagen.h"
 #include "engine/imagen.h"
 #include "gui/edit.h"
@@ -94,10 +95,20 @@ protected:
         ASSERT_TRUE(shell("xdotool mousemove --window " + ventana + " " + std::to_string(x) + " " + std::to_string(y)));
         esperar(200);
     }
-    // Each half of a click or a key gets frames of its own, so the gallery sees both states.
+    // Each half of a click or a key gets frames of its own, so the gallery sees both states. A loaded X server may
+    // pass the button on late: the frames run until the input device has it (5 s at most).
     void boton(bool abajo)
     {
         ASSERT_TRUE(shell(std::string("xdotool ") + (abajo ? "mousedown" : "mouseup") + " 1"));
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < fin) {
+            ASSERT_TRUE(sesion.frame());
+            CDispositivoEntrada* entrada = getDispositivoEntrada();
+            int x = 0, y = 0;
+            bool izquierdo = false, derecho = false;
+            if (entrada == nullptr || !entrada->getRaton(x, y, izquierdo, derecho) || izquierdo == abajo)
+                break;
+        }
         esperar(200);
     }
     void clic(int x, int y)
