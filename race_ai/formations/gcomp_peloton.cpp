@@ -56,16 +56,6 @@ bool antesEnCuerpoSubiendo(const ICompPeloton* a, const ICompPeloton* b)
 constexpr float PENDIENTE_ORDEN_SUBIDA = 4.0f;
 // Only a big bunch is strung out so that a rider who cannot hold the pace is far from its front.
 constexpr int CICLISTAS_ORDEN_SUBIDA = 80;
-constexpr float MINIMO_DIVISOR = 1e-3f; // tuning values and factors never divide by 0
-
-// The speed a rider can hold up this gradient at the most his fatigue leaves him, in the group's shelter.
-float velocidadTopeSubida(const CCiclista& c, int pendiente, float abrigo)
-{
-    const CEstadoFisico& f = c.getEstadoFisico();
-    const TAjustesFisicos& a = f.ajustes();
-    const float x = std::max(0.0f, f.esfuerzoMaximo * (f.energia / std::max(a.c5, MINIMO_DIVISOR) + a.c6));
-    return (a.c9 * x + a.c10 * std::sqrt(x)) / std::max(abrigo * f.factorTerreno(pendiente), MINIMO_DIVISOR);
-}
 } // namespace
 
 const TAjustesPeloton& ajustesPeloton()
@@ -199,8 +189,11 @@ void GCompPeloton::recalcularYa(bool conCorte)
     if (grupo && grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA && grupo->numMiembros() >= CICLISTAS_ORDEN_SUBIDA) {
         const int p = static_cast<int>(grupo->pendiente());
         const float abrigo = ajustesICompPeloton().esfuerzoCabeza; // everyone's on a climb
-        for (auto it = orden.begin() + numCabeza; it != orden.end(); ++it)
-            (*it)->aguantaSubida = velocidadTopeSubida(*(*it)->ciclista, p, abrigo) >= grupo->velocidad();
+        for (auto it = orden.begin() + numCabeza; it != orden.end(); ++it) {
+            // At the most his fatigue leaves him, in the group's shelter.
+            const CEstadoFisico& f = (*it)->ciclista->getEstadoFisico();
+            (*it)->aguantaSubida = f.velocidadConEsfuerzo(f.esfuerzoMaximo, p, abrigo) >= grupo->velocidad();
+        }
         ordenarEstable(orden.begin() + numCabeza, orden.end(), antesEnCuerpoSubiendo);
     } else {
         ordenarEstable(orden.begin() + numCabeza, orden.end(), antesEnCuerpo);

@@ -492,11 +492,6 @@ void CEstadoFisico::setEsfuerzoObjetivo(float e)
 
 float CEstadoFisico::velocidadPosible(int g) const
 {
-    float x = std::min(esfuerzoObjetivo, esfuerzoDosificado) * (energia / aj_.c5 + aj_.c6);
-    if (g < -PENDIENTE_FUERTE)
-        x = std::min(x, ESFUERZO_MAXIMO_BAJADA);
-    x = std::max(x, 0.0f);
-    const float v = g < PENDIENTE_FUERTE ? aj_.c7 * x + aj_.c8 * std::sqrt(x) : aj_.c9 * x + aj_.c10 * std::sqrt(x);
     float d = 1.0f;
     if (const IComp* comp = ciclista ? ciclista->cerebro.getComportamiento() : nullptr) {
         const int tipo = comp->comportamiento ? comp->comportamiento->tipo : CP_NULO;
@@ -504,7 +499,17 @@ float CEstadoFisico::velocidadPosible(int g) const
             : tipo == CP_ESCAPADOS ? ABRIGO_ESCAPADOS
                                    : comp->getEsfuerzo(g >= PENDIENTE_FUERTE);
     }
-    return v / divisor(d * factorTerreno(g));
+    return velocidadConEsfuerzo(std::min(esfuerzoObjetivo, esfuerzoDosificado), g, d);
+}
+
+float CEstadoFisico::velocidadConEsfuerzo(float esfuerzo, int g, float abrigo) const
+{
+    float x = esfuerzo * (energia / aj_.c5 + aj_.c6);
+    if (g < -PENDIENTE_FUERTE)
+        x = std::min(x, ESFUERZO_MAXIMO_BAJADA);
+    x = std::max(x, 0.0f);
+    const float v = g < PENDIENTE_FUERTE ? aj_.c7 * x + aj_.c8 * std::sqrt(x) : aj_.c9 * x + aj_.c10 * std::sqrt(x);
+    return v / divisor(abrigo * factorTerreno(g));
 }
 
 int CEstadoFisico::valorTerreno(int g) const

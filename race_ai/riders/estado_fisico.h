@@ -101,6 +101,8 @@ public:
 
     float velocidadPosible() const { return velocidadPosible(pendienteActual()); }
     float velocidadPosible(int pendiente) const;
+    // The speed he can ride up (or down) that gradient at that effort, with that shelter factor (1: none).
+    float velocidadConEsfuerzo(float esfuerzo, int pendiente, float abrigo) const;
     bool intentaAtacar();
     bool vigila();
     int fuerzaAtaque();
