@@ -5,6 +5,7 @@
 
 #include "core/formato.h"
 #include "core/informe_error.h"
+#include "race_ai/formations/gcomp_retrasarse.h"
 #include "race_ai/spine/aleatorio_ia.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/spine/estado_carrera.h"
@@ -54,8 +55,9 @@ bool antesEnCuerpoSubiendo(const ICompPeloton* a, const ICompPeloton* b)
 }
 
 constexpr float PENDIENTE_ORDEN_SUBIDA = 4.0f;
-// Only a big bunch is strung out so that a rider who cannot hold the pace is far from its front.
-constexpr int CICLISTAS_ORDEN_SUBIDA = 80;
+// Only a big bunch is strung out so that a rider who cannot hold the pace is far from its front: the same bunches
+// the drop-back splits behind the riders who hold it.
+constexpr int CICLISTAS_ORDEN_SUBIDA = GCompRetrasarse::CICLISTAS_TRAS_LOS_QUE_AGUANTAN;
 } // namespace
 
 const TAjustesPeloton& ajustesPeloton()
