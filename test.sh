@@ -2,43 +2,73 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (build-tests/) and runs every test but the
 # calibration's full-length cases; then, on an optimised build (build-tests-release/), the race AI's tests once more,
 # where its memory pool is in use (under the sanitizers it hands every block to the heap), and the whole calibration
-# (its ten-seed races take minutes under the sanitizers, seconds optimised). Both runs go ahead whatever the first
-# gives; the last lines are the verdict of each and of the whole, and the exit status is non-zero when any test failed.
-# Arguments go to ctest, where each test binary is one test (./test.sh -R core_tests); one case alone:
-# build-tests/tests/core_tests --gtest_filter='Fecha*'.
+# (its ten-seed races take minutes under the sanitizers, seconds optimised). The optimised build reads the install
+# folder the first build assembled and builds only the tests it runs. Both runs go ahead whatever the first gives;
+# the last lines are the verdict of each and of the whole, and the exit status is non-zero when any test failed or
+# when no test ran at all.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+uso() {
+  cat <<'EOF'
+usage: ./test.sh [CTEST ARGUMENTS...]
+Builds the game and its tests with the sanitizers in build-tests/ and runs them with ctest, then runs the race AI's
+tests and the calibration optimised (build-tests-release/). Arguments go to both ctest runs, for example:
+  ./test.sh -R core_tests          only the tests whose name matches core_tests
+  ./test.sh -R display_tests       only the window tests
+  ./test.sh -E display_tests       all but the window tests
+Each test binary is one ctest test or a few (the window tests one per group of cases); `ctest -N` in build-tests/
+lists them. One case alone: build-tests/tests/core_tests --gtest_filter='CFecha.*'.
+A run in which no test ran says so and exits with 1.
+EOF
+}
+for a in "$@"; do
+  case "$a" in
+  -h | --help) uso; exit 0 ;;
+  esac
+done
+
 tools/install-deps.sh
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRODALIA_SANITIZE=ON >/dev/null
 cmake --build build-tests
 ctest_log=build-tests/ctest.log
 ctest_status=0
-(cd build-tests && ctest --output-on-failure --timeout 900 -j "$(nproc)" "$@") 2>&1 | tee "$ctest_log" || ctest_status=$?
+(cd build-tests && ctest --output-on-failure --timeout 900 -j "$(nproc)" "$@") 2>&1 | tee "$ctest_log" ||
+  ctest_status=$?
 
-cmake -S . -B build-tests-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-tests-release --target race_ai_tests calibracion_tests
-release_log=build-tests-release/race_ai_tests.log
+# The optimised pass: its tests carry the label "optimised"; only those the arguments select are built.
+release_log=build-tests-release/ctest.log
 release_status=0
-# The two binaries at once, each on its own core.
-build-tests-release/tests/calibracion_tests --gtest_brief=1 >build-tests-release/calibracion_tests.log 2>&1 &
-calibracion_pid=$!
-build-tests-release/tests/race_ai_tests --gtest_brief=1 2>&1 | tee "$release_log" || release_status=$?
-calibracion_status=0
-wait "$calibracion_pid" || calibracion_status=$?
-cat build-tests-release/calibracion_tests.log
+cmake -S . -B build-tests-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRODALIA_PASO_OPTIMIZADO=ON \
+  "-DRODALIA_INSTALL_DIR=$PWD/build-tests/install" >/dev/null
+seleccionadas=$(cd build-tests-release && ctest -N -L optimised "$@" | sed -n 's/^Total Tests: //p')
+if [ "${seleccionadas:-0}" -gt 0 ]; then
+  cmake --build build-tests-release --target pruebas_optimizadas
+  # Each binary on its own core.
+  (cd build-tests-release && ctest --output-on-failure --timeout 900 -j 2 -L optimised "$@") 2>&1 | tee "$release_log" ||
+    release_status=$?
+else
+  echo "No optimised test matches the arguments." >"$release_log"
+fi
 
+# How many tests a log's ctest run executed: 0 when none matched or it stopped early.
+ejecutadas() {
+  sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -n 1 | grep . || echo 0
+}
 echo
 echo "== Verdict"
 echo "All tests, with the sanitizers (ctest):"
 awk '/^[0-9]+% tests passed/ || /^The following tests FAILED:/ {p = 1; print; next} p && /^[ \t]/ {print; next} {p = 0}' \
-  "$ctest_log" | grep . || echo "  no summary: ctest stopped early"
-echo "The race AI's tests, optimised:"
-sed -n '/^\[==========\] .* ran\./,$p' "$release_log" | grep . || echo "  no summary: the tests stopped early"
-echo "The calibration, optimised:"
-sed -n '/^\[==========\] .* ran\./,$p' build-tests-release/calibracion_tests.log | grep . ||
-  echo "  no summary: the tests stopped early"
-if [ "$ctest_status" -eq 0 ] && [ "$release_status" -eq 0 ] && [ "$calibracion_status" -eq 0 ]; then
-  echo "ALL TESTS PASSED"
+  "$ctest_log" | grep . || echo "  no test ran"
+echo "The race AI's tests and the calibration, optimised (ctest):"
+awk '/^[0-9]+% tests passed/ || /^The following tests FAILED:/ {p = 1; print; next} p && /^[ \t]/ {print; next} {p = 0}' \
+  "$release_log" | grep . || echo "  no test ran"
+total=$(($(ejecutadas "$ctest_log") + $(ejecutadas "$release_log")))
+if [ "$total" -eq 0 ]; then
+  echo "NO TEST RAN: nothing matched the arguments ($*)"
+  exit 1
+elif [ "$ctest_status" -eq 0 ] && [ "$release_status" -eq 0 ]; then
+  echo "ALL TESTS PASSED ($total ctest tests)"
 else
   echo "SOME TESTS FAILED"
   exit 1

@@ -12,10 +12,15 @@ endfunction()
 # What every test binary shares: under the sanitizers, the tests' own code unoptimised. The code under test keeps
 # -O1, which keeps it fast; the tests' code is most of the build and compiles in about half the time at -O0.
 # (Precompiling gtest and gmock saves nothing here: with debug information the header is over 100 MB to load.)
+# Test sources are compiled in batches of eight (a unity build): each would otherwise parse googletest and googlemock
+# on its own, most of a test source's compile time.
 function(rodalia_test_target target)
   if(RODALIA_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${RODALIA_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+  # A batched source counts as a header to g++, which then warns about every fixture in an anonymous namespace.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # One test binary per folder of tests/, made of every source file in it and its sub-folders; a folder's shared
@@ -42,7 +47,10 @@ function(rodalia_tests folder)
   if(NOT opt_DATA)
     set(opt_DATA install_folder)
   endif()
-  add_dependencies(${folder}_tests ${opt_DATA})
+  # The optimised pass reads an install folder that another build assembled.
+  if(NOT RODALIA_PASO_OPTIMIZADO)
+    add_dependencies(${folder}_tests ${opt_DATA})
+  endif()
   rodalia_test_target(${folder}_tests)
   if(NOT opt_SHARDS)
     set(opt_SHARDS 1)

@@ -12,7 +12,7 @@ namespace {
 using namespace entorno_gui;
 
 // Three boxes 200 x 20 at y 10, 40 and 70; the second starts with "ab".
-const char* const kScript =
+const char* const kScriptEdit =
     "[GLOBAL:g] {\n font = redonda.dat\n}\n[GRUPOS:g] {\n [a:G] {\n id = 1\n"
     " [e1:CONTROL] {\n Tipo = Edit\n id = 61\n cx = 10\n cy = 10\n ancho = 200\n alto = 20\n"
     "  [TEXTO:t] {\n font = redonda.dat\n centrado = ARR_IZ\n }\n }\n"
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         EntornoControles::SetUp();
-        ASSERT_EQ(cargar(kScript), 1);
+        ASSERT_EQ(cargar(kScriptEdit), 1);
         gui->mostrarGrupo(1);
         for (CControl* c : gui->buscarGrupo(1)->getControles()) {
             cajas.push_back(dynamic_cast<Edit*>(c));

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kDef = "scripts/manager/DefControles.sb";
+constexpr const char* kDefFactoria = "scripts/manager/DefControles.sb";
 constexpr const char* kSonidos = "scripts/manager/Sonidos.sb";
 
 std::string hex(std::uint32_t v)
@@ -122,8 +122,8 @@ protected:
     // Builds the entries in order with the given DefControles; each entry is a screen script's control element.
     Grabacion construir(const std::string& def, const std::vector<std::string>& entradas)
     {
-        script(kDef, def);
-        CEntornoScript entorno(gui, kDef, kSonidos);
+        script(kDefFactoria, def);
+        CEntornoScript entorno(gui, kDefFactoria, kSonidos);
         Grabacion g;
         entorno.setCreadores(grabadores(g));
         const int grupo = gui->crearGrupo(1);
@@ -410,8 +410,8 @@ TEST_F(FactoriaTest, TablaDeSonidos)
         EXPECT_EQ(getSistemaSonido()->numSonidos(), 3) << "a nameless entry keeps its sound";
 
         // A button takes its sounds from the table by name.
-        script(kDef, R"(.BOTON [ .SNDPUL "Clic" ])");
-        CEntornoScript entorno(gui, kDef, kSonidos);
+        script(kDefFactoria, R"(.BOTON [ .SNDPUL "Clic" ])");
+        CEntornoScript entorno(gui, kDefFactoria, kSonidos);
         Grabacion g;
         entorno.setCreadores(grabadores(g));
         const int grupo = gui->crearGrupo(1);

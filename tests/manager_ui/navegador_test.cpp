@@ -13,8 +13,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* kA = "scripts/manager/a.sb";
-constexpr const char* kB = "scripts/manager/b.sb";
+constexpr const char* kPaginaA = "scripts/manager/a.sb";
+constexpr const char* kPaginaB = "scripts/manager/b.sb";
 constexpr const char* kC = "scripts/manager/c.sb";
 constexpr const char* kD = "scripts/manager/dlgD.sb";
 
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         EntornoManager::SetUp();
-        for (const char* ruta : {kA, kB, kC, kD})
+        for (const char* ruta : {kPaginaA, kPaginaB, kC, kD})
             script(ruta, R"(.CONTROLES [
   [ .TIPO "TEXTO" .PARAM [ .ID "Titulo" .TEXTO [ .CADENA "title" ] ] ]
   [ .TIPO "BOTON" .PARAM [ .ID "Ok" .SIZE [ 40 20 ] ] ]
@@ -73,33 +73,33 @@ protected:
 TEST_F(NavegadorTest, LaPrimeraPantallaRegistradaEntraEnElPrimerFrameConParametroCero)
 {
     CGestorPantallas sinIniciar(nullptr);
-    EXPECT_FALSE(sinIniciar.registrarPantalla(std::make_unique<PantallaPrueba>("x", log), kA));
-    EXPECT_FALSE(gp->registrarPantalla(nullptr, kA));
+    EXPECT_FALSE(sinIniciar.registrarPantalla(std::make_unique<PantallaPrueba>("x", log), kPaginaA));
+    EXPECT_FALSE(gp->registrarPantalla(nullptr, kPaginaA));
     EXPECT_FALSE(gp->registrarPantalla(std::make_unique<PantallaPrueba>("y", log), nullptr));
     EXPECT_THAT(tomar(), ElementsAre("x:deleted", "y:deleted")) << "a refused screen is not kept";
     EXPECT_FALSE(gp->inicializar(nullptr, nullptr, nullptr)) << "initialised once";
     EXPECT_EQ(gp->activo, 0);
 
-    PantallaPrueba& a = registrar("A", kA);
-    registrar("B", kB);
+    PantallaPrueba& a = registrar("A", kPaginaA);
+    registrar("B", kPaginaB);
     EXPECT_EQ(a.getIndice(), 0);
     EXPECT_EQ(gp->numOrdenes(), 1u);
     EXPECT_NE(gp->activo, 0);
     EXPECT_EQ(gp->getActual(), -1);
     frame();
     EXPECT_THAT(tomar(), ElementsAre("A:onEntrar(0)"));
-    EXPECT_EQ(rutaActual(), kA);
+    EXPECT_EQ(rutaActual(), kPaginaA);
     EXPECT_TRUE(grupoVisible(0));
     EXPECT_NE(de(0, "Titulo", TC_TEXTO), nullptr);
 }
 
 TEST_F(NavegadorTest, DosPeticionesEnUnManejadorAcabanEnLaPrimera)
 {
-    PantallaPrueba& a = registrar("A", kA);
-    registrar("B", kB);
+    PantallaPrueba& a = registrar("A", kPaginaA);
+    registrar("B", kPaginaB);
     registrar("C", kC);
     a.alEvento = [](PantallaPrueba& p, const CEventoControl&) {
-        p.navegador()->irA(kB);
+        p.navegador()->irA(kPaginaB);
         p.navegador()->irA(kC);
     };
     frame();
@@ -111,7 +111,7 @@ TEST_F(NavegadorTest, DosPeticionesEnUnManejadorAcabanEnLaPrimera)
     EXPECT_THAT(tomar(), ElementsAre("C:onSalir", "B:onEntrar(-)"));
     frame();
     EXPECT_THAT(tomar(), IsEmpty());
-    EXPECT_EQ(rutaActual(), kB);
+    EXPECT_EQ(rutaActual(), kPaginaB);
     EXPECT_FALSE(grupoVisible(0));
     EXPECT_FALSE(grupoVisible(2));
     EXPECT_TRUE(grupoVisible(1));
@@ -120,7 +120,7 @@ TEST_F(NavegadorTest, DosPeticionesEnUnManejadorAcabanEnLaPrimera)
 
 TEST_F(NavegadorTest, IrALaPantallaActualLaReconstruyeConLosMismosIds)
 {
-    PantallaPrueba& a = registrar("A", kA);
+    PantallaPrueba& a = registrar("A", kPaginaA);
     frame();
     CControl* antes = de(0, "Ok", TC_BOTON);
     ASSERT_NE(antes, nullptr);
@@ -142,8 +142,8 @@ TEST_F(NavegadorTest, IrALaPantallaActualLaReconstruyeConLosMismosIds)
 
 TEST_F(NavegadorTest, ElResultadoDeUnDialogoLlegaAlQueLoAbrioAntesDeSuOnSalir)
 {
-    PantallaPrueba& a = registrar("A", kA);
-    registrar("B", kB);
+    PantallaPrueba& a = registrar("A", kPaginaA);
+    registrar("B", kPaginaB);
     PantallaPrueba& d = registrar("D", kD);
     frame();
     a.alUpdate = [](PantallaPrueba& p) { p.navegador()->abrirDialogo("scripts/manager/DLGD.sb", 5, 7); };
@@ -158,25 +158,25 @@ TEST_F(NavegadorTest, ElResultadoDeUnDialogoLlegaAlQueLoAbrioAntesDeSuOnSalir)
     d.alUpdate = [](PantallaPrueba& p) { p.navegador()->cerrarDialogo(9); };
     frame(2);
     EXPECT_THAT(tomar(), ElementsAre("A:onResultadoDialogo(9,7)", "D:onSalir"));
-    EXPECT_EQ(rutaActual(), kA);
+    EXPECT_EQ(rutaActual(), kPaginaA);
     EXPECT_THAT(dialogos(), IsEmpty());
     EXPECT_FALSE(grupoVisible(2));
     EXPECT_EQ(de(2, "Ok", TC_BOTON), nullptr);
     EXPECT_NE(de(0, "Ok", TC_BOTON), nullptr);
 
     // A dialog cannot open over itself or its opener.
-    a.alUpdate = [](PantallaPrueba& p) { p.navegador()->abrirDialogo(kA, 1, 0); };
+    a.alUpdate = [](PantallaPrueba& p) { p.navegador()->abrirDialogo(kPaginaA, 1, 0); };
     frame(2);
     EXPECT_THAT(tomar(), IsEmpty());
-    EXPECT_EQ(rutaActual(), kA);
+    EXPECT_EQ(rutaActual(), kPaginaA);
 }
 
 TEST_F(NavegadorTest, CerrarSinDialogoLlevaALaPantallaCeroConElResultado)
 {
-    registrar("A", kA);
-    PantallaPrueba& b = registrar("B", kB);
+    registrar("A", kPaginaA);
+    PantallaPrueba& b = registrar("B", kPaginaB);
     frame();
-    gp->irA(kB);
+    gp->irA(kPaginaB);
     frame();
     tomar();
     b.alUpdate = [](PantallaPrueba& p) { p.navegador()->cerrarDialogo(4); };
@@ -188,13 +188,13 @@ TEST_F(NavegadorTest, CerrarSinDialogoLlevaALaPantallaCeroConElResultado)
 
 TEST_F(NavegadorTest, UnIrADesdeUnDialogoDejaTambienLaPantallaDeDebajo)
 {
-    registrar("A", kA);
-    registrar("B", kB);
+    registrar("A", kPaginaA);
+    registrar("B", kPaginaB);
     PantallaPrueba& d = registrar("D", kD);
     frame();
     gp->abrirDialogo(kD, CValorPantalla(), 0);
     frame();
-    d.alUpdate = [](PantallaPrueba& p) { p.navegador()->irA(kB, CValorPantalla::carrera(12)); };
+    d.alUpdate = [](PantallaPrueba& p) { p.navegador()->irA(kPaginaB, CValorPantalla::carrera(12)); };
     tomar();
     frame(2);
     EXPECT_THAT(tomar(), ElementsAre("D:onSalir", "A:onSalir", "B:onEntrar(race 12)"));
@@ -206,13 +206,13 @@ TEST_F(NavegadorTest, UnIrADesdeUnDialogoDejaTambienLaPantallaDeDebajo)
     // Closing on a plain screen now goes to screen 0, not back to the old opener.
     gp->cerrarDialogo(0);
     frame(2);
-    EXPECT_EQ(rutaActual(), kA);
+    EXPECT_EQ(rutaActual(), kPaginaA);
 }
 
 TEST_F(NavegadorTest, BuscarControlPorNombreSinMayusculasYPorTipo)
 {
-    registrar("A", kA);
-    registrar("B", kB);
+    registrar("A", kPaginaA);
+    registrar("B", kPaginaB);
     frame();
     CControl* titulo = de(0, "titulo", TC_TEXTO);
     ASSERT_NE(titulo, nullptr);
@@ -232,8 +232,8 @@ TEST_F(NavegadorTest, BuscarControlPorNombreSinMayusculasYPorTipo)
 
 TEST_F(NavegadorTest, ValoresDePeticionesPerdidasODobladasSeLiberanUnaVez)
 {
-    registrar("A", kA);
-    PantallaPrueba& x1 = registrar("X1", kB);
+    registrar("A", kPaginaA);
+    PantallaPrueba& x1 = registrar("X1", kPaginaB);
     PantallaPrueba& x2 = registrar("X2", "SCRIPTS/manager/B.sb");
     frame();
     tomar();
@@ -247,7 +247,7 @@ TEST_F(NavegadorTest, ValoresDePeticionesPerdidasODobladasSeLiberanUnaVez)
     gp->irA(nullptr);
     EXPECT_EQ(gp->numOrdenes(), 0u);
 
-    gp->irA(kB, lista("shared"));
+    gp->irA(kPaginaB, lista("shared"));
     EXPECT_EQ(gp->numOrdenes(), 2u) << "two screens share the path";
     frame(2);
     EXPECT_THAT(tomar(), ElementsAre("A:onSalir", "X2:onEntrar(-)", "X2:onSalir", "X1:onEntrar(list shared)"));
@@ -266,14 +266,14 @@ TEST_F(NavegadorTest, ValoresDePeticionesPerdidasODobladasSeLiberanUnaVez)
     gp->cerrarDialogo(lista("result"));
     frame(2);
     EXPECT_THAT(tomar(), ElementsAre("X1:onSalir", "A:onEntrar(list result)"));
-    gp->irA(kB, lista("queued"));
+    gp->irA(kPaginaB, lista("queued"));
     gp->liberar();
 }
 
 TEST_F(NavegadorTest, LiberarQuitaGruposYPantallasUnaVez)
 {
-    registrar("A", kA);
-    registrar("B", kB);
+    registrar("A", kPaginaA);
+    registrar("B", kPaginaB);
     frame();
     const int grupo = gp->getRegistro(0).grupo;
     ASSERT_NE(gui->buscarGrupo(grupo), nullptr);
@@ -291,10 +291,10 @@ TEST_F(NavegadorTest, LiberarQuitaGruposYPantallasUnaVez)
 
 TEST_F(NavegadorTest, LosAvisosDeTooltipVanAlTextoTip)
 {
-    script(kB, R"(.CONTROLES [ [ .TIPO "TEXTO" .PARAM [ .ID "Tip" .SIZE [ 100 10 ] ] ]
+    script(kPaginaB, R"(.CONTROLES [ [ .TIPO "TEXTO" .PARAM [ .ID "Tip" .SIZE [ 100 10 ] ] ]
   [ .TIPO "BOTON" .PARAM [ .ID "Ok" .TIP "Press me" ] ] ])");
-    PantallaPrueba& a = registrar("A", kA);
-    PantallaPrueba& b = registrar("B", kB);
+    PantallaPrueba& a = registrar("A", kPaginaA);
+    PantallaPrueba& b = registrar("B", kPaginaB);
     frame();
     EXPECT_EQ(a.tip(), nullptr);
     CEventoControl e;
@@ -303,7 +303,7 @@ TEST_F(NavegadorTest, LosAvisosDeTooltipVanAlTextoTip)
     e.control = de(0, "Ok", TC_BOTON);
     gui->encolarEvento(gp.get(), e);
     frame();
-    gp->irA(kB);
+    gp->irA(kPaginaB);
     frame();
     e.control = de(1, "Ok", TC_BOTON);
     ASSERT_NE(b.tip(), nullptr);

@@ -15,7 +15,7 @@
 
 namespace {
 
-CNodoScript script(const std::string& texto)
+CNodoScript nodoScript(const std::string& texto)
 {
     CFicheroMemoria f(texto);
     return leerScript(&f);
@@ -28,7 +28,7 @@ std::unique_ptr<CCarrera> carrera(int id, int clase, int dia, int etapas)
                         " .FECHA_INICIO [ " + std::to_string(dia) + " 3 2025 ] .ETAPAS [";
     for (int i = 0; i < etapas; ++i)
         texto += " [ .TIPO LLAN ]";
-    return std::make_unique<CCarrera>(script(texto + " ] ]"), nullptr);
+    return std::make_unique<CCarrera>(nodoScript(texto + " ] ]"), nullptr);
 }
 
 // Teams 1..n of the given sizes; team k's riders are rated 40 + 5 k, so the last team is the strongest.

@@ -11,7 +11,7 @@
 #include "tools/runner/principal_temporada.h"
 
 namespace {
-TEjecucion ejecutar(const std::vector<std::string>& args)
+TEjecucion ejecutarHeadless(const std::vector<std::string>& args)
 {
     return ejecutarHerramienta(ejecutarTemporada, args);
 }
@@ -20,10 +20,10 @@ TEjecucion ejecutar(const std::vector<std::string>& args)
 
 TEST(TemporadaHeadless, UnaSemillaUnaTemporadaYUnaPartidaGuardadaSigueIgual)
 {
-    const TEjecucion entera = ejecutar({"--seed", "5"});
+    const TEjecucion entera = ejecutarHeadless({"--seed", "5"});
     ASSERT_EQ(entera.codigo, 0) << entera.errores;
-    EXPECT_EQ(entera.salida, ejecutar({"--seed", "5"}).salida);
-    EXPECT_NE(entera.salida, ejecutar({"--seed", "6"}).salida);
+    EXPECT_EQ(entera.salida, ejecutarHeadless({"--seed", "5"}).salida);
+    EXPECT_NE(entera.salida, ejecutarHeadless({"--seed", "6"}).salida);
     EXPECT_NE(entera.salida.find("\nSTAGE "), std::string::npos);
     EXPECT_NE(entera.salida.find("\nRACE "), std::string::npos);
     EXPECT_NE(entera.salida.find("\nEND 2026-01-0"), std::string::npos) << entera.salida.substr(entera.salida.size() - 200);
@@ -47,11 +47,11 @@ TEST(TemporadaHeadless, UnaSemillaUnaTemporadaYUnaPartidaGuardadaSigueIgual)
 
     CarpetaTemporal carpeta;
     const std::string partida = carpeta / "mitad.sav";
-    const TEjecucion primera = ejecutar({"--seed", "5", "--days", "60", "--save", partida});
+    const TEjecucion primera = ejecutarHeadless({"--seed", "5", "--days", "60", "--save", partida});
     ASSERT_EQ(primera.codigo, 0) << primera.errores;
     const size_t parada = primera.salida.find("\nSTOP ");
     ASSERT_NE(parada, std::string::npos) << primera.salida;
-    const TEjecucion segunda = ejecutar({"--seed", "5", "--load", partida});
+    const TEjecucion segunda = ejecutarHeadless({"--seed", "5", "--load", partida});
     ASSERT_EQ(segunda.codigo, 0) << segunda.errores;
     // The first run's report up to its stop, then the second's after its start line, is the whole season's.
     const std::string seguida = primera.salida.substr(0, parada + 1) + segunda.salida.substr(segunda.salida.find('\n') + 1);
@@ -77,9 +77,9 @@ TEST(TemporadaHeadless, ArgumentosErroneos)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.error);
-        const TEjecucion r = ejecutar(c.args);
+        const TEjecucion r = ejecutarHeadless(c.args);
         EXPECT_EQ(r.codigo, c.codigo);
         EXPECT_EQ(r.errores, c.error);
     }
-    EXPECT_NE(ejecutar({"--help"}).salida.find("--resolver R"), std::string::npos);
+    EXPECT_NE(ejecutarHeadless({"--help"}).salida.find("--resolver R"), std::string::npos);
 }

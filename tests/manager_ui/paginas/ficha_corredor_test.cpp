@@ -13,7 +13,7 @@ namespace {
 using namespace entorno_paginas;
 
 constexpr const char* kFicha = "scripts/manager/dlgFichaCorredor.sb";
-constexpr const char* kPagina = "scripts/manager/MenuManager.sb";
+constexpr const char* kPaginaFicha = "scripts/manager/MenuManager.sb";
 constexpr const char* kLabels[] = {"Nombre", "Equipo", "Pais", "Bandera", "Edad", "Altura", "Peso", "Pulso", "Years",
     "Ficha", "Claus", "Subida", "Llano", "Sprint", "Descns", "Crono", "Combtv", "Regld", "Exprn", "Media", "Forma",
     "Moral", "Energ"};
@@ -30,10 +30,10 @@ protected:
              "[ .TIPO \"SWITCH\" .PARAM [ .ID \"renv\" .SIZE [ 16 16 ] ] ]\n" +
              sBoton("OK");
         script(kFicha, s + "]");
-        script(kPagina, ".CONTROLES [\n" + sTexto("Fecha") + "]");
+        script(kPaginaFicha, ".CONTROLES [\n" + sTexto("Fecha") + "]");
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
-        ir(kPagina);
+        ir(kPaginaFicha);
     }
     CCorredor* rider(int i) const { return carrera()->getParticipanteJugador()->getCorredores()[std::size_t(i)].get(); }
     void abrir(int id, bool renovar, bool mercado)

@@ -13,10 +13,10 @@ namespace {
 
 using namespace entorno_paginas;
 
-constexpr const char* kPagina = "scripts/manager/Fichajes.sb";
+constexpr const char* kPaginaFichajes = "scripts/manager/Fichajes.sb";
 constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
 constexpr const char* kOferta = "scripts/manager/dlgOferta.sb";
-constexpr const char* kFicha = "scripts/manager/dlgFichaCorredor.sb";
+constexpr const char* kFichaFichajes = "scripts/manager/dlgFichaCorredor.sb";
 
 // The sale list of the career, then its first three free riders: the small season's market lists no free rider
 // before it ends.
@@ -46,11 +46,11 @@ protected:
                         sLista("CorrFich", 4) + sBoton("OF_VENTA") + sBoton("OF_FICHA") + "]";
         for (std::size_t p = s.find("UNAX"); p != std::string::npos; p = s.find("UNAX"))
             s.replace(p, 4, "UNA0");
-        script(kPagina, s);
+        script(kPaginaFichajes, s);
         script(kMensaje, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
         script(kOferta, ".CONTROLES [\n" + sTexto("NOMBRE") + sBoton("CANCEL") +
                             "[ .TIPO \"EDITBOX\" .PARAM [ .ID \"TMP\" .SIZE [ 100 20 ] .TEXTO [ .CADENA \"\" ] ] ]\n]");
-        script(kFicha, ".CONTROLES [\n" + sTexto("Nombre") + sBoton("ok") + "]");
+        script(kFichaFichajes, ".CONTROLES [\n" + sTexto("Nombre") + sBoton("ok") + "]");
         propia = std::make_unique<TemporadaConLibres>();
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
@@ -60,8 +60,8 @@ protected:
     CParticipante* otro() const { return carrera()->getParticipante(1); }
     void entrar()
     {
-        ir(kPagina);
-        ASSERT_EQ(rutaActual(), kPagina);
+        ir(kPaginaFichajes);
+        ASSERT_EQ(rutaActual(), kPaginaFichajes);
     }
     int fila(const char* nombre, int id)
     {
@@ -177,7 +177,7 @@ TEST_F(FichajesTest, UnEquipoSinSusCorredoresEnVentaYNadaSinSeleccion)
     const std::string nombre = celda("Venta", 0, 1);
     ASSERT_TRUE(enviar("Venta", TC_MULTI_LISTA, EV_MULTILISTA_DOBLE_CLIC, 0, 1));
     frame(2);
-    ASSERT_EQ(dialogos(), std::vector<std::string>{kFicha});
+    ASSERT_EQ(dialogos(), std::vector<std::string>{kFichaFichajes});
     EXPECT_EQ(texto("Nombre", TC_TEXTO), nombre);
     pulsar("ok");
     EXPECT_TRUE(dialogos().empty());

@@ -13,8 +13,8 @@ namespace {
 using namespace entorno_paginas;
 
 constexpr const char* kInfo = "scripts/manager/dlgInfoEquipo.sb";
-constexpr const char* kFicha = "scripts/manager/dlgFichaCorredor.sb";
-constexpr const char* kPagina = "scripts/manager/MenuManager.sb";
+constexpr const char* kFichaEquipo = "scripts/manager/dlgFichaCorredor.sb";
+constexpr const char* kPaginaEquipo = "scripts/manager/MenuManager.sb";
 
 class InfoEquipoTest : public EntornoPaginas {
 protected:
@@ -23,13 +23,13 @@ protected:
         EntornoPaginas::SetUp();
         script(kInfo, ".CONTROLES [\n" + sTexto("NombreEq") + sTexto("NombrePais") + sTexto("Bandera") +
                           sTexto("Presupuesto") + sLista("CORREDORES", 19) + sBoton("OK") + sBoton("Otro") + "]");
-        script(kFicha, ".CONTROLES [\n" + sTexto("Nombre") + sBoton("ok") +
+        script(kFichaEquipo, ".CONTROLES [\n" + sTexto("Nombre") + sBoton("ok") +
                            "[ .TIPO \"SWITCH\" .PARAM [ .ID \"fich\" .SIZE [ 16 16 ] ] ]\n"
                            "[ .TIPO \"SWITCH\" .PARAM [ .ID \"renv\" .SIZE [ 16 16 ] ] ]\n]");
-        script(kPagina, ".CONTROLES [\n" + sTexto("Fecha") + "]");
+        script(kPaginaEquipo, ".CONTROLES [\n" + sTexto("Fecha") + "]");
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
-        ir(kPagina);
+        ir(kPaginaEquipo);
     }
     // Opened as the new-game screen opens it, the path in another case.
     void abrir(std::unique_ptr<int> id)
@@ -55,7 +55,7 @@ TEST_F(InfoEquipoTest, ElEquipoYUnaFichaDeSoloLecturaQueVuelve)
     const std::string nombre = celda("CORREDORES", 2, 1);
     ASSERT_TRUE(enviar("CORREDORES", TC_MULTI_LISTA, EV_MULTILISTA_DOBLE_CLIC, 2, 1));
     frame(2);
-    ASSERT_EQ(dialogos(), (std::vector<std::string>{kInfo, kFicha}));
+    ASSERT_EQ(dialogos(), (std::vector<std::string>{kInfo, kFichaEquipo}));
     EXPECT_EQ(texto("Nombre", TC_TEXTO), nombre);
     EXPECT_TRUE(control("fich", TC_SWITCH)->getOculto());
     EXPECT_TRUE(control("renv", TC_SWITCH)->getOculto());
@@ -63,7 +63,7 @@ TEST_F(InfoEquipoTest, ElEquipoYUnaFichaDeSoloLecturaQueVuelve)
     ASSERT_EQ(dialogos(), std::vector<std::string>{kInfo});
     pulsar("Otro");
     EXPECT_TRUE(dialogos().empty());
-    EXPECT_EQ(rutaActual(), kPagina);
+    EXPECT_EQ(rutaActual(), kPaginaEquipo);
 }
 
 TEST_F(InfoEquipoTest, SinEquipoQuedanLosTextosDelScript)

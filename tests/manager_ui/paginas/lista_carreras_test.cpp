@@ -18,7 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr const char* kLista = "scripts/manager/ListaCarreras.sb";
-constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
+constexpr const char* kMensajeCarreras = "scripts/manager/dlgMessageBox.sb";
 
 // Rows of "CARRERAS" in date order.
 enum Fila { UNO, DOS, TRES, CUATRO, CINCO };
@@ -56,7 +56,7 @@ protected:
             lista += "[ .FICHERO \"" + fichero + "\" ]\n";
         }
         script("scripts/competicion/carreras.sb", lista + "]");
-        script(kMensaje, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
+        script(kMensajeCarreras, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
         // Two rows show at a time, so the race of the day can be scrolled to the top.
         script(kLista, ".CONTROLES [\n" + sTexto("Tip") + sTexto("Fecha") + sTexto("NomEq") +
                            "[ .TIPO \"MULTI_LISTA\" .PARAM [ .ID \"CARRERAS\" .SIZE [ 600 30 ] .TIPOSEL \"ACTV\" "
@@ -104,7 +104,7 @@ protected:
     {
         std::vector<std::string> textos;
         for (int i = 0; i < 10 && !dialogos().empty(); ++i) {
-            EXPECT_THAT(dialogos(), ElementsAre(kMensaje));
+            EXPECT_THAT(dialogos(), ElementsAre(kMensajeCarreras));
             EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Not possible");
             textos.push_back(texto("<Param2>", TC_TEXTO));
             pulsar("OK");

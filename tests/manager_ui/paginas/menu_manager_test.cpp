@@ -18,7 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
-constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
+constexpr const char* kMensajeMenu = "scripts/manager/dlgMessageBox.sb";
 constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
 
 // Records the dialog results its page would get, so a stand-in dialog can hand back a chosen value.
@@ -144,7 +144,7 @@ TEST_P(DiaDeCarreraTest, ContinuarEnDiaDeCarrera)
         break;
     case Salida::Ipns:
     case Salida::Esin:
-        EXPECT_THAT(dialogos(), ElementsAre(kMensaje)) << k.nombre;
+        EXPECT_THAT(dialogos(), ElementsAre(kMensajeMenu)) << k.nombre;
         EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Attention") << k.nombre;
         EXPECT_EQ(texto("<Param2>", TC_TEXTO),
             std::string(carrera()->getCarreraActual()->getNombre()) + "\n" +
@@ -209,7 +209,7 @@ protected:
     CTemporadaFin* fin() const { return static_cast<CTemporadaFin*>(carrera()); }
     void finDeTemporadaMostrado()
     {
-        EXPECT_THAT(dialogos(), ElementsAre(kMensaje));
+        EXPECT_THAT(dialogos(), ElementsAre(kMensajeMenu));
         EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Game over");
         EXPECT_EQ(texto("<Param2>", TC_TEXTO), "The season is over.");
         // Its OK restarts the career and leads to the main menu.

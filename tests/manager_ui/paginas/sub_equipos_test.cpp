@@ -11,7 +11,7 @@ namespace {
 
 using namespace entorno_paginas;
 
-constexpr const char* kPagina = "scripts/manager/Sub-Equipos.sb";
+constexpr const char* kPaginaSubEquipos = "scripts/manager/Sub-Equipos.sb";
 constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
 constexpr const char* kFicha = "scripts/manager/dlgFichaCorredor.sb";
 constexpr int kVuelta = 7;
@@ -33,7 +33,7 @@ protected:
             const std::size_t p = s.find("UNAX", k == 0 ? 0 : s.find("\"Subequipo\""));
             s.replace(p, 4, "MULT");
         }
-        script(kPagina, s + "]");
+        script(kPaginaSubEquipos, s + "]");
         script(kMensaje, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
         script(kFicha, ".CONTROLES [\n" + sTexto("Nombre") + sBoton("ok") +
                            "[ .TIPO \"SWITCH\" .PARAM [ .ID \"fich\" .SIZE [ 16 16 ] ] ]\n"
@@ -44,8 +44,8 @@ protected:
     }
     void entrar()
     {
-        ir(kPagina);
-        ASSERT_EQ(rutaActual(), kPagina);
+        ir(kPaginaSubEquipos);
+        ASSERT_EQ(rutaActual(), kPaginaSubEquipos);
     }
     // Shift-clicks: exactly these rows selected, in this order.
     void elegir(const char* nombre, std::vector<int> filasElegidas)

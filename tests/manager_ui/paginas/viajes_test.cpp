@@ -12,8 +12,8 @@ namespace {
 
 using namespace entorno_paginas;
 
-constexpr const char* kPagina = "scripts/manager/Viajes.sb";
-constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
+constexpr const char* kPaginaViajes = "scripts/manager/Viajes.sb";
+constexpr const char* kMensajeViajes = "scripts/manager/dlgMessageBox.sb";
 constexpr const char* kSwitches[8] = {"Bus", "Tren", "Avion", "Hotel1", "Hotel2", "Hotel3", "Hotel4", "Hotel5"};
 
 class ViajesTest : public EntornoPaginas {
@@ -29,8 +29,8 @@ protected:
         for (const char* w : kSwitches)
             s += std::string("[ .TIPO \"SWITCH\" .PARAM [ .ID \"") + w +
                  "\" .SIZE [ 16 16 ] .TEXTO [ .CADENA \"-\" ] ] ]\n";
-        script(kPagina, s + "[ .TIPO \"SWITCH\" .PARAM [ .ID \"Otro\" .SIZE [ 16 16 ] ] ]\n]");
-        script(kMensaje, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
+        script(kPaginaViajes, s + "[ .TIPO \"SWITCH\" .PARAM [ .ID \"Otro\" .SIZE [ 16 16 ] ] ]\n]");
+        script(kMensajeViajes, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
         for (int i = 0; i < carrera()->numCarreras() && ids.size() < 2; ++i) {
@@ -44,8 +44,8 @@ protected:
     }
     void entrar()
     {
-        ir(kPagina);
-        ASSERT_EQ(rutaActual(), kPagina);
+        ir(kPaginaViajes);
+        ASSERT_EQ(rutaActual(), kPaginaViajes);
     }
     CViaje* viaje(int id) const { return carrera()->getParticipanteJugador()->getViaje(id); }
     int fila(int id)
@@ -149,7 +149,7 @@ TEST_F(ViajesTest, UnaCarreraEmpezadaRechazaConER14YLosSwitchesVuelven)
     clic(ids[1]);
     const std::vector<int> antes = encendidos();
     conmutar("Bus");
-    EXPECT_EQ(dialogos(), std::vector<std::string>{kMensaje});
+    EXPECT_EQ(dialogos(), std::vector<std::string>{kMensajeViajes});
     EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Started");
     pulsar("OK");
     EXPECT_EQ(encendidos(), antes);

@@ -28,13 +28,13 @@ using ::testing::IsEmpty;
 constexpr const char* kInicio = "scripts/manager/Inicio.sb";
 constexpr const char* kMenu = "scripts/manager/menuppal.sb";
 constexpr const char* kNueva = "scripts/manager/empezarPartida.sb";
-constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
+constexpr const char* kMenuManagerFrontal = "scripts/manager/MenuManager.sb";
 constexpr const char* kCreditos = "scripts/manager/Creditos.sb";
 constexpr const char* kAgradece = "scripts/manager/Agradece.sb";
-constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
+constexpr const char* kMensajeFrontal = "scripts/manager/dlgMessageBox.sb";
 constexpr const char* kCargar = "scripts/manager/dlgCargar.sb";
 constexpr const char* kGrabar = "scripts/manager/dlgGrabar.sb";
-constexpr const char* kIndEtapa = "scripts/manager/IndEtapa.sb";
+constexpr const char* kIndEtapaFrontal = "scripts/manager/IndEtapa.sb";
 
 std::string boton(const char* nombre)
 {
@@ -68,7 +68,7 @@ protected:
         script(kNueva, ".CONTROLES [\n" + etiqueta("Tip", "") + etiqueta("NombreEq", "none") + edit("EditNombre") +
                            boton("0") + boton("07") + boton("12ab") + boton("ab") + boton("1") + boton("2") +
                            boton("Continuar") + boton("Cargar") + boton("Abortar") + boton("InfoEquipo") + "]");
-        script(kMensaje, ".CONTROLES [\n" + etiqueta("<Param1>", "first") + etiqueta("<Param2>", "second") +
+        script(kMensajeFrontal, ".CONTROLES [\n" + etiqueta("<Param1>", "first") + etiqueta("<Param2>", "second") +
                              boton("OK") + boton("Otro") + "]");
         const std::string partidas = ".CONTROLES [\n[ .TIPO \"MULTI_LISTA\" .PARAM [ .ID \"Ficheros\" "
                                      ".SIZE [ 200 100 ] .TIPOSEL \"UNAX\" .COLUMNAS [ [ .ANCHO 200 ] ] ] ]\n" +
@@ -224,7 +224,7 @@ TEST_F(FrontalTest, ContinuarSinEquipoYConNombreUsado)
     empezarEn(kNueva);
     escribirNombre("Typed by the player");
     pulsar("Continuar");
-    ASSERT_THAT(dialogos(), ElementsAre(kMensaje));
+    ASSERT_THAT(dialogos(), ElementsAre(kMensajeFrontal));
     EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Cannot start");
     EXPECT_EQ(texto("<Param2>", TC_TEXTO), "No team");
     pulsar("OK");
@@ -238,7 +238,7 @@ TEST_F(FrontalTest, ContinuarSinEquipoYConNombreUsado)
     pulsar("2");
     escribirNombre(otro.c_str());
     pulsar("Continuar");
-    ASSERT_THAT(dialogos(), ElementsAre(kMensaje));
+    ASSERT_THAT(dialogos(), ElementsAre(kMensajeFrontal));
     EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Name taken");
     pulsar("OK");
     EXPECT_EQ(rutaActual(), kNueva);
@@ -246,7 +246,7 @@ TEST_F(FrontalTest, ContinuarSinEquipoYConNombreUsado)
 
     escribirNombre("Ana Brel");
     pulsar("Continuar");
-    EXPECT_EQ(rutaActual(), kMenuManager);
+    EXPECT_EQ(rutaActual(), kMenuManagerFrontal);
     const CParticipante* jugador = carrera()->getParticipanteJugador();
     EXPECT_TRUE(jugador->esJugador());
     EXPECT_EQ(jugador->getEquipo()->getId(), 2);
@@ -274,7 +274,7 @@ TEST_F(FrontalTest, MessageBoxLlenaLosParesYCierraConOk)
     auto base = std::make_unique<PantallaPrueba>("base", registro);
     PantallaPrueba& abridor = *base;
     gp->registrarPantalla(std::move(base), "scripts/manager/base.sb");
-    gp->registrarPantalla(std::make_unique<CDlgMessageBox>(), kMensaje);
+    gp->registrarPantalla(std::make_unique<CDlgMessageBox>(), kMensajeFrontal);
     frame();
 
     struct Caso {
@@ -293,20 +293,20 @@ TEST_F(FrontalTest, MessageBoxLlenaLosParesYCierraConOk)
         std::vector<const char*> textos = c.textos;
         textos.push_back(nullptr);
         lista->asignarLista(textos.data());
-        abridor.navegador()->abrirDialogo(kMensaje, CValorPantalla::registro(std::move(lista)), 7);
+        abridor.navegador()->abrirDialogo(kMensajeFrontal, CValorPantalla::registro(std::move(lista)), 7);
         frame();
-        ASSERT_THAT(dialogos(), ElementsAre(kMensaje));
+        ASSERT_THAT(dialogos(), ElementsAre(kMensajeFrontal));
         EXPECT_EQ(texto("<Param1>", TC_TEXTO), c.param1);
         EXPECT_EQ(texto("<Param2>", TC_TEXTO), c.param2);
         pulsar("Otro");
-        EXPECT_THAT(dialogos(), ElementsAre(kMensaje)) << "only OK closes it";
+        EXPECT_THAT(dialogos(), ElementsAre(kMensajeFrontal)) << "only OK closes it";
         registro.clear();
         pulsar("OK");
         EXPECT_THAT(dialogos(), IsEmpty());
         EXPECT_THAT(registro, ElementsAre("base:onResultadoDialogo(0,7)"));
     }
     // No list at all: the script's texts.
-    abridor.navegador()->abrirDialogo(kMensaje, CValorPantalla(), 0);
+    abridor.navegador()->abrirDialogo(kMensajeFrontal, CValorPantalla(), 0);
     frame();
     EXPECT_EQ(texto("<Param1>", TC_TEXTO), "first");
 }
@@ -316,7 +316,7 @@ TEST_F(FrontalTest, VictoriaLlevaALaClasificacionDeEtapaConLaMismaCarrera)
     gp = std::make_unique<CGestorPantallas>(nullptr);
     ASSERT_TRUE(gp->inicializar(nullptr, nullptr, nullptr));
     gp->registrarPantalla(std::make_unique<PantallaPrueba>("inicio", registro), kInicio);
-    gp->registrarPantalla(std::make_unique<PantallaPrueba>("ind", registro), kIndEtapa);
+    gp->registrarPantalla(std::make_unique<PantallaPrueba>("ind", registro), kIndEtapaFrontal);
     gp->registrarPantalla(std::make_unique<CPantallaVictoriaEtapa>(), "scripts/manager/VictoriaEtapa.sb");
     gp->registrarPantalla(std::make_unique<CPantallaVictoriaCarrera>(), "scripts/manager/VictoriaCarrera.sb");
     frame();
@@ -331,7 +331,7 @@ TEST_F(FrontalTest, VictoriaLlevaALaClasificacionDeEtapaConLaMismaCarrera)
         frame();
         registro.clear();
         pulsar(c.boton);
-        EXPECT_EQ(rutaActual(), kIndEtapa);
+        EXPECT_EQ(rutaActual(), kIndEtapaFrontal);
         EXPECT_THAT(registro, ElementsAre("ind:onEntrar(race " + std::to_string(c.carrera) + ")")) << c.pantalla;
     }
 }
@@ -342,7 +342,7 @@ TEST_F(FrontalTest, GrabarYCargarRestauranFechaEquipoYDinero)
     pulsar("2");
     escribirNombre("Ana Brel");
     pulsar("Continuar");
-    ASSERT_EQ(rutaActual(), kMenuManager);
+    ASSERT_EQ(rutaActual(), kMenuManagerFrontal);
     for (int i = 0; i < 5; ++i)
         carrera()->avanzarDia();
     const CFecha fecha = carrera()->getFecha();
@@ -354,12 +354,12 @@ TEST_F(FrontalTest, GrabarYCargarRestauranFechaEquipoYDinero)
     EXPECT_EQ(texto("EditNombre", TC_EDITBOX), "New career") << "NPAR without saved careers";
     escribirNombre("first");
     pulsar("OK");
-    ASSERT_THAT(dialogos(), ElementsAre(kGrabar, kMensaje));
+    ASSERT_THAT(dialogos(), ElementsAre(kGrabar, kMensajeFrontal));
     EXPECT_EQ(texto("<Param1>", TC_TEXTO), "");
     EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Saved");
     pulsar("OK");
     EXPECT_THAT(dialogos(), IsEmpty());
-    EXPECT_EQ(rutaActual(), kMenuManager);
+    EXPECT_EQ(rutaActual(), kMenuManagerFrontal);
     EXPECT_TRUE(std::filesystem::exists(tmp / "savegame/first.tch"));
 
     // Back to a fresh career, then the load from the new-game screen.
@@ -379,12 +379,12 @@ TEST_F(FrontalTest, GrabarYCargarRestauranFechaEquipoYDinero)
     EXPECT_EQ(texto("EditNombre", TC_EDITBOX), "second");
     escribirNombre("first");
     pulsar("OK");
-    ASSERT_THAT(dialogos(), ElementsAre(kCargar, kMensaje));
+    ASSERT_THAT(dialogos(), ElementsAre(kCargar, kMensajeFrontal));
     EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Loaded");
     pulsar("OK");
     frame(2);
     EXPECT_THAT(dialogos(), IsEmpty());
-    EXPECT_EQ(rutaActual(), kMenuManager);
+    EXPECT_EQ(rutaActual(), kMenuManagerFrontal);
     const CParticipante* jugador = carrera()->getParticipanteJugador();
     EXPECT_TRUE(jugador->esJugador());
     EXPECT_EQ(jugador->getEquipo()->getId(), 2);
@@ -411,7 +411,7 @@ TEST_F(FrontalTest, CargaFallidaOCanceladaSeQuedaEnPartidaNueva)
         ASSERT_THAT(dialogos(), ElementsAre(kCargar));
         escribirNombre(nombre);
         pulsar("OK");
-        ASSERT_THAT(dialogos(), ElementsAre(kCargar, kMensaje)) << nombre;
+        ASSERT_THAT(dialogos(), ElementsAre(kCargar, kMensajeFrontal)) << nombre;
         EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Not loaded") << nombre;
         pulsar("OK");
         frame(3);
@@ -433,17 +433,17 @@ TEST_F(FrontalTest, GrabarConNombreRechazadoNoEscribeNada)
     empezarEn(kNueva);
     pulsar("1");
     pulsar("Continuar");
-    ASSERT_EQ(rutaActual(), kMenuManager);
+    ASSERT_EQ(rutaActual(), kMenuManagerFrontal);
     const std::set<std::string> antes = ficheros();
     for (const char* nombre : {"../x", "", ".hidden", "a/b", "a\\b", "c:x"}) {
         gestor()->abrirDialogo(kGrabar, 0, 0);
         frame();
         escribirNombre(nombre);
         pulsar("OK");
-        ASSERT_THAT(dialogos(), ElementsAre(kGrabar, kMensaje)) << nombre;
+        ASSERT_THAT(dialogos(), ElementsAre(kGrabar, kMensajeFrontal)) << nombre;
         EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Not saved") << nombre;
         pulsar("OK");
-        EXPECT_EQ(rutaActual(), kMenuManager);
+        EXPECT_EQ(rutaActual(), kMenuManagerFrontal);
         EXPECT_THAT(dialogos(), IsEmpty());
     }
     EXPECT_EQ(ficheros(), antes);
@@ -452,7 +452,7 @@ TEST_F(FrontalTest, GrabarConNombreRechazadoNoEscribeNada)
     gestor()->abrirDialogo(kGrabar, 0, 0);
     frame();
     pulsar("CANCELAR");
-    EXPECT_EQ(rutaActual(), kMenuManager);
+    EXPECT_EQ(rutaActual(), kMenuManagerFrontal);
     EXPECT_THAT(dialogos(), IsEmpty());
 }
 

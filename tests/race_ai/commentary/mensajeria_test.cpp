@@ -43,7 +43,7 @@ bool contarAsignaciones() {
 bool contarAsignaciones() { return false; }
 #endif
 
-const std::string kGround =
+const std::string kGroundMensajeria =
     "GROUND_TERMS:\n"
     "@GROUP\n%CYCLIST%;\nthe %SIZE% in %PLACE% position;\n"
     "@SIZE\n%1% lone rider;\n%10% group;\n%500% bunch;\n"
@@ -101,7 +101,7 @@ protected:
 }  // namespace
 
 TEST_F(MensajeriaTest, ListaDeDiezMensajesSinElMasViejo) {
-    arrancar(kGround + "@VIRTUAL_LIDER_GENERAL\n%CYCLIST1% leads %CYCLIST2% by %TIME%;\n");
+    arrancar(kGroundMensajeria + "@VIRTUAL_LIDER_GENERAL\n%CYCLIST1% leads %CYCLIST2% by %TIME%;\n");
     CMensajeria& m = mensajeria();
     EXPECT_FALSE(m.hayNuevos());
     for (int i = 1; i <= 11; ++i)
@@ -138,7 +138,7 @@ TEST_F(MensajeriaTest, ListaDeDiezMensajesSinElMasViejo) {
 TEST_F(MensajeriaTest, TextosLargosSalenEnteros) {
     // Words and phrases far longer than the room texts are given up front.
     const std::string palabra(100, 'b'), frase(600, 'x');
-    std::string ground = kGround;
+    std::string ground = kGroundMensajeria;
     ground.replace(ground.find("bunch"), 5, palabra);
     arrancar(ground + "@TERRAIN_GROUP_PLAIN\n" + frase + " %GROUP% " + frase + ";\n");
     CMensajeria& m = mensajeria();
@@ -150,7 +150,7 @@ TEST_F(MensajeriaTest, TextosLargosSalenEnteros) {
 }
 
 TEST_F(MensajeriaTest, TiposDesactivadosAvisosYEquipoDelJugador) {
-    arrancar(kGround + "@RETIREMENT\n%CYCLIST% abandons;\n@ORDER_ATTACK_FAIL\n%CYCLIST% fails in %GROUP%;\n");
+    arrancar(kGroundMensajeria + "@RETIREMENT\n%CYCLIST% abandons;\n@ORDER_ATTACK_FAIL\n%CYCLIST% fails in %GROUP%;\n");
     CMensajeria& m = mensajeria();
     // The engine silences the two control-of-group states.
     EXPECT_FALSE(m.habilitado(STATE_CONTROL_GROUP_GET_TO));
@@ -185,7 +185,7 @@ TEST_F(MensajeriaTest, TiposDesactivadosAvisosYEquipoDelJugador) {
 }
 
 TEST_F(MensajeriaTest, PublicarPorNumeroDeCiclistaYArgumentosErroneos) {
-    arrancar(kGround + "@RETIREMENT\n%CYCLIST% abandons;\n@COUNTER_CLOCK_START\n%CYCLIST% starts;\n"
+    arrancar(kGroundMensajeria + "@RETIREMENT\n%CYCLIST% abandons;\n@COUNTER_CLOCK_START\n%CYCLIST% starts;\n"
                        "@STATE_TIRED_SUFFERING\n%CYCLIST% suffers in %GROUP%;\n");
     CMensajeria& m = mensajeria();
     // The rider's own group fills a group variable that follows the rider.
@@ -208,7 +208,7 @@ TEST_F(MensajeriaTest, PublicarPorNumeroDeCiclistaYArgumentosErroneos) {
 }
 
 TEST_F(MensajeriaTest, FicheroQueNoSeParseaSeInformaYSeConservaLoLeido) {
-    const std::string texto = kGround + "@RETIREMENT\n%CYCLIST% abandons;\n@BOGUS\nx;\n";
+    const std::string texto = kGroundMensajeria + "@RETIREMENT\n%CYCLIST% abandons;\n@BOGUS\nx;\n";
     const int posicion = static_cast<int>(texto.find("@BOGUS") + 6);
     CRegistroErrores errores;
     arrancar(texto);
@@ -218,7 +218,7 @@ TEST_F(MensajeriaTest, FicheroQueNoSeParseaSeInformaYSeConservaLoLeido) {
 }
 
 TEST_F(MensajeriaTest, EventosDelBus) {
-    arrancar(kGround +
+    arrancar(kGroundMensajeria +
              "@GROUP_BREAK\n%GROUP1% split by %REASON%;\n"
              "@MULTIPLE_ATTACK_SUCCESS\n%GROUP2% away from %GROUP1%;\n"
              "@INDIVIDUAL_ATTACK_SUCCESS\n%CYCLIST% away from %GROUP%;\n"
@@ -302,7 +302,7 @@ TEST_F(MensajeriaTest, EventosDelBus) {
 }
 
 TEST_F(MensajeriaTest, ComentarioPeriodicoConEspera) {
-    arrancar(kGround + "@TERRAIN_GROUP_PLAIN\n%GROUP% is on the flat;\n@HIGH_SPEED\n%GROUP% is fast;\n"
+    arrancar(kGroundMensajeria + "@TERRAIN_GROUP_PLAIN\n%GROUP% is on the flat;\n@HIGH_SPEED\n%GROUP% is fast;\n"
                        "@LOW_SPEED\n%GROUP% is slow;\n");
     CMensajeria& m = mensajeria();
     pasos(10);

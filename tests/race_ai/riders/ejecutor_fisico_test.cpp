@@ -14,7 +14,7 @@
 #include "race_ai/spine/tabla_recorrido.h"
 
 namespace {
-constexpr TPerfilFisico kPerfil = {60, 55, 99, 40, 70, 50, 40, 0, 65, 50, 30, 0};
+constexpr TPerfilFisico kPerfilEjecutor = {60, 55, 99, 40, 70, 50, 40, 0, 65, 50, 30, 0};
 constexpr int FILAS = 40;
 
 // Proposes a MOVER every tick: `impar` on odd calls, `par` on even ones.
@@ -42,7 +42,7 @@ protected:
         grupo = std::make_unique<CGrupo>(0, 0, 500, kmh, FILAS, &tabla);
     }
     CCiclista* ciclista(int carril, int fila) {
-        ciclistas.push_back(std::make_unique<CCiclista>("C", 1, 0, kPerfil, &fichero));
+        ciclistas.push_back(std::make_unique<CCiclista>("C", 1, 0, kPerfilEjecutor, &fichero));
         CCiclista* c = ciclistas.back().get();
         c->numero = static_cast<int>(ciclistas.size()) - 1;
         EXPECT_TRUE(grupo->agregarCiclista(c, carril, fila, 0));
@@ -118,7 +118,7 @@ TEST_F(EjecutorTest, TiempoMinimoDeMovimiento) {
     auto a = ajustesPrueba({{"fc_tiempo_minimo", "6"}, {"fc_tiempo_base", "2"}, {"fc_multiplicador_velocidad", "0.1"},
                             {"fc_multiplicador_prioridad", "1.0"}, {"fc_fudge_factor", "3"}});
     CInitFile f(a);
-    CEjecutorFisico e(nullptr, kPerfil, &f);
+    CEjecutorFisico e(nullptr, kPerfilEjecutor, &f);
     // (9 - 9) x 1 + (0..2) + 2 - 60 x 0.1 is at most -2: raised to 6.
     for (int i = 0; i < 20; ++i) EXPECT_EQ(e.duracionMovimiento(9, 60.0f), 6);
     // (9 - 0) x 1 + (0..2) + 2 - 0 is 11..13.

@@ -16,7 +16,7 @@
 namespace {
 // Climb 60, r3 55, energy 99, r3b 40, flat 70, sprint 50, A 40, reliability 0 (never a bad day), descent 65,
 // form 50, B 30.
-constexpr TPerfilFisico kPerfil = {60, 55, 99, 40, 70, 50, 40, 0, 65, 50, 30, 0};
+constexpr TPerfilFisico kPerfilEstado = {60, 55, 99, 40, 70, 50, 40, 0, 65, 50, 30, 0};
 constexpr int TICKS_ACTUALIZACION = 10;
 constexpr int TICKS_POR_MINUTO = 600;
 
@@ -24,7 +24,7 @@ class EstadoFisicoTest : public ::testing::Test {
 protected:
     EstadoFisicoTest() : fichero(ajustesPorDefecto()) { aleatorioIA().setSemilla(1234); }
 
-    std::unique_ptr<CCiclista> ciclista(TPerfilFisico p = kPerfil) {
+    std::unique_ptr<CCiclista> ciclista(TPerfilFisico p = kPerfilEstado) {
         auto c = std::make_unique<CCiclista>("Prueba", 1, 0, p, &fichero);
         c->numero = 7;
         return c;
@@ -150,7 +150,7 @@ TEST_F(EstadoFisicoTest, VelocidadPosibleYEsfuerzoRequeridoSonInversos) {
         }
     }
     // A climber is quicker uphill than a rouleur with the same effort.
-    TPerfilFisico escalador = kPerfil;
+    TPerfilFisico escalador = kPerfilEstado;
     escalador[0] = 90;
     auto e = ciclista(escalador);
     EXPECT_GT(e->getEstadoFisico().velocidadPosible(6), f.velocidadPosible(6));
@@ -161,7 +161,7 @@ TEST_F(EstadoFisicoTest, VelocidadPosibleYEsfuerzoRequeridoSonInversos) {
 TEST_F(EstadoFisicoTest, EnSubidaPagaLoQueExcedeSuMejorEsfuerzo) {
     // A climber and a rouleur held to the same pace beyond both their best: on a steep climb the rouleur, asked for
     // more, tires faster; on a gentle rise (below 4 %) both ride at 100 and tire alike, as before.
-    TPerfilFisico escalador = kPerfil, rodador = kPerfil;
+    TPerfilFisico escalador = kPerfilEstado, rodador = kPerfilEstado;
     escalador[0] = 90;
     rodador[0] = 40;
     struct Caso {
@@ -217,7 +217,7 @@ TEST_F(EstadoFisicoTest, AgotadoCompruebaUnaVezPorKilometro) {
 }
 
 TEST_F(EstadoFisicoTest, CercaDeLaMetaNuncaAbandonaNiConValoresCero) {
-    TPerfilFisico p = kPerfil;
+    TPerfilFisico p = kPerfilEstado;
     p[6] = p[10] = 0;  // A and B 0: the draw's range is 0
     auto c = ciclista(p);
     CEstadoFisico& f = c->getEstadoFisico();
@@ -268,7 +268,7 @@ TEST_F(EstadoFisicoTest, RacionesYRecuperacion) {
 
 TEST_F(EstadoFisicoTest, DiaMaloYFiabilidadFueraDeRango) {
     // Reliability 250 (out of range) is taken as 100: the bad day takes exactly 5 points when it comes.
-    TPerfilFisico p = kPerfil;
+    TPerfilFisico p = kPerfilEstado;
     p[7] = 250;
     bool visto = false;
     for (int semilla = 1; semilla < 400 && !visto; ++semilla) {
@@ -295,7 +295,7 @@ TEST_F(EstadoFisicoTest, DiaMaloYFiabilidadFueraDeRango) {
 }
 
 TEST_F(EstadoFisicoTest, OportunidadesConValoresCero) {
-    TPerfilFisico p = kPerfil;
+    TPerfilFisico p = kPerfilEstado;
     p[6] = p[10] = 0;
     auto c = ciclista(p);
     CEstadoFisico& f = c->getEstadoFisico();
@@ -339,7 +339,7 @@ TEST(EstadoFisico, SinClavesNoHayDivisionesPorCero) {
 TEST_F(EstadoFisicoTest, ContraElRelojCuentaLaCronoYEnRutaElLlano) {
     // Profile value 1 is the time-trial rating, 4 the flat one.
     auto velocidad = [this](int crono, int llano, bool contrarreloj) {
-        TPerfilFisico p = kPerfil;
+        TPerfilFisico p = kPerfilEstado;
         p[1] = crono;
         p[4] = llano;
         return CEstadoFisico(nullptr, p, &fichero, contrarreloj).velocidadPosible(0);
@@ -370,8 +370,8 @@ TEST_F(EstadoFisicoTest, MuyAtrasSeDosificaHastaLaMeta) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
-        CEstadoFisico f(nullptr, kPerfil, &fichero, k.contrarreloj);
-        CEstadoFisico libre(nullptr, kPerfil, &fichero, k.contrarreloj);
+        CEstadoFisico f(nullptr, kPerfilEstado, &fichero, k.contrarreloj);
+        CEstadoFisico libre(nullptr, kPerfilEstado, &fichero, k.contrarreloj);
         TEntornoFisico e = entorno;
         e.tick = TICKS_ACTUALIZACION;
         e.kmRestantes = 100;

@@ -12,7 +12,7 @@
 #include "race_ai/spine/tabla_recorrido.h"
 
 namespace {
-constexpr TPerfilFisico kPerfil = {60, 55, 99, 40, 70, 50, 40, 0, 65, 50, 30, 0};
+constexpr TPerfilFisico kPerfilNavegador = {60, 55, 99, 40, 70, 50, 40, 0, 65, 50, 30, 0};
 
 struct TTramoPrueba {
     int puntos;
@@ -21,7 +21,7 @@ struct TTramoPrueba {
 
 class NavegadorTest : public ::testing::Test {
 protected:
-    NavegadorTest() : fichero(ajustesPorDefecto()), ciclista("N", 1, 0, kPerfil, &fichero) {}
+    NavegadorTest() : fichero(ajustesPorDefecto()), ciclista("N", 1, 0, kPerfilNavegador, &fichero) {}
 
     void recorrido(const std::vector<TTramoPrueba>& tramos) {
         std::vector<int> puntos;
@@ -106,7 +106,7 @@ TEST_F(NavegadorTest, CurvaALaIzquierdaYEntradaEnMitad) {
     std::string t;
     nav().toString(t);
     EXPECT_EQ(t, "M_NAV: STD CURVE2 REFINDEX 0 CVT -1.00 PND 0.00 PRD 5\n");
-    CCiclista otro("O", 2, 0, kPerfil, &fichero);
+    CCiclista otro("O", 2, 0, kPerfilNavegador, &fichero);
     otro.cerebro.getNavegador().setTabla(&tabla);
     otro.gpos = {6, 10, 1};
     esperarLista(otro.cerebro.getNavegador().tick(), IZQUIERDA, ATRAS_IZQUIERDA, ATRAS, 5);
@@ -132,7 +132,7 @@ TEST_F(NavegadorTest, Prioridades) {
                  {100, -1.5f, 7}};   // 6 + 2 - 1
     for (const Caso& c : casos) {
         recorrido({{200, 0.0f}, {c.puntos, c.giro}, {200, 0.0f}});
-        CCiclista r("P", 3, 0, kPerfil, &fichero);
+        CCiclista r("P", 3, 0, kPerfilNavegador, &fichero);
         r.cerebro.getNavegador().setTabla(&tabla);
         r.gpos = {6, 199, 0};
         const OrdenFisica* o = r.cerebro.getNavegador().tick();
@@ -146,7 +146,7 @@ TEST_F(NavegadorTest, UnGrupoMasRapidoEmpiezaAntes) {
     int anterior = 1000;
     for (float kmh : {0.0f, 18.0f, 36.0f, 54.0f}) {
         velocidad(kmh);
-        CCiclista r("V", 4, 0, kPerfil, &fichero);
+        CCiclista r("V", 4, 0, kPerfilNavegador, &fichero);
         r.grupo = grupo.get();
         CNavegador& n = r.cerebro.getNavegador();
         n.setTabla(&tabla);

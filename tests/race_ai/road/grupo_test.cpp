@@ -14,7 +14,7 @@
 
 namespace {
 // Behaviours that ask for fixed rhythms.
-class CComportamientosPrueba : public CInterfazComportamientosGrupo {
+class CComportamientosPruebaGrupo : public CInterfazComportamientosGrupo {
 public:
     int numComportamientos(const CGrupo&) const override { return static_cast<int>(ritmos.size()); }
     float getRitmoPedido(const CGrupo&, int i) const override { return ritmos[static_cast<size_t>(i)]; }
@@ -235,7 +235,7 @@ TEST_F(GrupoTest, ElArbitroAcercaElRitmoAlPedido) {
     claves["ng_paso_ritmo"] = "0.5";
     claves["av_frecuencia_arbitrio"] = "3";
     leerAjustesNavegacion(CInitFile(claves));
-    CComportamientosPrueba comp;
+    CComportamientosPruebaGrupo comp;
     CGrupo g(0, 0, 0, 40.0f, 20, &tabla);
     g.comportamientos = &comp;
     EXPECT_FLOAT_EQ(g.nav.RTM, 1.0f);
