@@ -128,7 +128,7 @@ std::string nombreTemporal(const std::string& nombre)
 {
     constexpr std::size_t kMaxComponente = 255;
     constexpr std::string_view kSufijo = ".tmp";
-    const std::size_t barra = nombre.find_last_of('/');
+    const std::size_t barra = nombre.find_last_of("/\\");
     const std::size_t inicio = barra == std::string::npos ? 0 : barra + 1;
     std::string base = nombre.substr(inicio);
     if (base.size() + kSufijo.size() > kMaxComponente)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -461,6 +462,32 @@ TEST_F(DiaTemporada, UltimoLiberadoSeGuarda)
     for (std::size_t i = 0; i < liberados.size(); ++i)
         EXPECT_EQ(otra.getParticipantes()[i]->getIdUltimoCorredorLiberado(), liberados[i]) << i;
     EXPECT_EQ(guardado(otra, "otra.sav"), uno);
+}
+
+} // namespace
+
+namespace {
+
+// The largest budget a validated database may hold: months of salaries, trips and prize money go by without any
+// sum wrapping (the sanitizer build stops on a signed overflow), and the balance stays the budget less the costs.
+TEST_F(DiaTemporada, PresupuestoMaximoNoDesborda)
+{
+    constexpr int kMaximo = std::numeric_limits<int>::max();
+    escribirBaseDatos({9, 9, 9}, 2, {kMaximo, kMaximo, kMaximo});
+    CTemporada t;
+    ASSERT_TRUE(t.comprobarBaseDatos()) << t.getError();
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    ASSERT_EQ(t.inscribirEnCarrera(7), 0);
+    while (t.getFecha() < CFecha(1, 7, 2002))
+        ASSERT_EQ(paso(t), 0);
+    for (const auto& e : t.getParticipantes()) {
+        EXPECT_GT(e->getGastoSueldos(), 0);
+        EXPECT_GT(e->getDisponible(), kMaximo - e->getGastos() - 1) << "no money lost to a wrap";
+        EXPECT_LE(e->getDisponible(), kMaximo);
+        EXPECT_EQ(e->getIngresos(), kMaximo) << "income saturates at the largest amount";
+    }
+    EXPECT_FALSE(t.estaEnDeuda());
 }
 
 } // namespace
