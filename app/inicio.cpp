@@ -185,7 +185,11 @@ bool iniciarJuego()
     crearListaPartidas((getDirectorioInstalacion() + kCarpetaPartidas).c_str(), kExtensionPartidas);
     // A manager module that does not start would leave a black screen with no way on: say so and stop.
     if (!motor.iniciarManager()) {
-        motor.mensaje(e.ventana, texto("INIM"));
+        std::string aviso = texto("INIM");
+        const std::string motivo = motor.motivoFalloManager();
+        if (!motivo.empty())
+            aviso += "\n" + motivo;
+        motor.mensaje(e.ventana, aviso.c_str());
         return false;
     }
     estadoShell().juegoIniciado = true;

@@ -4,6 +4,8 @@
 // that record every call, to check the order and to make any step fail.
 #include "platform/ventana.h"
 
+#include <string>
+
 class CConfigVideo;
 
 class CMotorInicio {
@@ -40,6 +42,8 @@ public:
     // The manager module.
     virtual bool iniciarManager() = 0;
     virtual void terminarManager() = 0;
+    // Why iniciarManager failed, for the message box; empty when there is nothing to add.
+    virtual std::string motivoFalloManager() const { return {}; }
 
     // A message box over the owner window (none: null).
     virtual void mensaje(plataforma::Ventana* propietario, const char* texto) = 0;

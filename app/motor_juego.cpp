@@ -15,6 +15,7 @@
 #include "gui/gestor_controles.h"
 #include "manager_ui/modo_manager.h"
 #include "manager_ui/pantallas/pantallas_simples.h"
+#include "season/temporada.h"
 
 namespace {
 
@@ -100,13 +101,28 @@ public:
     {
         // The main menu's way out ends the game by destroying its window.
         CPantallaMenuPpal::setVentanaJuego(getVentana);
-        return g_modoManager.init();
+        motivo_.clear();
+        // A database the career cannot play with is refused before any career is made from it.
+        CTemporada comprobacion;
+        if (!comprobacion.comprobarBaseDatos()) {
+            motivo_ = comprobacion.getError();
+            return false;
+        }
+        if (!g_modoManager.init()) {
+            motivo_ = g_modoManager.getError();
+            return false;
+        }
+        return true;
     }
     void terminarManager() override { g_modoManager.shutdown(); }
+    std::string motivoFalloManager() const override { return motivo_; }
     void mensaje(plataforma::Ventana* propietario, const char* texto) override
     {
         mensajeVentana(propietario, texto);
     }
+
+private:
+    std::string motivo_;
 };
 
 CMotorJuego g_motorJuego;

@@ -73,9 +73,14 @@ bool CListaPartidas::componerRuta(const char* nombre, char* destino, int tamano)
     if (destino && tamano > 0)
         destino[0] = '\0';
     // A point is refused too: the list cuts names at their first point, so such a career could not be picked again.
-    if (!nombre || nombre[0] == '\0' || std::strpbrk(nombre, "./\\:"))
+    if (!nombre || nombre[0] == '\0' || std::strpbrk(nombre, "./\\:") || std::strlen(nombre) > maxNombre())
         return false;
     return copiar(carpeta_ + nombre + "." + extension_, destino, tamano);
+}
+
+bool CListaPartidas::esDemasiadoLargo(const char* nombre) const
+{
+    return nombre && std::strlen(nombre) > maxNombre() && !std::strpbrk(nombre, "./\\:");
 }
 
 bool crearListaPartidas(const char* carpeta, const char* extension)

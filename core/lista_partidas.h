@@ -13,10 +13,17 @@ public:
     // '.' unless conExtension ("Error" for a name without '.'). False, and nothing written, when there is no
     // entry n or the text does not fit.
     bool getNombreFichero(int n, char* destino, int tamano, bool conCarpeta, bool conExtension) const;
+    // A file name (name, point, extension) longer than this is refused by the file system.
+    static constexpr std::size_t kMaxNombreFichero = 255;
+
     // folder + nombre + "." + extension into destino. A name the player typed must not leave the folder and must
-    // come back whole from getNombreFichero: an empty name, or one holding '.', '/', '\' or ':' is refused. False,
-    // with destino empty, when refused or when the path does not fit.
+    // come back whole from getNombreFichero: an empty name, or one holding '.', '/', '\' or ':' is refused, and so
+    // is one longer than maxNombre. False, with destino empty, when refused or when the path does not fit.
     bool componerRuta(const char* nombre, char* destino, int tamano) const;
+    // The longest name a career can be saved under.
+    std::size_t maxNombre() const { return kMaxNombreFichero - 1 - extension_.size(); }
+    // Whether a name is refused only for its length.
+    bool esDemasiadoLargo(const char* nombre) const;
 
     const std::string& getCarpeta() const { return carpeta_; }
     const std::string& getExtension() const { return extension_; }

@@ -198,8 +198,11 @@ bool CModoManager::init()
     // it every item is dropped and the pages' news lists stay empty.
     noticiasPropias_ = crearNoticias();
     carrera_ = std::make_unique<CTemporada>();
-    if (!carrera_->cargar())
+    error_.clear();
+    if (!carrera_->cargar()) {
+        error_ = carrera_->getError();
         return false;
+    }
     gestor_ = std::make_unique<CGestorPantallas>(carrera_.get());
     gestor_->inicializar(kRutaDefControles, kRutaCommonControls, kRutaSonidos);
     for (int i = 0; i < kNumPantallas; ++i)

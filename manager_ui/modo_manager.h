@@ -2,6 +2,7 @@
 // The manager front end: owns the career and the screen manager with every manager screen, from game start-up
 // (init) to shut-down.
 #include <memory>
+#include <string>
 
 class CGestorPantallas;
 class CPantalla;
@@ -20,9 +21,11 @@ public:
     CModoManager& operator=(const CModoManager&) = delete;
 
     // Makes the news list unless one exists, loads the career, then builds the screen manager and registers every
-    // screen; the first frame after it enters the start screen. False only when the career does not load: no
-    // screen manager is made then.
+    // screen; the first frame after it enters the start screen. False only when the career does not load (getError
+    // says why): no screen manager is made then.
     virtual bool init();
+    // Why the last init failed, English; empty after a success.
+    const std::string& getError() const { return error_; }
     // Safe when init never ran or ran and was undone already.
     virtual void shutdown();
 
@@ -39,4 +42,5 @@ private:
     std::unique_ptr<CTemporada> carrera_;
     // The news list was made by init (one made before, by whoever made it, is theirs to free).
     bool noticiasPropias_ = false;
+    std::string error_;
 };

@@ -45,6 +45,10 @@ public:
     // Reports every finding, one text each, and returns whether the countries and the directors' texts, ids and
     // countries passed (director skills, riders and teams are reported without changing the result).
     bool validar(const InformarErrorBD& informarError) const;
+    // The further check a career needs on top of validar: ids repeated in any table, riders' ratings outside 0-99, a
+    // rider listed twice by a team or by two teams, a team's unknown country, a budget of 0 or less, a team with
+    // fewer than minimoCorredores riders. One English text per finding, naming the record; the number of findings.
+    int validarCarrera(const InformarErrorBD& informarError, int minimoCorredores) const;
 
     // Record i in table order (null out of range); these leave the cursors alone.
     int numPaises() const { return static_cast<int>(paises_.size()); }

@@ -145,6 +145,8 @@ public:
     // Lets the rider go (null when the team does not have him) and remembers him as the last one released.
     std::unique_ptr<CCorredor> liberarCorredor(int idCorredor);
     int getIdUltimoCorredorLiberado() const { return idUltimoLiberado_; }
+    // A loaded career's (the saved entry's layout has no room for it).
+    void setIdUltimoCorredorLiberado(int id) { idUltimoLiberado_ = id; }
     // A listing that expired, an offer settled: the rider is no longer for sale.
     void caducarOfertas(int idCorredor);
     void procesarOferta(int idCorredor);

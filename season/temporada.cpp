@@ -4,6 +4,7 @@
 #include "core/informe_error.h"
 #include "platform/ficheros.h"
 #include "season/campos_fichero.h"
+#include "season/cola_partida.h"
 #include "season/enteros_fichero.h"
 #include "season/fichero_base_datos.h"
 #include "season/lectura_script.h"
@@ -24,36 +25,37 @@ namespace {
 // career's own only once the whole file proved sound, and a re-read from memory cannot fail half-way.
 class CFicheroMemoriaPartida : public CFichero {
 public:
-    explicit CFicheroMemoriaPartida(const std::vector<unsigned char>& datos) : datos_(datos) {}
+    CFicheroMemoriaPartida(const unsigned char* datos, std::size_t tamano) : datos_(datos), tamano_(tamano) {}
     void cerrar() override {}
     unsigned leer(void* buffer, unsigned n) override
     {
         if (!buffer)
             return 0;
-        const std::size_t quedan = datos_.size() - pos_;
+        const std::size_t quedan = tamano_ - pos_;
         const std::size_t k = std::min<std::size_t>(n, quedan);
         if (k == 0)
             return 0;
-        std::memcpy(buffer, datos_.data() + pos_, k);
+        std::memcpy(buffer, datos_ + pos_, k);
         pos_ += k;
         return static_cast<unsigned>(k);
     }
     unsigned escribir(const void*, unsigned) override { return 0; }
     bool posicionar(int origen, long desplazamiento) override
     {
-        const long base = origen == 0 ? 0 : origen == 1 ? static_cast<long>(pos_) : static_cast<long>(datos_.size());
+        const long base = origen == 0 ? 0 : origen == 1 ? static_cast<long>(pos_) : static_cast<long>(tamano_);
         const long destino = base + desplazamiento;
-        if (destino < 0 || destino > static_cast<long>(datos_.size()))
+        if (destino < 0 || destino > static_cast<long>(tamano_))
             return false;
         pos_ = static_cast<std::size_t>(destino);
         return true;
     }
     unsigned getPosicion() override { return static_cast<unsigned>(pos_); }
-    bool fin() override { return pos_ >= datos_.size(); }
-    std::size_t quedan() const { return datos_.size() - pos_; }
+    bool fin() override { return pos_ >= tamano_; }
+    std::size_t quedan() const { return tamano_ - pos_; }
 
 private:
-    const std::vector<unsigned char>& datos_;
+    const unsigned char* datos_;
+    std::size_t tamano_;
     std::size_t pos_ = 0;
 };
 
@@ -120,6 +122,20 @@ bool leerCuenta(CFicheroMemoriaPartida& f, std::size_t minimo, int& n)
     return true;
 }
 
+// The file written first and renamed over the save: in the same folder, its name no longer than the save's own
+// when that is at the file system's limit (a name of 255 bytes with ".tmp" after it could not be created).
+std::string nombreTemporal(const std::string& nombre)
+{
+    constexpr std::size_t kMaxComponente = 255;
+    constexpr std::string_view kSufijo = ".tmp";
+    const std::size_t barra = nombre.find_last_of("/\\");
+    const std::size_t inicio = barra == std::string::npos ? 0 : barra + 1;
+    std::string base = nombre.substr(inicio);
+    if (base.size() + kSufijo.size() > kMaxComponente)
+        base.resize(kMaxComponente - kSufijo.size());
+    return nombre.substr(0, inicio) + base + std::string(kSufijo);
+}
+
 // The ids of the modified team names and the country whose riders are renamed in every other team.
 const std::vector<int> kEquiposNombresModificados = {32, 20, 17, 19, 25, 16, 28, 15, 10, 8, 13};
 constexpr int kPaisNombresModificados = 27;
@@ -142,6 +158,8 @@ struct CTemporada::Partida {
     CEntrenamiento entrenamiento;
     std::vector<std::unique_ptr<CParticipante>> participantes;
     std::vector<std::unique_ptr<CCorredor>> corredoresLibres;
+    // From the trailer: each entry's last released rider, in entry order.
+    std::vector<std::int32_t> liberados;
 };
 
 CTemporada::CTemporada() = default;
@@ -285,8 +303,9 @@ bool CTemporada::cargar()
         cargarLocalizacion(CLocalizacion::kRuta);
     if (!getTablaLogotipos())
         crearTablaLogotipos(CTablaLogotipos::kRuta);
+    // A new career starts with no news: the previous career's items would be dated in another season.
     if (CNoticias* noticias = getNoticias())
-        noticias->purgar(fechaInicio_);
+        noticias->reiniciar(fechaInicio_);
 
     // 5. The game database; a fresh root never refuses, a missing or malformed file leaves its tables empty.
     CFicheroBaseDatos raiz;
@@ -368,6 +387,32 @@ bool CTemporada::cargar()
     return true;
 }
 
+bool CTemporada::comprobarBaseDatos()
+{
+    constexpr int kMaxMostrados = 5;
+    error_.clear();
+    CFicheroBaseDatos raiz;
+    if (!raiz.leer(kRutaBaseDatos)) {
+        error_ = std::string("the game database ") + kRutaBaseDatos + " cannot be read: " + raiz.getError();
+        reportarError(error_);
+        return false;
+    }
+    std::vector<std::string> hallazgos;
+    raiz.getBaseDatos()->validarCarrera(
+        [&](const char* m) { hallazgos.emplace_back(m); }, CParticipante::kMinimoCorredores);
+    if (hallazgos.empty())
+        return true;
+    error_ = std::string("the game database ") + kRutaBaseDatos + " cannot start a career (" +
+             std::to_string(hallazgos.size()) + (hallazgos.size() == 1 ? " finding" : " findings") +
+             ", the tool volcar_bd lists them all):";
+    for (std::size_t i = 0; i < hallazgos.size() && i < kMaxMostrados; ++i)
+        error_ += "\n" + hallazgos[i];
+    if (hallazgos.size() > kMaxMostrados)
+        error_ += "\n...";
+    reportarError(error_);
+    return false;
+}
+
 bool CTemporada::escribirPartida(CFichero& f) const
 {
     bool ok = escribirEntero32(f, kMagia) && fecha_.escribirEnteros(f) && fechaInicio_.escribirEnteros(f);
@@ -405,8 +450,12 @@ int CTemporada::guardarPartida(const char* nombre)
         reportarErrorFormato("%s: the career could not be written", nombre);
         return R_RECHAZADO;
     }
+    std::vector<std::int32_t> liberados;
+    for (const auto& p : participantes_)
+        liberados.push_back(p->getIdUltimoCorredorLiberado());
+    cola_partida::sellar(memoria.datos, liberados);
     // The old file is replaced only by a complete new one.
-    const std::string temporal = std::string(nombre) + ".tmp";
+    const std::string temporal = nombreTemporal(nombre);
     const int handle = plataforma::abrirFichero(temporal, true, true);
     if (handle == -1) {
         reportarErrorFormato("cannot create %s", temporal.c_str());
@@ -522,6 +571,17 @@ bool CTemporada::leerPartida(CFichero& fichero, Partida& p)
     return true;
 }
 
+bool CTemporada::leerLiberados(const std::vector<std::int32_t>& ids, Partida& p) const
+{
+    if (ids.size() != p.participantes.size())
+        return false;
+    for (std::int32_t id : ids)
+        if (id < -1 || id > kMaxIdCorredor)
+            return false;
+    p.liberados = ids;
+    return true;
+}
+
 int CTemporada::cargarPartida(const char* nombre)
 {
     if (!nombre || !*nombre || !cargada_)
@@ -543,17 +603,23 @@ int CTemporada::cargarPartida(const char* nombre)
     }
     disco.cerrar();
 
+    cola_partida::Lectura cola;
+    const cola_partida::Estado estado = cola_partida::comprobar(datos, cola);
+    if (estado != cola_partida::Estado::BIEN) {
+        reportarErrorFormato("%s: %s; the career is unchanged", nombre, cola_partida::describir(estado));
+        return R_RECHAZADO;
+    }
     Partida p;
     {
-        CFicheroMemoriaPartida f(datos);
-        if (!leerPartida(f, p)) {
+        CFicheroMemoriaPartida f(datos.data(), cola.tamanoCuerpo);
+        if (!leerPartida(f, p) || !leerLiberados(cola.extension, p)) {
             reportarErrorFormato("%s: not a saved career of this season, or damaged; the career is unchanged", nombre);
             return R_RECHAZADO;
         }
     }
 
     // Everything proved sound: the saved state replaces the career's.
-    CFicheroMemoriaPartida f(datos);
+    CFicheroMemoriaPartida f(datos.data(), cola.tamanoCuerpo);
     for (std::size_t i = 0; i < carreras_.size(); ++i) {
         f.posicionar(0, static_cast<long>(p.posicionesCarreras[i]));
         carreras_[i]->cargar(f);
@@ -573,10 +639,13 @@ int CTemporada::cargarPartida(const char* nombre)
     participantesCarrera_.clear();
     corredoresPorId_.clear();
     participantes_ = std::move(p.participantes);
+    for (std::size_t i = 0; i < participantes_.size(); ++i)
+        participantes_[i]->setIdUltimoCorredorLiberado(p.liberados[i]);
     corredoresLibres_ = std::move(p.corredoresLibres);
     reconstruirParticipantesCarrera();
     reconstruirCorredoresPorId();
+    // The news restart with the loaded date: the items of the career played before belong to another day.
     if (CNoticias* noticias = getNoticias())
-        noticias->rellenarListas(nullptr, nullptr);
+        noticias->reiniciar(fecha_);
     return R_HECHO;
 }

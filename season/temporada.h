@@ -80,6 +80,9 @@ public:
     // Loads a new career from the scripts and the database. False when the database root refuses to read or when
     // fewer than two teams have nine riders (getError says why).
     bool cargar();
+    // The game's start asks this before any career: false (getError says why, naming the first findings) when the
+    // game database cannot be read or fails the further check a career needs (CBaseDatosJuego::validarCarrera).
+    bool comprobarBaseDatos();
     void liberarListas();
     // English, empty after a success.
     const std::string& getError() const { return error_; }
@@ -114,9 +117,11 @@ public:
     // over, else 0.
     virtual int avanzarDia();
     virtual void setRutaTexturas(const COpcionesCarrera& opciones) { opciones_ = opciones; }
-    // 1 when the file cannot be opened or is not a complete, consistent career of this season: the career is then
-    // untouched. Else the whole saved state replaces the career's and 0.
+    // 1 when the file cannot be opened, its trailer's version or checksum does not match, or it is not a complete,
+    // consistent career of this season: the career is then untouched and the file kept. Else the whole saved state
+    // replaces the career's and 0.
     virtual int cargarPartida(const char* nombre);
+    // The career's layout, then a trailer with each entry's last released rider, the version and a checksum.
     // 1 when the file cannot be created, written or put in place of the old one (which is then as it was), else 0.
     virtual int guardarPartida(const char* nombre);
     // liberarListas, then cargar; 0.
@@ -180,6 +185,8 @@ public:
 protected:
     struct Partida;
     bool leerPartida(CFichero& f, Partida& p);
+    // The trailer's last released riders: one per entry, each -1 or an id the rider table can hold.
+    bool leerLiberados(const std::vector<std::int32_t>& ids, Partida& p) const;
     bool escribirPartida(CFichero& f) const;
     void reconstruirCorredoresPorId();
     void aplicarNombres();

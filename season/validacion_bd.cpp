@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -53,6 +54,20 @@ constexpr const char* kEqpNumDirectores
     = "(ERROR) Equipo con numero de directores no validos : Id Equipo: %i, Numero directores: %i";
 constexpr const char* kEqpDirector
     = "(ERROR) Equipo con un director que no esta en la lista de directores : Id Equipo: %i, Id Corredor: %i";
+
+// The further check's texts: what the list above lets through and the career cannot play with.
+constexpr const char* kPaisRepetido = "Country id repeated in the table of countries: (Country id: %i, Name: %s)";
+constexpr const char* kDirRepetido = "Director id repeated in the table of directors: (Id: %i, Long name: %s)";
+constexpr const char* kCorRepetido = "Rider id repeated in the table of riders: (Rider id: %i, Long name: %s)";
+constexpr const char* kCorValor = "Rider rating outside 0-99: %s=%i (Rider id: %i, Long name: %s)";
+constexpr const char* kEqpRepetido = "Team id repeated in the table of teams: (Team id: %i, Long name: %s)";
+constexpr const char* kEqpPais = "Team country not in the table of countries: (Team id: %i, Country id: %i, Long name: %s)";
+constexpr const char* kEqpPresupuesto = "Team budget of 0 or less: (Team id: %i, Budget: %i, Long name: %s)";
+constexpr const char* kEqpCorredorDoble = "Team lists a rider twice: (Team id: %i, Rider id: %i)";
+constexpr const char* kEqpCorredorDosEquipos = "Rider listed by two teams: (Rider id: %i, Team ids: %i and %i)";
+constexpr const char* kEqpPocosCorredores
+    = "Team with fewer riders than a career needs (%i): (Team id: %i, Riders: %i, Long name: %s)";
+constexpr int kMaxValor = 99;
 
 constexpr int kTamanoMensaje = 2048;
 // A record's text may hold 16383 bytes; two of them must leave room for the template and the numbers after them.
@@ -208,4 +223,62 @@ bool CBaseDatosJuego::validar(const InformarErrorBD& informarError) const
                 informar(kEqpDirector, e.getId(), idDirector);
     }
     return valida;
+}
+
+int CBaseDatosJuego::validarCarrera(const InformarErrorBD& informarError, int minimoCorredores) const
+{
+    Informe informar(informarError);
+
+    std::unordered_set<int> idsPaises;
+    for (const auto& p : paises_)
+        if (!idsPaises.insert(p->getId()).second)
+            informar(kPaisRepetido, p->getId(), cortado(p->getNombre()).c_str());
+
+    std::unordered_set<int> idsDirectores;
+    for (const auto& d : directores_)
+        if (!idsDirectores.insert(d->getId()).second)
+            informar(kDirRepetido, d->getId(), cortado(d->getNombreLargo()).c_str());
+
+    std::unordered_set<int> idsCorredores;
+    for (const auto& c : corredores_) {
+        const std::string largo = cortado(c->getNombreLargo());
+        if (!idsCorredores.insert(c->getId()).second)
+            informar(kCorRepetido, c->getId(), largo.c_str());
+        const std::pair<const char*, int> valores[] = {{"subida", c->getSubida()}, {"llano", c->getLlano()},
+            {"sprint", c->getSprint()}, {"descenso", c->getDescenso()}, {"crono", c->getCrono()},
+            {"combatividad", c->getCombatividad()}, {"regularidad", c->getRegularidad()},
+            {"experiencia", c->getExperiencia()}, {"valorExtra", c->getValorExtra()}};
+        for (const auto& [nombre, valor] : valores)
+            if (valor < 0 || valor > kMaxValor)
+                informar(kCorValor, nombre, valor, c->getId(), largo.c_str());
+    }
+
+    std::unordered_set<int> idsEquipos;
+    // The first team (in table order) that lists each rider.
+    std::unordered_map<int, int> equipoDe;
+    for (const auto& e : equipos_) {
+        const std::string largo = cortado(e->getNombreLargo());
+        if (!idsEquipos.insert(e->getId()).second)
+            informar(kEqpRepetido, e->getId(), largo.c_str());
+        if (!paisValido(idsPaises, e->getIdPais()))
+            informar(kEqpPais, e->getId(), e->getIdPais(), largo.c_str());
+        if (e->getPresupuesto() <= 0)
+            informar(kEqpPresupuesto, e->getId(), e->getPresupuesto(), largo.c_str());
+        std::unordered_set<int> propios;
+        for (int idCorredor : e->idsCorredores()) {
+            if (!propios.insert(idCorredor).second) {
+                informar(kEqpCorredorDoble, e->getId(), idCorredor);
+                continue;
+            }
+            const auto [it, nuevo] = equipoDe.emplace(idCorredor, e->getId());
+            if (!nuevo)
+                informar(kEqpCorredorDosEquipos, idCorredor, it->second, e->getId());
+        }
+        // Riders the table has, each once: the ones the career can give the team.
+        const auto utiles = std::count_if(
+            propios.begin(), propios.end(), [&](int id) { return idsCorredores.count(id) != 0; });
+        if (utiles < minimoCorredores)
+            informar(kEqpPocosCorredores, minimoCorredores, e->getId(), static_cast<int>(utiles), largo.c_str());
+    }
+    return informar.cuenta();
 }

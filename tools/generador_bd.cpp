@@ -28,8 +28,9 @@ constexpr int kPruebasGrandes = 1, kPruebasCortas = 2, kPruebasClasicas = 4;
 
 constexpr int kEquipos = 18;
 constexpr int kMinPresupuesto = 1000000;
-// Room for travel and hotels on top of the salaries.
-constexpr int kMargenPresupuestoPorCiento = 30;
+// Room for a season's travel and hotels (a computer team races 16-18 races, some 100 nights, with the charter plane
+// and the best hotel) and for the salaries that signings and renewals add, on top of the salaries of the squad.
+constexpr int kMargenPresupuestoPorCiento = 60;
 
 const char* const kMeses[] = {"January", "February", "March", "April", "May", "June", "July", "August",
     "September", "October", "November", "December"};

@@ -2,6 +2,7 @@
 #include "core/sistema_ficheros.h"
 #include "platform/codificacion.h"
 #include "season/fichero_base_datos.h"
+#include "season/participante.h"
 
 #include <cstdio>
 #include <string>
@@ -10,7 +11,9 @@ namespace {
 
 const char* const kUso = "usage: volcar_bd FILE [--summary]\n"
                          "  Reads a game database file (db/db/dbase.cdb), prints its records (only the counts with\n"
-                         "  --summary) and its validation findings. Exit code: 0 valid, 1 findings, 2 unreadable.\n";
+                         "  --summary), its validation findings and the findings of the further check a career\n"
+                         "  needs (the game refuses to start on any of those). Exit code: 0 valid, 1 findings,\n"
+                         "  2 unreadable.\n";
 
 // The file's texts are Windows-1252; the terminal wants UTF-8.
 std::string u(const char* texto)
@@ -137,6 +140,11 @@ int main(int argc, char** argv)
         std::printf("  %s\n", u(m).c_str());
     });
     std::printf("%d findings; countries and directors %s\n", hallazgos, valida ? "pass" : "fail");
+    std::printf("CAREER CHECK\n");
+    const int carrera = bd.validarCarrera(
+        [&](const char* m) { std::printf("  %s\n", u(m).c_str()); }, CParticipante::kMinimoCorredores);
+    std::printf("%d findings; the game %s a career with this database\n", carrera, carrera == 0 ? "starts" : "refuses");
+    hallazgos += carrera;
     liberarFicheroBaseDatos(&raiz);
     CSistemaFicheros::cerrarTodo();
     return hallazgos == 0 ? 0 : 1;

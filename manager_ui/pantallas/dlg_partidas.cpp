@@ -80,7 +80,10 @@ void CDlgPartidas::aceptar()
     // A refused name is a failure of its own: no path is made from it, nothing is read or written.
     const bool valida = partidas != nullptr && partidas->componerRuta(nombre.c_str(), ruta, sizeof ruta);
     hecho_ = valida && operar(ruta) == 0;
-    const std::string texto = CTablaTextos::getTexto(codigoTexto(hecho_ ? codigoExito() : codigoFallo()));
+    // A name refused for its length says so, not that its characters are wrong.
+    const bool largo = !valida && partidas != nullptr && partidas->esDemasiadoLargo(nombre.c_str());
+    const char* codigo = hecho_ ? codigoExito() : largo ? "NLAR" : codigoFallo();
+    const std::string texto = CTablaTextos::getTexto(codigoTexto(codigo));
     abrirMensaje(navegador_, "", texto.c_str(), 0);
 }
 

@@ -117,6 +117,7 @@ public:
         return bien;
     }
     void terminarManager() override { registro.push_back("terminar manager"); }
+    std::string motivoFalloManager() const override { return motivo; }
     void mensaje(plataforma::Ventana* propietario, const char* texto) override
     {
         registro.push_back(std::string("mensaje ") + (propietario != nullptr ? "ventana: " : "sin dueño: ") + texto);
@@ -125,6 +126,7 @@ public:
     Registro& registro;
     ServiciosPrueba servicios;
     std::string falla;
+    std::string motivo;
     std::function<void()> alDestruirGestor;
     std::function<void()> alIniciarManager;
 
@@ -211,6 +213,7 @@ TEST_F(InicioTest, EachStartUpFailureShowsItsMessageEndsWithMinusOneAndTearsEver
         const char* mensaje;   // the message, with its owner; null: none
         const char* ultimoPaso; // the last start-up step logged before the teardown; null: none
         bool escribeSetup;
+        const char* motivo = ""; // why the manager module did not start, as it says
     };
     const Caso casos[] = {
         {"card not found", "", "ok", "mensaje ventana: No card", nullptr, true},
@@ -223,12 +226,16 @@ TEST_F(InicioTest, EachStartUpFailureShowsItsMessageEndsWithMinusOneAndTearsEver
         {"frame scheduler not ready", "gestor", nullptr,
          "mensaje sin dueño: JUEGO:INIT: Error inicializar el interfaz", "crear gestor", true},
         {"manager module failed", "manager", nullptr, "mensaje ventana: No manager", "iniciar manager", true},
+        {"manager module refused the database", "manager", nullptr,
+         "mensaje ventana: No manager\nthe game database cannot start a career", "iniciar manager", true,
+         "the game database cannot start a career"},
         {"dialog cancelled", "", "open-cards,cancel", nullptr, nullptr, false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         std::filesystem::remove(instalacion / "setup.ini");
         motor.falla = caso.falla;
+        motor.motivo = caso.motivo;
         if (caso.respuesta != nullptr)
             setenv(plataforma::kVariableRespuestaConfig, caso.respuesta, 1);
         else

@@ -129,3 +129,33 @@ TEST_F(Partidas, UnaListaGlobal)
 }
 
 } // namespace
+
+namespace {
+
+// A file name holds at most 255 bytes: with ".tch" after it, a name of 251 characters is the longest a save can
+// take; a longer one is refused for its length (and only for it), not for its characters.
+TEST_F(Partidas, NombreMasLargoQueElSistemaDeFicheros)
+{
+    const CListaPartidas lista(carpeta().c_str(), "tch");
+    EXPECT_EQ(lista.maxNombre(), 251u);
+    const struct {
+        std::size_t largo;
+        bool aceptado;
+    } casos[] = {{1, true}, {247, true}, {248, true}, {251, true}, {252, false}, {255, false}, {300, false}};
+    for (const auto& caso : casos) {
+        const std::string nombre(caso.largo, 'x');
+        char destino[1024];
+        EXPECT_EQ(lista.componerRuta(nombre.c_str(), destino, sizeof destino), caso.aceptado) << caso.largo;
+        EXPECT_EQ(lista.esDemasiadoLargo(nombre.c_str()), !caso.aceptado) << caso.largo;
+        if (caso.aceptado)
+            EXPECT_EQ(destino, carpeta() + nombre + ".tch");
+        else
+            EXPECT_STREQ(destino, "");
+    }
+    // A name refused for its characters is not called too long, whatever its length.
+    EXPECT_FALSE(lista.esDemasiadoLargo((std::string(260, 'x') + "/").c_str()));
+    EXPECT_FALSE(lista.esDemasiadoLargo(nullptr));
+    EXPECT_EQ(CListaPartidas("/s/", "sav2").maxNombre(), 250u);
+}
+
+} // namespace

@@ -1,6 +1,9 @@
 // Saved careers: any bytes loaded into the small test season either replace the career whole (and then save, load
-// and save again to the same bytes) or are refused with the career exactly as it was.
+// and save again to the same bytes) or are refused with the career exactly as it was. The first byte of an input
+// picks how the rest is taken: odd, as a body under a sound trailer (two entries' last released riders, the
+// version, the checksum), so that the career's own reader is reached past the checksum; even, as the file itself.
 #include "core/sistema_ficheros.h"
+#include "season/cola_partida.h"
 #include "season/fichero_base_datos.h"
 #include "season/temporada.h"
 
@@ -10,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,7 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
 {
     CTemporada& t = temporada();
     const std::string antes = guardar(t, "antes.sav");
-    const std::string ruta = fuzz::escribir("entrada.sav", std::string_view(reinterpret_cast<const char*>(datos), tamano));
+    std::string entrada;
+    if (tamano > 0 && (datos[0] & 1)) {
+        std::vector<unsigned char> cuerpo(datos + 1, datos + tamano);
+        cola_partida::sellar(cuerpo, {-1, -1});
+        entrada.assign(cuerpo.begin(), cuerpo.end());
+    } else if (tamano > 0) {
+        entrada.assign(reinterpret_cast<const char*>(datos) + 1, tamano - 1);
+    }
+    const std::string ruta = fuzz::escribir("entrada.sav", entrada);
     if (t.cargarPartida(ruta.c_str()) != 0) {
         if (guardar(t, "despues.sav") != antes)
             std::abort();

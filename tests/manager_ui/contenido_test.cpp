@@ -363,7 +363,7 @@ TEST_F(ContenidoTest, CadaCodigoDeTextoDelFrontalSeDefineUnaVez)
     for (std::string linea; std::getline(f, linea);)
         if (linea.size() > 5 && linea.compare(0, 4, "****") != 0)
             ++definiciones[linea.substr(0, 4)];
-    for (const char* codigo : {"ERR1", "ERR2", "ERR3", "NPAR", "CPOK", "CPER", "GPOK", "GPER", "INVA", "ER12", "ER13",
+    for (const char* codigo : {"ERR1", "ERR2", "ERR3", "NPAR", "CPOK", "CPER", "GPOK", "GPER", "NLAR", "INVA", "ER12", "ER13",
              "PTRE", "PRT1", "PRT2", "PRT3", "PRT4", "MVOL", "MFIN", "ENTR", "ESTR", "LIDE", "GREG", "LIBR", "VSPR",
              "MONT", "METV", "YALO", "CMPT", "CMPR", "TEMP", "ERR8", "ERR9", "ER10", "ER11", "ER14", "MS00", "MS01"})
         EXPECT_EQ(definiciones[codigo], 1) << codigo;

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -114,6 +116,11 @@ TEST_F(ContenidoDefecto, UnaCarreraNuevaCargaSinInformesConSuBaseDeDatosValida)
         ADD_FAILURE() << m;
     }));
     EXPECT_EQ(hallazgos, 0);
+    // And the further check the game's start makes.
+    EXPECT_EQ(raiz.getBaseDatos()->validarCarrera([&](const char* m) { ADD_FAILURE() << m; },
+                  CParticipante::kMinimoCorredores),
+        0);
+    EXPECT_TRUE(t.comprobarBaseDatos()) << t.getError();
 }
 
 TEST_F(ContenidoDefecto, CadaPaisTieneSuBanderaYCadaEquipoSusCamisetas)
@@ -185,6 +192,12 @@ TEST_F(ContenidoDefecto, ElCalendarioEsUnaTemporadaDeFebreroAOctubre)
             EXPECT_EQ(c.numEtapas(), 1);
         }
     }
+    // The career races one race a day: two races sharing a day would leave one of them its last stages only.
+    for (std::size_t i = 0; i < carreras.size(); ++i)
+        for (std::size_t k = i + 1; k < carreras.size(); ++k)
+            EXPECT_TRUE(*carreras[i]->getFechaFin() < *carreras[k]->getFechaInicio() ||
+                        *carreras[k]->getFechaFin() < *carreras[i]->getFechaInicio())
+                << carreras[i]->getNombre() << " and " << carreras[k]->getNombre() << " share a day";
     EXPECT_EQ(porClase[kGranVuelta], 3);
     EXPECT_GE(porClase[kCopaMundo], 8);
     EXPECT_GE(porClase[kSemana], 5);
@@ -359,7 +372,7 @@ long long costeViajes(const CParticipante& p, const CViajes& viajes, int transpo
     return coste;
 }
 
-TEST_F(ContenidoDefecto, UnEquipoCuidadosoAcabaConSaldoYUnoDescuidadoEnDeuda)
+TEST_F(ContenidoDefecto, CadaEquipoAcabaConSaldoYUnoDescuidadoEnDeuda)
 {
     CTemporada t;
     cargar(t);
@@ -373,18 +386,21 @@ TEST_F(ContenidoDefecto, UnEquipoCuidadosoAcabaConSaldoYUnoDescuidadoEnDeuda)
         EXPECT_GT(viajes.getCosteHotel(k), viajes.getCosteHotel(k - 1));
         EXPECT_GT(viajes.getEnergiaHotel(k), viajes.getEnergiaHotel(k - 1));
     }
-    // With a computer team's season of races and no prize money at all: the bus and a plain hotel leave every team
-    // money over once the year's salaries are paid; the charter plane and the best hotels, which a new entry
-    // starts with, put most teams in debt.
-    int endeudados = 0;
+    // With a computer team's season of races and no prize money at all: the charter plane and the best hotels,
+    // which every entry starts with, leave every team money over once the year's salaries are paid, with a tenth of
+    // them to spare for what signings and renewals add. A careless manager still goes under: two riders signed at
+    // the largest salary an offer may name (a quarter's pay, a third of it each month) cost more in a year than
+    // the team's whole budget.
+    ASSERT_NE(getParametrosFichajes(), nullptr);
+    const long long maximo = static_cast<long long>(getParametrosFichajes()->ofertaMaxima.toEntero());
     for (const auto& p : t.getParticipantes()) {
         SCOPED_TRACE(p->getNombre());
-        const long long margen = p->getPresupuesto() - 12LL * p->getEquipo()->getCosteSalarios();
-        EXPECT_GT(margen, 0);
-        EXPECT_LT(costeViajes(*p, viajes, 0, 2), margen);
-        endeudados += costeViajes(*p, viajes, 2, 4) > margen ? 1 : 0;
+        const long long sueldos = 12LL * p->getEquipo()->getCosteSalarios();
+        const long long margen = p->getPresupuesto() - sueldos;
+        EXPECT_LT(costeViajes(*p, viajes, 0, 2), costeViajes(*p, viajes, 2, 4));
+        EXPECT_LT(costeViajes(*p, viajes, 2, 4) + sueldos / 10, margen);
+        EXPECT_GT(2 * 12 * (maximo / 3), p->getPresupuesto());
     }
-    EXPECT_GE(endeudados * 4, static_cast<int>(t.getParticipantes().size()) * 3);
 }
 
 TEST_F(ContenidoDefecto, LasReglasYLasUnidadesSeLeenComoSeEscribieron)
@@ -457,6 +473,30 @@ TEST_F(ContenidoDefecto, LosTextosQueMuestraLaTemporadaEstanEnStrings)
         EXPECT_EQ(texto.find('%'), std::string::npos) << codigo;
     }
     CTablaTextos::liberar();
+}
+
+} // namespace
+
+namespace {
+
+// A rider's salary is a quarter's pay: each month costs a third of it (the team's monthly salaries). The captions
+// beside a salary say so, and none calls it yearly.
+TEST_F(ContenidoDefecto, ElSueldoSeMuestraPorTrimestre)
+{
+    const struct {
+        const char* script;
+        const char* caption;
+    } casos[] = {
+        {"dlgOferta.sb", "\"Salary a quarter\""},
+        {"dlgFichaCorredor.sb", "\"Salary/qtr\""},
+    };
+    for (const auto& caso : casos) {
+        std::ifstream f(std::string(RODALIA_INSTALL_DIR) + "/scripts/manager/" + caso.script, std::ios::binary);
+        ASSERT_TRUE(f) << caso.script;
+        const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_NE(texto.find(caso.caption), std::string::npos) << caso.script;
+        EXPECT_EQ(texto.find("a year"), std::string::npos) << caso.script;
+    }
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -372,6 +374,120 @@ TEST_F(DiaTemporada, FinDeTemporada)
             EXPECT_EQ(std::string(t.getMensajeFin()), textoNoticia("GAO3"));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The latest day of any item in either news list; 1-1-1900 when both are empty.
+CFecha ultimaNoticia()
+{
+    CFecha ultima(1, 1, 1900);
+    for (const auto* lista : {&getNoticias()->getNoticias(), &getNoticias()->getNoticias2()})
+        for (const Noticia& n : *lista)
+            ultima = std::max(ultima, n.fecha);
+    return ultima;
+}
+
+// Two careers in one run: a saved one loaded over a played one, and a new one started after it, show none of the
+// news the played career wrote after their own date.
+TEST_F(DiaTemporada, NoticiasDeOtraCarreraNoQuedan)
+{
+    enum Cambio { CARGAR_EN_LA_MISMA, CARGAR_EN_OTRA, NUEVA_CON_REINICIAR, NUEVA_EN_OTRA };
+    for (Cambio cambio : {CARGAR_EN_LA_MISMA, CARGAR_EN_OTRA, NUEVA_CON_REINICIAR, NUEVA_EN_OTRA}) {
+        CTemporada t;
+        ASSERT_TRUE(t.cargar());
+        ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+        ASSERT_EQ(t.guardarPartida((tmp / "marzo.sav").c_str()), 0);
+        const CFecha guardada = t.getFecha();
+        while (t.getFecha() < CFecha(1, 6, 2002))
+            ASSERT_EQ(paso(t), 0);
+        ASSERT_LT(CFecha(1, 5, 2002), ultimaNoticia()) << "the played career wrote news in May";
+
+        CTemporada otra;
+        CTemporada& siguiente = cambio == CARGAR_EN_OTRA || cambio == NUEVA_EN_OTRA ? otra : t;
+        switch (cambio) {
+        case CARGAR_EN_LA_MISMA:
+            ASSERT_EQ(t.cargarPartida((tmp / "marzo.sav").c_str()), 0);
+            break;
+        case CARGAR_EN_OTRA:
+            ASSERT_TRUE(otra.cargar());
+            ASSERT_EQ(otra.cargarPartida((tmp / "marzo.sav").c_str()), 0);
+            break;
+        case NUEVA_CON_REINICIAR:
+            ASSERT_EQ(t.reiniciar(), 0);
+            break;
+        case NUEVA_EN_OTRA:
+            ASSERT_TRUE(otra.cargar());
+            break;
+        }
+        EXPECT_EQ(siguiente.getFecha(), guardada) << cambio;
+        EXPECT_LE(ultimaNoticia(), siguiente.getFecha()) << cambio;
+        EXPECT_EQ(getNoticias()->getFecha(), siguiente.getFecha()) << cambio;
+        // The next day's news are the new career's own.
+        ASSERT_EQ(paso(siguiente), 0);
+        EXPECT_LE(ultimaNoticia(), siguiente.getFecha()) << cambio;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A career saved after the season's turnover keeps each team's last released rider, whom that team does not bid
+// for: loaded, it goes on as the unsaved one would.
+TEST_F(DiaTemporada, UltimoLiberadoSeGuarda)
+{
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    for (int pasos = 0; t.getFechaInicio() == CFecha(28, 2, 2002) && pasos < 200; ++pasos) {
+        for (const auto& c : t.getParticipanteJugador()->getCorredores())
+            t.setRenovarCorredor(c->getId(), true);
+        ASSERT_EQ(paso(t), 0) << (t.getMensajeFin() ? t.getMensajeFin() : "");
+    }
+    ASSERT_EQ(t.getFechaInicio(), CFecha(28, 2, 2003));
+    std::vector<int> liberados;
+    for (const auto& e : t.getParticipantes())
+        liberados.push_back(e->getIdUltimoCorredorLiberado());
+    ASSERT_TRUE(std::any_of(liberados.begin(), liberados.end(), [](int id) { return id >= 0; }))
+        << "contracts ended at the turnover";
+
+    const std::string uno = guardado(t, "vuelta.sav");
+    CTemporada otra;
+    ASSERT_TRUE(otra.cargar());
+    ASSERT_EQ(otra.cargarPartida((tmp / "vuelta.sav").c_str()), 0);
+    ASSERT_EQ(otra.getParticipantes().size(), liberados.size());
+    for (std::size_t i = 0; i < liberados.size(); ++i)
+        EXPECT_EQ(otra.getParticipantes()[i]->getIdUltimoCorredorLiberado(), liberados[i]) << i;
+    EXPECT_EQ(guardado(otra, "otra.sav"), uno);
+}
+
+} // namespace
+
+namespace {
+
+// The largest budget a validated database may hold: months of salaries, trips and prize money go by without any
+// sum wrapping (the sanitizer build stops on a signed overflow), and the balance stays the budget less the costs.
+TEST_F(DiaTemporada, PresupuestoMaximoNoDesborda)
+{
+    constexpr int kMaximo = std::numeric_limits<int>::max();
+    escribirBaseDatos({9, 9, 9}, 2, {kMaximo, kMaximo, kMaximo});
+    CTemporada t;
+    ASSERT_TRUE(t.comprobarBaseDatos()) << t.getError();
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    ASSERT_EQ(t.inscribirEnCarrera(7), 0);
+    while (t.getFecha() < CFecha(1, 7, 2002))
+        ASSERT_EQ(paso(t), 0);
+    for (const auto& e : t.getParticipantes()) {
+        EXPECT_GT(e->getGastoSueldos(), 0);
+        EXPECT_GT(e->getDisponible(), kMaximo - e->getGastos() - 1) << "no money lost to a wrap";
+        EXPECT_LE(e->getDisponible(), kMaximo);
+        EXPECT_EQ(e->getIngresos(), kMaximo) << "income saturates at the largest amount";
+    }
+    EXPECT_FALSE(t.estaEnDeuda());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "core/sistema_ficheros.h"
 #include "season/fichero_base_datos.h"
 #include "season/parametros_fichajes.h"
+#include "core/lista_partidas.h"
+#include "season/cola_partida.h"
 
 #include "temporada_fixture.h"
 
@@ -196,11 +198,36 @@ TEST_F(Temporada, GuardarYCargarDaLosMismosBytes)
     EXPECT_EQ(guardado(otra, "dos.sav"), uno);
 }
 
+// A saved career's body (its own layout, without the trailer) and a body sealed with a sound trailer, so that the
+// body's own checks are reached.
+struct Sellado {
+    std::string cuerpo;
+    std::vector<std::int32_t> liberados;
+
+    explicit Sellado(const std::string& fichero)
+    {
+        const std::vector<unsigned char> datos(fichero.begin(), fichero.end());
+        cola_partida::Lectura lectura;
+        EXPECT_EQ(cola_partida::comprobar(datos, lectura), cola_partida::Estado::BIEN);
+        cuerpo = fichero.substr(0, lectura.tamanoCuerpo);
+        liberados = lectura.extension;
+    }
+    static std::string sellar(const std::string& cuerpo, const std::vector<std::int32_t>& liberados)
+    {
+        std::vector<unsigned char> datos(cuerpo.begin(), cuerpo.end());
+        cola_partida::sellar(datos, liberados);
+        return std::string(datos.begin(), datos.end());
+    }
+    std::string sellar(const std::string& otroCuerpo) const { return sellar(otroCuerpo, liberados); }
+};
+
 TEST_F(Temporada, FicheroRotoOAjenoNoTocaLaCarrera)
 {
     CTemporada t;
     ASSERT_TRUE(t.cargar());
     const std::string bueno = guardado(t, "bueno.sav");
+    const Sellado sellado(bueno);
+    const std::string& cuerpo = sellado.cuerpo;
 
     CTemporada viva;
     ASSERT_TRUE(viva.cargar());
@@ -209,10 +236,11 @@ TEST_F(Temporada, FicheroRotoOAjenoNoTocaLaCarrera)
     viva.setOpciones(opciones);
     const std::string antes = guardado(viva, "antes.sav");
 
+    // Damage inside a body under a sound trailer: the body's own checks refuse it.
     auto conByte = [&](std::size_t i, char b) {
-        std::string s = bueno;
+        std::string s = cuerpo;
         s[i] = b;
-        return s;
+        return sellado.sellar(s);
     };
     std::vector<std::pair<const char*, std::string>> malos = {
         {"empty", ""},
@@ -220,11 +248,20 @@ TEST_F(Temporada, FicheroRotoOAjenoNoTocaLaCarrera)
         {"impossible day", conByte(4, 31)},
         {"other race id (out of date)", conByte(28, 9)},
         {"trailing bytes", bueno + "x"},
+        {"trailing bytes in the body", sellado.sellar(cuerpo + "x")},
+        {"body without its trailer", cuerpo},
+        {"one last released rider too few", Sellado::sellar(cuerpo, {-1, -1})},
+        {"one last released rider too many", Sellado::sellar(cuerpo, {-1, -1, -1, -1})},
+        {"last released rider below -1", Sellado::sellar(cuerpo, {-1, -2, -1})},
+        {"last released rider out of range", Sellado::sellar(cuerpo, {CTemporada::kMaxIdCorredor + 1, -1, -1})},
     };
-    // Cut at many places, the last byte included.
-    for (std::size_t n = 1; n < bueno.size(); n += 1 + bueno.size() / 40)
+    // Cut at many places, the last byte included: as a file, and as a body under a sound trailer.
+    for (std::size_t n = 1; n < cuerpo.size(); n += 1 + cuerpo.size() / 40) {
         malos.emplace_back("truncated", bueno.substr(0, n));
+        malos.emplace_back("truncated body", sellado.sellar(cuerpo.substr(0, n)));
+    }
     malos.emplace_back("truncated", bueno.substr(0, bueno.size() - 1));
+    malos.emplace_back("truncated body", sellado.sellar(cuerpo.substr(0, cuerpo.size() - 1)));
 
     for (const auto& [motivo, bytes] : malos) {
         tmp.escribir("malo.sav", bytes);
@@ -235,6 +272,106 @@ TEST_F(Temporada, FicheroRotoOAjenoNoTocaLaCarrera)
     // The sound file still loads into the career that refused the others.
     EXPECT_EQ(viva.cargarPartida((tmp / "bueno.sav").c_str()), 0);
     EXPECT_EQ(guardado(viva, "despues.sav"), bueno);
+}
+
+// One byte changed anywhere (every block of the body, the trailer's extension, size, version, mark and checksum) is
+// refused with a report, the live career untouched and the file kept as it was. So is another version's file whose
+// checksum matches.
+TEST_F(Temporada, UnByteCambiadoSeRechaza)
+{
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 2), 0);
+    ASSERT_EQ(t.inscribirEnCarrera(7), 0);
+    const std::string bueno = guardado(t, "bueno.sav");
+    const Sellado sellado(bueno);
+    const std::size_t n = bueno.size();
+    const std::size_t cuerpo = sellado.cuerpo.size();
+    ASSERT_EQ(n, cuerpo + 4 + 4 * 3 + cola_partida::kTamanoCola) << "three entries' last released riders";
+
+    CTemporada viva;
+    ASSERT_TRUE(viva.cargar());
+    const std::string antes = guardado(viva, "antes.sav");
+
+    std::vector<std::pair<std::string, std::size_t>> posiciones = {{"magic", 1}, {"date", 5}, {"first race", 30},
+        {"last body byte", cuerpo - 1}, {"extension count", cuerpo}, {"an entry's last released rider", cuerpo + 4},
+        {"extension size", n - 16}, {"version", n - 12}, {"mark", n - 8}, {"checksum", n - 1}};
+    // And through the whole body: races, market, options, World Cup, training, entries, free riders.
+    for (std::size_t i = 33; i < cuerpo; i += 1 + cuerpo / 60)
+        posiciones.emplace_back("body byte " + std::to_string(i), i);
+    for (const auto& [bloque, i] : posiciones) {
+        for (unsigned char cambio : {0x01, 0x80}) {
+            std::string malo = bueno;
+            malo[i] = static_cast<char>(malo[i] ^ cambio);
+            tmp.escribir("malo.sav", malo);
+            CRegistroErrores errores;
+            EXPECT_EQ(viva.cargarPartida((tmp / "malo.sav").c_str()), 1) << bloque;
+            EXPECT_FALSE(errores.textos().empty()) << bloque;
+            EXPECT_EQ(tmp.leer("malo.sav"), malo) << bloque << ": the file is kept";
+            EXPECT_EQ(guardado(viva, "despues.sav"), antes) << bloque;
+        }
+    }
+
+    // Another version, its checksum worked out again: refused as such.
+    std::vector<unsigned char> otra(bueno.begin(), bueno.end());
+    otra[n - 12] = 2;
+    const std::uint32_t crc = cola_partida::crc32(otra.data(), n - 4);
+    for (int k = 0; k < 4; ++k)
+        otra[n - 4 + k] = static_cast<unsigned char>(crc >> (8 * k));
+    tmp.escribir("otra.sav", std::string(otra.begin(), otra.end()));
+    CRegistroErrores errores;
+    EXPECT_EQ(viva.cargarPartida((tmp / "otra.sav").c_str()), 1);
+    ASSERT_FALSE(errores.textos().empty());
+    EXPECT_NE(errores.textos().back().find("another version"), std::string::npos) << errores.textos().back();
+    EXPECT_EQ(guardado(viva, "despues.sav"), antes);
+    EXPECT_EQ(viva.cargarPartida((tmp / "bueno.sav").c_str()), 0);
+}
+
+// The CRC-32 of the trailer is the common one (zip, PNG): its check value.
+TEST(ColaPartida, Crc32DeReferencia)
+{
+    const std::string texto = "123456789";
+    EXPECT_EQ(cola_partida::crc32(reinterpret_cast<const unsigned char*>(texto.data()), texto.size()), 0xCBF43926u);
+    EXPECT_EQ(cola_partida::crc32(nullptr, 0), 0u);
+}
+
+// Every name the save dialog's box takes (255 characters) is either saved and loaded back under that name, or
+// refused as too long before anything is written: the temporary file never makes a name fail on its own.
+TEST_F(Temporada, NombresLargos)
+{
+    tmp.crearCarpeta("savegame");
+    const CListaPartidas lista((tmp / "savegame/").c_str(), "tch");
+    EXPECT_EQ(lista.maxNombre(), 251u);
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    for (std::size_t largo : {1u, 200u, 247u, 248u, 249u, 250u, 251u, 252u, 255u}) {
+        const std::string nombre(largo, 'n');
+        char ruta[1024];
+        const bool aceptado = lista.componerRuta(nombre.c_str(), ruta, sizeof ruta);
+        EXPECT_EQ(aceptado, largo <= 251) << largo;
+        EXPECT_EQ(lista.esDemasiadoLargo(nombre.c_str()), largo > 251) << largo;
+        if (!aceptado)
+            continue;
+        ASSERT_EQ(t.guardarPartida(ruta), 0) << largo;
+        CTemporada otra;
+        ASSERT_TRUE(otra.cargar());
+        ASSERT_EQ(otra.cargarPartida(ruta), 0) << largo;
+        EXPECT_EQ(guardado(otra, "otra.sav"), guardado(t, "esta.sav")) << largo;
+        // Saved again over itself, and nothing but the saves stays in the folder.
+        ASSERT_EQ(t.guardarPartida(ruta), 0) << largo;
+        char vuelto[1024];
+        bool hallado = false;
+        for (int i = 0; i < lista.contarFicheros(); ++i)
+            hallado = hallado || (lista.getNombreFichero(i, vuelto, sizeof vuelto, false, false) && vuelto == nombre);
+        EXPECT_TRUE(hallado) << largo;
+    }
+    std::size_t ficheros = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tmp / "savegame")) {
+        EXPECT_EQ(e.path().extension(), ".tch") << e.path();
+        ++ficheros;
+    }
+    EXPECT_EQ(ficheros, 7u);
+    EXPECT_FALSE(lista.esDemasiadoLargo((std::string(252, 'n') + ".").c_str())) << "refused for its point first";
 }
 
 TEST_F(Temporada, GuardarQueFallaNoPierdeNada)
@@ -249,6 +386,44 @@ TEST_F(Temporada, GuardarQueFallaNoPierdeNada)
     tmp.escribir("viejo.sav", "old");
     EXPECT_EQ(t.guardarPartida((tmp / "viejo.sav").c_str()), 0);
     EXPECT_NE(tmp.leer("viejo.sav"), "old");
+}
+
+} // namespace
+
+namespace {
+
+// The game's start checks the database before any career: a team too small to field a line-up, or a file that does
+// not read, is refused with the reason; a sound database passes.
+TEST_F(Temporada, ComprobarBaseDatosAntesDeLaCarrera)
+{
+    const struct {
+        const char* caso;
+        std::vector<int> equipos;
+        std::vector<int> presupuestos;
+        bool ilegible;
+        std::string motivo; // empty: accepted
+    } casos[] = {
+        {"sound", {9, 9, 9}, {}, false, ""},
+        {"a team of five", {9, 9, 5}, {}, false, "(Team id: 3, Riders: 5, Long name: Team 3)"},
+        {"a budget of 0", {9, 9, 9}, {1000000, 0, 3000000}, false, "Team budget of 0 or less: (Team id: 2, Budget: 0"},
+        {"not a database", {}, {}, true, "cannot be read"},
+    };
+    for (const auto& caso : casos) {
+        if (caso.ilegible)
+            tmp.escribir("db/db/dbase.cdb", "not a database");
+        else
+            escribirBaseDatos(caso.equipos, 2, caso.presupuestos);
+        CRegistroErrores errores;
+        CTemporada t;
+        EXPECT_EQ(t.comprobarBaseDatos(), caso.motivo.empty()) << caso.caso;
+        EXPECT_FALSE(t.estaCargada()) << caso.caso;
+        if (caso.motivo.empty()) {
+            EXPECT_TRUE(t.getError().empty()) << caso.caso << ": " << t.getError();
+            continue;
+        }
+        EXPECT_NE(t.getError().find(caso.motivo), std::string::npos) << caso.caso << ": " << t.getError();
+        EXPECT_TRUE(errores.contiene(caso.motivo)) << caso.caso;
+    }
 }
 
 } // namespace

@@ -295,3 +295,139 @@ TEST(ValidacionBD, LosTextosLargosSeCortanYElMensajeCabe)
 }
 
 } // namespace
+
+namespace {
+
+// Two countries, two directors, twenty riders and two teams of ten (riders 1-10 and 11-20): what a career needs.
+void baseDeCarrera(CBaseDatosJuego& bd)
+{
+    paisValido(bd, 1);
+    paisValido(bd, 2);
+    directorValido(bd, 1);
+    directorValido(bd, 2);
+    for (int id = 1; id <= 20; ++id) {
+        CCorredorBD* c = corredorValido(bd, id);
+        for (auto set : {&CCorredorBD::setSubida, &CCorredorBD::setLlano, &CCorredorBD::setSprint,
+                 &CCorredorBD::setDescenso, &CCorredorBD::setCrono, &CCorredorBD::setCombatividad,
+                 &CCorredorBD::setRegularidad, &CCorredorBD::setExperiencia, &CCorredorBD::setValorExtra})
+            (c->*set)(40 + id);
+    }
+    for (int e = 1; e <= 2; ++e) {
+        CEquipoBD* equipo = bd.nuevoEquipo();
+        equipo->setId(e);
+        equipo->setIdPais(e);
+        equipo->setPresupuesto(1500000);
+        equipo->setNombreLargo(e == 1 ? "Ventoux Lumen" : "Baltia Vela");
+        for (int id = 10 * e - 9; id <= 10 * e; ++id)
+            equipo->agregarCorredor(id);
+        equipo->agregarDirector(e);
+    }
+}
+
+CCorredorBD* corredor(CBaseDatosJuego& bd, int id)
+{
+    return bd.buscarCorredor(id);
+}
+
+CEquipoBD* equipo(CBaseDatosJuego& bd, int id)
+{
+    return bd.buscarEquipo(id);
+}
+
+// The further check a career needs: each damage to a sound database gives exactly the findings listed (each
+// naming its record), and a sound database or a value at its limit gives none.
+TEST(ValidacionBD, ComprobacionDeCarrera)
+{
+    const struct {
+        const char* caso;
+        void (*danar)(CBaseDatosJuego&);
+        std::vector<std::string> hallazgos;
+    } casos[] = {
+        {"sound", [](CBaseDatosJuego&) {}, {}},
+        {"ratings at 0 and 99", [](CBaseDatosJuego& bd) {
+             corredor(bd, 4)->setSubida(0);
+             corredor(bd, 4)->setExperiencia(99);
+         }, {}},
+        {"a climbing rating of two thousand million", [](CBaseDatosJuego& bd) { corredor(bd, 5)->setSubida(2000000000); },
+            {"Rider rating outside 0-99: subida=2000000000 (Rider id: 5, Long name: Eirik Strandvold)"}},
+        {"ratings of -1 and 100", [](CBaseDatosJuego& bd) {
+             corredor(bd, 6)->setCrono(-1);
+             corredor(bd, 7)->setValorExtra(100);
+         },
+            {"Rider rating outside 0-99: crono=-1 (Rider id: 6, Long name: Eirik Strandvold)",
+                "Rider rating outside 0-99: valorExtra=100 (Rider id: 7, Long name: Eirik Strandvold)"}},
+        {"every rating of one rider", [](CBaseDatosJuego& bd) {
+             CCorredorBD* c = corredor(bd, 8);
+             for (auto set : {&CCorredorBD::setSubida, &CCorredorBD::setLlano, &CCorredorBD::setSprint,
+                      &CCorredorBD::setDescenso, &CCorredorBD::setCrono, &CCorredorBD::setCombatividad,
+                      &CCorredorBD::setRegularidad, &CCorredorBD::setExperiencia, &CCorredorBD::setValorExtra})
+                 (c->*set)(150);
+         },
+            {"subida=150", "llano=150", "sprint=150", "descenso=150", "crono=150", "combatividad=150",
+                "regularidad=150", "experiencia=150", "valorExtra=150"}},
+        {"country id twice", [](CBaseDatosJuego& bd) { paisValido(bd, 2); },
+            {"Country id repeated in the table of countries: (Country id: 2, Name: Norway)"}},
+        {"director id twice", [](CBaseDatosJuego& bd) { directorValido(bd, 1); },
+            {"Director id repeated in the table of directors: (Id: 1, Long name: Arne Holvik)"}},
+        {"rider id twice", [](CBaseDatosJuego& bd) { corredorValido(bd, 12); },
+            {"Rider id repeated in the table of riders: (Rider id: 12, Long name: Eirik Strandvold)"}},
+        {"team id twice", [](CBaseDatosJuego& bd) {
+             CEquipoBD* e = bd.nuevoEquipo();
+             e->setId(2);
+             e->setIdPais(1);
+             e->setPresupuesto(900000);
+             e->setNombreLargo("Copy");
+             for (int id = 21; id <= 29; ++id) {
+                 corredorValido(bd, id);
+                 e->agregarCorredor(id);
+             }
+         },
+            {"Team id repeated in the table of teams: (Team id: 2, Long name: Copy)"}},
+        {"a rider twice in one team", [](CBaseDatosJuego& bd) { equipo(bd, 1)->agregarCorredor(3); },
+            {"Team lists a rider twice: (Team id: 1, Rider id: 3)"}},
+        {"a rider in two teams", [](CBaseDatosJuego& bd) { equipo(bd, 2)->agregarCorredor(3); },
+            {"Rider listed by two teams: (Rider id: 3, Team ids: 1 and 2)"}},
+        {"a team's country unknown", [](CBaseDatosJuego& bd) { equipo(bd, 2)->setIdPais(77); },
+            {"Team country not in the table of countries: (Team id: 2, Country id: 77, Long name: Baltia Vela)"}},
+        {"a team's country 0 and 65535", [](CBaseDatosJuego& bd) {
+             paisValido(bd, 0);
+             equipo(bd, 1)->setIdPais(0);
+             equipo(bd, 2)->setIdPais(65535);
+         },
+            {"(Team id: 1, Country id: 0,", "(Team id: 2, Country id: 65535,"}},
+        {"budgets of 0 and -5", [](CBaseDatosJuego& bd) {
+             equipo(bd, 1)->setPresupuesto(0);
+             equipo(bd, 2)->setPresupuesto(-5);
+         },
+            {"Team budget of 0 or less: (Team id: 1, Budget: 0, Long name: Ventoux Lumen)",
+                "Team budget of 0 or less: (Team id: 2, Budget: -5, Long name: Baltia Vela)"}},
+        {"a budget of 1", [](CBaseDatosJuego& bd) { equipo(bd, 1)->setPresupuesto(1); }, {}},
+        {"a team of nine", [](CBaseDatosJuego& bd) { equipo(bd, 2)->quitarCorredor(20); }, {}},
+        {"a team of eight", [](CBaseDatosJuego& bd) {
+             equipo(bd, 2)->quitarCorredor(20);
+             equipo(bd, 2)->quitarCorredor(19);
+         },
+            {"Team with fewer riders than a career needs (9): (Team id: 2, Riders: 8, Long name: Baltia Vela)"}},
+        {"nine listed, one of them unknown or twice", [](CBaseDatosJuego& bd) {
+             equipo(bd, 2)->quitarCorredor(20);
+             equipo(bd, 2)->quitarCorredor(19);
+             equipo(bd, 2)->agregarCorredor(99);
+             equipo(bd, 1)->quitarCorredor(10);
+             equipo(bd, 1)->agregarCorredor(1);
+         },
+            {"Team lists a rider twice: (Team id: 1, Rider id: 1)", "(Team id: 2, Riders: 8,"}},
+    };
+    for (const auto& caso : casos) {
+        CBaseDatosJuego bd;
+        baseDeCarrera(bd);
+        caso.danar(bd);
+        std::vector<std::string> mensajes;
+        const int n = bd.validarCarrera([&](const char* m) { mensajes.emplace_back(m); }, 9);
+        EXPECT_EQ(n, static_cast<int>(mensajes.size())) << caso.caso;
+        ASSERT_EQ(mensajes.size(), caso.hallazgos.size()) << caso.caso << (mensajes.empty() ? "" : ": " + mensajes[0]);
+        for (std::size_t i = 0; i < mensajes.size(); ++i)
+            EXPECT_NE(mensajes[i].find(caso.hallazgos[i]), std::string::npos) << caso.caso << ": " << mensajes[i];
+    }
+}
+
+} // namespace

@@ -58,6 +58,27 @@ TEST(TemporadaHeadless, UnaSemillaUnaTemporadaYUnaPartidaGuardadaSigueIgual)
     EXPECT_EQ(seguida, entera.salida);
 }
 
+// The default economy: a player keeping his team's usual programme with the trips the career books (charter plane,
+// best hotel) keeps his team through the season, and no computer team ends a month below zero.
+TEST(TemporadaHeadless, LaEconomiaPorDefectoAguantaLaTemporada)
+{
+    const TEjecucion r = ejecutar({"--seed", "3", "--trip", "default"});
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_NE(r.salida.find("\nEND 2026-01-0"), std::string::npos) << r.salida.substr(r.salida.size() - 200);
+    std::istringstream lineas(r.salida);
+    int meses = 0;
+    for (std::string l; std::getline(lineas, l);) {
+        if (l.rfind("MONTH ", 0) != 0)
+            continue;
+        ++meses;
+        EXPECT_NE(l.find(" OTHERS IN DEBT 0 LOWEST "), std::string::npos) << l;
+        const std::size_t dinero = l.find(" MONEY ");
+        ASSERT_NE(dinero, std::string::npos) << l;
+        EXPECT_GT(std::atoll(l.c_str() + dinero + 7), 0) << l;
+    }
+    EXPECT_GE(meses, 12);
+}
+
 TEST(TemporadaHeadless, ArgumentosErroneos)
 {
     CarpetaTemporal carpeta;
@@ -69,6 +90,7 @@ TEST(TemporadaHeadless, ArgumentosErroneos)
     };
     const Caso casos[] = {
         {{"--resolver", "dice"}, 1, "--resolver takes simulator or ai, not \"dice\"\n"},
+        {{"--trip", "first-class"}, 1, "--trip takes thrifty, default or careless, not \"first-class\"\n"},
         {{"--seed", "0"}, 1, "--seed takes a whole number from 1 to 1000000000, not \"0\"\n"},
         {{"--bogus"}, 1, "unknown option \"--bogus\" (--help lists them)\n"},
         {{"--team", "999999", "--days", "1"}, 1, "--team 999999: no team of the database has that id\n"},

@@ -33,6 +33,9 @@ constexpr const char* AYUDA =
     "  --team ID            the player's team by its id (the first team of the database)\n"
     "  --resolver R         simulator or ai: the stage-result simulator or the race AI headless (simulator)\n"
     "  --days N             stops after N days (each stage raced or day passed is one); -1 the whole season (-1)\n"
+    "  --trip T             the player's programme and trips: thrifty (his plan's races, team bus, category-3\n"
+    "                       hotel), default (his plan's races, the trips as the career books them: charter plane,\n"
+    "                       best hotel) or careless (every race of the calendar, the trips as booked) (thrifty)\n"
     "  --save FILE          saves the career where the run stops\n"
     "  --load FILE          continues a saved career instead of starting one (--team is not used)\n"
     "  --install-dir DIR    the install folder (the build's)\n"
@@ -127,16 +130,15 @@ std::string cifrasEtapa(const CResultadoEtapa& r, const CInterfazContextoCarrera
     return texto + " KIND " + (tipo >= 0 && tipo < 4 ? kTipos[tipo] : "?");
 }
 
-// The trip a thrifty manager books: the team bus and a good hotel. The default charter plane and best hotel cost a
-// whole programme more than a default team's budget leaves after wages, and the career ended in debt in autumn.
-constexpr int kTransporteJugador = 0;
-constexpr int kHotelJugador = 3;
+// The player's programme and trips: a thrifty manager's plan with the team bus and a good hotel, the plan with the
+// trips the career books (charter plane, best hotel), or a careless manager's every race with those trips.
+enum class Viaje { AHORRO, DEFECTO, DERROCHE };
 
 // A new player's team is entered in no race. The runner manages it as a player keeping the team's usual programme
 // would: through the career's operations, it enters the races and line-ups the team's own pre-season plan names,
 // each with a thrifty trip. The entries that the career refuses (a race started, a rider gone) are left out; the
 // count entered is returned.
-int inscribirProgramaJugador(CTemporada& t)
+int inscribirProgramaJugador(CTemporada& t, Viaje viaje)
 {
     const CParticipante* jugador = t.getParticipanteJugador();
     if (!jugador || !jugador->getEquipo())
@@ -151,7 +153,22 @@ int inscribirProgramaJugador(CTemporada& t)
             continue;
         if (t.setAlineacion(e->data() + 1, CPredecision::kCorredoresEntrada, idCarrera) != CTemporada::R_HECHO)
             continue;
-        t.setViaje(idCarrera, kTransporteJugador, kHotelJugador);
+        if (viaje == Viaje::AHORRO)
+            t.setViaje(idCarrera, 0, 3);
+        ++inscritas;
+    }
+    if (viaje != Viaje::DERROCHE)
+        return inscritas;
+    // Every other race too, with the first nine riders of the squad.
+    std::vector<int> nueve;
+    for (const auto& c : jugador->getCorredores())
+        if (nueve.size() < static_cast<std::size_t>(CPredecision::kCorredoresEntrada))
+            nueve.push_back(c->getId());
+    for (int i = 0; i < t.numCarreras(); ++i) {
+        const int idCarrera = t.getCarrera(i)->getId();
+        if (jugador->estaInscritoId(idCarrera) || t.inscribirEnCarrera(idCarrera) != CTemporada::R_HECHO)
+            continue;
+        t.setAlineacion(nueve.data(), static_cast<int>(nueve.size()), idCarrera);
         ++inscritas;
     }
     return inscritas;
@@ -168,13 +185,22 @@ void escribirMes(const CTemporada& t, const CFecha& f, std::ostream& salida)
         const CEntradaClasificacion* e = copa->getEntrada(i);
         salida << textoFormato(" %d. %s %d", i + 1, corredor(t, e->idCorredor).c_str(), e->valor);
     }
+    // The computer teams' balances: how many are below zero, and the lowest.
+    int enDeuda = 0;
+    long long minimo = 0;
+    for (int i = 1; i < t.numParticipantes(); ++i) {
+        const int saldo = t.getParticipante(i)->getDisponible();
+        enDeuda += saldo < 0 ? 1 : 0;
+        minimo = i == 1 ? saldo : std::min<long long>(minimo, saldo);
+    }
+    salida << textoFormato(" OTHERS IN DEBT %d LOWEST %lld", enDeuda, minimo);
     salida << "\n";
 }
 } // namespace
 
 int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores)
 {
-    std::string carpeta = RODALIA_INSTALL_DIR, guardar, cargar, resolutor = "simulator";
+    std::string carpeta = RODALIA_INSTALL_DIR, guardar, cargar, resolutor = "simulator", viaje = "thrifty";
     int semilla = 1, idEquipo = -1, dias = -1;
     bool invariantes = false;
     CLectorOpciones l(args);
@@ -190,6 +216,8 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
             bien = l.numero(idEquipo, 0, 1 << 30);
         else if (a == "--resolver")
             bien = l.palabra(resolutor, {"simulator", "ai"});
+        else if (a == "--trip")
+            bien = l.palabra(viaje, {"thrifty", "default", "careless"});
         else if (a == "--days")
             bien = l.numero(dias, -1, DIAS_MAXIMOS);
         else if (a == "--save")
@@ -234,7 +262,8 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
             errores << textoFormato(ERROR_EQUIPO, id) << "\n";
             codigo = idEquipo >= 0 ? 1 : 2;
         } else
-            inscritas = inscribirProgramaJugador(t);
+            inscritas = inscribirProgramaJugador(
+                t, viaje == "default" ? Viaje::DEFECTO : viaje == "careless" ? Viaje::DERROCHE : Viaje::AHORRO);
     }
     if (codigo == 0) {
         TOpcionesResolucion o;

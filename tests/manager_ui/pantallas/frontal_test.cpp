@@ -57,7 +57,8 @@ protected:
     {
         EntornoManager::SetUp();
         tmp.escribir("Strings.txt", "ERR1 Cannot start\nERR2 Name taken\nERR3 No team\nNPAR New career\n"
-                                    "CPOK Loaded\nCPER Not loaded\nGPOK Saved\nGPER Not saved\n");
+                                    "CPOK Loaded\nCPER Not loaded\nGPOK Saved\nGPER Not saved\n"
+                                    "NLAR Name too long\n");
         ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
         ASSERT_TRUE(crearListaPartidas((tmp / "savegame/").c_str(), "tch"));
         script(kInicio, ".CONTROLES [\n" + boton("OK") + boton("Otro") + "]");
@@ -454,6 +455,33 @@ TEST_F(FrontalTest, GrabarConNombreRechazadoNoEscribeNada)
     pulsar("CANCELAR");
     EXPECT_EQ(rutaActual(), kMenuManagerFrontal);
     EXPECT_THAT(dialogos(), IsEmpty());
+}
+
+// The longest name the file system takes is saved; a longer one, which the box still takes, is refused as too
+// long (not for its characters) and nothing is written.
+TEST_F(FrontalTest, GrabarNombresLargos)
+{
+    empezarEn(kNueva);
+    pulsar("1");
+    pulsar("Continuar");
+    ASSERT_EQ(rutaActual(), kMenuManager);
+    const struct {
+        std::size_t largo;
+        const char* mensaje;
+    } casos[] = {{251, "Saved"}, {252, "Name too long"}, {255, "Name too long"}};
+    for (const auto& caso : casos) {
+        const std::set<std::string> antes = ficheros();
+        const std::string nombre(caso.largo, 'n');
+        gestor()->abrirDialogo(kGrabar, 0, 0);
+        frame();
+        escribirNombre(nombre.c_str());
+        pulsar("OK");
+        ASSERT_THAT(dialogos(), ElementsAre(kGrabar, kMensaje)) << caso.largo;
+        EXPECT_EQ(texto("<Param2>", TC_TEXTO), caso.mensaje) << caso.largo;
+        pulsar("OK");
+        EXPECT_THAT(dialogos(), IsEmpty());
+        EXPECT_EQ(ficheros().size(), antes.size() + (caso.largo <= 251 ? 1 : 0)) << caso.largo;
+    }
 }
 
 } // namespace
