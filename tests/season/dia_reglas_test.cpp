@@ -1,0 +1,162 @@
+// The day step's dates worked by hand: the computer teams' end-of-season work runs on the step that passes the day
+// 30 days before the season ends (not 29 nor 31), a market entry stays exactly its day count and goes the Monday
+// after, and the season's end takes the riders still listed by their teams into the free riders.
+#include "season/temporada.h"
+
+#include "season/azar_registros.h"
+#include "season/noticias.h"
+
+#include "resultado_falso.h"
+#include "temporada_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TemporadaFechas : public CTemporada {
+public:
+    using CTemporada::fecha_;
+    using CTemporada::fechaInicio_;
+};
+
+class DiaReglas : public Temporada {
+protected:
+    void SetUp() override
+    {
+        Temporada::SetUp();
+        crearNoticias();
+        semillaParticipantes().setSemilla(21);
+        semillaCorredores().setSemilla(22);
+        semillaEquipos().setSemilla(23);
+    }
+    void TearDown() override
+    {
+        liberarNoticias();
+        Temporada::TearDown();
+    }
+    // The fixture's scripts with another transfer market: no computer listings nor offers.
+    void mercado(int diasEnVenta)
+    {
+        CSistemaFicheros::cerrarTodo();
+        ASSERT_TRUE(CSistemaFicheros::activar());
+        std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts", std::filesystem::copy_options::recursive |
+                                                                               std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
+        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
+        tmp.escribir("scripts/competicion/controlJuego.sb",
+            ".CONTROL_JUEGO [ .MODIFICAR_NOMBRES 0 .INICIO [ .FECHA [ 28 2 2002 ] ] .FICHAJES [ .OFTMAX \"2.500.000\" "
+            ".CLAMAX \"10.000.000\" .ANSMAX 3 .PEQCRVT 0 .PGENOFT 0 .TMPVNTA " + std::to_string(diasEnVenta) + " ] ]");
+    }
+    int paso(CTemporada& t) { return t.getCarreraActual() ? t.terminarEtapa(&sinLlegadas) : t.avanzarDia(); }
+    static bool enMercado(const CTemporada& t, int id)
+    {
+        for (const auto& m : t.getMercado())
+            if (m.idCorredor == id)
+                return true;
+        return false;
+    }
+
+    const CResultadoFalso sinLlegadas;
+};
+
+TEST_F(DiaReglas, ElAvisoDeFinDeTemporadaLlegaTreintaDiasAntes)
+{
+    // From Sunday 17 March 2002 one step lands on Monday 18 March, d days before the season's end. Every rider of
+    // the computer team 2 is in the last year of a one-year contract: the warning renews them (one more year).
+    const struct {
+        int dias;
+        bool aviso;
+    } casos[] = {{29, false}, {30, true}, {31, false}};
+    for (const auto& caso : casos) {
+        TemporadaFechas t;
+        ASSERT_TRUE(t.cargar());
+        ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+        t.fecha_ = CFecha(17, 3, 2002);
+        // The next season starts d days after 18 March 2002.
+        const CFecha fin = CFecha(18, 3, 2002) + caso.dias;
+        t.fechaInicio_ = CFecha(fin.getDia(), fin.getMes(), fin.getAnio() - 1);
+        CParticipante* computadora = t.getParticipanteDeEquipo(2);
+        ASSERT_NE(computadora, nullptr);
+        for (const auto& c : computadora->getCorredores())
+            c->fichar(computadora->getEquipo(), c->getSalario(), c->getClausula(), 1);
+        ASSERT_EQ(paso(t), 0);
+        ASSERT_EQ(t.getFecha(), CFecha(18, 3, 2002));
+        int renovados = 0;
+        for (const auto& c : computadora->getCorredores())
+            renovados += c->getAniosContrato() == 2;
+        if (caso.aviso) {
+            EXPECT_GT(renovados, 0) << caso.dias << " days before the end";
+        } else {
+            EXPECT_EQ(renovados, 0) << caso.dias << " days before the end";
+        }
+    }
+}
+
+TEST_F(DiaReglas, UnaEntradaDelMercadoDuraJustoSusDias)
+{
+    // Rider 1 listed on Thursday 28 February: on the Mondays 18 and 25 March he has been listed 18 and 25 days.
+    const struct {
+        int diasEnVenta;
+        bool el18, el25;
+    } casos[] = {{17, false, false}, {18, true, false}, {24, true, false}, {25, true, true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.diasEnVenta);
+        mercado(caso.diasEnVenta);
+        CTemporada t;
+        ASSERT_TRUE(t.cargar());
+        ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+        ASSERT_EQ(t.ponerEnMercado(1), 0);
+        while (t.getFecha() < CFecha(18, 3, 2002))
+            ASSERT_EQ(paso(t), 0);
+        ASSERT_EQ(t.getFecha(), CFecha(18, 3, 2002));
+        EXPECT_EQ(enMercado(t, 1), caso.el18);
+        EXPECT_EQ(t.getCorredor(1)->getEnVenta(), caso.el18);
+        ASSERT_EQ(paso(t), 0);
+        ASSERT_EQ(t.getFecha(), CFecha(25, 3, 2002));
+        EXPECT_EQ(enMercado(t, 1), caso.el25);
+        EXPECT_EQ(t.getCorredor(1)->getEnVenta(), caso.el25);
+    }
+}
+
+TEST_F(DiaReglas, ElFinDeTemporadaLiberaALosCorredoresQueSuEquipoPusoEnVenta)
+{
+    // Nothing leaves the market before the season's end, and no team buys.
+    mercado(1000);
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    // A rider of the player whose contract goes on, and the player renews everyone, so only the listing frees him.
+    int listado = -1;
+    for (const auto& c : t.getParticipanteJugador()->getCorredores())
+        if (listado == -1 && c->getAniosContrato() > 1)
+            listado = c->getId();
+    ASSERT_NE(listado, -1);
+    ASSERT_EQ(t.ponerEnMercado(listado), 0);
+    int pasos = 0;
+    while (t.getFechaInicio() == CFecha(28, 2, 2002) && pasos++ < 200) {
+        for (const auto& c : t.getParticipanteJugador()->getCorredores())
+            t.setRenovarCorredor(c->getId(), true);
+        ASSERT_EQ(paso(t), 0) << t.getFechaTexto();
+        if (t.getFechaInicio() == CFecha(28, 2, 2002)) {
+            ASSERT_TRUE(t.getParticipanteJugador()->tieneCorredor(listado)) << t.getFechaTexto();
+        }
+    }
+    ASSERT_EQ(t.getFechaInicio(), CFecha(28, 2, 2003));
+    EXPECT_FALSE(t.getParticipanteJugador()->tieneCorredor(listado));
+    int indice = -1;
+    for (std::size_t i = 0; i < t.getCorredoresLibres().size(); ++i)
+        if (t.getCorredoresLibres()[i]->getId() == listado)
+            indice = static_cast<int>(i);
+    ASSERT_NE(indice, -1) << "among the free riders";
+    int origen = -2;
+    for (const auto& m : t.getMercado())
+        if (m.idCorredor == listado)
+            origen = m.origen;
+    EXPECT_EQ(origen, indice) << "his market entry now names his place among the free riders";
+}
+
+} // namespace
