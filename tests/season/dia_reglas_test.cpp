@@ -3,6 +3,7 @@
 // after, and the season's end takes the riders still listed by their teams into the free riders.
 #include "season/temporada.h"
 
+#include "core/tabla_textos.h"
 #include "season/azar_registros.h"
 #include "season/noticias.h"
 
@@ -19,6 +20,8 @@ namespace {
 
 class TemporadaFechas : public CTemporada {
 public:
+    using CTemporada::corredoresLibres_;
+    using CTemporada::ejecutarTraspasos;
     using CTemporada::fecha_;
     using CTemporada::fechaInicio_;
 };
@@ -157,6 +160,62 @@ TEST_F(DiaReglas, ElFinDeTemporadaLiberaALosCorredoresQueSuEquipoPusoEnVenta)
         if (m.idCorredor == listado)
             origen = m.origen;
     EXPECT_EQ(origen, indice) << "his market entry now names his place among the free riders";
+}
+
+TEST_F(DiaReglas, CadaTraspasoDelFinDeTemporadaVaASuListaDeNoticiasConSuTexto)
+{
+    tmp.escribir("Strings.txt", "NW16 Signed for us:\nNW01 moves to\n");
+    ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    TemporadaFechas t;
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    CParticipante* jugador = t.getParticipanteDeEquipo(1);
+    CParticipante* dos = t.getParticipanteDeEquipo(2);
+    CParticipante* tres = t.getParticipanteDeEquipo(3);
+    // A free rider to the player's team, a player's rider to team 2, a rider of team 3 to team 2.
+    const int libre = t.corredoresLibres_.front()->getId();
+    const int delJugador = jugador->getCorredores().front()->getId();
+    const int deTres = tres->getCorredores().front()->getId();
+    const std::string nombreLibre = t.getCorredor(libre)->getNombre();
+    const std::string nombreDelJugador = t.getCorredor(delJugador)->getNombre();
+    const std::string nombreDeTres = t.getCorredor(deTres)->getNombre();
+    const std::string equipoDos = dos->getEquipo()->getNombre();
+    auto traspasos = [&] {
+        std::vector<Traspaso> v(3);
+        v[0].corredor = std::move(t.corredoresLibres_.front());
+        t.corredoresLibres_.erase(t.corredoresLibres_.begin());
+        v[0].idEquipo = 1;
+        v[1].corredor = jugador->liberarCorredor(delJugador);
+        v[1].idEquipo = 2;
+        v[2].corredor = tres->liberarCorredor(deTres);
+        v[2].idEquipo = 2;
+        for (Traspaso& x : v) {
+            x.salario = 100000;
+            x.anios = 2;
+        }
+        return v;
+    }();
+    ASSERT_TRUE(traspasos[0].corredor && traspasos[1].corredor && traspasos[2].corredor);
+    getNoticias()->purgar(t.getFecha() + 100);
+    t.ejecutarTraspasos(traspasos, {false, true, false}, true, false);
+
+    std::vector<std::string> generales, propias;
+    for (const Noticia& n : getNoticias()->getNoticias())
+        generales.push_back(n.texto);
+    for (const Noticia& n : getNoticias()->getNoticias2())
+        propias.push_back(n.texto);
+    const std::vector<std::string> paraElJugador = {"Signed for us: " + nombreLibre,
+                                                    nombreDelJugador + " moves to " + equipoDos};
+    const std::vector<std::string> paraTodos = {nombreDeTres + " moves to " + equipoDos};
+    EXPECT_EQ(propias, paraElJugador);
+    EXPECT_EQ(generales, paraTodos);
+    EXPECT_TRUE(jugador->tieneCorredor(libre));
+    EXPECT_TRUE(dos->tieneCorredor(delJugador));
+    EXPECT_TRUE(dos->tieneCorredor(deTres));
+    // Each lives 30 days.
+    for (const Noticia& n : getNoticias()->getNoticias2())
+        EXPECT_EQ(n.caducidad, n.fecha + 30);
+    CTablaTextos::liberar();
 }
 
 } // namespace
