@@ -1,6 +1,7 @@
-// The day step's dates worked by hand: the computer teams' end-of-season work runs on the step that passes the day
+// The day step worked by hand: the computer teams' end-of-season work runs on the step that passes the day
 // 30 days before the season ends (not 29 nor 31), a market entry stays exactly its day count and goes the Monday
-// after, and the season's end takes the riders still listed by their teams into the free riders.
+// after, the season's end takes the riders still listed by their teams into the free riders, and each kind of
+// transfer (a Monday's signing and declined offer, a season end's transfer) goes to its news list with its text.
 #include "season/temporada.h"
 
 #include "core/tabla_textos.h"
@@ -215,6 +216,51 @@ TEST_F(DiaReglas, CadaTraspasoDelFinDeTemporadaVaASuListaDeNoticiasConSuTexto)
     // Each lives 30 days.
     for (const Noticia& n : getNoticias()->getNoticias2())
         EXPECT_EQ(n.caducidad, n.fecha + 30);
+    CTablaTextos::liberar();
+}
+
+TEST_F(DiaReglas, LasDecisionesDelLunesVanASuListaDeNoticiasConSuTexto)
+{
+    // No computer listings nor offers: only the offers below. A free rider takes the best paid offer he holds.
+    mercado(1000);
+    tmp.escribir("Strings.txt", "NW14 joins us\nNW15 signs for\nNW12 turns our offer down\nNW07 turns down\n"
+                                "NW16 Signed for us:\nNW01 moves to\n");
+    ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    ASSERT_EQ(t.getCorredoresLibres().size(), 2u);
+    const CCorredor* uno = t.getCorredoresLibres()[0].get();
+    const CCorredor* otro = t.getCorredoresLibres()[1].get();
+    const std::string a = uno->getNombre(), b = otro->getNombre();
+    const std::string dos = t.getParticipanteDeEquipo(2)->getEquipo()->getNombre();
+    // The first: the player's offer and team 2's better one. The second: team 2's and the player's better one.
+    ASSERT_EQ(t.hacerOferta(uno->getId(), 1, 100000, 1000000, 2), 0);
+    ASSERT_EQ(t.hacerOferta(uno->getId(), 2, 200000, 1000000, 2), 0);
+    ASSERT_EQ(t.hacerOferta(otro->getId(), 2, 50000, 1000000, 2), 0);
+    ASSERT_EQ(t.hacerOferta(otro->getId(), 1, 150000, 1000000, 2), 0);
+    const int idUno = uno->getId(), idOtro = otro->getId();
+    while (t.getFecha() < CFecha(4, 3, 2002))
+        ASSERT_EQ(paso(t), 0);
+    ASSERT_EQ(t.getFecha(), CFecha(4, 3, 2002));
+    EXPECT_TRUE(t.getParticipanteDeEquipo(2)->tieneCorredor(idUno));
+    EXPECT_TRUE(t.getParticipanteDeEquipo(1)->tieneCorredor(idOtro));
+
+    // The Monday's items about the two riders (the offers had their own items when they were made).
+    auto sobre = [&](const std::vector<Noticia>& lista) {
+        std::vector<std::string> r;
+        for (const Noticia& n : lista) {
+            const std::string x = n.texto;
+            if (n.fecha == t.getFecha() && (x.find(a) != std::string::npos || x.find(b) != std::string::npos))
+                r.push_back(x);
+        }
+        return r;
+    };
+    // Each signing is told once, when the rider accepts; then the offers he turned down.
+    const std::vector<std::string> propias = {b + " joins us", a + " turns our offer down"};
+    const std::vector<std::string> generales = {a + " signs for " + dos, b + " turns down " + dos};
+    EXPECT_EQ(sobre(getNoticias()->getNoticias2()), propias);
+    EXPECT_EQ(sobre(getNoticias()->getNoticias()), generales);
     CTablaTextos::liberar();
 }
 
