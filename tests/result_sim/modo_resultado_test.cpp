@@ -13,15 +13,6 @@ namespace {
 
 const std::string kEtapaCorta = etapaScript("LLANO", tramoScript("NULL", 0, 20, 0, 0) + tramoScript("MFIN", 20, 20, 0, 0));
 
-const CCiclistaSimulado& ciclista(const CModoResultado& m, int id)
-{
-    for (const CCiclistaSimulado& c : m.getCiclistas())
-        if (c.id == id)
-            return c;
-    ADD_FAILURE() << "no rider " << id;
-    return m.getCiclistas().front();
-}
-
 class ModoResultado : public ::testing::Test {
 protected:
     CapaFicheros capa_;

@@ -104,15 +104,6 @@ protected:
     CapaFicheros capa_{carpeta_ / "scripts/"};
 };
 
-const CCiclistaSimulado& ciclista(const CModoResultado& m, int id)
-{
-    for (const CCiclistaSimulado& c : m.getCiclistas())
-        if (c.id == id)
-            return c;
-    ADD_FAILURE() << "no rider " << id;
-    return m.getCiclistas().front();
-}
-
 CiclistaFalso corredor(int id, int rol)
 {
     CiclistaFalso c;

@@ -48,19 +48,6 @@ std::unique_ptr<CCarrera> carrera(int id, const CFecha& inicio, int etapas, cons
     return std::make_unique<CCarrera>(scriptDeTexto(texto + "] ]"), nullptr);
 }
 
-class CResultadoOrden : public CResultadoFalso {
-public:
-    explicit CResultadoOrden(const std::vector<std::pair<int, int>>& corredores)
-    {
-        Meta meta{EV_MFIN, {}};
-        int tiempo = 3600000;
-        for (const auto& [id, equipo] : corredores)
-            meta.pasos.push_back({id, equipo, tiempo += 1000});
-        metas.push_back(meta);
-    }
-    bool haTerminado(int) const override { return true; }
-};
-
 class ContextoReglas : public Temporada {};
 
 TEST_F(ContextoReglas, TipoDeCarreraPorSuId)
@@ -145,7 +132,7 @@ TEST_F(ContextoReglas, LosFavoritosSumanLaBonificacionDeSuPuestoEnLaGeneral)
         for (int id : todos)
             llegada.push_back({id, t.getCorredor(id)->getEquipo()->getId()});
         if (caso.indiceEtapa > 0) {
-            const CResultadoOrden resultado(llegada);
+            const CResultadoLlegada resultado(llegada);
             t.propia->terminarEtapa(&resultado);
         }
 

@@ -5,11 +5,8 @@
 #include "season/temporada.h"
 
 #include "core/tabla_textos.h"
-#include "season/azar_registros.h"
-#include "season/noticias.h"
 
-#include "resultado_falso.h"
-#include "temporada_fixture.h"
+#include "dia_temporada_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,35 +24,14 @@ public:
     using CTemporada::fechaInicio_;
 };
 
-class DiaReglas : public Temporada {
+class DiaReglas : public DiaTemporada {
 protected:
-    void SetUp() override
-    {
-        Temporada::SetUp();
-        crearNoticias();
-        semillaParticipantes().setSemilla(21);
-        semillaCorredores().setSemilla(22);
-        semillaEquipos().setSemilla(23);
-    }
-    void TearDown() override
-    {
-        liberarNoticias();
-        Temporada::TearDown();
-    }
-    // The fixture's scripts with another transfer market: no computer listings nor offers.
+    // No computer listings nor offers; a listing lasts diasEnVenta days.
     void mercado(int diasEnVenta)
     {
-        CSistemaFicheros::cerrarTodo();
-        ASSERT_TRUE(CSistemaFicheros::activar());
-        std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts", std::filesystem::copy_options::recursive |
-                                                                               std::filesystem::copy_options::overwrite_existing);
-        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
-        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
-        tmp.escribir("scripts/competicion/controlJuego.sb",
-            ".CONTROL_JUEGO [ .MODIFICAR_NOMBRES 0 .INICIO [ .FECHA [ 28 2 2002 ] ] .FICHAJES [ .OFTMAX \"2.500.000\" "
-            ".CLAMAX \"10.000.000\" .ANSMAX 3 .PEQCRVT 0 .PGENOFT 0 .TMPVNTA " + std::to_string(diasEnVenta) + " ] ]");
+        DiaTemporada::mercado(".OFTMAX \"2.500.000\" .CLAMAX \"10.000.000\" .ANSMAX 3 .PEQCRVT 0 .PGENOFT 0 .TMPVNTA " +
+                              std::to_string(diasEnVenta));
     }
-    int paso(CTemporada& t) { return t.getCarreraActual() ? t.terminarEtapa(&sinLlegadas) : t.avanzarDia(); }
     static bool enMercado(const CTemporada& t, int id)
     {
         for (const auto& m : t.getMercado())
@@ -63,8 +39,6 @@ protected:
                 return true;
         return false;
     }
-
-    const CResultadoFalso sinLlegadas;
 };
 
 TEST_F(DiaReglas, ElAvisoDeFinDeTemporadaLlegaTreintaDiasAntes)
