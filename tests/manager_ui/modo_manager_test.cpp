@@ -107,16 +107,9 @@ TEST_F(ModoManagerTest, LasOpcionesDeCarreraTomanElModoDePantallaActual)
     EXPECT_EQ(modo.getTemporada()->getRutaTexturas().modoVisualizacion, 0);
     modo.shutdown();
 
-    // One card with three modes; the display runs in 800 x 600 (mode 1).
-    plataforma::InformeVideo informe;
-    plataforma::DriverReportado d;
-    d.descripcion = "Primary Display Driver";
-    d.nombre = "display";
-    d.dispositivos = {{"RGB", "RGB Emulation", plataforma::kGuidDispositivoSoftware}};
-    d.modos = {{640, 480, 16}, {800, 600, 16}, {1024, 768, 32}};
-    informe.drivers = {d};
+    // The display runs in 800 x 600 (mode 1).
     liberarSistemaGrafico();
-    ASSERT_TRUE(crearSistemaGrafico(std::make_unique<CListaTarjetas>(informe)));
+    ASSERT_TRUE(crearSistemaGrafico(entorno_manager::tarjetasTresModos()));
     liberarDispositivoRender();
     ASSERT_TRUE(crearDispositivoRender(false, std::make_unique<entorno_gui::CapaConVertices>()));
     for (int m : {1}) {

@@ -11,8 +11,6 @@
 
 #include "tests/common/fichero_memoria.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <map>
 #include <string>
@@ -179,16 +177,6 @@ private:
     std::vector<CiclistaFalso> ciclistas_;
     std::string vacio_;
 };
-
-// The simulator's record of a rider, by id (a test failure when there is none).
-inline const CCiclistaSimulado& ciclista(const CModoResultado& m, int id)
-{
-    for (const CCiclistaSimulado& c : m.getCiclistas())
-        if (c.id == id)
-            return c;
-    ADD_FAILURE() << "no rider " << id;
-    return m.getCiclistas().front();
-}
 
 // One route event of a race script.
 inline std::string tramoScript(const char* evento, double inicioKm, double finKm, int alturaInicio, int alturaFin)

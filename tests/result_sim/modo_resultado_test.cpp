@@ -2,6 +2,7 @@
 // team roles settled before and after the stage.
 #include "result_sim/modo_resultado.h"
 
+#include "ciclista_prueba.h"
 #include "contexto_falso.h"
 #include "result_sim/parametros_modo_resultado.h"
 #include "race_ai/spine/resultado_etapa.h"

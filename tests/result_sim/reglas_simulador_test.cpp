@@ -5,6 +5,7 @@
 #include "result_sim/modo_resultado.h"
 
 #include "carpeta_temporal.h"
+#include "ciclista_prueba.h"
 #include "contexto_falso.h"
 #include "core/informe_error.h"
 #include "result_sim/parametros_modo_resultado.h"

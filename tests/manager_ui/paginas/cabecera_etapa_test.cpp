@@ -18,7 +18,6 @@
 namespace {
 
 using namespace entorno_paginas;
-namespace fs = std::filesystem;
 
 constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
 constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
@@ -60,22 +59,12 @@ protected:
     void SetUp() override
     {
         EntornoPaginas::SetUp();
-        // The installed manager scripts, pictures and fonts.
-        const std::string instalacion = std::string(RODALIA_INSTALL_DIR) + "/";
-        const auto opciones = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-        fs::copy(instalacion + "scripts/manager", tmp / "scripts/manager", opciones);
-        fs::create_directories(tmp / "gfx");
-        fs::copy(instalacion + "gfx/manager", tmp / "gfx/manager", opciones);
-        fs::copy(instalacion + "gfx/controles", tmp / "gfx/controles", opciones);
-        fs::copy(instalacion + "gfx/fonts", tmp / "fonts", opciones);
+        frontalInstalado();
         tmp.escribir("scripts/competicion/vuelta.sb", kVolta5);
         // Jerseys: team t at (t * 8, 0) of each kind's texture; the kinds' textures are 256, 128 and 64 wide, so a
         // drawn jersey of team 1 starts at u = 8.5 / 256, 8.5 / 128 or 8.5 / 64.
-        std::string camisetas = ".TEXTURAS [ [ [ .TEXTURA \"gfx/camisetas/c0.tga\" ] ] [ [ .TEXTURA \"gfx/camisetas/c1.tga\" ] ] [ [ .TEXTURA "
-                                "\"gfx/camisetas/c2.tga\" ] ] ]\n.CAMISETAS [ .ANCHO 8 .ALTO 8\n";
-        for (int t = 1; t <= 3; ++t)
-            camisetas += "[ .ID_EQUIPO " + std::to_string(t) + " .TEX 0 .U " + std::to_string(t * 8) + " .V 0 ]\n";
-        tmp.escribir("gfx/camisetas/camisetas.sb", camisetas + "]\n");
+        tmp.escribir("gfx/camisetas/camisetas.sb",
+            scriptCamisetas(3, {"gfx/camisetas/c0.tga", "gfx/camisetas/c1.tga", "gfx/camisetas/c2.tga"}));
         tmp.escribir("gfx/camisetas/c0.tga", entorno_gui::tga32(256, 32, 0xFF00FF00));
         tmp.escribir("gfx/camisetas/c1.tga", entorno_gui::tga32(128, 32, 0xFF00FF00));
         tmp.escribir("gfx/camisetas/c2.tga", entorno_gui::tga32(64, 32, 0xFF00FF00));
