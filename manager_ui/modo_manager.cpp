@@ -23,61 +23,56 @@
 #include "manager_ui/pantallas/dlg_partidas.h"
 #include "manager_ui/pantallas/empezar_partida.h"
 #include "manager_ui/pantallas/pantallas_simples.h"
-#include "manager_ui/pantallas_provisionales.h"
+#include "engine/sistema_grafico.h"
 #include "season/noticias.h"
 #include "season/temporada.h"
 
 namespace {
 
-struct CPantallaManager {
-    const char* ruta;
-    bool dialogo;
-};
-
 // The order fixes each screen's index; screens find each other by path only.
-const CPantallaManager kPantallas[CModoManager::kNumPantallas] = {
-    {"scripts/manager/Inicio.sb", false},
-    {"scripts/manager/menuppal.sb", false},
-    {"scripts/manager/MenuManager.sb", false},
-    {"scripts/manager/ListaCarreras.sb", false},
-    {"scripts/manager/Entrenamiento.sb", false},
-    {"scripts/manager/Estrategia.sb", false},
-    {"scripts/manager/Viajes.sb", false},
-    {"scripts/manager/Sub-Equipos.sb", false},
-    {"scripts/manager/Finanzas.sb", false},
-    {"scripts/manager/Fichajes.sb", false},
-    {"scripts/manager/BaseMain.sb", false},
-    {"scripts/manager/BaseEquipo.sb", false},
-    {"scripts/manager/BaseCorredor.sb", false},
-    {"scripts/manager/BaseDirector.sb", false},
-    {"scripts/manager/IndEtapa.sb", false},
-    {"scripts/manager/MontanaEtapa.sb", false},
-    {"scripts/manager/SprintsEtapa.sb", false},
-    {"scripts/manager/RegularidadEtapa.sb", false},
-    {"scripts/manager/EquiposEtapa.sb", false},
-    {"scripts/manager/IndGeneral.sb", false},
-    {"scripts/manager/MontanaGeneral.sb", false},
-    {"scripts/manager/SprintsGeneral.sb", false},
-    {"scripts/manager/RegularidadGeneral.sb", false},
-    {"scripts/manager/EquiposGeneral.sb", false},
-    {"scripts/manager/CopaMundo.sb", false},
-    {"scripts/manager/InfoCarrera.sb", false},
-    {"scripts/manager/InfoEtapa.sb", false},
-    {"scripts/manager/empezarPartida.sb", false},
-    {"scripts/manager/Simulador.sb", false},
-    {"scripts/manager/PreEtapa.sb", false},
-    {"scripts/manager/ConfigSimulador.sb", false},
-    {"scripts/manager/VictoriaEtapa.sb", false},
-    {"scripts/manager/VictoriaCarrera.sb", false},
-    {"scripts/manager/Creditos.sb", false},
-    {"scripts/manager/Agradece.sb", false},
-    {"scripts/manager/dlgMessageBox.sb", true},
-    {"scripts/manager/dlgInfoEquipo.sb", true},
-    {"scripts/manager/dlgEntrenamientos.sb", true},
-    {"scripts/manager/dlgFichaCorredor.sb", true},
-    {"scripts/manager/dlgOferta.sb", true},
-    {"scripts/manager/dlgGrabar.sb", true},
-    {"scripts/manager/dlgCargar.sb", true},
+const char* const kPantallas[CModoManager::kNumPantallas] = {
+    "scripts/manager/Inicio.sb",
+    "scripts/manager/menuppal.sb",
+    "scripts/manager/MenuManager.sb",
+    "scripts/manager/ListaCarreras.sb",
+    "scripts/manager/Entrenamiento.sb",
+    "scripts/manager/Estrategia.sb",
+    "scripts/manager/Viajes.sb",
+    "scripts/manager/Sub-Equipos.sb",
+    "scripts/manager/Finanzas.sb",
+    "scripts/manager/Fichajes.sb",
+    "scripts/manager/BaseMain.sb",
+    "scripts/manager/BaseEquipo.sb",
+    "scripts/manager/BaseCorredor.sb",
+    "scripts/manager/BaseDirector.sb",
+    "scripts/manager/IndEtapa.sb",
+    "scripts/manager/MontanaEtapa.sb",
+    "scripts/manager/SprintsEtapa.sb",
+    "scripts/manager/RegularidadEtapa.sb",
+    "scripts/manager/EquiposEtapa.sb",
+    "scripts/manager/IndGeneral.sb",
+    "scripts/manager/MontanaGeneral.sb",
+    "scripts/manager/SprintsGeneral.sb",
+    "scripts/manager/RegularidadGeneral.sb",
+    "scripts/manager/EquiposGeneral.sb",
+    "scripts/manager/CopaMundo.sb",
+    "scripts/manager/InfoCarrera.sb",
+    "scripts/manager/InfoEtapa.sb",
+    "scripts/manager/empezarPartida.sb",
+    "scripts/manager/Simulador.sb",
+    "scripts/manager/PreEtapa.sb",
+    "scripts/manager/ConfigSimulador.sb",
+    "scripts/manager/VictoriaEtapa.sb",
+    "scripts/manager/VictoriaCarrera.sb",
+    "scripts/manager/Creditos.sb",
+    "scripts/manager/Agradece.sb",
+    "scripts/manager/dlgMessageBox.sb",
+    "scripts/manager/dlgInfoEquipo.sb",
+    "scripts/manager/dlgEntrenamientos.sb",
+    "scripts/manager/dlgFichaCorredor.sb",
+    "scripts/manager/dlgOferta.sb",
+    "scripts/manager/dlgGrabar.sb",
+    "scripts/manager/dlgCargar.sb",
 };
 
 } // namespace
@@ -91,7 +86,7 @@ CModoManager::~CModoManager()
 
 const char* CModoManager::rutaPantalla(int i)
 {
-    return i >= 0 && i < kNumPantallas ? kPantallas[i].ruta : nullptr;
+    return i >= 0 && i < kNumPantallas ? kPantallas[i] : nullptr;
 }
 
 std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
@@ -186,9 +181,7 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
     default:
         break;
     }
-    if (kPantallas[i].dialogo)
-        return std::make_unique<CDialogoProvisional>();
-    return std::make_unique<CPaginaProvisional>();
+    return nullptr;
 }
 
 bool CModoManager::init()
@@ -198,6 +191,10 @@ bool CModoManager::init()
     // it every item is dropped and the pages' news lists stay empty.
     noticiasPropias_ = crearNoticias();
     carrera_ = std::make_unique<CTemporada>();
+    // The race options start in the display's current mode (kept for every restart of the career: the manager's
+    // mode only changes while a race runs, and the race puts it back).
+    const CSistemaGrafico* grafico = getSistemaGrafico();
+    carrera_->setModoActual(grafico != nullptr && grafico->inicializado() ? grafico->getModoActual() : 0);
     error_.clear();
     if (!carrera_->cargar()) {
         error_ = carrera_->getError();
@@ -206,7 +203,7 @@ bool CModoManager::init()
     gestor_ = std::make_unique<CGestorPantallas>(carrera_.get());
     gestor_->inicializar(kRutaDefControles, kRutaCommonControls, kRutaSonidos);
     for (int i = 0; i < kNumPantallas; ++i)
-        gestor_->registrarPantalla(crearPantalla(i), kPantallas[i].ruta);
+        gestor_->registrarPantalla(crearPantalla(i), kPantallas[i]);
     return true;
 }
 

@@ -4,7 +4,7 @@
 // leaving no group behind.
 #include "gui/gestor_controles.h"
 #include "manager_ui/gestor_pantallas.h"
-#include "manager_ui/pantallas_provisionales.h"
+#include "manager_ui/pantallas/pantallas_simples.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
 
@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
         CGestorPantallas gestor(nullptr);
         gestor.inicializar(
             "scripts/manager/DefControles.sb", "scripts/manager/CommonControls.sb", "scripts/manager/Sonidos.sb");
-        gestor.registrarPantalla(std::make_unique<CPaginaProvisional>(), kPantalla);
-        gestor.registrarPantalla(std::make_unique<CPaginaProvisional>(), "SCRIPTS/MANAGER/S.SB");
+        gestor.registrarPantalla(std::make_unique<CPantallaCreditos>(), kPantalla);
+        gestor.registrarPantalla(std::make_unique<CPantallaAgradece>(), "SCRIPTS/MANAGER/S.SB");
         std::uint32_t ms = 0;
         gestor.dibujar();
         frames(gestor, gui, ms);

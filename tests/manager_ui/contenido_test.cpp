@@ -262,13 +262,7 @@ protected:
     void SetUp() override
     {
         EntornoManager::SetUp();
-        // The installed manager scripts, pictures and fonts over the small career season.
-        const auto opciones = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-        fs::copy(kInstalacion + "scripts/manager", tmp / "scripts/manager", opciones);
-        fs::create_directories(tmp / "gfx");
-        fs::copy(kInstalacion + "gfx/manager", tmp / "gfx/manager", opciones);
-        fs::copy(kInstalacion + "gfx/controles", tmp / "gfx/controles", opciones);
-        fs::copy(kInstalacion + "gfx/fonts", tmp / "fonts", opciones);
+        frontalInstalado();
         ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "gfx/").c_str(), "gfx/"));
     }
 };

@@ -5,6 +5,7 @@
 // pump, control events sent by a control's name and kind the way the GUI system delivers them, and probes of what
 // the screens show.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "../season/temporada_fixture.h"
 #include "core/informe_error.h"
 #include "engine/gestor_fuentes.h"
+#include "engine/tarjetas_video.h"
 #include "frame/gestor_entrada.h"
 #include "gui/control_grafico.h"
 #include "gui/edit.h"
@@ -24,6 +26,19 @@
 #include "manager_ui/sonda_pantallas.h"
 
 namespace entorno_manager {
+
+// One card with three modes: 640 x 480 x 16, 800 x 600 x 16 and 1024 x 768 x 32.
+inline std::unique_ptr<CListaTarjetas> tarjetasTresModos()
+{
+    plataforma::InformeVideo informe;
+    plataforma::DriverReportado d;
+    d.descripcion = "Primary Display Driver";
+    d.nombre = "display";
+    d.dispositivos = {{"RGB", "RGB Emulation", plataforma::kGuidDispositivoSoftware}};
+    d.modos = {{640, 480, 16}, {800, 600, 16}, {1024, 768, 32}};
+    informe.drivers = {d};
+    return std::make_unique<CListaTarjetas>(informe);
+}
 
 class EntornoManager : public entorno_gui::EntornoGui {
 protected:
@@ -60,6 +75,20 @@ protected:
         liberarLocalizacion();
         EntornoGui::TearDown();
     }
+
+#ifdef RODALIA_INSTALL_DIR
+    // The installed manager scripts, pictures and fonts over the small career season.
+    void frontalInstalado()
+    {
+        const std::string instalacion = std::string(RODALIA_INSTALL_DIR) + "/";
+        const auto opciones = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy(instalacion + "scripts/manager", tmp / "scripts/manager", opciones);
+        std::filesystem::create_directories(tmp / "gfx");
+        std::filesystem::copy(instalacion + "gfx/manager", tmp / "gfx/manager", opciones);
+        std::filesystem::copy(instalacion + "gfx/controles", tmp / "gfx/controles", opciones);
+        std::filesystem::copy(instalacion + "gfx/fonts", tmp / "fonts", opciones);
+    }
+#endif
 
     // A manager script, by its path under the install folder.
     void script(const std::string& ruta, const std::string& texto) { tmp.escribir(ruta, texto); }

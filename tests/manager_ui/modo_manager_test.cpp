@@ -1,9 +1,11 @@
 // The manager module over the small career season: the career, the 42 screens in their order, the first frame,
-// the stand-ins, shut-down, a career that does not load, and the probe file.
+// shut-down, a career that does not load, and the probe file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "entorno_manager.h"
+#include "engine/dispositivo_render.h"
+#include "engine/sistema_grafico.h"
 #include "entorno_temporal.h"
 #include "season/noticias.h"
 #include "season/temporada.h"
@@ -95,6 +97,35 @@ TEST_F(ModoManagerTest, LaCarreraEscribeSusNoticiasEnUnaListaQueInitCreaYShutdow
     modo.shutdown();
     EXPECT_EQ(getNoticias(), ajena);
     liberarNoticias();
+}
+
+TEST_F(ModoManagerTest, LasOpcionesDeCarreraTomanElModoDePantallaActual)
+{
+    // Without a running display the options keep the first mode.
+    liberarSistemaGrafico();
+    ASSERT_TRUE(modo.init());
+    EXPECT_EQ(modo.getTemporada()->getRutaTexturas().modoVisualizacion, 0);
+    modo.shutdown();
+
+    // The display runs in 800 x 600 (mode 1).
+    liberarSistemaGrafico();
+    ASSERT_TRUE(crearSistemaGrafico(entorno_manager::tarjetasTresModos()));
+    liberarDispositivoRender();
+    ASSERT_TRUE(crearDispositivoRender(false, std::make_unique<entorno_gui::CapaConVertices>()));
+    for (int m : {1}) {
+        CConfigVideo c;
+        c.tarjeta = 0;
+        c.dispositivo3D = 0;
+        c.modo = m;
+        ASSERT_TRUE(getSistemaGrafico()->setModo(nullptr, nullptr, c));
+        ASSERT_TRUE(modo.init());
+        EXPECT_EQ(modo.getTemporada()->getRutaTexturas().modoVisualizacion, m) << "loaded in mode " << m;
+        // A new career started from the menu keeps it.
+        modo.getTemporada()->reiniciar();
+        EXPECT_EQ(modo.getTemporada()->getRutaTexturas().modoVisualizacion, m) << "restarted in mode " << m;
+        modo.shutdown();
+    }
+    liberarSistemaGrafico();
 }
 
 TEST_F(ModoManagerTest, UnaCarreraQueNoCargaNoDejaGestorDePantallas)

@@ -2,6 +2,7 @@
 // team roles settled before and after the stage.
 #include "result_sim/modo_resultado.h"
 
+#include "ciclista_prueba.h"
 #include "contexto_falso.h"
 #include "result_sim/parametros_modo_resultado.h"
 #include "race_ai/spine/resultado_etapa.h"
@@ -12,15 +13,6 @@
 namespace {
 
 const std::string kEtapaCorta = etapaScript("LLANO", tramoScript("NULL", 0, 20, 0, 0) + tramoScript("MFIN", 20, 20, 0, 0));
-
-const CCiclistaSimulado& ciclista(const CModoResultado& m, int id)
-{
-    for (const CCiclistaSimulado& c : m.getCiclistas())
-        if (c.id == id)
-            return c;
-    ADD_FAILURE() << "no rider " << id;
-    return m.getCiclistas().front();
-}
 
 class ModoResultado : public ::testing::Test {
 protected:

@@ -28,17 +28,9 @@ public:
     }
 };
 
-class CResultadoLlegada : public CResultadoFalso {
+class CResultadoLlegadaSinRol : public CResultadoLlegada {
 public:
-    explicit CResultadoLlegada(const std::vector<std::pair<int, int>>& corredores)
-    {
-        Meta meta{EV_MFIN, {}};
-        int tiempo = 3600000;
-        for (const auto& [id, equipo] : corredores)
-            meta.pasos.push_back({id, equipo, tiempo += 1000});
-        metas.push_back(meta);
-    }
-    bool haTerminado(int) const override { return true; }
+    using CResultadoLlegada::CResultadoLlegada;
     int getRol(int) const override { return -1; }
 };
 
@@ -194,7 +186,7 @@ TEST_F(Contexto, FavoritosYClasificaciones)
             llegada.push_back({c.getIdIndice(i), c.getIdEquipoCiclista(c.getIdIndice(i))});
     }
     ASSERT_EQ(t.empezarCarrera(), 0);
-    const CResultadoLlegada resultado(llegada);
+    const CResultadoLlegadaSinRol resultado(llegada);
     ASSERT_EQ(t.terminarEtapa(&resultado), 0);
     ASSERT_EQ(t.getFecha(), CFecha(12, 3, 2002));
 

@@ -3,6 +3,7 @@
 #include "race_ai/spine/resultado_etapa.h"
 #include "race_ai/spine/tipos_carrera.h"
 
+#include <utility>
 #include <vector>
 
 class CResultadoFalso : public CResultadoEtapa {
@@ -42,4 +43,19 @@ public:
     }
 
     std::vector<Meta> metas;
+};
+
+// One finish that every rider given crosses, in that order, a second apart from an hour on; every rider finishes.
+class CResultadoLlegada : public CResultadoFalso {
+public:
+    // (rider id, team id) pairs.
+    explicit CResultadoLlegada(const std::vector<std::pair<int, int>>& corredores)
+    {
+        Meta meta{EV_MFIN, {}};
+        int tiempo = 3600000;
+        for (const auto& [id, equipo] : corredores)
+            meta.pasos.push_back({id, equipo, tiempo += 1000});
+        metas.push_back(meta);
+    }
+    bool haTerminado(int) const override { return true; }
 };

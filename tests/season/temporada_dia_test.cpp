@@ -6,8 +6,8 @@
 #include "season/noticias.h"
 #include "season/temporada_noticias.h"
 
+#include "dia_temporada_fixture.h"
 #include "resultado_falso.h"
-#include "temporada_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +19,12 @@
 
 namespace {
 
-// Every rider of the race finishes, in the order given, a second apart.
-class CResultadoLlegada : public CResultadoFalso {
+// Every rider of the race finishes, in the order given, a second apart, with his energy and form set.
+class CResultadoLlegadaEnForma : public CResultadoLlegada {
 public:
-    explicit CResultadoLlegada(const std::vector<std::pair<int, int>>& corredores)
-    {
-        Meta meta{EV_MFIN, {}};
-        int tiempo = 3600000;
-        for (const auto& [id, equipo] : corredores)
-            meta.pasos.push_back({id, equipo, tiempo += 1000});
-        metas.push_back(meta);
-    }
+    using CResultadoLlegada::CResultadoLlegada;
     int getEnergia(int) const override { return 80; }
     int getForma(int) const override { return 60; }
-    bool haTerminado(int) const override { return true; }
 };
 
 // The career with its calendar and debt fields at hand.
@@ -42,50 +34,6 @@ public:
     using CTemporada::fechaDeuda_;
 };
 
-class DiaTemporada : public Temporada {
-protected:
-    void SetUp() override
-    {
-        Temporada::SetUp();
-        crearNoticias();
-        semillaParticipantes().setSemilla(21);
-        semillaCorredores().setSemilla(22);
-        semillaEquipos().setSemilla(23);
-    }
-    void TearDown() override
-    {
-        liberarNoticias();
-        Temporada::TearDown();
-    }
-
-    // The fixture's scripts with another transfer market.
-    void mercado(const std::string& fichajes)
-    {
-        CSistemaFicheros::cerrarTodo();
-        ASSERT_TRUE(CSistemaFicheros::activar());
-        std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts", std::filesystem::copy_options::recursive);
-        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
-        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
-        tmp.escribir("scripts/competicion/controlJuego.sb",
-            ".CONTROL_JUEGO [ .MODIFICAR_NOMBRES 0 .INICIO [ .FECHA [ 28 2 2002 ] ] .FICHAJES [ " + fichajes + " ] ]");
-    }
-
-    // One step of the calendar: a race day is raced (with no arrivals) first.
-    int paso(CTemporada& t)
-    {
-        return t.getCarreraActual() ? t.terminarEtapa(&sinLlegadas) : t.avanzarDia();
-    }
-
-    static int cuenta(const std::vector<Noticia>& lista, const std::string& texto)
-    {
-        int n = 0;
-        for (const Noticia& x : lista)
-            n += texto == x.texto;
-        return n;
-    }
-
-    const CResultadoFalso sinLlegadas;
-};
 
 TEST_F(DiaTemporada, PasosHastaDiaDeCarreraOLunes)
 {
@@ -232,7 +180,7 @@ TEST_F(DiaTemporada, FinDeEtapaYCopaDelMundo)
     for (const CCorredor* c : t.getParticipanteJugador()->getAlineacion(7)->getCorredores())
         llegada.push_back({c->getId(), 1});
     std::reverse(llegada.begin(), llegada.end());
-    const CResultadoLlegada resultado(llegada);
+    const CResultadoLlegadaEnForma resultado(llegada);
     CCarrera* vuelta = t.getCarreraActual();
     for (int etapa = 0; etapa < 3; ++etapa) {
         ASSERT_EQ(t.empezarCarrera(), 0);

@@ -57,12 +57,37 @@ TEST_F(Temporada, CargaEnSuOrden)
 
     ASSERT_EQ(t.getPaises().size(), 1u);
     EXPECT_EQ(t.getPaises()[0].nombre, "Spain");
-    EXPECT_EQ(t.getOpciones(), COpcionesCarrera());
+    EXPECT_EQ(t.getOpciones(), COpcionesCarrera()) << "no display mode given: the first";
 
     t.liberarListas();
     EXPECT_EQ(t.getFecha(), CFecha(14, 10, 1977));
     EXPECT_EQ(t.getFechaInicio(), CFecha(14, 10, 1977));
     EXPECT_TRUE(t.getParticipantes().empty());
+}
+
+TEST_F(Temporada, LasOpcionesTomanElModoDePantallaDeLaCarga)
+{
+    // Whatever the options held, a load resets them to their defaults in the display mode given before it.
+    CTemporada t;
+    COpcionesCarrera otras;
+    otras.modoVisualizacion = 1;
+    otras.sombras = false;
+    otras.valor1 = 7;
+    t.setOpciones(otras);
+    t.setModoActual(3);
+    ASSERT_TRUE(t.cargar());
+    COpcionesCarrera esperadas;
+    esperadas.modoVisualizacion = 3;
+    EXPECT_EQ(t.getOpciones(), esperadas);
+    EXPECT_EQ(t.getOpciones().rutaTexturas, "gfx/Texturas/Grandes/");
+    EXPECT_EQ(t.getOpciones().valor1, 99);
+    EXPECT_EQ(t.getOpciones().valor2, 99);
+
+    // A restart takes the mode in force then.
+    t.setModoActual(2);
+    EXPECT_EQ(t.reiniciar(), 0);
+    esperadas.modoVisualizacion = 2;
+    EXPECT_EQ(t.getOpciones(), esperadas);
 }
 
 TEST_F(Temporada, NombresModificadosSoloConUno)

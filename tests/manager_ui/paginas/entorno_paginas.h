@@ -1,6 +1,6 @@
 #pragma once
 // The season pages over the small career season: a screen manager of their own with every manager screen (the
-// pages under test in their places, stand-ins elsewhere), scripts laid out with the controls the pages look up,
+// pages under test in their places, the module's own elsewhere), scripts laid out with the controls the pages look up,
 // and career helpers that reach a race day.
 #include <memory>
 #include <string>
@@ -38,6 +38,18 @@ inline std::string sLista(const char* nombre, int columnas)
     for (int i = 0; i < columnas; ++i)
         s += "[ .ANCHO 20 ] ";
     return s + "] ] ]\n";
+}
+
+// The jerseys table of teams 1 to numEquipos: team t at (t * 8, 0), 8 x 8, of each kind's texture (kinds 0, 1, 2).
+inline std::string scriptCamisetas(int numEquipos, const std::string (&texturas)[3])
+{
+    std::string s = ".TEXTURAS [ ";
+    for (const std::string& t : texturas)
+        s += "[ [ .TEXTURA \"" + t + "\" ] ] ";
+    s += "]\n.CAMISETAS [ .ANCHO 8 .ALTO 8\n";
+    for (int t = 1; t <= numEquipos; ++t)
+        s += "[ .ID_EQUIPO " + std::to_string(t) + " .TEX 0 .U " + std::to_string(t * 8) + " .V 0 ]\n";
+    return s + "]\n";
 }
 
 class EntornoPaginas : public entorno_manager::EntornoManager {

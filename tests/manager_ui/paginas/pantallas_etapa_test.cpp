@@ -38,19 +38,6 @@ constexpr const char* kIndEtapa = "scripts/manager/IndEtapa.sb";
 constexpr int kClasica = 3;
 constexpr int kVolta = 7;
 
-// Two cards, the second (in use) with three modes.
-std::unique_ptr<CListaTarjetas> tarjetas()
-{
-    plataforma::InformeVideo informe;
-    plataforma::DriverReportado d;
-    d.descripcion = "Primary Display Driver";
-    d.nombre = "display";
-    d.dispositivos = {{"RGB", "RGB Emulation", plataforma::kGuidDispositivoSoftware}};
-    d.modos = {{640, 480, 16}, {800, 600, 16}, {1024, 768, 32}};
-    informe.drivers = {d};
-    return std::make_unique<CListaTarjetas>(informe);
-}
-
 // Every team of the career rides the current race (the small season enters no team but the player's).
 class CTemporadaTodos : public CTemporada {
 public:
@@ -141,12 +128,9 @@ protected:
                             sSwitch("Objetos") + sSwitch("Musica") + sSwitch("Comentarios") + sBoton("Atras") + "]");
         for (const char* r : {kMenuManager, kVictoriaEtapa, kVictoriaCarrera, "scripts/manager/IndEtapa.sb"})
             script(r, ".CONTROLES [\n" + sTexto("Nada") + "]");
-        // The jerseys of 25 teams: kind k of team t at (t * 8, k * 8).
-        std::string camisetas = ".TEXTURAS [ [ [ .TEXTURA \"gfx/camisetas/c.tga\" ] ] [ [ .TEXTURA \"gfx/camisetas/c.tga\" ] ] [ [ .TEXTURA "
-                                "\"gfx/camisetas/c.tga\" ] ] ]\n.CAMISETAS [ .ANCHO 8 .ALTO 8\n";
-        for (int t = 1; t <= 25; ++t)
-            camisetas += "[ .ID_EQUIPO " + std::to_string(t) + " .TEX 0 .U " + std::to_string(t * 8) + " .V 0 ]\n";
-        tmp.escribir("gfx/camisetas/camisetas.sb", camisetas + "]\n");
+        // The jerseys of 25 teams, every kind from one texture.
+        const std::string c = "gfx/camisetas/c.tga";
+        tmp.escribir("gfx/camisetas/camisetas.sb", scriptCamisetas(25, {c, c, c}));
         tmp.escribir("gfx/camisetas/c.tga", entorno_gui::tga32(256, 32, 0xFF00FF00));
         ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "gfx/").c_str(), "gfx/"));
     }
@@ -168,7 +152,7 @@ protected:
     // The display runs on card 0 in mode 1 with the game's texture folder.
     void pantalla()
     {
-        ASSERT_TRUE(crearSistemaGrafico(tarjetas()));
+        ASSERT_TRUE(crearSistemaGrafico(entorno_manager::tarjetasTresModos()));
         // The facade starts the device itself: a fresh recorder in place of the one already started.
         liberarDispositivoRender();
         auto capa = std::make_unique<entorno_gui::CapaConVertices>();

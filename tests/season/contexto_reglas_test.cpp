@@ -1,0 +1,164 @@
+// The race context's rules worked by hand: the race kind of every race id of its table, the favourites' bonus
+// for the overall places from the second stage on (55, 45, ... 1 for the first ten, nothing after), and a route
+// event that ends exactly at the stage's length.
+#include "season/contexto_carrera.h"
+
+#include "season/azar_registros.h"
+#include "season/temporada.h"
+
+#include "resultado_falso.h"
+#include "script_texto.h"
+#include "temporada_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A career whose race of the day is one the test wrote.
+class TemporadaConCarrera : public CTemporada {
+public:
+    CCarrera* getCarreraActual() const override { return propia ? propia.get() : CTemporada::getCarreraActual(); }
+    void inscribir(int idEquipo, const std::vector<int>& ids)
+    {
+        CParticipante* p = getParticipanteDeEquipo(idEquipo);
+        p->inscribir(propia.get(), viajes_.get());
+        ASSERT_TRUE(p->setAlineacion(ids.data(), static_cast<int>(ids.size()), propia->getId()));
+    }
+    std::unique_ptr<CCarrera> propia;
+};
+
+std::string fechaScript(const CFecha& f)
+{
+    return std::to_string(f.getDia()) + " " + std::to_string(f.getMes()) + " " + std::to_string(f.getAnio());
+}
+
+// A race of the given id and stages starting on that date; every stage flat with the given route events.
+std::unique_ptr<CCarrera> carrera(int id, const CFecha& inicio, int etapas, const std::string& tramos = "")
+{
+    std::string texto = ".CARRERA [ .ID " + std::to_string(id) + " .NOMBRE R .IDPAIS 34 .MAX_EQUIPO 9 .CLASE 3 .FECHA_INICIO [ " +
+                        fechaScript(inicio) + " ] .ETAPAS [ ";
+    for (int i = 0; i < etapas; ++i)
+        texto += "[ .TIPO LLAN .ORIGEN A .DESTINO B .TRAMOS [ " + tramos + " ] ] ";
+    return std::make_unique<CCarrera>(scriptDeTexto(texto + "] ]"), nullptr);
+}
+
+class ContextoReglas : public Temporada {};
+
+TEST_F(ContextoReglas, TipoDeCarreraPorSuId)
+{
+    const struct {
+        int id, tipo;
+    } casos[] = {{13, 2}, {14, 3}, {15, 1}, {12, 0}, {16, 0}, {0, 0}, {1, 0}, {3, 0}, {7, 0}, {-1, 0}, {113, 0}};
+    for (const auto& caso : casos) {
+        TemporadaConCarrera t;
+        t.propia = carrera(caso.id, t.getFecha(), 1);
+        const CContextoCarrera c(&t);
+        EXPECT_EQ(c.getTipoCarrera(), caso.tipo) << "race id " << caso.id;
+    }
+}
+
+TEST_F(ContextoReglas, UnTramoQueAcabaJustoEnLaLongitudDeLaEtapaEsValido)
+{
+    TemporadaConCarrera t;
+    // 50 km from the first route event's start to the last one's end.
+    t.propia = carrera(5, t.getFecha(), 1,
+        "[ .NOMBRE a .EVENTO NULL .KILOMETRO [ 0 0 ] ] [ .NOMBRE b .EVENTO PRT1 .KILOMETRO [ 10 50 ] ] "
+        "[ .NOMBRE c .EVENTO PRT2 .KILOMETRO [ 20 51 ] ] [ .NOMBRE d .EVENTO MVOL .KILOMETRO [ 30 49 ] ] "
+        "[ .NOMBRE e .EVENTO MFIN .KILOMETRO [ 50 50 ] ]");
+    const CContextoCarrera c(&t);
+    ASSERT_EQ(c.getLongitudEtapa(), 50000);
+    const struct {
+        int tramo, inicio, fin;
+        bool valido;
+    } casos[] = {
+        {1, 10000, 50000, true},  // ends at the length
+        {2, 20000, 51000, false}, // beyond it
+        {3, 30000, 49000, true},
+        {4, 50000, 50000, false}, // starts where it ends
+    };
+    for (const auto& caso : casos) {
+        int a = -1, b = -1;
+        EXPECT_EQ(c.getKilometrosTramo(caso.tramo, &a, &b), caso.valido) << caso.tramo;
+        EXPECT_EQ(a, caso.inicio) << caso.tramo;
+        EXPECT_EQ(b, caso.fin) << caso.tramo;
+    }
+}
+
+TEST_F(ContextoReglas, LosFavoritosSumanLaBonificacionDeSuPuestoEnLaGeneral)
+{
+    // The bonus of the overall places from the second stage on, by place: the last of the first n (at most ten)
+    // gets 1, the one before 3, then 6, 10, ...: on the eleventh stage (n = 10) 55 for the leader, 45 for the
+    // second, 1 for the tenth and nothing for the eleventh.
+    const int bonus[11] = {55, 45, 36, 28, 21, 15, 10, 6, 3, 1, 0};
+    const int bonusSegunda[] = {3, 1, 0};  // n = 2
+    const struct {
+        int indiceEtapa;
+        const int* tabla;
+        int puestos;
+    } casos[] = {{10, bonus, 11}, {11, bonus, 11}, {2, bonusSegunda, 3}, {0, nullptr, 0}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE("stage index " + std::to_string(caso.indiceEtapa));
+        semillaParticipantes().setSemilla(31);
+        semillaCorredores().setSemilla(32);
+        TemporadaConCarrera t;
+        ASSERT_TRUE(t.cargar());
+        ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+        t.propia = carrera(21, t.getFecha() + (-caso.indiceEtapa), 12);
+        std::vector<int> propios, ajenos;
+        for (const auto& c : t.getParticipanteDeEquipo(1)->getCorredores())
+            propios.push_back(c->getId());
+        for (const auto& c : t.getParticipanteDeEquipo(2)->getCorredores())
+            ajenos.push_back(c->getId());
+        t.inscribir(1, propios);
+        t.inscribir(2, ajenos);
+        std::vector<int> todos;
+        {
+            const CContextoCarrera c(&t);
+            ASSERT_EQ(c.getEtapaActual(), caso.indiceEtapa);
+            ASSERT_EQ(c.numCiclistas(), 18);
+            for (int i = 0; i < c.numCiclistas(); ++i)
+                todos.push_back(c.getIdCiclista(i));
+            // The weakest riders lead the overall standings, so that the bonuses turn the order over.
+            std::stable_sort(todos.begin(), todos.end(),
+                             [&](int a, int b) { return c.getMediaCiclista(a) < c.getMediaCiclista(b); });
+        }
+        std::vector<std::pair<int, int>> llegada;
+        for (int id : todos)
+            llegada.push_back({id, t.getCorredor(id)->getEquipo()->getId()});
+        if (caso.indiceEtapa > 0) {
+            const CResultadoLlegada resultado(llegada);
+            t.propia->terminarEtapa(&resultado);
+        }
+
+        const CContextoCarrera c(&t);
+        auto puntos = [&](int id) {
+            const int puesto = c.getPuestoGeneral(id);
+            int p = c.getMediaCiclista(id) + (c.getRolCiclista(id) == 0 ? 10 : 0);
+            if (caso.tabla != nullptr && puesto >= 0 && puesto < caso.puestos)
+                p += caso.tabla[puesto];
+            return p;
+        };
+        if (caso.indiceEtapa > 0) {
+            ASSERT_EQ(c.getIdPuestoGeneral(0), todos[0]);
+            ASSERT_EQ(c.getIdPuestoGeneral(10), todos[10]);
+        }
+        std::set<int> vistos;
+        for (int i = 0; i < c.numCiclistas(); ++i) {
+            const int id = c.getIdIndice(i);
+            EXPECT_TRUE(vistos.insert(id).second) << id;
+            EXPECT_EQ(c.getIndiceId(id), i);
+            if (i > 0) {
+                EXPECT_GE(puntos(c.getIdIndice(i - 1)), puntos(id)) << "favourite " << i;
+            }
+        }
+        EXPECT_EQ(vistos.size(), 18u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// The day step worked by hand: the computer teams' end-of-season work runs on the step that passes the day
+// 30 days before the season ends (not 29 nor 31), a market entry stays exactly its day count and goes the Monday
+// after, the season's end takes the riders still listed by their teams into the free riders, and each kind of
+// transfer (a Monday's signing and declined offer, a season end's transfer) goes to its news list with its text.
+#include "season/temporada.h"
+
+#include "core/tabla_textos.h"
+
+#include "dia_temporada_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TemporadaFechas : public CTemporada {
+public:
+    using CTemporada::corredoresLibres_;
+    using CTemporada::ejecutarTraspasos;
+    using CTemporada::fecha_;
+    using CTemporada::fechaInicio_;
+};
+
+class DiaReglas : public DiaTemporada {
+protected:
+    // No computer listings nor offers; a listing lasts diasEnVenta days.
+    void mercado(int diasEnVenta)
+    {
+        DiaTemporada::mercado(".OFTMAX \"2.500.000\" .CLAMAX \"10.000.000\" .ANSMAX 3 .PEQCRVT 0 .PGENOFT 0 .TMPVNTA " +
+                              std::to_string(diasEnVenta));
+    }
+    static bool enMercado(const CTemporada& t, int id)
+    {
+        for (const auto& m : t.getMercado())
+            if (m.idCorredor == id)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(DiaReglas, ElAvisoDeFinDeTemporadaLlegaTreintaDiasAntes)
+{
+    // From Sunday 17 March 2002 one step lands on Monday 18 March, d days before the season's end. Every rider of
+    // the computer team 2 is in the last year of a one-year contract: the warning renews them (one more year).
+    const struct {
+        int dias;
+        bool aviso;
+    } casos[] = {{29, false}, {30, true}, {31, false}};
+    for (const auto& caso : casos) {
+        TemporadaFechas t;
+        ASSERT_TRUE(t.cargar());
+        ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+        t.fecha_ = CFecha(17, 3, 2002);
+        // The next season starts d days after 18 March 2002.
+        const CFecha fin = CFecha(18, 3, 2002) + caso.dias;
+        t.fechaInicio_ = CFecha(fin.getDia(), fin.getMes(), fin.getAnio() - 1);
+        CParticipante* computadora = t.getParticipanteDeEquipo(2);
+        ASSERT_NE(computadora, nullptr);
+        for (const auto& c : computadora->getCorredores())
+            c->fichar(computadora->getEquipo(), c->getSalario(), c->getClausula(), 1);
+        ASSERT_EQ(paso(t), 0);
+        ASSERT_EQ(t.getFecha(), CFecha(18, 3, 2002));
+        int renovados = 0;
+        for (const auto& c : computadora->getCorredores())
+            renovados += c->getAniosContrato() == 2;
+        if (caso.aviso) {
+            EXPECT_GT(renovados, 0) << caso.dias << " days before the end";
+        } else {
+            EXPECT_EQ(renovados, 0) << caso.dias << " days before the end";
+        }
+    }
+}
+
+TEST_F(DiaReglas, UnaEntradaDelMercadoDuraJustoSusDias)
+{
+    // Rider 1 listed on Thursday 28 February: on the Mondays 18 and 25 March he has been listed 18 and 25 days.
+    const struct {
+        int diasEnVenta;
+        bool el18, el25;
+    } casos[] = {{17, false, false}, {18, true, false}, {24, true, false}, {25, true, true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.diasEnVenta);
+        mercado(caso.diasEnVenta);
+        CTemporada t;
+        ASSERT_TRUE(t.cargar());
+        ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+        ASSERT_EQ(t.ponerEnMercado(1), 0);
+        while (t.getFecha() < CFecha(18, 3, 2002))
+            ASSERT_EQ(paso(t), 0);
+        ASSERT_EQ(t.getFecha(), CFecha(18, 3, 2002));
+        EXPECT_EQ(enMercado(t, 1), caso.el18);
+        EXPECT_EQ(t.getCorredor(1)->getEnVenta(), caso.el18);
+        ASSERT_EQ(paso(t), 0);
+        ASSERT_EQ(t.getFecha(), CFecha(25, 3, 2002));
+        EXPECT_EQ(enMercado(t, 1), caso.el25);
+        EXPECT_EQ(t.getCorredor(1)->getEnVenta(), caso.el25);
+    }
+}
+
+TEST_F(DiaReglas, ElFinDeTemporadaLiberaALosCorredoresQueSuEquipoPusoEnVenta)
+{
+    // Nothing leaves the market before the season's end, and no team buys.
+    mercado(1000);
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    // A rider of the player whose contract goes on, and the player renews everyone, so only the listing frees him.
+    int listado = -1;
+    for (const auto& c : t.getParticipanteJugador()->getCorredores())
+        if (listado == -1 && c->getAniosContrato() > 1)
+            listado = c->getId();
+    ASSERT_NE(listado, -1);
+    ASSERT_EQ(t.ponerEnMercado(listado), 0);
+    int pasos = 0;
+    while (t.getFechaInicio() == CFecha(28, 2, 2002) && pasos++ < 200) {
+        for (const auto& c : t.getParticipanteJugador()->getCorredores())
+            t.setRenovarCorredor(c->getId(), true);
+        ASSERT_EQ(paso(t), 0) << t.getFechaTexto();
+        if (t.getFechaInicio() == CFecha(28, 2, 2002)) {
+            ASSERT_TRUE(t.getParticipanteJugador()->tieneCorredor(listado)) << t.getFechaTexto();
+        }
+    }
+    ASSERT_EQ(t.getFechaInicio(), CFecha(28, 2, 2003));
+    EXPECT_FALSE(t.getParticipanteJugador()->tieneCorredor(listado));
+    int indice = -1;
+    for (std::size_t i = 0; i < t.getCorredoresLibres().size(); ++i)
+        if (t.getCorredoresLibres()[i]->getId() == listado)
+            indice = static_cast<int>(i);
+    ASSERT_NE(indice, -1) << "among the free riders";
+    int origen = -2;
+    for (const auto& m : t.getMercado())
+        if (m.idCorredor == listado)
+            origen = m.origen;
+    EXPECT_EQ(origen, indice) << "his market entry now names his place among the free riders";
+}
+
+TEST_F(DiaReglas, CadaTraspasoDelFinDeTemporadaVaASuListaDeNoticiasConSuTexto)
+{
+    tmp.escribir("Strings.txt", "NW16 Signed for us:\nNW01 moves to\n");
+    ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    TemporadaFechas t;
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    CParticipante* jugador = t.getParticipanteDeEquipo(1);
+    CParticipante* dos = t.getParticipanteDeEquipo(2);
+    CParticipante* tres = t.getParticipanteDeEquipo(3);
+    // A free rider to the player's team, a player's rider to team 2, a rider of team 3 to team 2.
+    const int libre = t.corredoresLibres_.front()->getId();
+    const int delJugador = jugador->getCorredores().front()->getId();
+    const int deTres = tres->getCorredores().front()->getId();
+    const std::string nombreLibre = t.getCorredor(libre)->getNombre();
+    const std::string nombreDelJugador = t.getCorredor(delJugador)->getNombre();
+    const std::string nombreDeTres = t.getCorredor(deTres)->getNombre();
+    const std::string equipoDos = dos->getEquipo()->getNombre();
+    auto traspasos = [&] {
+        std::vector<Traspaso> v(3);
+        v[0].corredor = std::move(t.corredoresLibres_.front());
+        t.corredoresLibres_.erase(t.corredoresLibres_.begin());
+        v[0].idEquipo = 1;
+        v[1].corredor = jugador->liberarCorredor(delJugador);
+        v[1].idEquipo = 2;
+        v[2].corredor = tres->liberarCorredor(deTres);
+        v[2].idEquipo = 2;
+        for (Traspaso& x : v) {
+            x.salario = 100000;
+            x.anios = 2;
+        }
+        return v;
+    }();
+    ASSERT_TRUE(traspasos[0].corredor && traspasos[1].corredor && traspasos[2].corredor);
+    getNoticias()->purgar(t.getFecha() + 100);
+    t.ejecutarTraspasos(traspasos, {false, true, false}, true, false);
+
+    std::vector<std::string> generales, propias;
+    for (const Noticia& n : getNoticias()->getNoticias())
+        generales.push_back(n.texto);
+    for (const Noticia& n : getNoticias()->getNoticias2())
+        propias.push_back(n.texto);
+    const std::vector<std::string> paraElJugador = {"Signed for us: " + nombreLibre,
+                                                    nombreDelJugador + " moves to " + equipoDos};
+    const std::vector<std::string> paraTodos = {nombreDeTres + " moves to " + equipoDos};
+    EXPECT_EQ(propias, paraElJugador);
+    EXPECT_EQ(generales, paraTodos);
+    EXPECT_TRUE(jugador->tieneCorredor(libre));
+    EXPECT_TRUE(dos->tieneCorredor(delJugador));
+    EXPECT_TRUE(dos->tieneCorredor(deTres));
+    // Each lives 30 days.
+    for (const Noticia& n : getNoticias()->getNoticias2())
+        EXPECT_EQ(n.caducidad, n.fecha + 30);
+    CTablaTextos::liberar();
+}
+
+TEST_F(DiaReglas, LasDecisionesDelLunesVanASuListaDeNoticiasConSuTexto)
+{
+    // No computer listings nor offers: only the offers below. A free rider takes the best paid offer he holds.
+    mercado(1000);
+    tmp.escribir("Strings.txt", "NW14 joins us\nNW15 signs for\nNW12 turns our offer down\nNW07 turns down\n"
+                                "NW16 Signed for us:\nNW01 moves to\n");
+    ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    ASSERT_EQ(t.getCorredoresLibres().size(), 2u);
+    const CCorredor* uno = t.getCorredoresLibres()[0].get();
+    const CCorredor* otro = t.getCorredoresLibres()[1].get();
+    const std::string a = uno->getNombre(), b = otro->getNombre();
+    const std::string dos = t.getParticipanteDeEquipo(2)->getEquipo()->getNombre();
+    // The first: the player's offer and team 2's better one. The second: team 2's and the player's better one.
+    ASSERT_EQ(t.hacerOferta(uno->getId(), 1, 100000, 1000000, 2), 0);
+    ASSERT_EQ(t.hacerOferta(uno->getId(), 2, 200000, 1000000, 2), 0);
+    ASSERT_EQ(t.hacerOferta(otro->getId(), 2, 50000, 1000000, 2), 0);
+    ASSERT_EQ(t.hacerOferta(otro->getId(), 1, 150000, 1000000, 2), 0);
+    const int idUno = uno->getId(), idOtro = otro->getId();
+    while (t.getFecha() < CFecha(4, 3, 2002))
+        ASSERT_EQ(paso(t), 0);
+    ASSERT_EQ(t.getFecha(), CFecha(4, 3, 2002));
+    EXPECT_TRUE(t.getParticipanteDeEquipo(2)->tieneCorredor(idUno));
+    EXPECT_TRUE(t.getParticipanteDeEquipo(1)->tieneCorredor(idOtro));
+
+    // The Monday's items about the two riders (the offers had their own items when they were made).
+    auto sobre = [&](const std::vector<Noticia>& lista) {
+        std::vector<std::string> r;
+        for (const Noticia& n : lista) {
+            const std::string x = n.texto;
+            if (n.fecha == t.getFecha() && (x.find(a) != std::string::npos || x.find(b) != std::string::npos))
+                r.push_back(x);
+        }
+        return r;
+    };
+    // Each signing is told once, when the rider accepts; then the offers he turned down.
+    const std::vector<std::string> propias = {b + " joins us", a + " turns our offer down"};
+    const std::vector<std::string> generales = {a + " signs for " + dos, b + " turns down " + dos};
+    EXPECT_EQ(sobre(getNoticias()->getNoticias2()), propias);
+    EXPECT_EQ(sobre(getNoticias()->getNoticias()), generales);
+    CTablaTextos::liberar();
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// The career's calendar tests' surroundings: the small season with the news list and the teams' and riders' draws
+// seeded, the fixture's scripts with another transfer market, and a step of the calendar.
+#include "season/azar_registros.h"
+#include "season/noticias.h"
+
+#include "resultado_falso.h"
+#include "temporada_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class DiaTemporada : public Temporada {
+protected:
+    void SetUp() override
+    {
+        Temporada::SetUp();
+        crearNoticias();
+        semillaParticipantes().setSemilla(21);
+        semillaCorredores().setSemilla(22);
+        semillaEquipos().setSemilla(23);
+    }
+    void TearDown() override
+    {
+        liberarNoticias();
+        Temporada::TearDown();
+    }
+
+    // The fixture's scripts with another transfer market.
+    void mercado(const std::string& fichajes)
+    {
+        CSistemaFicheros::cerrarTodo();
+        ASSERT_TRUE(CSistemaFicheros::activar());
+        std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts",
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
+        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
+        tmp.escribir("scripts/competicion/controlJuego.sb",
+            ".CONTROL_JUEGO [ .MODIFICAR_NOMBRES 0 .INICIO [ .FECHA [ 28 2 2002 ] ] .FICHAJES [ " + fichajes + " ] ]");
+    }
+
+    // One step of the calendar: a race day is raced (with no arrivals) first.
+    int paso(CTemporada& t)
+    {
+        return t.getCarreraActual() ? t.terminarEtapa(&sinLlegadas) : t.avanzarDia();
+    }
+
+    static int cuenta(const std::vector<Noticia>& lista, const std::string& texto)
+    {
+        int n = 0;
+        for (const Noticia& x : lista)
+            n += texto == x.texto;
+        return n;
+    }
+
+    const CResultadoFalso sinLlegadas;
+};
