@@ -7,6 +7,7 @@
 
 #include "entorno_manager.h"
 #include "pantalla_prueba.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ using ::testing::ElementsAre;
 
 constexpr const char* kA = "scripts/manager/menuppal.sb";
 constexpr const char* kB = "scripts/manager/b.sb";
-constexpr const char* kDef = "scripts/manager/DefControles.sb";
-constexpr const char* kComunes = "scripts/manager/CommonControls.sb";
 
 class ConstruccionTest : public entorno_manager::EntornoManager {
 protected:
@@ -29,13 +28,13 @@ protected:
   [ .TIPO "TEXTO" .PARAM [ .ID "Etiqueta" .ESTILO "Grande" ] ]
 ])");
         script(kB, ".CONTROLES [ ]");
-        script(kComunes, R"(.CONTROLES_COMUNES [
+        script(rutas::kComunes, R"(.CONTROLES_COMUNES [
   [ .TIPO "BOTON" .PARAM [ .ID "Salir" ] .INCLUIDO [ [ .SCRIPT "SCRIPTS/MANAGER/MENUPPAL.SB" ] [ .SCRIPT "scripts/manager/b.sb" ] ] ]
   [ .TIPO "TEXTO" .PARAM [ .ID "Doble" ] .INCLUIDO [ [ .SCRIPT "scripts/manager/menuppal.sb" ] [ .SCRIPT "scripts/manager/menuppal.sb" ] ] ]
   [ .TIPO "TEXTO" .PARAM [ .ID "Ajeno" ] .INCLUIDO [ [ .SCRIPT "scripts/manager/other.sb" ] ] ]
   [ .PARAM [ .ID "SinTipo" ] .INCLUIDO [ [ .SCRIPT "scripts/manager/menuppal.sb" ] ] ]
 ])");
-        script(kDef, R"(.PARAMETROS [ .FONT "redonda.dat" ] .TEXTO [ .Grande [ .XY [ 100 40 ] .MODO 16 ] ])");
+        script(rutas::kDefControles, R"(.PARAMETROS [ .FONT "redonda.dat" ] .TEXTO [ .Grande [ .XY [ 100 40 ] .MODO 16 ] ])");
     }
     void TearDown() override
     {
@@ -44,7 +43,7 @@ protected:
     }
     CGestorPantallas* gestor() const override { return gp.get(); }
 
-    void iniciar(const char* def = kDef, const char* comunes = kComunes)
+    void iniciar(const char* def = rutas::kDefControles, const char* comunes = rutas::kComunes)
     {
         gp = std::make_unique<CGestorPantallas>(nullptr);
         ASSERT_TRUE(gp->inicializar(def, comunes, nullptr));
@@ -130,7 +129,7 @@ TEST_F(ConstruccionTest, LosEstilosSeLeenDeNuevoEnCadaVisita)
     iniciar();
     EXPECT_EQ(gp->buscarControl(0, "Etiqueta", TC_TEXTO)->getXRelativa(), 100);
     ir(kB);
-    script(kDef, R"(.TEXTO [ .Grande [ .XY [ 250 40 ] .MODO 16 ] ])");
+    script(rutas::kDefControles, R"(.TEXTO [ .Grande [ .XY [ 250 40 ] .MODO 16 ] ])");
     ir(kA);
     EXPECT_EQ(gp->buscarControl(0, "Etiqueta", TC_TEXTO)->getXRelativa(), 250);
 }
@@ -151,11 +150,11 @@ TEST_F(ConstruccionTest, ScriptsQueFaltanONoSeLeen)
     gp.reset();
     errores.vaciar();
     script(kA, ".CONTROLES [ [ .TIPO \"TEXTO\" .PARAM [ .ID \"Fondo\" ] ] ]");
-    iniciar(kDef, "scripts/manager/missing.sb");
+    iniciar(rutas::kDefControles, "scripts/manager/missing.sb");
     EXPECT_TRUE(errores.contiene("scripts/manager/missing.sb"));
     EXPECT_THAT(entradas(0), ElementsAre("4:Fondo"));
     gp.reset();
-    iniciar(kDef, nullptr);
+    iniciar(rutas::kDefControles, nullptr);
     EXPECT_THAT(entradas(0), ElementsAre("4:Fondo"));
 }
 

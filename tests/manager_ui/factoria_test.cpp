@@ -13,11 +13,9 @@
 #include "entorno_manager.h"
 #include "manager_ui/colores_script.h"
 #include "manager_ui/entorno_script.h"
+#include "rutas_pantallas.h"
 
 namespace {
-
-constexpr const char* kDefFactoria = "scripts/manager/DefControles.sb";
-constexpr const char* kSonidos = "scripts/manager/Sonidos.sb";
 
 std::string hex(std::uint32_t v)
 {
@@ -122,8 +120,8 @@ protected:
     // Builds the entries in order with the given DefControles; each entry is a screen script's control element.
     Grabacion construir(const std::string& def, const std::vector<std::string>& entradas)
     {
-        script(kDefFactoria, def);
-        CEntornoScript entorno(gui, kDefFactoria, kSonidos);
+        script(rutas::kDefControles, def);
+        CEntornoScript entorno(gui, rutas::kDefControles, rutas::kSonidos);
         Grabacion g;
         entorno.setCreadores(grabadores(g));
         const int grupo = gui->crearGrupo(1);
@@ -392,11 +390,11 @@ TEST_F(FactoriaTest, TablaDeSonidos)
         ondaWav(formatoPcm(2, 16, 44100), datosEstereo(
                                               64, [](unsigned) { return 0; }, [](unsigned) { return 0; })));
     ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "snd/").c_str(), "snd/"));
-    script(kSonidos, R"(.SONIDOS [ [ "Clic" "snd/clic.wav" ] [ "NombreDeVeinteLetras" "snd/clic.wav" ]
+    script(rutas::kSonidos, R"(.SONIDOS [ [ "Clic" "snd/clic.wav" ] [ "NombreDeVeinteLetras" "snd/clic.wav" ]
         [ "Mudo" ] [ "Roto" "snd/none.wav" ] [ [ 1 ] "snd/clic.wav" ] ])");
     {
         CTablaSonidosUI tabla;
-        ASSERT_TRUE(tabla.cargar(kSonidos));
+        ASSERT_TRUE(tabla.cargar(rutas::kSonidos));
         ASSERT_EQ(tabla.numEntradas(), 5);
         EXPECT_NE(tabla.buscar("Clic"), nullptr);
         EXPECT_EQ(tabla.buscar("clic"), nullptr) << "names are case-sensitive";
@@ -410,8 +408,8 @@ TEST_F(FactoriaTest, TablaDeSonidos)
         EXPECT_EQ(getSistemaSonido()->numSonidos(), 3) << "a nameless entry keeps its sound";
 
         // A button takes its sounds from the table by name.
-        script(kDefFactoria, R"(.BOTON [ .SNDPUL "Clic" ])");
-        CEntornoScript entorno(gui, kDefFactoria, kSonidos);
+        script(rutas::kDefControles, R"(.BOTON [ .SNDPUL "Clic" ])");
+        CEntornoScript entorno(gui, rutas::kDefControles, rutas::kSonidos);
         Grabacion g;
         entorno.setCreadores(grabadores(g));
         const int grupo = gui->crearGrupo(1);
@@ -428,8 +426,8 @@ TEST_F(FactoriaTest, TablaDeSonidos)
     EXPECT_EQ(getSistemaSonido()->numSonidos(), 0) << "the tables gave their sounds back";
     {
         CTablaSonidosUI tabla;
-        script(kSonidos, ".OTRA [ ]");
-        EXPECT_FALSE(tabla.cargar(kSonidos));
+        script(rutas::kSonidos, ".OTRA [ ]");
+        EXPECT_FALSE(tabla.cargar(rutas::kSonidos));
         EXPECT_FALSE(tabla.cargar("scripts/manager/none.sb"));
         EXPECT_EQ(tabla.numEntradas(), 0);
     }

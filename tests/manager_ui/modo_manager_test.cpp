@@ -9,14 +9,13 @@
 #include "entorno_temporal.h"
 #include "season/noticias.h"
 #include "season/temporada.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-constexpr const char* kInicio = "scripts/manager/Inicio.sb";
 
 class ModoManagerTest : public entorno_manager::EntornoManager {};
 
@@ -28,7 +27,7 @@ TEST_F(ModoManagerTest, SinScriptsDelManagerArrancaEnLaPantallaDeInicio)
     ASSERT_NE(modo.getTemporada(), nullptr);
     EXPECT_GT(modo.getTemporada()->numCarreras(), 0);
     ASSERT_EQ(gestor()->numRegistros(), 42);
-    EXPECT_EQ(gestor()->getRegistro(0).ruta, kInicio);
+    EXPECT_EQ(gestor()->getRegistro(0).ruta, rutas::kInicio);
     EXPECT_EQ(gestor()->getRegistro(1).ruta, "scripts/manager/menuppal.sb");
     EXPECT_EQ(gestor()->getRegistro(27).ruta, "scripts/manager/empezarPartida.sb");
     EXPECT_EQ(gestor()->getRegistro(41).ruta, "scripts/manager/dlgCargar.sb");
@@ -40,9 +39,9 @@ TEST_F(ModoManagerTest, SinScriptsDelManagerArrancaEnLaPantallaDeInicio)
     EXPECT_EQ(gestor()->getEntorno()->getSonidos()->numEntradas(), 0) << "no Sonidos.sb: silence";
 
     frame();
-    EXPECT_EQ(rutaActual(), kInicio);
+    EXPECT_EQ(rutaActual(), rutas::kInicio);
     EXPECT_THAT(dialogos(), IsEmpty());
-    EXPECT_TRUE(errores.contiene(kInicio)) << "the missing screen script is reported";
+    EXPECT_TRUE(errores.contiene(rutas::kInicio)) << "the missing screen script is reported";
     EXPECT_TRUE(errores.contiene("scripts/manager/DefControles.sb"));
 
     // A dialog found by its path in any letter case; closing it comes back to the start screen.
@@ -51,7 +50,7 @@ TEST_F(ModoManagerTest, SinScriptsDelManagerArrancaEnLaPantallaDeInicio)
     EXPECT_THAT(dialogos(), ElementsAre("scripts/manager/dlgOferta.sb"));
     gestor()->cerrarDialogo(0);
     frame();
-    EXPECT_EQ(rutaActual(), kInicio);
+    EXPECT_EQ(rutaActual(), rutas::kInicio);
     EXPECT_THAT(dialogos(), IsEmpty());
     gestor()->irA("scripts/Manager/MenuPPal.sb");
     frame(3);
@@ -72,7 +71,7 @@ TEST_F(ModoManagerTest, ShutdownDosVecesYOtraVezInit)
     frame();
     ASSERT_TRUE(modo.init());
     frame();
-    EXPECT_EQ(rutaActual(), kInicio);
+    EXPECT_EQ(rutaActual(), rutas::kInicio);
 }
 
 TEST_F(ModoManagerTest, LaCarreraEscribeSusNoticiasEnUnaListaQueInitCreaYShutdownLibera)
@@ -144,7 +143,7 @@ TEST_F(ModoManagerTest, SondasYFicheroDeSonda)
 {
     EntornoTemporal entorno;
     entorno.poner("RODALIA_UI_PROBE", tmp / "probe.json");
-    script(kInicio, R"(.CONTROLES [
+    script(rutas::kInicio, R"(.CONTROLES [
   [ .TIPO "TEXTO" .PARAM [ .ID "Titulo" .XY [ 10 20 ] .TEXTO [ .CADENA "Rodalia\one" ] ] ]
   [ .TIPO "SWITCH" .PARAM [ .ID "Musica" .XY [ 30 40 ] .SIZE [ 16 16 ] .TEXTO [ .CADENA "Music" ] ] ]
   [ .TIPO "MULTI_LISTA" .PARAM [ .ID "Tabla" .XY [ 0 100 ] .SIZE [ 200 100 ] .TIPOSEL "UNAX"

@@ -62,7 +62,7 @@ TEST(TemporadaHeadless, UnaSemillaUnaTemporadaYUnaPartidaGuardadaSigueIgual)
 // best hotel) keeps his team through the season, and no computer team ends a month below zero.
 TEST(TemporadaHeadless, LaEconomiaPorDefectoAguantaLaTemporada)
 {
-    const TEjecucion r = ejecutar({"--seed", "3", "--trip", "default"});
+    const TEjecucion r = ejecutarHeadless({"--seed", "3", "--trip", "default"});
     ASSERT_EQ(r.codigo, 0) << r.errores;
     EXPECT_NE(r.salida.find("\nEND 2026-01-0"), std::string::npos) << r.salida.substr(r.salida.size() - 200);
     std::istringstream lineas(r.salida);

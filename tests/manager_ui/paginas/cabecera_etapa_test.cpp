@@ -14,13 +14,12 @@
 #include "gui/control_grafico.h"
 #include "manager_ui/paginas/resolver_etapa.h"
 #include "season/tablas_texturas.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
 
-constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
-constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
 constexpr int kVolta = 7;
 
 // The three-day race of the small season replaced by five stages, one a day from Monday 11 March 2002, whose kinds
@@ -137,15 +136,15 @@ TEST_F(CabeceraEtapaTest, CadaTipoYDificultadMuestraSuPiezaYUnDiaSinEtapaNinguna
     };
     for (const auto& d : dias) {
         SCOPED_TRACE(std::string("stage ") + d.etapa);
-        ir(kPreEtapa);
-        ASSERT_EQ(rutaActual(), kPreEtapa);
+        ir(rutas::kPreEtapa);
+        ASSERT_EQ(rutaActual(), rutas::kPreEtapa);
         EXPECT_EQ(texto("Etapa", TC_TEXTO), d.etapa);
         EXPECT_EQ(trozo("Tipo"), kTipos[d.tipo]);
         EXPECT_EQ(trozo("Dificultad"), kDificultades[d.dificultad]);
         EXPECT_EQ(texto("KmEtapa", TC_TEXTO), std::string(d.km) + "km");
 
-        ir(kMenuManager);
-        ASSERT_EQ(rutaActual(), kMenuManager);
+        ir(rutas::kMenuManager);
+        ASSERT_EQ(rutaActual(), rutas::kMenuManager);
         EXPECT_EQ(texto("Etapa", TC_TEXTO), d.etapa);
         EXPECT_EQ(trozo("Tipo"), kTipos[d.tipo]);
         EXPECT_EQ(trozo("Dificultad"), kDificultades[d.dificultad]);
@@ -156,8 +155,8 @@ TEST_F(CabeceraEtapaTest, CadaTipoYDificultadMuestraSuPiezaYUnDiaSinEtapaNinguna
     }
     // The day after the race: the panel shows no stage.
     ASSERT_EQ(carrera()->getCarreraActual(), nullptr);
-    ir(kPreEtapa);
-    ir(kMenuManager);
+    ir(rutas::kPreEtapa);
+    ir(rutas::kMenuManager);
     EXPECT_EQ(texto("KmEtapa", TC_TEXTO), "");
     EXPECT_EQ(trozo("Tipo"), kNinguno);
     EXPECT_EQ(trozo("Dificultad"), kNinguno);
@@ -169,8 +168,8 @@ TEST_F(CabeceraEtapaTest, LasCamisetasCambianAlPasarYPulsarYHayUnLogotipo)
     ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
     inscribir(kVolta, true);
     ASSERT_TRUE(hastaCarrera(kVolta));
-    ir(kPreEtapa);
-    ASSERT_EQ(rutaActual(), kPreEtapa);
+    ir(rutas::kPreEtapa);
+    ASSERT_EQ(rutaActual(), rutas::kPreEtapa);
     const CControl* b = control("0", TC_BOTON);
     ASSERT_NE(b, nullptr);
     ASSERT_EQ(b->getDato(), 1) << "the player's team on the first button";

@@ -16,14 +16,13 @@
 #include "season/copa_mundo.h"
 #include "season/corredor.h"
 #include "season/equipo_temporada.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
 
-constexpr int kVolta = 7; // three stages, 11 to 13 March 2002, a World Cup race
-constexpr const char* kIndEtapa = "scripts/manager/IndEtapa.sb";
-constexpr const char* kIndGeneral = "scripts/manager/IndGeneral.sb";
+constexpr int kVoltaClasificacion = 7; // three stages, 11 to 13 March 2002, a World Cup race
 
 TEST(TextoTiempo, HorasMinutosYSegundos)
 {
@@ -81,11 +80,11 @@ protected:
     // are (the third has no route events, so nobody reaches its finish and its stage lists are empty).
     void correrVolta(int etapas = 3)
     {
-        inscribir(kVolta, true);
+        inscribir(kVoltaClasificacion, true);
         for (int i = 1; i < carrera()->numParticipantes(); ++i) {
             CParticipante* p = carrera()->getParticipante(i);
-            p->inscribir(carrera()->buscarCarrera(kVolta), nullptr);
-            ASSERT_TRUE(p->setAlineacion(nullptr, 0, kVolta));
+            p->inscribir(carrera()->buscarCarrera(kVoltaClasificacion), nullptr);
+            ASSERT_TRUE(p->setAlineacion(nullptr, 0, kVoltaClasificacion));
         }
         for (int i = 0; i < 10 && carrera()->getFecha() < CFecha(11 + etapas, 3, 2002); ++i) {
             ASSERT_GE(hastaDiaDeCarrera(), 0);
@@ -94,7 +93,7 @@ protected:
         }
         ASSERT_GT(volta()->getClasificaciones()->numIndGeneral(), 2);
     }
-    const CCarrera* volta() const { return carrera()->buscarCarrera(kVolta); }
+    const CCarrera* volta() const { return carrera()->buscarCarrera(kVoltaClasificacion); }
     void verCarrera(const char* ruta, int id)
     {
         gp->irA(ruta, CValorPantalla::carrera(id));
@@ -112,10 +111,10 @@ protected:
 TEST_F(ClasificacionTest, FilasIndividualesConElTiempoDelLiderYLasDiferencias)
 {
     correrVolta(2);
-    for (const char* ruta : {kIndEtapa, kIndGeneral}) {
+    for (const char* ruta : {rutas::kIndEtapa, rutas::kIndGeneral}) {
         SCOPED_TRACE(ruta);
-        verCarrera(ruta, kVolta);
-        const int cual = ruta == kIndEtapa ? CClasificaciones::IND_ETAPA : CClasificaciones::IND_GENERAL;
+        verCarrera(ruta, kVoltaClasificacion);
+        const int cual = ruta == rutas::kIndEtapa ? CClasificaciones::IND_ETAPA : CClasificaciones::IND_GENERAL;
         const auto& entradas = volta()->getClasificaciones()->getLista(cual);
         ASSERT_GT(entradas.size(), 2u);
         ASSERT_EQ(filas("Clasif"), int(entradas.size()));
@@ -150,7 +149,7 @@ TEST_F(ClasificacionTest, FilasDePuntosYDeEquipos)
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.ruta);
-        verCarrera(k.ruta, kVolta);
+        verCarrera(k.ruta, kVoltaClasificacion);
         const auto& entradas = volta()->getClasificaciones()->getLista(k.lista);
         ASSERT_FALSE(entradas.empty());
         ASSERT_EQ(filas("Clasif"), int(entradas.size()));
@@ -177,7 +176,7 @@ TEST_F(ClasificacionTest, CorredorAusenteConservaSuPuestoYCeldasVacias)
     CEquipoTemporada* suyo = carrera()->getParticipanteDeEquipo(e.idEquipo)->getEquipo();
     std::unique_ptr<CCorredor> fuera = suyo->quitarCorredor(e.idCorredor);
     ASSERT_NE(fuera, nullptr);
-    verCarrera(kIndGeneral, kVolta);
+    verCarrera(rutas::kIndGeneral, kVoltaClasificacion);
     EXPECT_EQ(filas("Clasif"), volta()->getClasificaciones()->numIndGeneral());
     EXPECT_EQ(celda("Clasif", 1, 0), "2");
     EXPECT_EQ(celda("Clasif", 1, 1), "");
@@ -191,7 +190,7 @@ TEST_F(ClasificacionTest, CopaDelMundoSinCabeceraYSinCarreraPaginasVacias)
 {
     // No race shown: the race pages show nothing, whatever the career holds.
     correrVolta();
-    gp->irA(kIndEtapa, 0);
+    gp->irA(rutas::kIndEtapa, 0);
     frame(2);
     EXPECT_EQ(filas("Clasif"), 0);
     EXPECT_EQ(texto("Carrera", TC_TEXTO), "-");
@@ -209,22 +208,22 @@ TEST_F(ClasificacionTest, CopaDelMundoSinCabeceraYSinCarreraPaginasVacias)
 TEST_F(ClasificacionTest, BotonesDePaginaConservanLaCarrera)
 {
     correrVolta();
-    verCarrera(kIndEtapa, kVolta);
+    verCarrera(rutas::kIndEtapa, kVoltaClasificacion);
     EXPECT_EQ(texto("Carrera", TC_TEXTO), volta()->getNombre());
     pulsar("indgeneral");
-    ASSERT_EQ(rutaActual(), kIndGeneral);
+    ASSERT_EQ(rutaActual(), rutas::kIndGeneral);
     EXPECT_EQ(filas("Clasif"), volta()->getClasificaciones()->numIndGeneral());
     EXPECT_EQ(texto("Carrera", TC_TEXTO), volta()->getNombre());
-    EXPECT_EQ(CPaginaClasificacion::getIdCarreraMostrada(), kVolta);
+    EXPECT_EQ(CPaginaClasificacion::getIdCarreraMostrada(), kVoltaClasificacion);
     // A tooltip event from a page button does not navigate.
     ASSERT_TRUE(enviar("IndEtapa", TC_BOTON, EV_TOOLTIP_ENTRAR, 0, 0, "tip"));
     frame(2);
-    EXPECT_EQ(rutaActual(), kIndGeneral);
+    EXPECT_EQ(rutaActual(), rutas::kIndGeneral);
 }
 
 TEST_F(ClasificacionTest, LaCabeceraMuestraLaEtapaDelDiaAnterior)
 {
-    gp->irA(kIndEtapa, 0);
+    gp->irA(rutas::kIndEtapa, 0);
     frame(2);
     const CCarrera* c = volta();
     struct Caso {
@@ -265,30 +264,30 @@ TEST_F(ClasificacionTest, TrasReiniciarOCargarLaCarreraSeBuscaDeNuevo)
     const int filasGuardadas = volta()->getClasificaciones()->numIndGeneral();
     const std::string partida = tmp / "partida.sav";
     ASSERT_EQ(carrera()->guardarPartida(partida.c_str()), 0);
-    verCarrera(kIndGeneral, kVolta);
+    verCarrera(rutas::kIndGeneral, kVoltaClasificacion);
     ASSERT_EQ(filas("Clasif"), filasGuardadas);
 
     // What "Abortar" does, then a new game.
     carrera()->reiniciar();
     ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
-    gp->irA(kIndEtapa, 0);
+    gp->irA(rutas::kIndEtapa, 0);
     frame(2);
     EXPECT_EQ(texto("Carrera", TC_TEXTO), volta()->getNombre());
-    gp->irA(kIndGeneral, 0);
+    gp->irA(rutas::kIndGeneral, 0);
     frame(2);
     EXPECT_EQ(filas("Clasif"), 0) << "the new career's race has no standings yet";
 
     ASSERT_EQ(carrera()->cargarPartida(partida.c_str()), 0);
-    gp->irA(kIndEtapa, 0);
+    gp->irA(rutas::kIndEtapa, 0);
     frame(2);
-    gp->irA(kIndGeneral, 0);
+    gp->irA(rutas::kIndGeneral, 0);
     frame(2);
-    ASSERT_EQ(rutaActual(), kIndGeneral);
+    ASSERT_EQ(rutaActual(), rutas::kIndGeneral);
     EXPECT_EQ(filas("Clasif"), filasGuardadas);
 
     // A race the career does not have shows as no race.
     CPaginaClasificacion::setIdCarreraMostrada(999);
-    gp->irA(kIndGeneral, 0);
+    gp->irA(rutas::kIndGeneral, 0);
     frame(2);
     EXPECT_EQ(filas("Clasif"), 0);
 }

@@ -14,13 +14,12 @@
 #include "season/corredor.h"
 #include "season/equipo_temporada.h"
 #include "season/progresion_corredor.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
 
-constexpr const char* kPagina = "scripts/manager/Entrenamiento.sb";
-constexpr const char* kDialogo = "scripts/manager/dlgEntrenamientos.sb";
 constexpr const char* kDias[7] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
 constexpr const char* kSwitches[7] = {
     "B_Subida", "B_Llano", "B_Sprint", "B_Descenso", "B_Crono", "B_Forma", "B_Energia"};
@@ -69,11 +68,11 @@ protected:
             s += sDia(d) + sBoton((std::string("B_") + d).c_str());
         for (const char* w : kSwitches)
             s += sSwitch(w);
-        script(kPagina, s + "]");
+        script(rutas::kEntrenamiento, s + "]");
         std::string d = ".CONTROLES [\n" + sBoton("OK") + sBoton("Otro");
         for (const char* w : kEntrenos)
             d += sSwitch(w);
-        script(kDialogo, d + "]");
+        script(rutas::kEntrenamientos, d + "]");
         propia = std::make_unique<TemporadaQueAnota>();
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
@@ -91,8 +90,8 @@ protected:
     }
     void entrar()
     {
-        ir(kPagina);
-        ASSERT_EQ(rutaActual(), kPagina);
+        ir(rutas::kEntrenamiento);
+        ASSERT_EQ(rutaActual(), rutas::kEntrenamiento);
     }
     void clic(int fila)
     {
@@ -121,7 +120,7 @@ protected:
     void elegir(const char* botonDia, int codigo, const char* boton = "OK")
     {
         pulsar(botonDia);
-        ASSERT_EQ(dialogos(), std::vector<std::string>{kDialogo});
+        ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kEntrenamientos});
         conmutar(kEntrenos[codigo], true);
         pulsar(boton);
         ASSERT_TRUE(dialogos().empty());
@@ -162,7 +161,7 @@ TEST_F(EntrenamientoTest, ElDialogoEsUnGrupoDeRadioSinCancelar)
     carrera()->setEntrenamiento(rider(1)->getId(), 3, 3);
     clic(1);
     pulsar("B_Miercoles");
-    ASSERT_EQ(dialogos(), std::vector<std::string>{kDialogo});
+    ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kEntrenamientos});
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(pulsado(kEntrenos[i]), i == 3 ? 1 : 0) << kEntrenos[i];
     conmutar("s_pot", true);
@@ -189,9 +188,9 @@ TEST_F(EntrenamientoTest, UnEntrenamientoDesconocidoSeAbreYSeGuardaComoDescanso)
     auto e = std::make_unique<CEleccionEntrenamiento>();
     e->codigo = 9;
     e->dia = 4;
-    gp->abrirDialogo(kDialogo, CValorPantalla::registro(std::move(e)), CPaginaEntrenamiento::kContextoDialogo);
+    gp->abrirDialogo(rutas::kEntrenamientos, CValorPantalla::registro(std::move(e)), CPaginaEntrenamiento::kContextoDialogo);
     frame(2);
-    ASSERT_EQ(dialogos(), std::vector<std::string>{kDialogo});
+    ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kEntrenamientos});
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(pulsado(kEntrenos[i]), i == 5 ? 1 : 0) << kEntrenos[i];
     pulsar("OK");
@@ -295,7 +294,7 @@ TEST_F(EntrenamientoTest, SinCorredoresLosBotonesNoHacenNada)
     pulsar("Copiar");
     pulsar("Pegar");
     EXPECT_TRUE(dialogos().empty());
-    EXPECT_EQ(rutaActual(), kPagina);
+    EXPECT_EQ(rutaActual(), rutas::kEntrenamiento);
     for (auto& c : fuera)
         equipo->agregarCorredor(c);
 }

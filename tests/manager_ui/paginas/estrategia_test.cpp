@@ -5,12 +5,12 @@
 
 #include "entorno_paginas.h"
 #include "manager_ui/paginas/pagina_estrategia.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
 
-constexpr const char* kPagina = "scripts/manager/Estrategia.sb";
 constexpr const char* kRoles[6] = {"Lider", "Gregario", "Libre", "Sprinter", "Montania", "MetaVolante"};
 
 class EstrategiaTest : public EntornoPaginas {
@@ -28,7 +28,7 @@ protected:
         s.replace(s.rfind("UNAX"), 4, "UNA0");
         for (const char* r : kRoles)
             s += std::string("[ .TIPO \"SWITCH\" .PARAM [ .ID \"") + r + "\" .SIZE [ 16 16 ] ] ]\n";
-        script(kPagina, s + "[ .TIPO \"SWITCH\" .PARAM [ .ID \"Otro\" .SIZE [ 16 16 ] ] ]\n]");
+        script(rutas::kEstrategia, s + "[ .TIPO \"SWITCH\" .PARAM [ .ID \"Otro\" .SIZE [ 16 16 ] ] ]\n]");
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
         // The two first races still to start: the first with a line-up, the second entered only.
@@ -40,8 +40,8 @@ protected:
         ASSERT_EQ(ids.size(), 2u);
         inscribir(ids[0], true);
         ASSERT_EQ(carrera()->inscribirEnCarrera(ids[1]), 0);
-        ir(kPagina);
-        ASSERT_EQ(rutaActual(), kPagina);
+        ir(rutas::kEstrategia);
+        ASSERT_EQ(rutaActual(), rutas::kEstrategia);
         ASSERT_EQ(filas("CARR_ELEGIDAS"), 2);
     }
     CAlineacion* alineacion() const { return carrera()->getParticipanteJugador()->getAlineacion(ids[0]); }

@@ -7,13 +7,12 @@
 #include "manager_ui/paginas/dlg_ficha_corredor.h"
 #include "season/corredor.h"
 #include "season/localizacion.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
 
-constexpr const char* kFicha = "scripts/manager/dlgFichaCorredor.sb";
-constexpr const char* kPaginaFicha = "scripts/manager/MenuManager.sb";
 constexpr const char* kLabels[] = {"Nombre", "Equipo", "Pais", "Bandera", "Edad", "Altura", "Peso", "Pulso", "Years",
     "Ficha", "Claus", "Subida", "Llano", "Sprint", "Descns", "Crono", "Combtv", "Regld", "Exprn", "Media", "Forma",
     "Moral", "Energ"};
@@ -29,11 +28,11 @@ protected:
         s += "[ .TIPO \"SWITCH\" .PARAM [ .ID \"fich\" .SIZE [ 16 16 ] ] ]\n"
              "[ .TIPO \"SWITCH\" .PARAM [ .ID \"renv\" .SIZE [ 16 16 ] ] ]\n" +
              sBoton("OK");
-        script(kFicha, s + "]");
-        script(kPaginaFicha, ".CONTROLES [\n" + sTexto("Fecha") + "]");
+        script(rutas::kFichaCorredor, s + "]");
+        script(rutas::kMenuManager, ".CONTROLES [\n" + sTexto("Fecha") + "]");
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
-        ir(kPaginaFicha);
+        ir(rutas::kMenuManager);
     }
     CCorredor* rider(int i) const { return carrera()->getParticipanteJugador()->getCorredores()[std::size_t(i)].get(); }
     void abrir(int id, bool renovar, bool mercado)
@@ -42,9 +41,9 @@ protected:
         p->idCorredor = id;
         p->mostrarRenovar = renovar;
         p->mostrarMercado = mercado;
-        gp->abrirDialogo(kFicha, CValorPantalla::registro(std::move(p)), 1);
+        gp->abrirDialogo(rutas::kFichaCorredor, CValorPantalla::registro(std::move(p)), 1);
         frame(2);
-        ASSERT_EQ(dialogos(), std::vector<std::string>{kFicha});
+        ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kFichaCorredor});
     }
     void conmutar(const char* nombre, bool on)
     {

@@ -8,15 +8,11 @@
 #include "manager_ui/paginas/pagina_fichajes.h"
 #include "season/corredor.h"
 #include "season/equipo_temporada.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
-
-constexpr const char* kPaginaFichajes = "scripts/manager/Fichajes.sb";
-constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
-constexpr const char* kOferta = "scripts/manager/dlgOferta.sb";
-constexpr const char* kFichaFichajes = "scripts/manager/dlgFichaCorredor.sb";
 
 // The sale list of the career, then its first three free riders: the small season's market lists no free rider
 // before it ends.
@@ -46,11 +42,11 @@ protected:
                         sLista("CorrFich", 4) + sBoton("OF_VENTA") + sBoton("OF_FICHA") + "]";
         for (std::size_t p = s.find("UNAX"); p != std::string::npos; p = s.find("UNAX"))
             s.replace(p, 4, "UNA0");
-        script(kPaginaFichajes, s);
-        script(kMensaje, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
-        script(kOferta, ".CONTROLES [\n" + sTexto("NOMBRE") + sBoton("CANCEL") +
+        script(rutas::kFichajes, s);
+        script(rutas::kMensaje, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
+        script(rutas::kOferta, ".CONTROLES [\n" + sTexto("NOMBRE") + sBoton("CANCEL") +
                             "[ .TIPO \"EDITBOX\" .PARAM [ .ID \"TMP\" .SIZE [ 100 20 ] .TEXTO [ .CADENA \"\" ] ] ]\n]");
-        script(kFichaFichajes, ".CONTROLES [\n" + sTexto("Nombre") + sBoton("ok") + "]");
+        script(rutas::kFichaCorredor, ".CONTROLES [\n" + sTexto("Nombre") + sBoton("ok") + "]");
         propia = std::make_unique<TemporadaConLibres>();
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
@@ -60,8 +56,8 @@ protected:
     CParticipante* otro() const { return carrera()->getParticipante(1); }
     void entrar()
     {
-        ir(kPaginaFichajes);
-        ASSERT_EQ(rutaActual(), kPaginaFichajes);
+        ir(rutas::kFichajes);
+        ASSERT_EQ(rutaActual(), rutas::kFichajes);
     }
     int fila(const char* nombre, int id)
     {
@@ -97,7 +93,7 @@ protected:
     }
     std::string mensaje()
     {
-        if (dialogos() != std::vector<std::string>{kMensaje})
+        if (dialogos() != std::vector<std::string>{rutas::kMensaje})
             return "";
         const std::string t = texto("<Param1>", TC_TEXTO) + "|" + texto("<Param2>", TC_TEXTO);
         pulsar("OK");
@@ -164,7 +160,7 @@ TEST_F(FichajesTest, UnEquipoSinSusCorredoresEnVentaYNadaSinSeleccion)
     lista("CorrFich")->seleccionar(0);
     const std::string primero = celda("CorrFich", 0, 1);
     pulsar("OF_FICHA");
-    ASSERT_EQ(dialogos(), std::vector<std::string>{kOferta});
+    ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kOferta});
     EXPECT_EQ(texto("NOMBRE", TC_TEXTO), primero);
     EXPECT_EQ(texto("TMP", TC_EDITBOX), "1");
     pulsar("CANCEL");
@@ -177,7 +173,7 @@ TEST_F(FichajesTest, UnEquipoSinSusCorredoresEnVentaYNadaSinSeleccion)
     const std::string nombre = celda("Venta", 0, 1);
     ASSERT_TRUE(enviar("Venta", TC_MULTI_LISTA, EV_MULTILISTA_DOBLE_CLIC, 0, 1));
     frame(2);
-    ASSERT_EQ(dialogos(), std::vector<std::string>{kFichaFichajes});
+    ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kFichaCorredor});
     EXPECT_EQ(texto("Nombre", TC_TEXTO), nombre);
     pulsar("ok");
     EXPECT_TRUE(dialogos().empty());

@@ -5,12 +5,12 @@
 #include "entorno_paginas.h"
 #include "manager_ui/paginas/pagina_finanzas.h"
 #include "season/localizacion.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
 
-constexpr const char* kPaginaFinanzas = "scripts/manager/Finanzas.sb";
 constexpr const char* kTextos[] = {"Presupuesto", "Victorias", "VentaCorredores", "Ingresos", "Sueldos", "Fichajes",
     "Alojamiento", "Transporte", "Gastos", "Disponible"};
 
@@ -26,7 +26,7 @@ protected:
         std::string s = ".CONTROLES [\n" + sBoton("Fichajes") + sTexto("TEMPORADA");
         for (const char* t : kTextos)
             s += sTexto(t);
-        script(kPaginaFinanzas, s + "]");
+        script(rutas::kFinanzas, s + "]");
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
     }
@@ -46,8 +46,8 @@ TEST_F(FinanzasTest, CadaImporteEnSuTextoYElSaldoNegativoConSigno)
         p->pagarSueldos();
     ASSERT_LT(p->getDisponible(), 0);
     ASSERT_NE(getLocalizacion(), nullptr);
-    ir(kPaginaFinanzas);
-    ASSERT_EQ(rutaActual(), kPaginaFinanzas);
+    ir(rutas::kFinanzas);
+    ASSERT_EQ(rutaActual(), rutas::kFinanzas);
     const int valores[] = {p->getPresupuesto(), p->getIngresoVictorias(), p->getIngresoVentas(), p->getIngresos(),
         p->getGastoSueldos(), p->getGastoFichajes(), p->getGastoAlojamiento(), p->getGastoTransporte(),
         p->getGastos(), p->getDisponible()};

@@ -10,14 +10,13 @@
 #include "gui/lista_texto.h"
 #include "manager_ui/paginas/paginas_info.h"
 #include "season/localizacion.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
 
 constexpr int kVolta = 7; // three stages; the second a mountain stage with a NULL event, a climb, a sprint, a finish
-constexpr const char* kInfoCarrera = "scripts/manager/InfoCarrera.sb";
-constexpr const char* kInfoEtapa = "scripts/manager/InfoEtapa.sb";
 
 std::string botonesPagina()
 {
@@ -44,8 +43,8 @@ protected:
         CPaginaClasificacion::setIdCarreraMostrada(-1);
         const std::string base = sTexto("Tip") + sTexto("Fecha") + sTexto("NomEq") + sTexto("Carrera") +
                                  sTexto("Bandera") + botonesPagina();
-        script(kInfoCarrera, ".CONTROLES [\n" + base + unaONinguna(sLista("ListaEtapas", 6)) + sBoton("InfoEtapa") + "]");
-        script(kInfoEtapa, ".CONTROLES [\n" + base + sTexto("Etapa") + sTexto("NombreEtapa") + sTexto("KmEtapa") +
+        script(rutas::kInfoCarrera, ".CONTROLES [\n" + base + unaONinguna(sLista("ListaEtapas", 6)) + sBoton("InfoEtapa") + "]");
+        script(rutas::kInfoEtapa, ".CONTROLES [\n" + base + sTexto("Etapa") + sTexto("NombreEtapa") + sTexto("KmEtapa") +
                                sImagen("Tipo") + sImagen("Dificultad") + sLista("ListaTramos", 3) +
                                "[ .TIPO \"GRAF_PERFIL\" .PARAM [ .ID \"Perfil\" .SIZE [ 400 100 ] ] ]\n" +
                                sBoton("InfoCarrera") + sBoton("EtapaAnterior") + sBoton("EtapaSiguiente") + "]");
@@ -63,9 +62,9 @@ protected:
     }
     void verCarrera()
     {
-        gp->irA(kInfoCarrera, CValorPantalla::carrera(kVolta));
+        gp->irA(rutas::kInfoCarrera, CValorPantalla::carrera(kVolta));
         frame(2);
-        ASSERT_EQ(rutaActual(), kInfoCarrera);
+        ASSERT_EQ(rutaActual(), rutas::kInfoCarrera);
     }
     const RectControl* icono(const char* nombreLista, int fila, int columna) const
     {
@@ -135,13 +134,13 @@ TEST_F(InfoCarreraTest, BotonYDobleClicAbrenLaMismaEtapa)
     // Without a selection the button does nothing.
     lista("ListaEtapas")->deseleccionarTodo();
     pulsar("InfoEtapa");
-    EXPECT_EQ(rutaActual(), kInfoCarrera);
+    EXPECT_EQ(rutaActual(), rutas::kInfoCarrera);
 
     ASSERT_TRUE(enviar("ListaEtapas", TC_MULTI_LISTA, EV_MULTILISTA_PULSADA, 1));
     frame(2);
     ASSERT_EQ(seleccion("ListaEtapas"), std::vector<int>{1});
     pulsar("InfoEtapa");
-    ASSERT_EQ(rutaActual(), kInfoEtapa);
+    ASSERT_EQ(rutaActual(), rutas::kInfoEtapa);
     EXPECT_EQ(paginaEtapa()->getIndiceEtapa(), 1);
     EXPECT_EQ(texto("Etapa", TC_TEXTO), "2");
     EXPECT_EQ(texto("NombreEtapa", TC_TEXTO), "Beta - Gamma");
@@ -159,11 +158,11 @@ TEST_F(InfoCarreraTest, BotonYDobleClicAbrenLaMismaEtapa)
     EXPECT_FALSE(perfil->getPuntos().empty());
 
     pulsar("InfoCarrera");
-    ASSERT_EQ(rutaActual(), kInfoCarrera);
+    ASSERT_EQ(rutaActual(), rutas::kInfoCarrera);
     EXPECT_EQ(filas("ListaEtapas"), 3) << "the race shown stays";
     ASSERT_TRUE(enviar("ListaEtapas", TC_MULTI_LISTA, EV_MULTILISTA_DOBLE_CLIC, 2));
     frame(2);
-    ASSERT_EQ(rutaActual(), kInfoEtapa);
+    ASSERT_EQ(rutaActual(), rutas::kInfoEtapa);
     EXPECT_EQ(paginaEtapa()->getIndiceEtapa(), 2);
     EXPECT_EQ(texto("Etapa", TC_TEXTO), "3");
 }
@@ -171,7 +170,7 @@ TEST_F(InfoCarreraTest, BotonYDobleClicAbrenLaMismaEtapa)
 TEST_F(InfoCarreraTest, SiguienteYAnteriorSeDetienenEnLosExtremos)
 {
     CPaginaClasificacion::setIdCarreraMostrada(kVolta);
-    gp->irA(kInfoEtapa, 1);
+    gp->irA(rutas::kInfoEtapa, 1);
     frame(2);
     ASSERT_EQ(texto("Etapa", TC_TEXTO), "2");
     pulsar("EtapaSiguiente");
@@ -188,7 +187,7 @@ TEST_F(InfoCarreraTest, SiguienteYAnteriorSeDetienenEnLosExtremos)
     // The index outlives a visit: entering without one shows the same stage.
     pulsar("IndEtapa");
     ASSERT_EQ(rutaActual(), "scripts/manager/IndEtapa.sb");
-    gp->irA(kInfoEtapa);
+    gp->irA(rutas::kInfoEtapa);
     frame(2);
     EXPECT_EQ(paginaEtapa()->getIndiceEtapa(), 0);
     EXPECT_EQ(texto("Etapa", TC_TEXTO), "1");
@@ -196,13 +195,13 @@ TEST_F(InfoCarreraTest, SiguienteYAnteriorSeDetienenEnLosExtremos)
 
 TEST_F(InfoCarreraTest, SinCarreraOEtapaFueraDeRangoNoSeRellenaNada)
 {
-    gp->irA(kInfoCarrera, 0);
+    gp->irA(rutas::kInfoCarrera, 0);
     frame(2);
     EXPECT_EQ(filas("ListaEtapas"), 0);
     EXPECT_EQ(texto("Carrera", TC_TEXTO), "-");
 
     CPaginaClasificacion::setIdCarreraMostrada(kVolta);
-    gp->irA(kInfoEtapa, 3);
+    gp->irA(rutas::kInfoEtapa, 3);
     frame(2);
     EXPECT_EQ(texto("Etapa", TC_TEXTO), "-");
     EXPECT_EQ(texto("Carrera", TC_TEXTO), "-");

@@ -7,36 +7,33 @@
 #include "manager_ui/paginas/dlg_info_equipo.h"
 #include "season/equipo_temporada.h"
 #include "season/localizacion.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
-
-constexpr const char* kInfo = "scripts/manager/dlgInfoEquipo.sb";
-constexpr const char* kFichaEquipo = "scripts/manager/dlgFichaCorredor.sb";
-constexpr const char* kPaginaEquipo = "scripts/manager/MenuManager.sb";
 
 class InfoEquipoTest : public EntornoPaginas {
 protected:
     void SetUp() override
     {
         EntornoPaginas::SetUp();
-        script(kInfo, ".CONTROLES [\n" + sTexto("NombreEq") + sTexto("NombrePais") + sTexto("Bandera") +
+        script(rutas::kInfoEquipo, ".CONTROLES [\n" + sTexto("NombreEq") + sTexto("NombrePais") + sTexto("Bandera") +
                           sTexto("Presupuesto") + sLista("CORREDORES", 19) + sBoton("OK") + sBoton("Otro") + "]");
-        script(kFichaEquipo, ".CONTROLES [\n" + sTexto("Nombre") + sBoton("ok") +
+        script(rutas::kFichaCorredor, ".CONTROLES [\n" + sTexto("Nombre") + sBoton("ok") +
                            "[ .TIPO \"SWITCH\" .PARAM [ .ID \"fich\" .SIZE [ 16 16 ] ] ]\n"
                            "[ .TIPO \"SWITCH\" .PARAM [ .ID \"renv\" .SIZE [ 16 16 ] ] ]\n]");
-        script(kPaginaEquipo, ".CONTROLES [\n" + sTexto("Fecha") + "]");
+        script(rutas::kMenuManager, ".CONTROLES [\n" + sTexto("Fecha") + "]");
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
-        ir(kPaginaEquipo);
+        ir(rutas::kMenuManager);
     }
     // Opened as the new-game screen opens it, the path in another case.
     void abrir(std::unique_ptr<int> id)
     {
         gp->abrirDialogo("scripts/manager/DlgInfoEquipo.sb", CValorPantalla::registro(std::move(id)), 0);
         frame(2);
-        ASSERT_EQ(dialogos(), std::vector<std::string>{kInfo});
+        ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kInfoEquipo});
     }
 };
 
@@ -55,15 +52,15 @@ TEST_F(InfoEquipoTest, ElEquipoYUnaFichaDeSoloLecturaQueVuelve)
     const std::string nombre = celda("CORREDORES", 2, 1);
     ASSERT_TRUE(enviar("CORREDORES", TC_MULTI_LISTA, EV_MULTILISTA_DOBLE_CLIC, 2, 1));
     frame(2);
-    ASSERT_EQ(dialogos(), (std::vector<std::string>{kInfo, kFichaEquipo}));
+    ASSERT_EQ(dialogos(), (std::vector<std::string>{rutas::kInfoEquipo, rutas::kFichaCorredor}));
     EXPECT_EQ(texto("Nombre", TC_TEXTO), nombre);
     EXPECT_TRUE(control("fich", TC_SWITCH)->getOculto());
     EXPECT_TRUE(control("renv", TC_SWITCH)->getOculto());
     pulsar("ok");
-    ASSERT_EQ(dialogos(), std::vector<std::string>{kInfo});
+    ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kInfoEquipo});
     pulsar("Otro");
     EXPECT_TRUE(dialogos().empty());
-    EXPECT_EQ(rutaActual(), kPaginaEquipo);
+    EXPECT_EQ(rutaActual(), rutas::kMenuManager);
 }
 
 TEST_F(InfoEquipoTest, SinEquipoQuedanLosTextosDelScript)
@@ -74,9 +71,9 @@ TEST_F(InfoEquipoTest, SinEquipoQuedanLosTextosDelScript)
     EXPECT_EQ(filas("CORREDORES"), 0);
     pulsar("OK");
     EXPECT_TRUE(dialogos().empty());
-    gp->abrirDialogo(kInfo, CValorPantalla(), 0);
+    gp->abrirDialogo(rutas::kInfoEquipo, CValorPantalla(), 0);
     frame(2);
-    ASSERT_EQ(dialogos(), std::vector<std::string>{kInfo});
+    ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kInfoEquipo});
     EXPECT_EQ(texto("NombreEq", TC_TEXTO), "-");
     pulsar("OK");
     EXPECT_TRUE(dialogos().empty());

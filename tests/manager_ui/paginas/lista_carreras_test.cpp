@@ -10,15 +10,13 @@
 #include "manager_ui/paginas/pagina_clasificacion.h"
 #include "manager_ui/paginas/pagina_lista_carreras.h"
 #include "manager_ui/paginas/resolver_etapa.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-constexpr const char* kLista = "scripts/manager/ListaCarreras.sb";
-constexpr const char* kMensajeCarreras = "scripts/manager/dlgMessageBox.sb";
 
 // Rows of "CARRERAS" in date order.
 enum Fila { UNO, DOS, TRES, CUATRO, CINCO };
@@ -56,9 +54,9 @@ protected:
             lista += "[ .FICHERO \"" + fichero + "\" ]\n";
         }
         script("scripts/competicion/carreras.sb", lista + "]");
-        script(kMensajeCarreras, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
+        script(rutas::kMensaje, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
         // Two rows show at a time, so the race of the day can be scrolled to the top.
-        script(kLista, ".CONTROLES [\n" + sTexto("Tip") + sTexto("Fecha") + sTexto("NomEq") +
+        script(rutas::kListaCarreras, ".CONTROLES [\n" + sTexto("Tip") + sTexto("Fecha") + sTexto("NomEq") +
                            "[ .TIPO \"MULTI_LISTA\" .PARAM [ .ID \"CARRERAS\" .SIZE [ 600 30 ] .TIPOSEL \"ACTV\" "
                            ".COLUMNAS [ [ .ANCHO 60 ] [ .ANCHO 20 ] [ .ANCHO 100 ] [ .ANCHO 20 ] [ .ANCHO 20 ] ] ] ]\n" +
                            sLista("CARR_ELEGIDAS", 5) + sBoton("Inscribir") + sBoton("Info") + sBoton("Result") +
@@ -87,9 +85,9 @@ protected:
     }
     void entrar()
     {
-        gp->irA(kLista);
+        gp->irA(rutas::kListaCarreras);
         frame(2);
-        ASSERT_EQ(rutaActual(), kLista);
+        ASSERT_EQ(rutaActual(), rutas::kListaCarreras);
     }
     void elegir(std::initializer_list<int> filasElegidas)
     {
@@ -104,7 +102,7 @@ protected:
     {
         std::vector<std::string> textos;
         for (int i = 0; i < 10 && !dialogos().empty(); ++i) {
-            EXPECT_THAT(dialogos(), ElementsAre(kMensajeCarreras));
+            EXPECT_THAT(dialogos(), ElementsAre(rutas::kMensaje));
             EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Not possible");
             textos.push_back(texto("<Param2>", TC_TEXTO));
             pulsar("OK");
@@ -175,10 +173,10 @@ TEST_F(ListaCarrerasTest, ResultadoEInfoSoloConUnaCarreraElegida)
         entrar();
         elegir({});
         pulsar(boton);
-        EXPECT_EQ(rutaActual(), kLista) << "no row";
+        EXPECT_EQ(rutaActual(), rutas::kListaCarreras) << "no row";
         elegir({UNO, DOS});
         pulsar(boton);
-        EXPECT_EQ(rutaActual(), kLista) << "two rows";
+        EXPECT_EQ(rutaActual(), rutas::kListaCarreras) << "two rows";
         elegir({DOS});
         pulsar(boton);
         EXPECT_EQ(rutaActual(), std::string(boton) == "Result" ? "scripts/manager/IndEtapa.sb"

@@ -10,6 +10,7 @@
 #include "season/clasificaciones.h"
 #include "season/noticias.h"
 #include "../../season/resultado_falso.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
@@ -17,17 +18,13 @@ using namespace entorno_paginas;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
-constexpr const char* kMensajeMenu = "scripts/manager/dlgMessageBox.sb";
-constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
-
 // Records the dialog results its page would get, so a stand-in dialog can hand back a chosen value.
 class MenuManagerTest : public EntornoPaginas {
 protected:
     void SetUp() override
     {
         EntornoPaginas::SetUp();
-        script(kMenuManager, ".CONTROLES [\n" + sTexto("Tip") + sTexto("Fecha") + sTexto("NomEq") + sTexto("Carrera") +
+        script(rutas::kMenuManager, ".CONTROLES [\n" + sTexto("Tip") + sTexto("Fecha") + sTexto("NomEq") + sTexto("Carrera") +
                                  sTexto("Etapa") + sTexto("NombreEtapa") + sTexto("KmEtapa") + sTexto("Bandera") +
                                  sImagen("Tipo") + sImagen("Dificultad") + sLista("NOTICIAS", 2) +
                                  sLista("NOTICIASHUMANO", 2) + sLista("CORREDORES", 19) + sBoton("Continuar") +
@@ -40,8 +37,8 @@ protected:
             return nullptr;
         });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
-        ir(kMenuManager);
-        ASSERT_EQ(rutaActual(), kMenuManager);
+        ir(rutas::kMenuManager);
+        ASSERT_EQ(rutaActual(), rutas::kMenuManager);
     }
     virtual std::unique_ptr<CTemporada> carreraPropia() { return nullptr; }
     CPaginaMenuManager* pagina() const
@@ -59,10 +56,10 @@ TEST_F(MenuManagerTest, CabeceraCorredoresYBarraDeMenu)
     // A menu name on another event code never navigates.
     ASSERT_TRUE(enviar("Fichajes", TC_BOTON, EV_TOOLTIP_ENTRAR, 0, 0, "tip"));
     frame(2);
-    EXPECT_EQ(rutaActual(), kMenuManager);
+    EXPECT_EQ(rutaActual(), rutas::kMenuManager);
     pulsar("Fichajes");
     EXPECT_EQ(rutaActual(), "scripts/manager/Fichajes.sb");
-    EXPECT_STREQ(rutaMenuManager("MENU MANAGER"), kMenuManager);
+    EXPECT_STREQ(rutaMenuManager("MENU MANAGER"), rutas::kMenuManager);
     EXPECT_EQ(rutaMenuManager("Menu"), nullptr);
 }
 
@@ -71,7 +68,7 @@ TEST_F(MenuManagerTest, ContinuarMueveLaFechaYLlenaLasNoticias)
     const std::string antes = carrera()->getFechaTexto();
     getNoticias()->agregarNoticia(30, "hello %d", 1);
     pulsar("Continuar");
-    EXPECT_EQ(rutaActual(), kMenuManager);
+    EXPECT_EQ(rutaActual(), rutas::kMenuManager);
     EXPECT_NE(texto("Fecha", TC_TEXTO), antes);
     EXPECT_EQ(texto("Fecha", TC_TEXTO), carrera()->getFechaTexto());
     EXPECT_GE(filas("NOTICIAS"), 1);
@@ -88,7 +85,7 @@ TEST_F(MenuManagerTest, DiaDeCarreraSinElJugadorSeResuelve)
     const CFecha dia = carrera()->getFecha();
     pulsar("Continuar");
     EXPECT_THAT(dialogos(), IsEmpty());
-    EXPECT_EQ(rutaActual(), kMenuManager);
+    EXPECT_EQ(rutaActual(), rutas::kMenuManager);
     // While a race is current the date moves only when its stage is resolved.
     EXPECT_TRUE(dia < carrera()->getFecha()) << "the stage was resolved without the player";
     EXPECT_NE(carrera()->getCarreraActual(), c);
@@ -139,12 +136,12 @@ TEST_P(DiaDeCarreraTest, ContinuarEnDiaDeCarrera)
     switch (k.salida) {
     case Salida::Resuelta:
         EXPECT_THAT(dialogos(), IsEmpty()) << k.nombre;
-        EXPECT_EQ(rutaActual(), kMenuManager) << k.nombre;
+        EXPECT_EQ(rutaActual(), rutas::kMenuManager) << k.nombre;
         EXPECT_TRUE(dia < carrera()->getFecha()) << k.nombre << ": the stage was resolved without the player";
         break;
     case Salida::Ipns:
     case Salida::Esin:
-        EXPECT_THAT(dialogos(), ElementsAre(kMensajeMenu)) << k.nombre;
+        EXPECT_THAT(dialogos(), ElementsAre(rutas::kMensaje)) << k.nombre;
         EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Attention") << k.nombre;
         EXPECT_EQ(texto("<Param2>", TC_TEXTO),
             std::string(carrera()->getCarreraActual()->getNombre()) + "\n" +
@@ -154,7 +151,7 @@ TEST_P(DiaDeCarreraTest, ContinuarEnDiaDeCarrera)
         break;
     case Salida::PreEtapa:
         EXPECT_THAT(dialogos(), IsEmpty()) << k.nombre;
-        EXPECT_EQ(rutaActual(), kPreEtapa) << k.nombre;
+        EXPECT_EQ(rutaActual(), rutas::kPreEtapa) << k.nombre;
         EXPECT_EQ(carrera()->getFecha(), dia) << k.nombre;
         break;
     }
@@ -209,7 +206,7 @@ protected:
     CTemporadaFin* fin() const { return static_cast<CTemporadaFin*>(carrera()); }
     void finDeTemporadaMostrado()
     {
-        EXPECT_THAT(dialogos(), ElementsAre(kMensajeMenu));
+        EXPECT_THAT(dialogos(), ElementsAre(rutas::kMensaje));
         EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Game over");
         EXPECT_EQ(texto("<Param2>", TC_TEXTO), "The season is over.");
         // Its OK restarts the career and leads to the main menu.
@@ -224,7 +221,7 @@ TEST_F(FinTemporadaTest, AlEntrar)
 {
     ir("scripts/manager/menuppal.sb");
     fin()->fin = true;
-    ir(kMenuManager);
+    ir(rutas::kMenuManager);
     finDeTemporadaMostrado();
 }
 

@@ -9,13 +9,11 @@
 #include "season/equipo_temporada.h"
 #include "season/localizacion.h"
 #include "season/parametros_fichajes.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
-
-constexpr const char* kOferta = "scripts/manager/dlgOferta.sb";
-constexpr const char* kPagina = "scripts/manager/MenuManager.sb";
 
 std::string sEdit(const char* nombre)
 {
@@ -32,8 +30,8 @@ protected:
                         sEdit("TMP");
         for (const char* b : {"UP_OFERT", "DW_OFERT", "UP_RESC", "DW_RESC", "UP_TMP", "DW_TMP", "OK", "CANCEL"})
             s += sBoton(b);
-        script(kOferta, s + "]");
-        script(kPagina, ".CONTROLES [\n" + sTexto("Fecha") + "]");
+        script(rutas::kOferta, s + "]");
+        script(rutas::kMenuManager, ".CONTROLES [\n" + sTexto("Fecha") + "]");
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
         ASSERT_NE(getLocalizacion(), nullptr);
@@ -45,7 +43,7 @@ protected:
         p->ofertaMaxima.asignarEntero(5 * paso);
         anios = p->aniosMaximos;
         ASSERT_GE(anios, 2);
-        ir(kPagina);
+        ir(rutas::kMenuManager);
     }
     // A rider of another team, with a contract of more than a year.
     const CCorredor* ajeno() const
@@ -60,9 +58,9 @@ protected:
         auto p = std::make_unique<CParamOferta>();
         p->idCorredor = id;
         p->modo = modo;
-        gp->abrirDialogo(kOferta, CValorPantalla::registro(std::move(p)), 0);
+        gp->abrirDialogo(rutas::kOferta, CValorPantalla::registro(std::move(p)), 0);
         frame(2);
-        ASSERT_EQ(dialogos(), std::vector<std::string>{kOferta});
+        ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kOferta});
     }
     void teclear(const char* edit, const char* texto)
     {

@@ -20,19 +20,13 @@
 #include "season/clasificaciones.h"
 #include "season/contexto_carrera.h"
 #include "season/tablas_texturas.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
 using ::testing::IsEmpty;
 
-constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
-constexpr const char* kSimulador = "scripts/manager/Simulador.sb";
-constexpr const char* kConfig = "scripts/manager/ConfigSimulador.sb";
-constexpr const char* kMenuManager = "scripts/manager/MenuManager.sb";
-constexpr const char* kVictoriaEtapa = "scripts/manager/VictoriaEtapa.sb";
-constexpr const char* kVictoriaCarrera = "scripts/manager/VictoriaCarrera.sb";
-constexpr const char* kIndEtapa = "scripts/manager/IndEtapa.sb";
 // The small season's races: a one-day race on 2-3-2002 and a three-day race from 11-3-2002 whose second stage
 // has a 3D course.
 constexpr int kClasica = 3;
@@ -117,16 +111,16 @@ protected:
         std::string botones;
         for (int i = 0; i < CPantallaPreEtapa::kNumBotonesEquipo; ++i)
             botones += sBoton(std::to_string(i).c_str());
-        script(kPreEtapa, ".CONTROLES [\n" + sTexto("Tip") + sTexto("Carrera") + sTexto("Etapa") +
+        script(rutas::kPreEtapa, ".CONTROLES [\n" + sTexto("Tip") + sTexto("Carrera") + sTexto("Etapa") +
                               sTexto("NombreEtapa") + sTexto("KmEtapa") + sTexto("Bandera") + sImagen("Tipo") +
                               sImagen("Dificultad") + sImagen("PUBLIC") + sTexto("EquipoSelec") +
                               sLista("SubEquipo", 19) +
                               "[ .TIPO \"GRAF_PERFIL\" .PARAM [ .ID \"Perfil\" .SIZE [ 400 100 ] ] ]\n" + botones +
                               sBoton("07") + sBoton("Continuar") + sBoton("ConfigSim") + "]");
-        script(kSimulador, ".CONTROLES [\n" + sTexto("Nada") + "]");
-        script(kConfig, ".CONTROLES [\n" + sLista("Texturas", 1) + sLista("Resolucion", 1) + sSwitch("Sombras") +
+        script(rutas::kSimulador, ".CONTROLES [\n" + sTexto("Nada") + "]");
+        script(rutas::kConfigSimulador, ".CONTROLES [\n" + sLista("Texturas", 1) + sLista("Resolucion", 1) + sSwitch("Sombras") +
                             sSwitch("Objetos") + sSwitch("Musica") + sSwitch("Comentarios") + sBoton("Atras") + "]");
-        for (const char* r : {kMenuManager, kVictoriaEtapa, kVictoriaCarrera, "scripts/manager/IndEtapa.sb"})
+        for (const char* r : {rutas::kMenuManager, rutas::kVictoriaEtapa, rutas::kVictoriaCarrera, "scripts/manager/IndEtapa.sb"})
             script(r, ".CONTROLES [\n" + sTexto("Nada") + "]");
         // The jerseys of 25 teams, every kind from one texture.
         const std::string c = "gfx/camisetas/c.tga";
@@ -214,8 +208,8 @@ TEST_F(PantallasEtapaTest, VeinticincoEquiposLlenanLosBotonesYUnBotonMuestraSuAl
     enLaVolta();
     ASSERT_EQ(carrera()->numParticipantesCarrera(), 25);
     ASSERT_GT(getTablaCamisetas()->numCamisetas(), 0);
-    ir(kPreEtapa);
-    ASSERT_EQ(rutaActual(), kPreEtapa);
+    ir(rutas::kPreEtapa);
+    ASSERT_EQ(rutaActual(), rutas::kPreEtapa);
     for (int i = 0; i < CPantallaPreEtapa::kNumBotonesEquipo; ++i) {
         const CControl* b = control(std::to_string(i).c_str(), TC_BOTON);
         ASSERT_NE(b, nullptr);
@@ -240,9 +234,9 @@ TEST_F(PantallasEtapaTest, VeinticincoEquiposLlenanLosBotonesYUnBotonMuestraSuAl
     EXPECT_EQ(filas("SubEquipo"), 9);
 
     // A later race of three teams: the other buttons no longer show nor answer with an earlier race's teams.
-    ir(kMenuManager);
+    ir(rutas::kMenuManager);
     static_cast<CTemporadaTodos*>(carrera())->limite = 3;
-    ir(kPreEtapa);
+    ir(rutas::kPreEtapa);
     EXPECT_FALSE(control("2", TC_BOTON)->getOculto());
     EXPECT_TRUE(control("3", TC_BOTON)->getOculto());
     EXPECT_EQ(control("3", TC_BOTON)->getDato(), -1);
@@ -255,35 +249,35 @@ TEST_F(PantallasEtapaTest, ContinuarResuelveLasEtapasYLlevaALaVictoriaOAlSimulad
 {
     montarModulo();
     enLaVolta();
-    ir(kPreEtapa);
+    ir(rutas::kPreEtapa);
     // The player's team rides alone: its riders win every stage.
     pulsar("ConfigSim");
-    EXPECT_EQ(rutaActual(), kPreEtapa) << "a stage without a 3D course has no options";
+    EXPECT_EQ(rutaActual(), rutas::kPreEtapa) << "a stage without a 3D course has no options";
     pulsar("Continuar");
-    EXPECT_EQ(rutaActual(), kIndEtapa) << "a stage without a route places nobody: the stage standings";
+    EXPECT_EQ(rutaActual(), rutas::kIndEtapa) << "a stage without a route places nobody: the stage standings";
 
     // The second stage has a 3D course: the simulator screen, whose stand-in finishes it at once; the player's
     // team rides alone and wins it.
-    ir(kPreEtapa);
+    ir(rutas::kPreEtapa);
     EXPECT_EQ(texto("Etapa", TC_TEXTO), "2");
     pulsar("ConfigSim");
-    EXPECT_EQ(rutaActual(), kConfig);
+    EXPECT_EQ(rutaActual(), rutas::kConfigSimulador);
     int sesiones = 0;
     setFabricaSesionCarrera([&sesiones](bool, bool) {
         ++sesiones;
         return std::make_unique<CSesionCarreraSimulada>();
     });
-    ir(kPreEtapa);
+    ir(rutas::kPreEtapa);
     pulsar("Continuar");
     frame(2);
     EXPECT_EQ(sesiones, 1);
-    EXPECT_EQ(rutaActual(), kVictoriaEtapa);
+    EXPECT_EQ(rutaActual(), rutas::kVictoriaEtapa);
     EXPECT_EQ(carrera()->getFecha(), *carrera()->buscarCarrera(kVolta)->getFechaFin());
 
     // The last stage: tested before the result moves the date past the race's end, the overall lead is ours.
-    ir(kPreEtapa);
+    ir(rutas::kPreEtapa);
     pulsar("Continuar");
-    EXPECT_EQ(rutaActual(), kVictoriaCarrera);
+    EXPECT_EQ(rutaActual(), rutas::kVictoriaCarrera);
 }
 
 TEST(RutaTrasEtapa, TablaDeRutas)
@@ -331,9 +325,9 @@ TEST_P(SimuladorTest, AplicaElResultadoEnrutaYRestauraLaPantalla)
     opciones(k.modoOpciones, "gfx/texturas/medianas/", false);
     fabricaFalsa(k.frames, k.abortar, k.arranca);
     const CFecha dia = carrera()->getFecha();
-    ir(kSimulador);
+    ir(rutas::kSimulador);
     frame(k.frames + 4);
-    EXPECT_EQ(rutaActual(), kVictoriaEtapa) << k.nombre;
+    EXPECT_EQ(rutaActual(), rutas::kVictoriaEtapa) << k.nombre;
     EXPECT_TRUE(dia < carrera()->getFecha()) << k.nombre << ": the stage result reached the career";
     EXPECT_EQ(registro.finalizados, 1) << k.nombre;
     EXPECT_FALSE(registro.musica);
@@ -378,8 +372,8 @@ TEST_F(PantallasEtapaTest, OpcionesDelSimulador)
     pantalla();
     montarModulo();
     opciones(2, "GFX/TEXTURAS/GRANDES/");
-    ir(kConfig);
-    ASSERT_EQ(rutaActual(), kConfig);
+    ir(rutas::kConfigSimulador);
+    ASSERT_EQ(rutaActual(), rutas::kConfigSimulador);
     EXPECT_THAT(seleccion("Texturas"), ::testing::ElementsAre(0));
     EXPECT_EQ(celda("Texturas", 1, 0), "Medium");
     ASSERT_EQ(filas("Resolucion"), 3);
@@ -391,18 +385,18 @@ TEST_F(PantallasEtapaTest, OpcionesDelSimulador)
     ASSERT_TRUE(enviar("Musica", TC_SWITCH, EV_SWITCH_CAMBIADO, 0));
     ASSERT_TRUE(enviar("Resolucion", TC_MULTI_LISTA, EV_MULTILISTA_PULSADA, 1));
     pulsar("Atras");
-    EXPECT_EQ(rutaActual(), kPreEtapa);
+    EXPECT_EQ(rutaActual(), rutas::kPreEtapa);
     EXPECT_FALSE(carrera()->getRutaTexturas().musica);
     EXPECT_EQ(carrera()->getRutaTexturas().modoVisualizacion, 1);
     EXPECT_EQ(carrera()->getRutaTexturas().rutaTexturas, "gfx/texturas/grandes/");
 
     // An unknown folder shows as small and is stored back as small; switches are kept on any way out.
     opciones(9, "gfx/otra/");
-    ir(kConfig);
+    ir(rutas::kConfigSimulador);
     EXPECT_THAT(seleccion("Texturas"), ::testing::ElementsAre(2));
     EXPECT_THAT(seleccion("Resolucion"), ::testing::ElementsAre(1)) << "a row beyond the card shows the current mode";
     ASSERT_TRUE(enviar("Sombras", TC_SWITCH, EV_SWITCH_CAMBIADO, 0));
-    ir(kMenuManager);
+    ir(rutas::kMenuManager);
     EXPECT_EQ(carrera()->getRutaTexturas().rutaTexturas, "gfx/texturas/pequenas/");
     EXPECT_FALSE(carrera()->getRutaTexturas().sombras);
     EXPECT_EQ(carrera()->getRutaTexturas().modoVisualizacion, 1);
@@ -411,10 +405,10 @@ TEST_F(PantallasEtapaTest, OpcionesDelSimulador)
 TEST_F(PantallasEtapaTest, OpcionesSinListasNoTocanLoCopiado)
 {
     montarModulo();
-    script(kConfig, ".CONTROLES [\n" + sSwitch("Musica") + "]");
+    script(rutas::kConfigSimulador, ".CONTROLES [\n" + sSwitch("Musica") + "]");
     opciones(2, "gfx/otra/");
-    ir(kConfig);
-    ir(kMenuManager);
+    ir(rutas::kConfigSimulador);
+    ir(rutas::kMenuManager);
     EXPECT_EQ(carrera()->getRutaTexturas().rutaTexturas, "gfx/otra/");
     EXPECT_EQ(carrera()->getRutaTexturas().modoVisualizacion, 2);
 }

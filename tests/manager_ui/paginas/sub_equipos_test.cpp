@@ -6,14 +6,12 @@
 #include "entorno_paginas.h"
 #include "gui/lista_texto.h"
 #include "manager_ui/paginas/pagina_sub_equipos.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
 
-constexpr const char* kPaginaSubEquipos = "scripts/manager/Sub-Equipos.sb";
-constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
-constexpr const char* kFicha = "scripts/manager/dlgFichaCorredor.sb";
 constexpr int kVuelta = 7;
 
 class SubEquiposTest : public EntornoPaginas {
@@ -33,9 +31,9 @@ protected:
             const std::size_t p = s.find("UNAX", k == 0 ? 0 : s.find("\"Subequipo\""));
             s.replace(p, 4, "MULT");
         }
-        script(kPaginaSubEquipos, s + "]");
-        script(kMensaje, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
-        script(kFicha, ".CONTROLES [\n" + sTexto("Nombre") + sBoton("ok") +
+        script(rutas::kSubEquipos, s + "]");
+        script(rutas::kMensaje, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
+        script(rutas::kFichaCorredor, ".CONTROLES [\n" + sTexto("Nombre") + sBoton("ok") +
                            "[ .TIPO \"SWITCH\" .PARAM [ .ID \"fich\" .SIZE [ 16 16 ] ] ]\n"
                            "[ .TIPO \"SWITCH\" .PARAM [ .ID \"renv\" .SIZE [ 16 16 ] ] ]\n]");
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
@@ -44,8 +42,8 @@ protected:
     }
     void entrar()
     {
-        ir(kPaginaSubEquipos);
-        ASSERT_EQ(rutaActual(), kPaginaSubEquipos);
+        ir(rutas::kSubEquipos);
+        ASSERT_EQ(rutaActual(), rutas::kSubEquipos);
     }
     // Shift-clicks: exactly these rows selected, in this order.
     void elegir(const char* nombre, std::vector<int> filasElegidas)
@@ -67,7 +65,7 @@ protected:
     // The message box's text, then it is closed; "" without one.
     std::string mensaje()
     {
-        if (dialogos() != std::vector<std::string>{kMensaje})
+        if (dialogos() != std::vector<std::string>{rutas::kMensaje})
             return "";
         const std::string t = texto("<Param1>", TC_TEXTO) + "|" + texto("<Param2>", TC_TEXTO);
         pulsar("OK");
@@ -160,7 +158,7 @@ TEST_F(SubEquiposTest, UnaFilaDelSubequipoAbreUnaFichaDeSoloLectura)
     const std::string nombre = celda("Subequipo", 4, 1);
     ASSERT_TRUE(enviar("Subequipo", TC_MULTI_LISTA, EV_MULTILISTA_DOBLE_CLIC, 4, 1));
     frame(2);
-    ASSERT_EQ(dialogos(), std::vector<std::string>{kFicha});
+    ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kFichaCorredor});
     EXPECT_EQ(texto("Nombre", TC_TEXTO), nombre);
     EXPECT_TRUE(control("fich", TC_SWITCH)->getOculto());
     EXPECT_TRUE(control("renv", TC_SWITCH)->getOculto());

@@ -7,13 +7,12 @@
 #include "manager_ui/paginas/pagina_viajes.h"
 #include "season/localizacion.h"
 #include "season/viaje.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using namespace entorno_paginas;
 
-constexpr const char* kPaginaViajes = "scripts/manager/Viajes.sb";
-constexpr const char* kMensajeViajes = "scripts/manager/dlgMessageBox.sb";
 constexpr const char* kSwitches[8] = {"Bus", "Tren", "Avion", "Hotel1", "Hotel2", "Hotel3", "Hotel4", "Hotel5"};
 
 class ViajesTest : public EntornoPaginas {
@@ -29,8 +28,8 @@ protected:
         for (const char* w : kSwitches)
             s += std::string("[ .TIPO \"SWITCH\" .PARAM [ .ID \"") + w +
                  "\" .SIZE [ 16 16 ] .TEXTO [ .CADENA \"-\" ] ] ]\n";
-        script(kPaginaViajes, s + "[ .TIPO \"SWITCH\" .PARAM [ .ID \"Otro\" .SIZE [ 16 16 ] ] ]\n]");
-        script(kMensajeViajes, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
+        script(rutas::kViajes, s + "[ .TIPO \"SWITCH\" .PARAM [ .ID \"Otro\" .SIZE [ 16 16 ] ] ]\n]");
+        script(rutas::kMensaje, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
         for (int i = 0; i < carrera()->numCarreras() && ids.size() < 2; ++i) {
@@ -44,8 +43,8 @@ protected:
     }
     void entrar()
     {
-        ir(kPaginaViajes);
-        ASSERT_EQ(rutaActual(), kPaginaViajes);
+        ir(rutas::kViajes);
+        ASSERT_EQ(rutaActual(), rutas::kViajes);
     }
     CViaje* viaje(int id) const { return carrera()->getParticipanteJugador()->getViaje(id); }
     int fila(int id)
@@ -149,7 +148,7 @@ TEST_F(ViajesTest, UnaCarreraEmpezadaRechazaConER14YLosSwitchesVuelven)
     clic(ids[1]);
     const std::vector<int> antes = encendidos();
     conmutar("Bus");
-    EXPECT_EQ(dialogos(), std::vector<std::string>{kMensajeViajes});
+    EXPECT_EQ(dialogos(), std::vector<std::string>{rutas::kMensaje});
     EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Started");
     pulsar("OK");
     EXPECT_EQ(encendidos(), antes);

@@ -19,22 +19,12 @@
 #include "platform/mensajes.h"
 #include "season/equipo_temporada.h"
 #include "season/temporada.h"
+#include "rutas_pantallas.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-constexpr const char* kInicio = "scripts/manager/Inicio.sb";
-constexpr const char* kMenu = "scripts/manager/menuppal.sb";
-constexpr const char* kNueva = "scripts/manager/empezarPartida.sb";
-constexpr const char* kMenuManagerFrontal = "scripts/manager/MenuManager.sb";
-constexpr const char* kCreditos = "scripts/manager/Creditos.sb";
-constexpr const char* kAgradece = "scripts/manager/Agradece.sb";
-constexpr const char* kMensajeFrontal = "scripts/manager/dlgMessageBox.sb";
-constexpr const char* kCargar = "scripts/manager/dlgCargar.sb";
-constexpr const char* kGrabar = "scripts/manager/dlgGrabar.sb";
-constexpr const char* kIndEtapaFrontal = "scripts/manager/IndEtapa.sb";
 
 std::string boton(const char* nombre)
 {
@@ -61,21 +51,21 @@ protected:
                                     "NLAR Name too long\n");
         ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
         ASSERT_TRUE(crearListaPartidas((tmp / "savegame/").c_str(), "tch"));
-        script(kInicio, ".CONTROLES [\n" + boton("OK") + boton("Otro") + "]");
-        script(kMenu, ".CONTROLES [\n" + boton("MainManager") + boton("MainBaseDatos") + boton("MainCreditos") +
+        script(rutas::kInicio, ".CONTROLES [\n" + boton("OK") + boton("Otro") + "]");
+        script(rutas::kMenuPrincipal, ".CONTROLES [\n" + boton("MainManager") + boton("MainBaseDatos") + boton("MainCreditos") +
                           boton("MainSalir") + "]");
-        script(kCreditos, ".CONTROLES [\n" + boton("OK") + "]");
-        script(kAgradece, ".CONTROLES [\n" + boton("OK") + "]");
-        script(kNueva, ".CONTROLES [\n" + etiqueta("Tip", "") + etiqueta("NombreEq", "none") + edit("EditNombre") +
+        script(rutas::kCreditos, ".CONTROLES [\n" + boton("OK") + "]");
+        script(rutas::kAgradece, ".CONTROLES [\n" + boton("OK") + "]");
+        script(rutas::kPartidaNueva, ".CONTROLES [\n" + etiqueta("Tip", "") + etiqueta("NombreEq", "none") + edit("EditNombre") +
                            boton("0") + boton("07") + boton("12ab") + boton("ab") + boton("1") + boton("2") +
                            boton("Continuar") + boton("Cargar") + boton("Abortar") + boton("InfoEquipo") + "]");
-        script(kMensajeFrontal, ".CONTROLES [\n" + etiqueta("<Param1>", "first") + etiqueta("<Param2>", "second") +
+        script(rutas::kMensaje, ".CONTROLES [\n" + etiqueta("<Param1>", "first") + etiqueta("<Param2>", "second") +
                              boton("OK") + boton("Otro") + "]");
         const std::string partidas = ".CONTROLES [\n[ .TIPO \"MULTI_LISTA\" .PARAM [ .ID \"Ficheros\" "
                                      ".SIZE [ 200 100 ] .TIPOSEL \"UNAX\" .COLUMNAS [ [ .ANCHO 200 ] ] ] ]\n" +
                                      edit("EditNombre") + boton("OK") + boton("CANCELAR") + "]";
-        script(kCargar, partidas);
-        script(kGrabar, partidas);
+        script(rutas::kCargar, partidas);
+        script(rutas::kGrabar, partidas);
         script("scripts/manager/VictoriaEtapa.sb", ".CONTROLES [\n" + boton("Seguir") + "]");
         script("scripts/manager/VictoriaCarrera.sb", ".CONTROLES [\n" + boton("Otro") + "]");
     }
@@ -94,7 +84,7 @@ protected:
     {
         ASSERT_TRUE(modo.init());
         frame();
-        if (std::string(ruta) != kInicio) {
+        if (std::string(ruta) != rutas::kInicio) {
             gestor()->irA(ruta);
             frame();
         }
@@ -134,30 +124,30 @@ protected:
 
 TEST_F(FrontalTest, InicioMenuCreditosYAgradecimientos)
 {
-    empezarEn(kInicio);
+    empezarEn(rutas::kInicio);
     pulsar("Otro");
-    EXPECT_EQ(rutaActual(), kInicio);
+    EXPECT_EQ(rutaActual(), rutas::kInicio);
     // The script is read at every visit: its button named in another case each time.
     for (const char* ok : {"OK", "ok", "oK"}) {
-        script(kInicio, ".CONTROLES [\n" + boton(ok) + "]");
-        gestor()->irA(kInicio);
+        script(rutas::kInicio, ".CONTROLES [\n" + boton(ok) + "]");
+        gestor()->irA(rutas::kInicio);
         frame();
         ASSERT_STREQ(control("OK", TC_BOTON)->getNombre(), ok);
         pulsar(ok);
-        EXPECT_EQ(rutaActual(), kMenu) << ok;
+        EXPECT_EQ(rutaActual(), rutas::kMenuPrincipal) << ok;
     }
     pulsar("MainCreditos");
-    EXPECT_EQ(rutaActual(), kCreditos);
+    EXPECT_EQ(rutaActual(), rutas::kCreditos);
     pulsar("OK");
-    EXPECT_EQ(rutaActual(), kAgradece);
+    EXPECT_EQ(rutaActual(), rutas::kAgradece);
     pulsar("OK");
-    EXPECT_EQ(rutaActual(), kMenu);
+    EXPECT_EQ(rutaActual(), rutas::kMenuPrincipal);
     pulsar("MainBaseDatos");
     EXPECT_EQ(rutaActual(), "scripts/manager/BaseMain.sb");
-    gestor()->irA(kMenu);
+    gestor()->irA(rutas::kMenuPrincipal);
     frame();
     pulsar("MainManager");
-    EXPECT_EQ(rutaActual(), kNueva);
+    EXPECT_EQ(rutaActual(), rutas::kPartidaNueva);
 }
 
 // "MainSalir" sends WM_DESTROY to the game window at once and leaves the screen as it is.
@@ -172,9 +162,9 @@ plataforma::ResultadoMensaje registrarMensaje(plataforma::Ventana*, unsigned m, 
 
 TEST_F(FrontalTest, SalirDestruyeLaVentanaDelJuego)
 {
-    empezarEn(kMenu);
+    empezarEn(rutas::kMenuPrincipal);
     pulsar("MainSalir"); // no window: nothing happens
-    EXPECT_EQ(rutaActual(), kMenu);
+    EXPECT_EQ(rutaActual(), rutas::kMenuPrincipal);
 
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     g_ventana = plataforma::crearVentana("Rodalia", 800, 600, registrarMensaje);
@@ -183,14 +173,14 @@ TEST_F(FrontalTest, SalirDestruyeLaVentanaDelJuego)
     CPantallaMenuPpal::setVentanaJuego([] { return g_ventana; });
     pulsar("MainSalir");
     EXPECT_THAT(g_mensajes, ElementsAre(plataforma::WM_DESTROY));
-    EXPECT_EQ(rutaActual(), kMenu);
+    EXPECT_EQ(rutaActual(), rutas::kMenuPrincipal);
     plataforma::destruirVentana(g_ventana);
     g_ventana = nullptr;
 }
 
 TEST_F(FrontalTest, BotonesDeEquipo)
 {
-    empezarEn(kNueva);
+    empezarEn(rutas::kPartidaNueva);
     EXPECT_EQ(nueva()->getEquipoElegido(), -1);
     struct Caso {
         const char* boton;
@@ -209,9 +199,9 @@ TEST_F(FrontalTest, BotonesDeEquipo)
     EXPECT_EQ(texto("EditNombre", TC_EDITBOX), dos->getNombre());
 
     // The choice survives leaving and coming back.
-    gestor()->irA(kMenu);
+    gestor()->irA(rutas::kMenuPrincipal);
     frame();
-    gestor()->irA(kNueva);
+    gestor()->irA(rutas::kPartidaNueva);
     frame();
     EXPECT_EQ(nueva()->getEquipoElegido(), 2);
 
@@ -222,15 +212,15 @@ TEST_F(FrontalTest, BotonesDeEquipo)
 
 TEST_F(FrontalTest, ContinuarSinEquipoYConNombreUsado)
 {
-    empezarEn(kNueva);
+    empezarEn(rutas::kPartidaNueva);
     escribirNombre("Typed by the player");
     pulsar("Continuar");
-    ASSERT_THAT(dialogos(), ElementsAre(kMensajeFrontal));
+    ASSERT_THAT(dialogos(), ElementsAre(rutas::kMensaje));
     EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Cannot start");
     EXPECT_EQ(texto("<Param2>", TC_TEXTO), "No team");
     pulsar("OK");
     EXPECT_THAT(dialogos(), IsEmpty());
-    EXPECT_EQ(rutaActual(), kNueva);
+    EXPECT_EQ(rutaActual(), rutas::kPartidaNueva);
     EXPECT_EQ(texto("EditNombre", TC_EDITBOX), "Typed by the player") << "the screen was not entered again";
 
     // Another team's manager name is taken.
@@ -239,15 +229,15 @@ TEST_F(FrontalTest, ContinuarSinEquipoYConNombreUsado)
     pulsar("2");
     escribirNombre(otro.c_str());
     pulsar("Continuar");
-    ASSERT_THAT(dialogos(), ElementsAre(kMensajeFrontal));
+    ASSERT_THAT(dialogos(), ElementsAre(rutas::kMensaje));
     EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Name taken");
     pulsar("OK");
-    EXPECT_EQ(rutaActual(), kNueva);
+    EXPECT_EQ(rutaActual(), rutas::kPartidaNueva);
     EXPECT_FALSE(carrera()->getParticipanteJugador()->esJugador());
 
     escribirNombre("Ana Brel");
     pulsar("Continuar");
-    EXPECT_EQ(rutaActual(), kMenuManagerFrontal);
+    EXPECT_EQ(rutaActual(), rutas::kMenuManager);
     const CParticipante* jugador = carrera()->getParticipanteJugador();
     EXPECT_TRUE(jugador->esJugador());
     EXPECT_EQ(jugador->getEquipo()->getId(), 2);
@@ -256,14 +246,14 @@ TEST_F(FrontalTest, ContinuarSinEquipoYConNombreUsado)
 
 TEST_F(FrontalTest, AbortarReiniciaLaCarreraYVuelveAlMenu)
 {
-    empezarEn(kNueva);
+    empezarEn(rutas::kPartidaNueva);
     pulsar("1");
     pulsar("Continuar");
     ASSERT_TRUE(carrera()->getParticipanteJugador()->esJugador());
-    gestor()->irA(kNueva);
+    gestor()->irA(rutas::kPartidaNueva);
     frame();
     pulsar("Abortar");
-    EXPECT_EQ(rutaActual(), kMenu);
+    EXPECT_EQ(rutaActual(), rutas::kMenuPrincipal);
     EXPECT_FALSE(carrera()->getParticipanteJugador()->esJugador());
 }
 
@@ -275,7 +265,7 @@ TEST_F(FrontalTest, MessageBoxLlenaLosParesYCierraConOk)
     auto base = std::make_unique<PantallaPrueba>("base", registro);
     PantallaPrueba& abridor = *base;
     gp->registrarPantalla(std::move(base), "scripts/manager/base.sb");
-    gp->registrarPantalla(std::make_unique<CDlgMessageBox>(), kMensajeFrontal);
+    gp->registrarPantalla(std::make_unique<CDlgMessageBox>(), rutas::kMensaje);
     frame();
 
     struct Caso {
@@ -294,20 +284,20 @@ TEST_F(FrontalTest, MessageBoxLlenaLosParesYCierraConOk)
         std::vector<const char*> textos = c.textos;
         textos.push_back(nullptr);
         lista->asignarLista(textos.data());
-        abridor.navegador()->abrirDialogo(kMensajeFrontal, CValorPantalla::registro(std::move(lista)), 7);
+        abridor.navegador()->abrirDialogo(rutas::kMensaje, CValorPantalla::registro(std::move(lista)), 7);
         frame();
-        ASSERT_THAT(dialogos(), ElementsAre(kMensajeFrontal));
+        ASSERT_THAT(dialogos(), ElementsAre(rutas::kMensaje));
         EXPECT_EQ(texto("<Param1>", TC_TEXTO), c.param1);
         EXPECT_EQ(texto("<Param2>", TC_TEXTO), c.param2);
         pulsar("Otro");
-        EXPECT_THAT(dialogos(), ElementsAre(kMensajeFrontal)) << "only OK closes it";
+        EXPECT_THAT(dialogos(), ElementsAre(rutas::kMensaje)) << "only OK closes it";
         registro.clear();
         pulsar("OK");
         EXPECT_THAT(dialogos(), IsEmpty());
         EXPECT_THAT(registro, ElementsAre("base:onResultadoDialogo(0,7)"));
     }
     // No list at all: the script's texts.
-    abridor.navegador()->abrirDialogo(kMensajeFrontal, CValorPantalla(), 0);
+    abridor.navegador()->abrirDialogo(rutas::kMensaje, CValorPantalla(), 0);
     frame();
     EXPECT_EQ(texto("<Param1>", TC_TEXTO), "first");
 }
@@ -316,8 +306,8 @@ TEST_F(FrontalTest, VictoriaLlevaALaClasificacionDeEtapaConLaMismaCarrera)
 {
     gp = std::make_unique<CGestorPantallas>(nullptr);
     ASSERT_TRUE(gp->inicializar(nullptr, nullptr, nullptr));
-    gp->registrarPantalla(std::make_unique<PantallaPrueba>("inicio", registro), kInicio);
-    gp->registrarPantalla(std::make_unique<PantallaPrueba>("ind", registro), kIndEtapaFrontal);
+    gp->registrarPantalla(std::make_unique<PantallaPrueba>("inicio", registro), rutas::kInicio);
+    gp->registrarPantalla(std::make_unique<PantallaPrueba>("ind", registro), rutas::kIndEtapa);
     gp->registrarPantalla(std::make_unique<CPantallaVictoriaEtapa>(), "scripts/manager/VictoriaEtapa.sb");
     gp->registrarPantalla(std::make_unique<CPantallaVictoriaCarrera>(), "scripts/manager/VictoriaCarrera.sb");
     frame();
@@ -332,45 +322,45 @@ TEST_F(FrontalTest, VictoriaLlevaALaClasificacionDeEtapaConLaMismaCarrera)
         frame();
         registro.clear();
         pulsar(c.boton);
-        EXPECT_EQ(rutaActual(), kIndEtapaFrontal);
+        EXPECT_EQ(rutaActual(), rutas::kIndEtapa);
         EXPECT_THAT(registro, ElementsAre("ind:onEntrar(race " + std::to_string(c.carrera) + ")")) << c.pantalla;
     }
 }
 
 TEST_F(FrontalTest, GrabarYCargarRestauranFechaEquipoYDinero)
 {
-    empezarEn(kNueva);
+    empezarEn(rutas::kPartidaNueva);
     pulsar("2");
     escribirNombre("Ana Brel");
     pulsar("Continuar");
-    ASSERT_EQ(rutaActual(), kMenuManagerFrontal);
+    ASSERT_EQ(rutaActual(), rutas::kMenuManager);
     for (int i = 0; i < 5; ++i)
         carrera()->avanzarDia();
     const CFecha fecha = carrera()->getFecha();
     const int saldo = carrera()->getParticipanteJugador()->getSaldo();
 
-    gestor()->abrirDialogo(kGrabar, 0, 0);
+    gestor()->abrirDialogo(rutas::kGrabar, 0, 0);
     frame();
     EXPECT_EQ(filas("Ficheros"), 0);
     EXPECT_EQ(texto("EditNombre", TC_EDITBOX), "New career") << "NPAR without saved careers";
     escribirNombre("first");
     pulsar("OK");
-    ASSERT_THAT(dialogos(), ElementsAre(kGrabar, kMensajeFrontal));
+    ASSERT_THAT(dialogos(), ElementsAre(rutas::kGrabar, rutas::kMensaje));
     EXPECT_EQ(texto("<Param1>", TC_TEXTO), "");
     EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Saved");
     pulsar("OK");
     EXPECT_THAT(dialogos(), IsEmpty());
-    EXPECT_EQ(rutaActual(), kMenuManagerFrontal);
+    EXPECT_EQ(rutaActual(), rutas::kMenuManager);
     EXPECT_TRUE(std::filesystem::exists(tmp / "savegame/first.tch"));
 
     // Back to a fresh career, then the load from the new-game screen.
     carrera()->reiniciar();
     ASSERT_FALSE(carrera()->getParticipanteJugador()->esJugador());
     tmp.escribir("savegame/second.tch", "");
-    gestor()->irA(kNueva);
+    gestor()->irA(rutas::kPartidaNueva);
     frame();
     pulsar("Cargar");
-    ASSERT_THAT(dialogos(), ElementsAre(kCargar));
+    ASSERT_THAT(dialogos(), ElementsAre(rutas::kCargar));
     ASSERT_EQ(filas("Ficheros"), 2);
     EXPECT_EQ(celda("Ficheros", 0, 0), "first");
     EXPECT_EQ(celda("Ficheros", 1, 0), "second");
@@ -380,12 +370,12 @@ TEST_F(FrontalTest, GrabarYCargarRestauranFechaEquipoYDinero)
     EXPECT_EQ(texto("EditNombre", TC_EDITBOX), "second");
     escribirNombre("first");
     pulsar("OK");
-    ASSERT_THAT(dialogos(), ElementsAre(kCargar, kMensajeFrontal));
+    ASSERT_THAT(dialogos(), ElementsAre(rutas::kCargar, rutas::kMensaje));
     EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Loaded");
     pulsar("OK");
     frame(2);
     EXPECT_THAT(dialogos(), IsEmpty());
-    EXPECT_EQ(rutaActual(), kMenuManagerFrontal);
+    EXPECT_EQ(rutaActual(), rutas::kMenuManager);
     const CParticipante* jugador = carrera()->getParticipanteJugador();
     EXPECT_TRUE(jugador->esJugador());
     EXPECT_EQ(jugador->getEquipo()->getId(), 2);
@@ -398,7 +388,7 @@ TEST_F(FrontalTest, GrabarYCargarRestauranFechaEquipoYDinero)
 TEST_F(FrontalTest, CargaFallidaOCanceladaSeQuedaEnPartidaNueva)
 {
     tmp.escribir("savegame/foreign.tch", "not a saved career at all");
-    empezarEn(kNueva);
+    empezarEn(rutas::kPartidaNueva);
     // A career saved after a few days, cut short.
     for (int i = 0; i < 3; ++i)
         carrera()->avanzarDia();
@@ -409,15 +399,15 @@ TEST_F(FrontalTest, CargaFallidaOCanceladaSeQuedaEnPartidaNueva)
     const CFecha fecha = carrera()->getFecha();
     for (const char* nombre : {"foreign", "cut", "missing", "../x", ""}) {
         pulsar("Cargar");
-        ASSERT_THAT(dialogos(), ElementsAre(kCargar));
+        ASSERT_THAT(dialogos(), ElementsAre(rutas::kCargar));
         escribirNombre(nombre);
         pulsar("OK");
-        ASSERT_THAT(dialogos(), ElementsAre(kCargar, kMensajeFrontal)) << nombre;
+        ASSERT_THAT(dialogos(), ElementsAre(rutas::kCargar, rutas::kMensaje)) << nombre;
         EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Not loaded") << nombre;
         pulsar("OK");
         frame(3);
         EXPECT_THAT(dialogos(), IsEmpty());
-        EXPECT_EQ(rutaActual(), kNueva) << nombre;
+        EXPECT_EQ(rutaActual(), rutas::kPartidaNueva) << nombre;
         EXPECT_FALSE(carrera()->getParticipanteJugador()->esJugador());
         EXPECT_EQ(carrera()->getFecha(), fecha);
     }
@@ -425,35 +415,35 @@ TEST_F(FrontalTest, CargaFallidaOCanceladaSeQuedaEnPartidaNueva)
     pulsar("CANCELAR");
     frame(3);
     EXPECT_THAT(dialogos(), IsEmpty());
-    EXPECT_EQ(rutaActual(), kNueva);
+    EXPECT_EQ(rutaActual(), rutas::kPartidaNueva);
 }
 
 // Names the saved-career list refuses never become paths: nothing is written anywhere.
 TEST_F(FrontalTest, GrabarConNombreRechazadoNoEscribeNada)
 {
-    empezarEn(kNueva);
+    empezarEn(rutas::kPartidaNueva);
     pulsar("1");
     pulsar("Continuar");
-    ASSERT_EQ(rutaActual(), kMenuManagerFrontal);
+    ASSERT_EQ(rutaActual(), rutas::kMenuManager);
     const std::set<std::string> antes = ficheros();
     for (const char* nombre : {"../x", "", ".hidden", "a/b", "a\\b", "c:x"}) {
-        gestor()->abrirDialogo(kGrabar, 0, 0);
+        gestor()->abrirDialogo(rutas::kGrabar, 0, 0);
         frame();
         escribirNombre(nombre);
         pulsar("OK");
-        ASSERT_THAT(dialogos(), ElementsAre(kGrabar, kMensajeFrontal)) << nombre;
+        ASSERT_THAT(dialogos(), ElementsAre(rutas::kGrabar, rutas::kMensaje)) << nombre;
         EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Not saved") << nombre;
         pulsar("OK");
-        EXPECT_EQ(rutaActual(), kMenuManagerFrontal);
+        EXPECT_EQ(rutaActual(), rutas::kMenuManager);
         EXPECT_THAT(dialogos(), IsEmpty());
     }
     EXPECT_EQ(ficheros(), antes);
     EXPECT_FALSE(std::filesystem::exists(tmp / "x.tch"));
     // Cancel leaves for the main page too.
-    gestor()->abrirDialogo(kGrabar, 0, 0);
+    gestor()->abrirDialogo(rutas::kGrabar, 0, 0);
     frame();
     pulsar("CANCELAR");
-    EXPECT_EQ(rutaActual(), kMenuManagerFrontal);
+    EXPECT_EQ(rutaActual(), rutas::kMenuManager);
     EXPECT_THAT(dialogos(), IsEmpty());
 }
 
@@ -461,10 +451,10 @@ TEST_F(FrontalTest, GrabarConNombreRechazadoNoEscribeNada)
 // long (not for its characters) and nothing is written.
 TEST_F(FrontalTest, GrabarNombresLargos)
 {
-    empezarEn(kNueva);
+    empezarEn(rutas::kPartidaNueva);
     pulsar("1");
     pulsar("Continuar");
-    ASSERT_EQ(rutaActual(), kMenuManager);
+    ASSERT_EQ(rutaActual(), rutas::kMenuManager);
     const struct {
         std::size_t largo;
         const char* mensaje;
@@ -472,11 +462,11 @@ TEST_F(FrontalTest, GrabarNombresLargos)
     for (const auto& caso : casos) {
         const std::set<std::string> antes = ficheros();
         const std::string nombre(caso.largo, 'n');
-        gestor()->abrirDialogo(kGrabar, 0, 0);
+        gestor()->abrirDialogo(rutas::kGrabar, 0, 0);
         frame();
         escribirNombre(nombre.c_str());
         pulsar("OK");
-        ASSERT_THAT(dialogos(), ElementsAre(kGrabar, kMensaje)) << caso.largo;
+        ASSERT_THAT(dialogos(), ElementsAre(rutas::kGrabar, rutas::kMensaje)) << caso.largo;
         EXPECT_EQ(texto("<Param2>", TC_TEXTO), caso.mensaje) << caso.largo;
         pulsar("OK");
         EXPECT_THAT(dialogos(), IsEmpty());
