@@ -1,7 +1,9 @@
 #include "engine/dispositivo_render.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <cstdio>
 #include <new>
@@ -39,6 +41,27 @@ unsigned cuenta16(int n)
 }
 
 const float kIdentidad[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Starts of the graphics layer in this process.
+unsigned g_generaciones = 0;
+
+// The text buffer: 4,096 quads; a draw of more is split.
+constexpr unsigned kQuadsLote = 4096;
+constexpr unsigned kVerticesLote = 4 * kQuadsLote;
+
+// Two triangles a quad, as a strip of its four vertices makes them: (0, 1, 2) and (2, 1, 3).
+const std::uint16_t* indicesQuads()
+{
+    static const std::vector<std::uint16_t> indices = [] {
+        std::vector<std::uint16_t> v;
+        v.reserve(6 * kQuadsLote);
+        for (unsigned q = 0; q < kQuadsLote; ++q)
+            for (unsigned k : {0u, 1u, 2u, 2u, 1u, 3u})
+                v.push_back(std::uint16_t(4 * q + k));
+        return v;
+    }();
+    return indices.data();
+}
 
 // The layer state each code sets and the values it accepts, by code.
 struct ReglaEstado {
@@ -116,6 +139,10 @@ bool CDispositivoRender::completarInicio(
     dispositivo_ = dispositivo;
     listo_ = true;
     enEscena_ = false;
+    // A new start of the layer: nothing it held before is there.
+    generacion_ = ++g_generaciones;
+    lote_ = -1;
+    loteUsados_ = 0;
     if (!setViewport(0, 0, getAncho(), getAlto())) {
         capa_->terminar();
         listo_ = false;
@@ -197,6 +224,8 @@ ResultadoRender CDispositivoRender::iniciarEscena()
     ResultadoCapa r = capa_->iniciarEscena();
     // Set even when beginning failed, so that the scene is not begun twice.
     enEscena_ = true;
+    // The text buffer is filled afresh each frame.
+    loteUsados_ = 0;
     if (r == ResultadoCapa::SuperficiePerdida) {
         restaurarSuperficies();
         r = capa_->iniciarEscena();
@@ -426,6 +455,52 @@ ResultadoRender CDispositivoRender::escribirTexto(
     const std::uint32_t color = 0xFF000000u | (std::uint32_t(c3) << 16) | (std::uint32_t(c2) << 8) | c1;
     escribirConFuente(0, float(int(x)), float(int(y)), color, texto);
     return RR_BIEN;
+}
+
+void CDispositivoRender::dibujarQuadsTL(const VERTICE_TL* vertices, int numQuads)
+{
+    if (!listo_ || vertices == nullptr || numQuads <= 0)
+        return;
+    for (unsigned resto = unsigned(numQuads); resto > 0;) {
+        const unsigned quads = std::min(resto, kQuadsLote);
+        dibujarLote(vertices, quads);
+        vertices += 4 * quads;
+        resto -= quads;
+    }
+}
+
+void CDispositivoRender::dibujarLote(const VERTICE_TL* vertices, unsigned numQuads)
+{
+    const unsigned n = 4 * numQuads;
+    if (lote_ == -1) {
+        plataforma::CreacionBuffer creacion;
+        creacion.formato = FormatoVertice::TL;
+        creacion.numVertices = kVerticesLote;
+        creacion.sinRecorte = true;
+        lote_ = capa_->crearBuffer(creacion);
+        loteUsados_ = 0;
+    }
+    void* destino = nullptr;
+    if (lote_ != -1) {
+        // Full: it starts again, given up so that the draws made from it keep what they read.
+        if (loteUsados_ + n > kVerticesLote)
+            loteUsados_ = 0;
+        plataforma::BloqueoBuffer bloqueo;
+        bloqueo.soloEscritura = true;
+        bloqueo.descartar = loteUsados_ == 0;
+        bloqueo.primerVertice = loteUsados_;
+        bloqueo.numVertices = n;
+        destino = capa_->bloquearBuffer(lote_, bloqueo);
+    }
+    if (destino == nullptr) {
+        // Without the buffer the quads are still one draw.
+        capa_->dibujarIndexado(Primitiva::Triangulos, FormatoVertice::TL, vertices, n, indicesQuads(), 6 * numQuads);
+        return;
+    }
+    std::memcpy(destino, vertices, sizeof(VERTICE_TL) * n);
+    capa_->desbloquearBuffer(lote_);
+    capa_->dibujarBuffer(lote_, loteUsados_, n, indicesQuads(), 6 * numQuads);
+    loteUsados_ += n;
 }
 
 bool CDispositivoRender::leerImagen(std::vector<std::uint32_t>& pixeles)
