@@ -2,23 +2,22 @@
 //   - Vacio: the empty frame (clear, begin, end, present);
 //   - Hud: a HUD-like screen of 40 textured quads and 800 glyphs (40 strings of 20) in the default font;
 //   - Carrera: 50,000 lit triangles from 25 vertex buffers, then that HUD over them.
-// Each frame is timed on its own; the counters give the median, the mean and the 90th percentile in milliseconds
-// and the frames a second at the median. Mesa's llvmpipe takes its rasteriser threads from LP_NUM_THREADS, read
-// once when the driver starts, so run it once for each count, pinned to the cores it may use:
+// Each frame is timed on its own; the counters give the median, the mean, the 10th and 90th percentiles in
+// milliseconds, the frames a second at the median and the last frame's pixels that are not black. Mesa's llvmpipe
+// takes its rasteriser threads from LP_NUM_THREADS, read once when the driver starts, so run it once for each count,
+// pinned to the cores it may use:
 //   LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 taskset -c 2,3 xvfb-run -a build-rel/tools/bench/bench_coste_frame
-// The manager's main page as the game shows it is timed by bench_pagina_manager.sh beside this file.
+// The manager's main page as the game shows it is timed by bench_pagina_manager beside this file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "core/matriz.h"
 #include "core/sistema_ficheros.h"
 #include "engine/dispositivo_render.h"
 #include "engine/estadisticas.h"
@@ -27,13 +26,11 @@
 #include "engine/gestor_texturas.h"
 #include "engine/tabla_buffers.h"
 #include "platform/ventana.h"
+#include "escena_3d.h"
 
 namespace {
 
 constexpr int kFrames = 600;
-constexpr int kObjetos = 25;
-constexpr int kColumnas = 50; // quads of an object's grid: 50 x 20 quads, 2,000 triangles
-constexpr int kFilas = 20;
 constexpr int kQuadsHud = 40;
 constexpr int kTextosHud = 40;
 constexpr int kLetrasTexto = 20;
@@ -138,33 +135,6 @@ private:
     }();
 };
 
-// A gently waved grid one unit wide lying in x and z, its normals up.
-int crearMalla(std::vector<std::uint16_t>& indices)
-{
-    const int numVertices = (kColumnas + 1) * (kFilas + 1);
-    const int b = crearBuffer(numVertices, BUFFER_VERTICE_NORMAL, true, BUFFER_SOLO_ESCRITURA);
-    auto* v = static_cast<VERTICE_NORMAL*>(bloquearBuffer(b, BLOQUEO_SOLO_ESCRITURA));
-    if (v == nullptr)
-        return -1;
-    for (int f = 0; f <= kFilas; ++f)
-        for (int c = 0; c <= kColumnas; ++c) {
-            const float x = float(c) / kColumnas - 0.5f;
-            const float z = float(f) / kFilas - 0.5f;
-            v[f * (kColumnas + 1) + c] = {x, 0.02f * std::sin(float(c + f)), z, 0.2f * std::sin(float(c)), 1, 0, 0, 0};
-        }
-    desbloquearBuffer(b);
-    indices.clear();
-    for (int f = 0; f < kFilas; ++f)
-        for (int c = 0; c < kColumnas; ++c) {
-            const auto i = std::uint16_t(f * (kColumnas + 1) + c);
-            const auto abajo = std::uint16_t(i + kColumnas + 1);
-            for (std::uint16_t k :
-                {i, abajo, std::uint16_t(i + 1), std::uint16_t(i + 1), abajo, std::uint16_t(abajo + 1)})
-                indices.push_back(k);
-        }
-    return b;
-}
-
 // Times each frame drawn by dibujar, cleared before and presented after.
 template <typename F>
 void medir(benchmark::State& state, Entorno& e, F dibujar)
@@ -198,6 +168,8 @@ void medir(benchmark::State& state, Entorno& e, F dibujar)
     state.counters["median_ms"] = mediana;
     state.counters["mean_ms"] = suma / double(ms.size());
     state.counters["p90_ms"] = orden[orden.size() * 9 / 10];
+    // The fastest tenth is the frame's own cost with the least of the machine's other work in it.
+    state.counters["p10_ms"] = orden[orden.size() / 10];
     state.counters["fps_at_median"] = 1000.0 / mediana;
     const char* hilos = std::getenv("LP_NUM_THREADS");
     state.SetLabel(std::string("LP_NUM_THREADS=") + (hilos != nullptr ? hilos : "default"));
@@ -236,38 +208,11 @@ void BM_Carrera(benchmark::State& state)
         return;
     }
     CDispositivoRender* d = e.d;
-    std::vector<std::uint16_t> indices;
-    const int malla = crearMalla(indices);
-    d->setLuz(0, -0.7071068f, 0.7071068f, 0.5f, 0.5f, 0.5f, 0.7f, 0.7f, 0.7f, 0, 0, 0);
-    CMatriz vista; // looking down at 45 degrees from (0, 4, -4)
-    vista.m[1][1] = 0.7071068f;
-    vista.m[1][2] = -0.7071068f;
-    vista.m[2][1] = 0.7071068f;
-    vista.m[2][2] = 0.7071068f;
-    vista.m[3][2] = 5.656854f;
-    CMatriz proyeccion; // 60 degrees, 4:3, near 1, far 100
-    proyeccion.m[0][0] = 1.299038f;
-    proyeccion.m[1][1] = 1.732051f;
-    proyeccion.m[2][2] = 100.0f / 99.0f;
-    proyeccion.m[2][3] = 1.0f;
-    proyeccion.m[3][2] = -100.0f / 99.0f;
-    proyeccion.m[3][3] = 0.0f;
-    std::vector<CMatriz> mundos(kObjetos);
-    for (int i = 0; i < kObjetos; ++i)
-        mundos[std::size_t(i)].setTraslacion(float(i % 5) - 2.0f, 0, float(i / 5) - 2.0f);
+    escena_3d::Escena escena = escena_3d::crear(*d);
     int poligonos = 0;
     medir(state, e, [&] {
-        d->setEstado(ER_ZBUFFER, 1);
-        d->setEstado(ER_ILUMINACION, 1);
-        d->setEstado(ER_CARAS, 3);
         getGestorTexturas()->usarTextura(0, -1);
-        d->setTransformacion(TRANSFORMACION_VISTA, &vista);
-        d->setTransformacion(TRANSFORMACION_PROYECCION, &proyeccion);
-        poligonos = 0;
-        for (const CMatriz& mundo : mundos) {
-            d->setTransformacion(TRANSFORMACION_MUNDO, &mundo);
-            poligonos += dibujarBuffer(malla, 0, (kColumnas + 1) * (kFilas + 1), indices.data(), int(indices.size()));
-        }
+        poligonos = escena_3d::dibujar(*d, escena);
         d->setEstado(ER_CARAS, 1);
         e.dibujarHud();
     });
