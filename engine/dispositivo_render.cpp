@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <cstdio>
 #include <new>
@@ -45,9 +44,8 @@ const float kIdentidad[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 // Starts of the graphics layer in this process.
 unsigned g_generaciones = 0;
 
-// The text buffer: 4,096 quads; a draw of more is split.
+// Quads a draw: their vertices stay within 16-bit indices; a text of more is split.
 constexpr unsigned kQuadsLote = 4096;
-constexpr unsigned kVerticesLote = 4 * kQuadsLote;
 
 // Two triangles a quad, as a strip of its four vertices makes them: (0, 1, 2) and (2, 1, 3).
 const std::uint16_t* indicesQuads()
@@ -141,8 +139,6 @@ bool CDispositivoRender::completarInicio(
     enEscena_ = false;
     // A new start of the layer: nothing it held before is there.
     generacion_ = ++g_generaciones;
-    lote_ = -1;
-    loteUsados_ = 0;
     if (!setViewport(0, 0, getAncho(), getAlto())) {
         capa_->terminar();
         listo_ = false;
@@ -224,8 +220,6 @@ ResultadoRender CDispositivoRender::iniciarEscena()
     ResultadoCapa r = capa_->iniciarEscena();
     // Set even when beginning failed, so that the scene is not begun twice.
     enEscena_ = true;
-    // The text buffer is filled afresh each frame.
-    loteUsados_ = 0;
     if (r == ResultadoCapa::SuperficiePerdida) {
         restaurarSuperficies();
         r = capa_->iniciarEscena();
@@ -471,36 +465,10 @@ void CDispositivoRender::dibujarQuadsTL(const VERTICE_TL* vertices, int numQuads
 
 void CDispositivoRender::dibujarLote(const VERTICE_TL* vertices, unsigned numQuads)
 {
-    const unsigned n = 4 * numQuads;
-    if (lote_ == -1) {
-        plataforma::CreacionBuffer creacion;
-        creacion.formato = FormatoVertice::TL;
-        creacion.numVertices = kVerticesLote;
-        creacion.sinRecorte = true;
-        lote_ = capa_->crearBuffer(creacion);
-        loteUsados_ = 0;
-    }
-    void* destino = nullptr;
-    if (lote_ != -1) {
-        // Full: it starts again, given up so that the draws made from it keep what they read.
-        if (loteUsados_ + n > kVerticesLote)
-            loteUsados_ = 0;
-        plataforma::BloqueoBuffer bloqueo;
-        bloqueo.soloEscritura = true;
-        bloqueo.descartar = loteUsados_ == 0;
-        bloqueo.primerVertice = loteUsados_;
-        bloqueo.numVertices = n;
-        destino = capa_->bloquearBuffer(lote_, bloqueo);
-    }
-    if (destino == nullptr) {
-        // Without the buffer the quads are still one draw.
-        capa_->dibujarIndexado(Primitiva::Triangulos, FormatoVertice::TL, vertices, n, indicesQuads(), 6 * numQuads);
-        return;
-    }
-    std::memcpy(destino, vertices, sizeof(VERTICE_TL) * n);
-    capa_->desbloquearBuffer(lote_);
-    capa_->dibujarBuffer(lote_, loteUsados_, n, indicesQuads(), 6 * numQuads);
-    loteUsados_ += n;
+    // From the caller's memory: the renderer streams it as it draws. Written into a vertex buffer of the layer
+    // between draws, the same text drew at about half the frames a second on the software renderer.
+    capa_->dibujarIndexado(
+        Primitiva::Triangulos, FormatoVertice::TL, vertices, 4 * numQuads, indicesQuads(), 6 * numQuads);
 }
 
 bool CDispositivoRender::leerImagen(std::vector<std::uint32_t>& pixeles)

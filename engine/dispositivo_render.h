@@ -167,9 +167,8 @@ public:
     // The image drawn so far, ARGB, rows from the top, getAncho() x getAlto(); false when not ready.
     bool leerImagen(std::vector<std::uint32_t>& pixeles);
     // Quads of four screen-space vertices each (top-left, top-right, bottom-left, bottom-right: the order a strip
-    // of four draws) in one draw call, with the texture and states set now: the same triangles the strips would
-    // draw. They go through the device's text buffer, given up at each scene's first use and filled on from there,
-    // only what each call writes sent to the hardware.
+    // of four draws) in one indexed draw call, with the texture and states set now: the same triangles the strips
+    // would draw. More than 4,096 quads take a draw each 4,096.
     void dibujarQuadsTL(const VERTICE_TL* vertices, int numQuads);
     // Counts the starts of the graphics layer, process-wide: what the layer keeps (pictures) from a start with
     // another number is gone.
@@ -193,7 +192,7 @@ private:
         plataforma::Primitiva primitiva, plataforma::FormatoVertice formato, const void* vertices, int numVertices);
     void dibujarIndexado(plataforma::FormatoVertice formato, const void* vertices, int numVertices,
         const std::uint16_t* indices, int numIndices);
-    // At most kQuadsLote quads: written into the text buffer and drawn from it.
+    // At most 4,096 quads, one draw.
     void dibujarLote(const VERTICE_TL* vertices, unsigned numQuads);
 
     std::unique_ptr<plataforma::CapaGrafica> capa_;
@@ -205,8 +204,6 @@ private:
     plataforma::Rectangulo rectanguloVentana_;
     plataforma::Ventana* ventana_ = nullptr;
     unsigned generacion_ = 0;
-    int lote_ = -1;            // the text buffer in the layer, made on first use
-    unsigned loteUsados_ = 0; // its vertices written this scene
 };
 
 // The process-wide device. crearDispositivoRender makes it unless one exists (true only when it made one), drawing

@@ -229,20 +229,6 @@ void CapaGrabadora::liberarImagen2D(int indice)
         imagenes2D_[std::size_t(indice)] = Imagen2D{};
 }
 
-const std::byte* CapaGrabadora::datosBuffer(int indice) const
-{
-    if (indice < 0 || std::size_t(indice) >= buffers_.size() || !buffers_[std::size_t(indice)].vivo)
-        return nullptr;
-    return buffers_[std::size_t(indice)].datos.data();
-}
-
-FormatoVertice CapaGrabadora::formatoBuffer(int indice) const
-{
-    if (indice < 0 || std::size_t(indice) >= buffers_.size())
-        return FormatoVertice::Normal;
-    return buffers_[std::size_t(indice)].formato;
-}
-
 void CapaGrabadora::anotar(const char* formato, ...)
 {
     char texto[512];

@@ -49,10 +49,6 @@ public:
     // Level 0's texels of a live texture (empty for an unknown one) and its number of levels.
     const std::vector<std::uint32_t>& texels(int textura) const;
     int nivelesTextura(int textura) const;
-    // A live buffer's vertices as written and its layout (null for an unknown buffer), for tests of what a buffer
-    // draw showed.
-    const std::byte* datosBuffer(int buffer) const;
-    FormatoVertice formatoBuffer(int buffer) const;
     // The live kept pictures, and one's pixels (empty for an unknown one).
     int numImagenes2D() const;
     const std::vector<std::uint32_t>& pixelesImagen2D(int imagen) const;

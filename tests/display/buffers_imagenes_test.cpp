@@ -1,5 +1,5 @@
 // The graphics layer on OpenGL in a real window: a vertex buffer's lock of a range sends that range only, a discard
-// lock draws what it wrote, the device's text buffer draws quads as strips would, and a kept 2D picture is copied,
+// lock draws what it wrote, the device's quads (its text) cover what strips would, and a kept 2D picture is copied,
 // in part, and updated without being made again.
 #include <gtest/gtest.h>
 
@@ -114,9 +114,8 @@ TEST_F(CapaOpenGLTest, ALockOfARangeSendsThatRangeOnly)
     EXPECT_EQ(pixel(15, 15), kNegro);
 }
 
-// The text buffer's quads cover the pixels the same quads drawn as strips of four cover, across scenes and after
-// the buffer filled up and started again.
-TEST_F(CapaOpenGLTest, QuadsOfTheTextBufferCoverWhatStripsCover)
+// The device's quads cover the pixels the same quads drawn as strips of four cover.
+TEST_F(CapaOpenGLTest, TheDevicesQuadsCoverWhatStripsCover)
 {
     d->setEstado(ER_CARAS, 3);
     std::vector<VERTICE_TL> quads(4 * 3);
@@ -129,16 +128,10 @@ TEST_F(CapaOpenGLTest, QuadsOfTheTextBufferCoverWhatStripsCover)
     for (int q = 0; q < 3; ++q)
         d->dibujarTiraTL(&quads[std::size_t(q) * 4], 4);
     ASSERT_TRUE(d->leerImagen(tiras));
-    // Many scenes' worth, so the buffer fills and starts again on the way.
-    for (int escena = 0; escena < 3; ++escena) {
-        d->limpiar(0, 0, 0);
-        d->iniciarEscena();
-        for (int vez = 0; vez < 2000; ++vez)
-            d->dibujarQuadsTL(quads.data(), 3);
-        d->finalizarEscena();
-        ASSERT_TRUE(d->leerImagen(lote));
-        EXPECT_TRUE(lote == tiras) << escena;
-    }
+    d->limpiar(0, 0, 0);
+    d->dibujarQuadsTL(quads.data(), 3);
+    ASSERT_TRUE(d->leerImagen(lote));
+    EXPECT_TRUE(lote == tiras);
 }
 
 TEST_F(CapaOpenGLTest, AKeptPictureIsCopiedInPartAndUpdatedInPlace)

@@ -22,16 +22,14 @@ public:
             dibujos.push_back({primitiva, std::vector<VERTICE_TL>(v, v + numVertices), texturaActual()});
         }
     }
-    // A draw from a screen-space buffer (the device's text) keeps the vertices of its range, four a quad.
-    void dibujarBuffer(int buffer, unsigned primerVertice, unsigned numVertices, const std::uint16_t* indices,
-        unsigned numIndices) override
+    // An indexed draw of screen-space vertices (the device's text) keeps its vertices, four a quad.
+    void dibujarIndexado(plataforma::Primitiva primitiva, plataforma::FormatoVertice formato, const void* vertices,
+        unsigned numVertices, const std::uint16_t* indices, unsigned numIndices) override
     {
-        CapaGrabadora::dibujarBuffer(buffer, primerVertice, numVertices, indices, numIndices);
-        const std::byte* datos = datosBuffer(buffer);
-        if (datos != nullptr && formatoBuffer(buffer) == plataforma::FormatoVertice::TL) {
-            const auto* v = reinterpret_cast<const VERTICE_TL*>(datos) + primerVertice;
-            dibujos.push_back(
-                {plataforma::Primitiva::Triangulos, std::vector<VERTICE_TL>(v, v + numVertices), texturaActual()});
+        CapaGrabadora::dibujarIndexado(primitiva, formato, vertices, numVertices, indices, numIndices);
+        if (formato == plataforma::FormatoVertice::TL) {
+            const auto* v = static_cast<const VERTICE_TL*>(vertices);
+            dibujos.push_back({primitiva, std::vector<VERTICE_TL>(v, v + numVertices), texturaActual()});
         }
     }
     std::vector<Dibujo> dibujos;

@@ -267,24 +267,15 @@ TEST_F(FuentesTest, WriteDrawsTheTextInOneCallBetweenTheTextStates)
     // The glyph's texture is current on stage 0.
     EXPECT_EQ(grabadora->texturaActual(), getGestorTexturas()->getTextura(ga.textura)->getSuperficie());
 
-    // The scene's first text gives the device's text buffer up and writes its start; the next one writes on after
-    // it, and only its own range is locked; the next scene starts the buffer again.
-    const auto buffer = [this] {
-        Lineas r;
-        for (const std::string& l : grabadora->registro)
-            if (l.find("Buffer ") != std::string::npos)
-                r.push_back(l);
-        return r;
-    };
+    // Each text is one indexed triangle list, two triangles a glyph, and nothing else is drawn.
+    grabadora->vaciarRegistro();
     f.escribir(0, 0, "b");
-    d->finalizarEscena();
-    d->iniciarEscena();
     f.escribir(0, 0, "ab");
-    EXPECT_EQ(buffer(), (Lineas{"crearBuffer 0 TL 16384 sinRecorte", "bloquearBuffer 0 soloEscritura descartar 0+8",
-                            "desbloquearBuffer 0", "dibujarBuffer 0 0 8 12",
-                            "bloquearBuffer 0 soloEscritura 8+4", "desbloquearBuffer 0", "dibujarBuffer 0 8 4 6",
-                            "bloquearBuffer 0 soloEscritura descartar 0+8", "desbloquearBuffer 0",
-                            "dibujarBuffer 0 0 8 12"}));
+    Lineas dibujos;
+    for (const std::string& l : grabadora->registro)
+        if (l.rfind("dibujar", 0) == 0)
+            dibujos.push_back(l);
+    EXPECT_EQ(dibujos, (Lineas{"dibujarIndexado Triangulos TL 4 6", "dibujarIndexado Triangulos TL 8 12"}));
     d->finalizarEscena();
 
     // A text without glyphs only sets the states.

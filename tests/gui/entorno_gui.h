@@ -38,16 +38,15 @@ public:
         }
         CapaGrabadora::dibujar(primitiva, formato, vertices, numVertices);
     }
-    // A draw from a screen-space buffer (the device's text) keeps the vertices of its range, four a quad.
-    void dibujarBuffer(int buffer, unsigned primerVertice, unsigned numVertices, const std::uint16_t* indices,
-        unsigned numIndices) override
+    // An indexed draw of screen-space vertices (the device's text) keeps its vertices, four a quad.
+    void dibujarIndexado(plataforma::Primitiva primitiva, plataforma::FormatoVertice formato, const void* vertices,
+        unsigned numVertices, const std::uint16_t* indices, unsigned numIndices) override
     {
-        const std::byte* datos = datosBuffer(buffer);
-        if (datos != nullptr && formatoBuffer(buffer) == plataforma::FormatoVertice::TL) {
-            const auto* v = reinterpret_cast<const plataforma::VerticeTL*>(datos) + primerVertice;
-            dibujos.push_back(Dibujo{plataforma::Primitiva::Triangulos, {v, v + numVertices}, texturaActual()});
+        if (formato == plataforma::FormatoVertice::TL) {
+            const auto* v = static_cast<const plataforma::VerticeTL*>(vertices);
+            dibujos.push_back(Dibujo{primitiva, {v, v + numVertices}, texturaActual()});
         }
-        CapaGrabadora::dibujarBuffer(buffer, primerVertice, numVertices, indices, numIndices);
+        CapaGrabadora::dibujarIndexado(primitiva, formato, vertices, numVertices, indices, numIndices);
     }
     std::vector<Dibujo> dibujos;
 };
