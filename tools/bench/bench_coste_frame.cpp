@@ -175,14 +175,21 @@ void medir(benchmark::State& state, Entorno& e, F dibujar)
     state.SetLabel(std::string("LP_NUM_THREADS=") + (hilos != nullptr ? hilos : "default"));
 }
 
+// The surroundings started, or the benchmark skipped with the reason.
+bool iniciar(benchmark::State& state, Entorno& e)
+{
+    std::string error;
+    if (e.iniciar(error))
+        return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 void BM_Vacio(benchmark::State& state)
 {
     Entorno e;
-    std::string error;
-    if (!e.iniciar(error)) {
-        state.SkipWithError(error.c_str());
+    if (!iniciar(state, e))
         return;
-    }
     medir(state, e, [] {});
 }
 BENCHMARK(BM_Vacio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
@@ -190,11 +197,8 @@ BENCHMARK(BM_Vacio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kF
 void BM_Hud(benchmark::State& state)
 {
     Entorno e;
-    std::string error;
-    if (!e.iniciar(error)) {
-        state.SkipWithError(error.c_str());
+    if (!iniciar(state, e))
         return;
-    }
     medir(state, e, [&] { e.dibujarHud(); });
 }
 BENCHMARK(BM_Hud)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
@@ -202,11 +206,8 @@ BENCHMARK(BM_Hud)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFra
 void BM_Carrera(benchmark::State& state)
 {
     Entorno e;
-    std::string error;
-    if (!e.iniciar(error)) {
-        state.SkipWithError(error.c_str());
+    if (!iniciar(state, e))
         return;
-    }
     CDispositivoRender* d = e.d;
     escena_3d::Escena escena = escena_3d::crear(*d);
     int poligonos = 0;
