@@ -216,8 +216,7 @@ bool CapaGrabadora::copiarImagen2D(int indice, int x, int y, int origenX, int or
         return false;
     }
     anotar("copiarPixeles %d %d %dx%d", x, y, ancho, alto);
-    if (ancho <= 0 || alto <= 0 || origenX < 0 || origenY < 0 || origenX + ancho > i->ancho ||
-        origenY + alto > i->alto)
+    if (ancho <= 0 || alto <= 0 || origenX < 0 || origenY < 0 || origenX + ancho > i->ancho || origenY + alto > i->alto)
         anotar("IMAGEN FUERA");
     return true;
 }

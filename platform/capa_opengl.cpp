@@ -1123,8 +1123,7 @@ bool CapaOpenGL::actualizarImagen2D(int indice, const std::uint32_t* argb)
         return true;
     glBindTexture(GL_TEXTURE_2D, imagen->textura);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(
-        GL_TEXTURE_2D, 0, 0, 0, imagen->ancho, imagen->alto, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, imagen->ancho, imagen->alto, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
     const Textura* actual = textura(texturaActual_);
     glBindTexture(GL_TEXTURE_2D, actual ? actual->id : 0);
     return true;

@@ -39,8 +39,8 @@ protected:
         ASSERT_TRUE(crearDispositivoRender(false));
         d = getDispositivoRender();
         static const CListaTarjetas lista(true);
-        ASSERT_TRUE(d->iniciarVentana(ventana, lista.get(0), lista.get(0).dispositivos[0],
-            plataforma::rectanguloClientePantalla(ventana)))
+        ASSERT_TRUE(d->iniciarVentana(
+            ventana, lista.get(0), lista.get(0).dispositivos[0], plataforma::rectanguloClientePantalla(ventana)))
             << d->capa().error();
         d->setEstado(ER_ZBUFFER, 0);
         d->limpiar(0, 0, 0);

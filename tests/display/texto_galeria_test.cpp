@@ -95,8 +95,8 @@ protected:
         ASSERT_TRUE(muestrario->cargar(kGuionMuestrario));
         frames(300);
         // The pointer rests in the gap between the gallery's four panels: nothing is hovered.
-        ASSERT_TRUE(xdotool_prueba::shell(xdotool_prueba::buscarVentana(kTituloMuestrario) +
-                                          " && xdotool mousemove --window $W 400 300"));
+        ASSERT_TRUE(xdotool_prueba::shell(
+            xdotool_prueba::buscarVentana(kTituloMuestrario) + " && xdotool mousemove --window $W 400 300"));
         frames(400);
     }
     void TearDown() override

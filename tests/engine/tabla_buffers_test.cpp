@@ -139,14 +139,9 @@ TEST_F(TablaBuffersTest, ALockOfARangePointsAtItsFirstVertex)
         const char* linea;  // null: nothing reaches the layer
     };
     const Caso casos[] = {
-        {0, 0, 0, "bloquearBuffer 0 soloEscritura"},
-        {3, 4, 3, "bloquearBuffer 0 soloEscritura 3+4"},
-        {0, 10, 0, "bloquearBuffer 0 soloEscritura 0+10"},
-        {9, 1, 9, "bloquearBuffer 0 soloEscritura 9+1"},
-        {9, 2, -1, nullptr},
-        {10, 1, -1, nullptr},
-        {-1, 2, -1, nullptr},
-        {2, -1, -1, nullptr},
+        {0, 0, 0, "bloquearBuffer 0 soloEscritura"}, {3, 4, 3, "bloquearBuffer 0 soloEscritura 3+4"},
+        {0, 10, 0, "bloquearBuffer 0 soloEscritura 0+10"}, {9, 1, 9, "bloquearBuffer 0 soloEscritura 9+1"},
+        {9, 2, -1, nullptr}, {10, 1, -1, nullptr}, {-1, 2, -1, nullptr}, {2, -1, -1, nullptr},
         {2, 0, -1, nullptr}, // a start without a count is no range
     };
     for (const Caso& c : casos) {

@@ -466,8 +466,8 @@ TEST_F(TexturasTest, APictureIsSentToTheLayerOnceAndAgainOnlyWhenTheLayerLostIt)
         grabadora->vaciarRegistro();
         h.dibujar(1, 2, false);
         h.dibujar(1, 2, false);
-        EXPECT_EQ(grabadora->registro, (Lineas{"copiarImagen2D 0 perdida", "crearImagen2D 4x2",
-                                           "copiarPixeles 1 2 4x2", "copiarPixeles 1 2 4x2"}));
+        EXPECT_EQ(grabadora->registro, (Lineas{"copiarImagen2D 0 perdida", "crearImagen2D 4x2", "copiarPixeles 1 2 4x2",
+                                           "copiarPixeles 1 2 4x2"}));
         grabadora->vaciarRegistro();
     }
     EXPECT_EQ(grabadora->registro, Lineas{"liberarImagen2D 1"});

@@ -127,7 +127,7 @@ private:
     std::vector<std::string> textos_ = [] {
         std::vector<std::string> t;
         for (int i = 0; i < kTextosHud; ++i) {
-            char s[kLetrasTexto + 1];
+            char s[64];
             std::snprintf(s, sizeof s, "Rider %02d  +%02d:%02d.%02d", i, i % 60, (i * 7) % 60, (i * 13) % 100);
             t.emplace_back(s, kLetrasTexto);
         }

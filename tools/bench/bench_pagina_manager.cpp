@@ -3,8 +3,8 @@
 // with the pointer on its corner, and its frames counted for ten seconds from the interface probe's frame number
 // (the probe writes one small file a frame, so the figure includes that). Run it at the mode's size, once for each
 // llvmpipe thread count, pinned to the cores the game may use:
-//   LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 taskset -c 2,3 \
-//     xvfb-run -a -s "-screen 0 800x600x24" build-rel/tools/bench/bench_pagina_manager
+//   LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 taskset -c 2,3 xvfb-run -a -s "-screen 0 800x600x24" bench_pagina_manager
+// (from build-rel/tools/bench/).
 // It prints "main page: N frames in S s = F frames a second".
 #include <gtest/gtest.h>
 
