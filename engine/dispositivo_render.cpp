@@ -1,5 +1,6 @@
 #include "engine/dispositivo_render.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <iterator>
@@ -39,6 +40,26 @@ unsigned cuenta16(int n)
 }
 
 const float kIdentidad[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Starts of the graphics layer in this process.
+unsigned g_generaciones = 0;
+
+// Quads a draw: their vertices stay within 16-bit indices; a text of more is split.
+constexpr unsigned kQuadsLote = 4096;
+
+// Two triangles a quad, as a strip of its four vertices makes them: (0, 1, 2) and (2, 1, 3).
+const std::uint16_t* indicesQuads()
+{
+    static const std::vector<std::uint16_t> indices = [] {
+        std::vector<std::uint16_t> v;
+        v.reserve(6 * kQuadsLote);
+        for (unsigned q = 0; q < kQuadsLote; ++q)
+            for (unsigned k : {0u, 1u, 2u, 2u, 1u, 3u})
+                v.push_back(std::uint16_t(4 * q + k));
+        return v;
+    }();
+    return indices.data();
+}
 
 // The layer state each code sets and the values it accepts, by code.
 struct ReglaEstado {
@@ -116,6 +137,8 @@ bool CDispositivoRender::completarInicio(
     dispositivo_ = dispositivo;
     listo_ = true;
     enEscena_ = false;
+    // A new start of the layer: nothing it held before is there.
+    generacion_ = ++g_generaciones;
     if (!setViewport(0, 0, getAncho(), getAlto())) {
         capa_->terminar();
         listo_ = false;
@@ -426,6 +449,26 @@ ResultadoRender CDispositivoRender::escribirTexto(
     const std::uint32_t color = 0xFF000000u | (std::uint32_t(c3) << 16) | (std::uint32_t(c2) << 8) | c1;
     escribirConFuente(0, float(int(x)), float(int(y)), color, texto);
     return RR_BIEN;
+}
+
+void CDispositivoRender::dibujarQuadsTL(const VERTICE_TL* vertices, int numQuads)
+{
+    if (!listo_ || vertices == nullptr || numQuads <= 0)
+        return;
+    for (unsigned resto = unsigned(numQuads); resto > 0;) {
+        const unsigned quads = std::min(resto, kQuadsLote);
+        dibujarLote(vertices, quads);
+        vertices += 4 * quads;
+        resto -= quads;
+    }
+}
+
+void CDispositivoRender::dibujarLote(const VERTICE_TL* vertices, unsigned numQuads)
+{
+    // From the caller's memory: the renderer streams it as it draws. Written into a vertex buffer of the layer
+    // between draws, the same text drew at about half the frames a second on the software renderer.
+    capa_->dibujarIndexado(
+        Primitiva::Triangulos, FormatoVertice::TL, vertices, 4 * numQuads, indicesQuads(), 6 * numQuads);
 }
 
 bool CDispositivoRender::leerImagen(std::vector<std::uint32_t>& pixeles)

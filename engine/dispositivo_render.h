@@ -166,6 +166,13 @@ public:
     void repintar();
     // The image drawn so far, ARGB, rows from the top, getAncho() x getAlto(); false when not ready.
     bool leerImagen(std::vector<std::uint32_t>& pixeles);
+    // Quads of four screen-space vertices each (top-left, top-right, bottom-left, bottom-right: the order a strip
+    // of four draws) in one indexed draw call, with the texture and states set now: the same triangles the strips
+    // would draw. More than 4,096 quads take a draw each 4,096.
+    void dibujarQuadsTL(const VERTICE_TL* vertices, int numQuads);
+    // Counts the starts of the graphics layer, process-wide: what the layer keeps (pictures) from a start with
+    // another number is gone.
+    unsigned getGeneracion() const { return generacion_; }
 
     bool enEscena() const { return enEscena_; }
     bool enVentana() const { return enVentana_; }
@@ -185,6 +192,8 @@ private:
         plataforma::Primitiva primitiva, plataforma::FormatoVertice formato, const void* vertices, int numVertices);
     void dibujarIndexado(plataforma::FormatoVertice formato, const void* vertices, int numVertices,
         const std::uint16_t* indices, int numIndices);
+    // At most 4,096 quads, one draw.
+    void dibujarLote(const VERTICE_TL* vertices, unsigned numQuads);
 
     std::unique_ptr<plataforma::CapaGrafica> capa_;
     bool enEscena_ = false;
@@ -194,6 +203,7 @@ private:
     bool enVentana_ = false;
     plataforma::Rectangulo rectanguloVentana_;
     plataforma::Ventana* ventana_ = nullptr;
+    unsigned generacion_ = 0;
 };
 
 // The process-wide device. crearDispositivoRender makes it unless one exists (true only when it made one), drawing

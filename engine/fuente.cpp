@@ -185,6 +185,42 @@ const CGlifo* CFont::buscarGlifo(std::uint8_t codigo) const
     return nullptr;
 }
 
+void dibujarGlifos(const VERTICE_TL* vertices, const int* texturas, int numQuads)
+{
+    CDispositivoRender* d = getDispositivoRender();
+    if (d == nullptr || vertices == nullptr || texturas == nullptr || numQuads <= 0)
+        return;
+    CInterfazTexturas* gestor = getGestorTexturas();
+    const auto usar = [gestor](int textura) {
+        if (gestor != nullptr)
+            gestor->usarTextura(0, textura);
+    };
+    const std::size_t n = std::size_t(numQuads);
+    std::size_t primeroOtra = 1;
+    while (primeroOtra < n && texturas[primeroOtra] == texturas[0])
+        ++primeroOtra;
+    if (primeroOtra == n) {
+        usar(texturas[0]);
+        d->dibujarQuadsTL(vertices, numQuads);
+        return;
+    }
+    // Several textures: each one's quads gathered, in the order the textures first show.
+    std::vector<VERTICE_TL> pagina;
+    std::vector<bool> hecho(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (hecho[i])
+            continue;
+        pagina.clear();
+        for (std::size_t j = i; j < n; ++j)
+            if (!hecho[j] && texturas[j] == texturas[i]) {
+                pagina.insert(pagina.end(), vertices + 4 * j, vertices + 4 * j + 4);
+                hecho[j] = true;
+            }
+        usar(texturas[i]);
+        d->dibujarQuadsTL(pagina.data(), int(pagina.size() / 4));
+    }
+}
+
 void CFont::escribir(float x, float y, const char* texto, std::uint32_t color) const
 {
     CDispositivoRender* d = getDispositivoRender();
@@ -194,7 +230,8 @@ void CFont::escribir(float x, float y, const char* texto, std::uint32_t color) c
     d->setEstado(ER_MEZCLA, 1);
     d->setEstado(ER_MEZCLA_ORIGEN, 5);
     d->setEstado(ER_MEZCLA_DESTINO, 8);
-    CInterfazTexturas* gestor = getGestorTexturas();
+    std::vector<VERTICE_TL> quads;
+    std::vector<int> texturas;
     long long pluma = 0;
     for (const char* c = texto; *c != '\0'; ++c) {
         const CGlifo* g = buscarGlifo(std::uint8_t(*c));
@@ -205,19 +242,16 @@ void CFont::escribir(float x, float y, const char* texto, std::uint32_t color) c
         const float y0 = y + float(g->heightA);
         const float x1 = x0 + float(g->ancho);
         const float y1 = y0 + float(g->alto);
-        // Top-left, top-right, bottom-left, bottom-right as a strip: both triangles face the viewer, where a fan
-        // of that order would turn the second one away and have it culled.
-        const VERTICE_TL v[4] = {
-            {x0, y0, 0.0f, 1.0f, color, g->uIzq, g->vSup},
-            {x1, y0, 0.0f, 1.0f, color, g->uDer, g->vSup},
-            {x0, y1, 0.0f, 1.0f, color, g->uIzq, g->vInf},
-            {x1, y1, 0.0f, 1.0f, color, g->uDer, g->vInf},
-        };
-        if (gestor != nullptr)
-            gestor->usarTextura(0, g->textura);
-        d->dibujarTiraTL(v, 4);
+        // Top-left, top-right, bottom-left, bottom-right: both triangles face the viewer, where a fan of that order
+        // would turn the second one away and have it culled.
+        quads.push_back({x0, y0, 0.0f, 1.0f, color, g->uIzq, g->vSup});
+        quads.push_back({x1, y0, 0.0f, 1.0f, color, g->uDer, g->vSup});
+        quads.push_back({x0, y1, 0.0f, 1.0f, color, g->uIzq, g->vInf});
+        quads.push_back({x1, y1, 0.0f, 1.0f, color, g->uDer, g->vInf});
+        texturas.push_back(g->textura);
         pluma += g->widthB + g->widthC;
     }
+    dibujarGlifos(quads.data(), texturas.data(), int(texturas.size()));
     d->setEstado(ER_MEZCLA, 0);
     d->setEstado(ER_PRUEBA_ALFA, 1);
 }

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/dispositivo_render.h"
+
 // One glyph: where it lies in its texture and how it is spaced.
 struct CGlifo {
     std::uint8_t codigo;
@@ -30,6 +32,11 @@ struct CGlifo {
     int widthC;      // space after
     int heightA;     // the glyph's top below the text's top
 };
+
+// Draws glyph quads, four vertices each (top-left, top-right, bottom-left, bottom-right), the texture manager's
+// handle of each quad's texture in texturas: one draw call a texture, the textures in the order they first appear
+// and each one's quads in their order.
+void dibujarGlifos(const VERTICE_TL* vertices, const int* texturas, int numQuads);
 
 constexpr int kMaxGlifos = 256;
 constexpr int kTamanoNombreFuente = 512;
@@ -48,7 +55,8 @@ public:
     // registered are given back on failure.
     bool cargar(const char* carpeta, const char* nombre);
     // Draws the text with its top-left corner at (x, y), in screen pixels; characters without a glyph are skipped.
-    // '\n' is a character like any other. Fonts are white; color tints them (the render device's text).
+    // '\n' is a character like any other. Fonts are white; color tints them (the render device's text). One draw
+    // call a texture of the font (dibujarGlifos).
     void escribir(float x, float y, const char* texto, std::uint32_t color = kColorFuente) const;
     // The glyphs of the text, in order, for callers that lay it out themselves. A newline becomes a copy of the
     // space with no width and code 10 (dropped when there is no space glyph); characters without a glyph are

@@ -72,16 +72,20 @@ int crearBuffer(int numVertices, int formato, bool recorte, unsigned banderas)
     return int(g_tabla->size() - 1);
 }
 
-void* bloquearBuffer(int indice, unsigned banderas)
+void* bloquearBuffer(int indice, unsigned banderas, int primerVertice, int numVertices)
 {
     CDispositivoRender* d = dispositivoListo();
     const EntradaBuffer* e = entrada(indice);
-    if (d == nullptr || e == nullptr)
+    if (d == nullptr || e == nullptr || primerVertice < 0 || numVertices < 0 ||
+        (numVertices > 0 && unsigned(primerVertice) + unsigned(numVertices) > e->numVertices) ||
+        (numVertices == 0 && primerVertice != 0))
         return nullptr;
     plataforma::BloqueoBuffer bloqueo;
     bloqueo.soloLectura = (banderas & BLOQUEO_SOLO_LECTURA) != 0;
     bloqueo.soloEscritura = (banderas & BLOQUEO_SOLO_ESCRITURA) != 0;
     bloqueo.descartar = (banderas & BLOQUEO_DESCARTAR) != 0;
+    bloqueo.primerVertice = unsigned(primerVertice);
+    bloqueo.numVertices = unsigned(numVertices);
     return d->capa().bloquearBuffer(e->capa, bloqueo);
 }
 

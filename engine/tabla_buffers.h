@@ -22,8 +22,12 @@ void liberarTablaBuffers();
 
 // A buffer of numVertices (a 16-bit count) in a layout; without recorte it is drawn unclipped. The index, or -1.
 int crearBuffer(int numVertices, int formato, bool recorte, unsigned banderas);
-// The whole buffer to read or write until desbloquearBuffer; null for an index crearBuffer never gave.
-void* bloquearBuffer(int indice, unsigned banderas);
+// The whole buffer to read or write until desbloquearBuffer; null for an index crearBuffer never gave. With
+// numVertices above 0 only vertices primerVertice .. primerVertice + numVertices - 1 are locked and the pointer is
+// to the first of them (null for a range past the buffer). BLOQUEO_DESCARTAR gives up everything the buffer held:
+// the caller writes what it draws next.
+void* bloquearBuffer(int indice, unsigned banderas, int primerVertice = 0, int numVertices = 0);
+// Sends what the lock covered, and only that, to the hardware.
 void desbloquearBuffer(int indice);
 void optimizarBuffer(int indice);
 // An indexed triangle list from vertices primerVertice .. primerVertice + numVertices - 1, the indices counting

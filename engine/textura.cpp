@@ -195,9 +195,29 @@ bool CTextureHandle::setNombre(const char* nombre)
     return existe_;
 }
 
+CTextureHandle::Cargada::~Cargada()
+{
+    CDispositivoRender* d = getDispositivoRender();
+    if (imagen != -1 && d != nullptr && d->listo() && d->getGeneracion() == generacion)
+        d->capa().liberarImagen2D(imagen);
+}
+
+bool CTextureHandle::Cargada::subir(int ancho, int alto)
+{
+    CDispositivoRender* d = getDispositivoRender();
+    if (d == nullptr || !d->listo())
+        return false;
+    if (imagen != -1 && generacion == d->getGeneracion())
+        return true;
+    // One from an earlier start went with it.
+    imagen = d->capa().crearImagen2D(ancho, alto, pixeles.data());
+    generacion = d->getGeneracion();
+    return imagen != -1;
+}
+
 bool CTextureHandle::cargar()
 {
-    if (pixeles_ != nullptr)
+    if (cargada_ != nullptr)
         return true;
     CDispositivoRender* d = getDispositivoRender();
     if (!existe_ || d == nullptr || !d->listo())
@@ -207,12 +227,14 @@ bool CTextureHandle::cargar()
         return false;
     // Whatever the mode's depth, the back buffer keeps 8 bits a channel: cut to 5-6-5, the backgrounds' gentle
     // gradients would show as bands tens of rows tall.
-    auto pixeles = std::make_shared<std::vector<std::uint32_t>>();
-    if (!aARGB(imagen, FORMATO_X8R8G8B8, *pixeles))
+    auto cargada = std::make_shared<Cargada>();
+    if (!aARGB(imagen, FORMATO_X8R8G8B8, cargada->pixeles))
         return false;
     ancho_ = imagen.getAncho();
     alto_ = imagen.getAlto();
-    pixeles_ = std::move(pixeles);
+    // Sent to the hardware now, once; a failure is tried again when it is drawn.
+    cargada->subir(ancho_, alto_);
+    cargada_ = std::move(cargada);
     return true;
 }
 
@@ -224,7 +246,7 @@ bool CTextureHandle::tieneNombre(const char* nombre) const
 void CTextureHandle::dibujar(int x, int y, bool recortar)
 {
     CDispositivoRender* d = getDispositivoRender();
-    if (pixeles_ == nullptr || d == nullptr || !d->listo())
+    if (cargada_ == nullptr || d == nullptr || !d->listo())
         return;
     int origenX = 0;
     int origenY = 0;
@@ -248,14 +270,13 @@ void CTextureHandle::dibujar(int x, int y, bool recortar)
         if (ancho <= 0 || alto <= 0)
             return;
     }
-    const std::vector<std::uint32_t>& todo = *pixeles_;
-    if (origenX == 0 && origenY == 0 && ancho == ancho_ && alto == alto_) {
-        d->capa().copiarPixeles(x, y, ancho, alto, todo.data());
+    Cargada& c = *cargada_;
+    if (!c.subir(ancho_, alto_))
         return;
-    }
-    std::vector<std::uint32_t> parte(std::size_t(ancho) * std::size_t(alto));
-    for (int f = 0; f < alto; ++f)
-        std::copy_n(todo.data() + std::size_t(origenY + f) * std::size_t(ancho_) + origenX, ancho,
-            parte.data() + std::size_t(f) * std::size_t(ancho));
-    d->capa().copiarPixeles(x, y, ancho, alto, parte.data());
+    if (d->capa().copiarImagen2D(c.imagen, x, y, origenX, origenY, ancho, alto))
+        return;
+    // The layer lost it: made again, once.
+    c.imagen = -1;
+    if (c.subir(ancho_, alto_))
+        d->capa().copiarImagen2D(c.imagen, x, y, origenX, origenY, ancho, alto);
 }

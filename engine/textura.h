@@ -85,7 +85,9 @@ private:
 // 1 x 1; with filtro each texel averages the 2 x 2 (or 2 x 1) above it, without it takes every other texel.
 std::vector<std::vector<std::uint32_t>> cadenaMip(const std::uint32_t* argb, int ancho, int alto, bool filtro);
 
-// A 2D picture, loaded on first use. Copies share the loaded pixels.
+// A 2D picture, loaded on first use. Copies share the loaded pixels and the graphics layer's copy of them, which
+// is made when the picture loads and kept while it lives: a frame copies it without sending its pixels again. It is
+// made again only when the layer lost it (a new start of the device).
 class CTextureHandle : public CRefCounted {
 public:
     CTextureHandle() = default;
@@ -101,14 +103,28 @@ public:
 
     const char* getNombre() const { return nombre_.c_str(); }
     bool existe() const { return existe_; }
-    bool cargada() const { return pixeles_ != nullptr; }
+    bool cargada() const { return cargada_ != nullptr; }
     int getAncho() const { return ancho_; }
     int getAlto() const { return alto_; }
 
 private:
+    // The loaded pixels and the layer's picture of them.
+    struct Cargada {
+        Cargada() = default;
+        Cargada(const Cargada&) = delete;
+        Cargada& operator=(const Cargada&) = delete;
+        ~Cargada();
+        // Makes the layer's picture unless the device's current start has it.
+        bool subir(int ancho, int alto);
+
+        std::vector<std::uint32_t> pixeles; // ARGB, opaque, rows from the top
+        int imagen = -1;                    // the layer's picture, -1 none
+        unsigned generacion = 0;            // the device start it was made in
+    };
+
     std::string nombre_ = "default.bmp";
     bool existe_ = false;
-    std::shared_ptr<const std::vector<std::uint32_t>> pixeles_; // ARGB, opaque, rows from the top
+    std::shared_ptr<Cargada> cargada_;
     int ancho_ = 0;
     int alto_ = 0;
 };

@@ -460,6 +460,11 @@ void Texto::dibujar()
     } else {
         if (numVertices_ > 0) {
             estadosMezcla(d);
+            // The placed glyphs hold the quads of vertices_ in order, one each: the visible text is one draw a
+            // texture.
+            const int numQuads = numVertices_ / 4;
+            texturasQuads_.assign(std::size_t(numQuads), -1);
+            int colocados = 0;
             for (int i = 0; i < numColocados_; ++i) {
                 const Colocado& c = colocados_[std::size_t(i)];
                 if (c.glifo < 0)
@@ -473,8 +478,22 @@ void Texto::dibujar()
                 v[1].x = x1, v[1].y = y0;
                 v[2].x = x0, v[2].y = y1;
                 v[3].x = x1, v[3].y = y1;
-                seleccionarTextura(glifos_[std::size_t(c.glifo)].textura);
-                d->dibujarTiraTL(v, 4);
+                texturasQuads_[std::size_t(c.vertice / 4)] = glifos_[std::size_t(c.glifo)].textura;
+                ++colocados;
+            }
+            if (colocados == numQuads) {
+                dibujarGlifos(vertices_.data(), texturasQuads_.data(), numQuads);
+            } else {
+                // Quads no glyph holds are left out.
+                std::vector<VERTICE_TL> vertices;
+                std::vector<int> texturas;
+                for (int i = 0; i < numColocados_; ++i)
+                    if (const Colocado& c = colocados_[std::size_t(i)]; c.glifo >= 0) {
+                        const auto v = vertices_.begin() + c.vertice;
+                        vertices.insert(vertices.end(), v, v + 4);
+                        texturas.push_back(glifos_[std::size_t(c.glifo)].textura);
+                    }
+                dibujarGlifos(vertices.data(), texturas.data(), int(texturas.size()));
             }
             estadosOpacos(d);
         }

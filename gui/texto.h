@@ -93,6 +93,7 @@ private:
     std::vector<CGlifo> glifos_;
     std::vector<Colocado> colocados_;
     std::vector<VERTICE_TL> vertices_;
+    std::vector<int> texturasQuads_; // the texture of each quad of vertices_, set as it is drawn
     int anchoTexto_ = 0;
     int altoTexto_ = 0;
     int fuente_ = -1;

@@ -160,6 +160,74 @@ void CapaGrabadora::copiarPixeles(int x, int y, int ancho, int alto, const std::
         suma_ = suma_ + argb[i];
 }
 
+const CapaGrabadora::Imagen2D* CapaGrabadora::imagen2D(int indice) const
+{
+    if (indice < 0 || std::size_t(indice) >= imagenes2D_.size() || !imagenes2D_[std::size_t(indice)].viva)
+        return nullptr;
+    return &imagenes2D_[std::size_t(indice)];
+}
+
+int CapaGrabadora::numImagenes2D() const
+{
+    int n = 0;
+    for (const Imagen2D& i : imagenes2D_)
+        n += i.viva ? 1 : 0;
+    return n;
+}
+
+const std::vector<std::uint32_t>& CapaGrabadora::pixelesImagen2D(int indice) const
+{
+    static const std::vector<std::uint32_t> kNinguna;
+    const Imagen2D* i = imagen2D(indice);
+    return i ? i->pixeles : kNinguna;
+}
+
+int CapaGrabadora::crearImagen2D(int ancho, int alto, const std::uint32_t* argb)
+{
+    anotar("crearImagen2D %dx%d", ancho, alto);
+    if (!iniciada_ || argb == nullptr || ancho <= 0 || alto <= 0)
+        return -1;
+    Imagen2D i;
+    // Every pixel is read, so a picture shorter than it claims shows up under the address sanitizer.
+    i.pixeles.assign(argb, argb + std::size_t(ancho) * std::size_t(alto));
+    i.ancho = ancho;
+    i.alto = alto;
+    i.viva = true;
+    imagenes2D_.push_back(std::move(i));
+    return int(imagenes2D_.size()) - 1;
+}
+
+bool CapaGrabadora::actualizarImagen2D(int indice, const std::uint32_t* argb)
+{
+    anotar("actualizarImagen2D %d", indice);
+    if (imagen2D(indice) == nullptr)
+        return false;
+    Imagen2D& i = imagenes2D_[std::size_t(indice)];
+    if (argb != nullptr)
+        i.pixeles.assign(argb, argb + i.pixeles.size());
+    return true;
+}
+
+bool CapaGrabadora::copiarImagen2D(int indice, int x, int y, int origenX, int origenY, int ancho, int alto)
+{
+    const Imagen2D* i = imagen2D(indice);
+    if (i == nullptr) {
+        anotar("copiarImagen2D %d perdida", indice);
+        return false;
+    }
+    anotar("copiarPixeles %d %d %dx%d", x, y, ancho, alto);
+    if (ancho <= 0 || alto <= 0 || origenX < 0 || origenY < 0 || origenX + ancho > i->ancho || origenY + alto > i->alto)
+        anotar("IMAGEN FUERA");
+    return true;
+}
+
+void CapaGrabadora::liberarImagen2D(int indice)
+{
+    anotar("liberarImagen2D %d", indice);
+    if (imagen2D(indice) != nullptr)
+        imagenes2D_[std::size_t(indice)] = Imagen2D{};
+}
+
 void CapaGrabadora::anotar(const char* formato, ...)
 {
     char texto[512];
@@ -240,6 +308,9 @@ void CapaGrabadora::terminar()
 {
     anotar("terminar");
     iniciada_ = false;
+    // The kept pictures go with the layer; their handles stay unknown.
+    for (Imagen2D& i : imagenes2D_)
+        i = Imagen2D{};
     ancho_ = alto_ = 0;
 }
 
@@ -351,12 +422,16 @@ int CapaGrabadora::crearBuffer(const CreacionBuffer& c)
 
 void* CapaGrabadora::bloquearBuffer(int indice, const BloqueoBuffer& bl)
 {
-    anotar("bloquearBuffer %d%s%s%s", indice, bl.soloLectura ? " soloLectura" : "",
-        bl.soloEscritura ? " soloEscritura" : "", bl.descartar ? " descartar" : "");
+    // A range other than the whole buffer is written after the flags, as first+count.
+    char rango[32] = "";
+    if (bl.primerVertice != 0 || bl.numVertices != 0)
+        std::snprintf(rango, sizeof rango, " %u+%u", bl.primerVertice, bl.numVertices);
+    anotar("bloquearBuffer %d%s%s%s%s", indice, bl.soloLectura ? " soloLectura" : "",
+        bl.soloEscritura ? " soloEscritura" : "", bl.descartar ? " descartar" : "", rango);
     Buffer* b = buffer(indice);
-    if (b == nullptr)
+    if (b == nullptr || bl.primerVertice >= b->numVertices || bl.numVertices > b->numVertices - bl.primerVertice)
         return nullptr;
-    return b->datos.data();
+    return b->datos.data() + tamanoVertice(b->formato) * bl.primerVertice;
 }
 
 void CapaGrabadora::desbloquearBuffer(int indice)

@@ -49,6 +49,9 @@ public:
     // Level 0's texels of a live texture (empty for an unknown one) and its number of levels.
     const std::vector<std::uint32_t>& texels(int textura) const;
     int nivelesTextura(int textura) const;
+    // The live kept pictures, and one's pixels (empty for an unknown one).
+    int numImagenes2D() const;
+    const std::vector<std::uint32_t>& pixelesImagen2D(int imagen) const;
 
     void vaciarRegistro();
 
@@ -82,6 +85,11 @@ public:
     bool usarTextura(int etapa, int textura) override;
     bool setEstadoEtapa(int etapa, EstadoEtapa estado, std::uint32_t valor) override;
     void copiarPixeles(int x, int y, int ancho, int alto, const std::uint32_t* argb) override;
+    int crearImagen2D(int ancho, int alto, const std::uint32_t* argb) override;
+    bool actualizarImagen2D(int imagen, const std::uint32_t* argb) override;
+    // Written down as the copy of pixels it is ("copiarPixeles X Y WxH"), after any cut.
+    bool copiarImagen2D(int imagen, int x, int y, int origenX, int origenY, int ancho, int alto) override;
+    void liberarImagen2D(int imagen) override;
     void presentar() override;
     bool leerImagen(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) override;
     // There is no window: false.
@@ -100,6 +108,13 @@ private:
     void leerDibujo(const void* vertices, std::size_t bytes, unsigned numVertices, const std::uint16_t* indices,
         unsigned numIndices);
     Buffer* buffer(int indice);
+    struct Imagen2D {
+        std::vector<std::uint32_t> pixeles;
+        int ancho = 0;
+        int alto = 0;
+        bool viva = false;
+    };
+    const Imagen2D* imagen2D(int indice) const;
     struct Textura {
         std::vector<std::uint32_t> texels;
         int niveles = 0;
@@ -116,6 +131,7 @@ private:
     Viewport viewport_;
     std::vector<Buffer> buffers_;
     std::vector<Textura> texturas_;
+    std::vector<Imagen2D> imagenes2D_;
     int texturaActual_ = -1;
     std::uint32_t estadosEtapa_[kNumEstadosEtapa] = {};
     unsigned vertices_ = 0;

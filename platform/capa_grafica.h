@@ -116,10 +116,14 @@ struct CreacionBuffer {
     bool sinRecorte = false;
     bool memoriaSistema = false;
 };
+// The vertices a lock reads or writes: numVertices 0 runs to the buffer's end, so the default is the whole buffer.
+// A discard lock gives up everything the buffer held (a new store for it, while draws already made keep the old).
 struct BloqueoBuffer {
     bool soloLectura = false;
     bool soloEscritura = false;
     bool descartar = false;
+    unsigned primerVertice = 0;
+    unsigned numVertices = 0;
 };
 
 // Textures: one level of texels, 32-bit ARGB, rows from the top.
@@ -205,7 +209,9 @@ public:
 
     // A buffer's handle, or -1.
     virtual int crearBuffer(const CreacionBuffer& creacion) = 0;
+    // The locked range's first vertex; null for an unknown buffer or a range past its end.
     virtual void* bloquearBuffer(int buffer, const BloqueoBuffer& bloqueo) = 0;
+    // Sends the locked range, and only it, to the hardware (nothing after a read-only lock).
     virtual void desbloquearBuffer(int buffer) = 0;
     virtual void optimizarBuffer(int buffer) = 0;
     virtual void liberarBuffer(int buffer) = 0;
@@ -227,6 +233,16 @@ public:
     // Copies ARGB pixels (rows from the top) onto the image with their top-left corner at (x, y), unfiltered and
     // opaque, past every render state, which stay as they were; what falls outside the image is cut.
     virtual void copiarPixeles(int x, int y, int ancho, int alto, const std::uint32_t* argb) = 0;
+    // A picture the layer keeps for copiarImagen2D, its ARGB pixels (rows from the top) sent to the hardware once
+    // here and again only by actualizarImagen2D; its handle, or -1. Handles are never given twice.
+    virtual int crearImagen2D(int ancho, int alto, const std::uint32_t* argb) = 0;
+    // New pixels for the whole picture; false for an unknown handle.
+    virtual bool actualizarImagen2D(int imagen, const std::uint32_t* argb) = 0;
+    // Copies the part of the picture from (origenX, origenY), ancho x alto, as copiarPixeles copies pixels. False
+    // for a handle the layer does not know (never given, freed, or lost with the layer's restart): the caller
+    // makes the picture again.
+    virtual bool copiarImagen2D(int imagen, int x, int y, int origenX, int origenY, int ancho, int alto) = 0;
+    virtual void liberarImagen2D(int imagen) = 0;
 
     // Shows the image in the window without waiting for the retrace.
     virtual void presentar() = 0;

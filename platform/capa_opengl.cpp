@@ -186,6 +186,10 @@ public:
     bool usarTextura(int etapa, int textura) override;
     bool setEstadoEtapa(int etapa, EstadoEtapa estado, std::uint32_t valor) override;
     void copiarPixeles(int x, int y, int ancho, int alto, const std::uint32_t* argb) override;
+    int crearImagen2D(int ancho, int alto, const std::uint32_t* argb) override;
+    bool actualizarImagen2D(int imagen, const std::uint32_t* argb) override;
+    bool copiarImagen2D(int imagen, int x, int y, int origenX, int origenY, int ancho, int alto) override;
+    void liberarImagen2D(int imagen) override;
     void presentar() override;
     bool leerImagen(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) override;
     bool leerVentana(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) override;
@@ -196,8 +200,18 @@ private:
         FormatoVertice formato = FormatoVertice::Normal;
         unsigned numVertices = 0;
         std::vector<std::byte> datos; // as the caller writes them
-        bool soloLectura = false;     // the current lock changes nothing
+        GLenum uso = GL_STATIC_DRAW;
+        bool bloqueado = false;
+        BloqueoBuffer bloqueo; // the current lock, its range worked out
         bool vivo = false;
+    };
+    // A kept picture: its texture, read through a framebuffer of its own by the copies.
+    struct Imagen2D {
+        GLuint textura = 0;
+        GLuint fbo = 0;
+        int ancho = 0;
+        int alto = 0;
+        bool viva = false;
     };
     struct Textura {
         GLuint id = 0;
@@ -206,6 +220,8 @@ private:
     };
     enum class Modo { Ninguno, Pantalla, Espacio };
     Textura* textura(int indice);
+    Imagen2D* imagen2D(int indice);
+    void liberarObjetosImagen2D(Imagen2D& imagen);
     // The stage's operations onto the texture environment, and its filters onto the bound texture.
     void aplicarEtapa();
     void aplicarFiltros();
@@ -254,6 +270,7 @@ private:
     std::vector<std::byte> temporal_;
     std::vector<Buffer> buffers_;
     std::vector<Textura> texturas_;
+    std::vector<Imagen2D> imagenes2D_;
     int texturaActual_ = -1;
     std::uint32_t estadosEtapa_[kNumEstadosEtapa] = {};
     PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D_ = nullptr;
@@ -272,6 +289,7 @@ private:
     PFNGLDELETEBUFFERSPROC glDeleteBuffers_ = nullptr;
     PFNGLBINDBUFFERPROC glBindBuffer_ = nullptr;
     PFNGLBUFFERDATAPROC glBufferData_ = nullptr;
+    PFNGLBUFFERSUBDATAPROC glBufferSubData_ = nullptr;
 };
 
 bool CapaOpenGL::fallar(const std::string& texto)
@@ -300,7 +318,7 @@ bool CapaOpenGL::cargarFunciones()
            cargar(glRenderbufferStorage_, "glRenderbufferStorage") && cargar(glBlitFramebuffer_, "glBlitFramebuffer") &&
            cargar(glFramebufferTexture2D_, "glFramebufferTexture2D") && cargar(glGenBuffers_, "glGenBuffers") &&
            cargar(glDeleteBuffers_, "glDeleteBuffers") && cargar(glBindBuffer_, "glBindBuffer") &&
-           cargar(glBufferData_, "glBufferData");
+           cargar(glBufferData_, "glBufferData") && cargar(glBufferSubData_, "glBufferSubData");
 }
 
 bool CapaOpenGL::iniciar(Ventana* ventana, bool pantallaCompleta, int ancho, int alto)
@@ -431,6 +449,8 @@ void CapaOpenGL::terminar()
             for (Textura& t : texturas_)
                 if (t.viva && t.id != 0)
                     glDeleteTextures(1, &t.id);
+            for (Imagen2D& i : imagenes2D_)
+                liberarObjetosImagen2D(i);
             liberarImagen();
             SDL_GL_MakeCurrent(sdl, nullptr);
             SDL_GL_DeleteContext(contexto_);
@@ -442,6 +462,8 @@ void CapaOpenGL::terminar()
     // Their handles stay unknown from now on: texturaPerdida answers true for them.
     for (Textura& t : texturas_)
         t = Textura{};
+    for (Imagen2D& i : imagenes2D_)
+        i = Imagen2D{};
     texturaActual_ = -1;
     // A window that is still there goes back to being the window it was.
     if (sdl != nullptr && pantallaCompleta_) {
@@ -777,11 +799,11 @@ int CapaOpenGL::crearBuffer(const CreacionBuffer& c)
     b.formato = c.formato;
     b.numVertices = c.numVertices;
     b.datos.resize(tamanoVertice(c.formato) * c.numVertices);
+    b.uso = c.soloEscritura ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
     b.vivo = true;
     glGenBuffers_(1, &b.id);
     glBindBuffer_(GL_ARRAY_BUFFER, b.id);
-    glBufferData_(
-        GL_ARRAY_BUFFER, GLsizeiptr(b.datos.size()), nullptr, c.soloEscritura ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+    glBufferData_(GL_ARRAY_BUFFER, GLsizeiptr(b.datos.size()), nullptr, b.uso);
     glBindBuffer_(GL_ARRAY_BUFFER, 0);
     buffers_.push_back(std::move(b));
     return int(buffers_.size() - 1);
@@ -790,24 +812,34 @@ int CapaOpenGL::crearBuffer(const CreacionBuffer& c)
 void* CapaOpenGL::bloquearBuffer(int indice, const BloqueoBuffer& bloqueo)
 {
     Buffer* b = buffer(indice);
-    if (b == nullptr)
+    if (b == nullptr || bloqueo.primerVertice >= b->numVertices)
         return nullptr;
-    b->soloLectura = bloqueo.soloLectura;
-    return b->datos.data();
+    const unsigned resto = b->numVertices - bloqueo.primerVertice;
+    if (bloqueo.numVertices > resto)
+        return nullptr;
+    b->bloqueo = bloqueo;
+    if (b->bloqueo.numVertices == 0)
+        b->bloqueo.numVertices = resto;
+    b->bloqueado = true;
+    return b->datos.data() + tamanoVertice(b->formato) * bloqueo.primerVertice;
 }
 
 void CapaOpenGL::desbloquearBuffer(int indice)
 {
     Buffer* b = buffer(indice);
-    if (b == nullptr || contexto_ == nullptr)
+    if (b == nullptr || contexto_ == nullptr || !b->bloqueado)
         return;
-    if (b->soloLectura) {
-        b->soloLectura = false;
+    b->bloqueado = false;
+    if (b->bloqueo.soloLectura)
         return;
-    }
-    const void* datos = convertir(b->formato, b->datos.data(), b->numVertices, temporal_);
+    const std::size_t tamano = tamanoVertice(b->formato);
+    const std::size_t desde = tamano * b->bloqueo.primerVertice;
+    const void* datos = convertir(b->formato, b->datos.data() + desde, b->bloqueo.numVertices, temporal_);
     glBindBuffer_(GL_ARRAY_BUFFER, b->id);
-    glBufferData_(GL_ARRAY_BUFFER, GLsizeiptr(b->datos.size()), datos, GL_STATIC_DRAW);
+    // Orphaned: draws already made keep reading the old store while this one is written.
+    if (b->bloqueo.descartar)
+        glBufferData_(GL_ARRAY_BUFFER, GLsizeiptr(b->datos.size()), nullptr, b->uso);
+    glBufferSubData_(GL_ARRAY_BUFFER, GLintptr(desde), GLsizeiptr(tamano * b->bloqueo.numVertices), datos);
     glBindBuffer_(GL_ARRAY_BUFFER, 0);
 }
 
@@ -1029,6 +1061,97 @@ void CapaOpenGL::copiarPixeles(int x, int y, int ancho, int alto, const std::uin
     glDeleteTextures(1, &tex);
     const Textura* actual = textura(texturaActual_);
     glBindTexture(GL_TEXTURE_2D, actual ? actual->id : 0);
+}
+
+CapaOpenGL::Imagen2D* CapaOpenGL::imagen2D(int indice)
+{
+    if (indice < 0 || std::size_t(indice) >= imagenes2D_.size() || !imagenes2D_[std::size_t(indice)].viva)
+        return nullptr;
+    return &imagenes2D_[std::size_t(indice)];
+}
+
+void CapaOpenGL::liberarObjetosImagen2D(Imagen2D& imagen)
+{
+    if (!imagen.viva || contexto_ == nullptr)
+        return;
+    if (imagen.fbo != 0)
+        glDeleteFramebuffers_(1, &imagen.fbo);
+    if (imagen.textura != 0)
+        glDeleteTextures(1, &imagen.textura);
+    imagen = Imagen2D{};
+}
+
+int CapaOpenGL::crearImagen2D(int ancho, int alto, const std::uint32_t* argb)
+{
+    if (contexto_ == nullptr || fbo_ == 0 || argb == nullptr || ancho <= 0 || alto <= 0)
+        return -1;
+    GLint maximo = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
+    if (ancho > maximo || alto > maximo)
+        return -1;
+    Imagen2D imagen;
+    imagen.ancho = ancho;
+    imagen.alto = alto;
+    imagen.viva = true;
+    glGenTextures(1, &imagen.textura);
+    glBindTexture(GL_TEXTURE_2D, imagen.textura);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ancho, alto, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenFramebuffers_(1, &imagen.fbo);
+    glBindFramebuffer_(GL_READ_FRAMEBUFFER, imagen.fbo);
+    glFramebufferTexture2D_(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, imagen.textura, 0);
+    const bool completo = glCheckFramebufferStatus_(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer_(GL_FRAMEBUFFER, fbo_);
+    const Textura* actual = textura(texturaActual_);
+    glBindTexture(GL_TEXTURE_2D, actual ? actual->id : 0);
+    if (!completo) {
+        liberarObjetosImagen2D(imagen);
+        return -1;
+    }
+    imagenes2D_.push_back(imagen);
+    return int(imagenes2D_.size() - 1);
+}
+
+bool CapaOpenGL::actualizarImagen2D(int indice, const std::uint32_t* argb)
+{
+    Imagen2D* imagen = imagen2D(indice);
+    if (imagen == nullptr || contexto_ == nullptr)
+        return false;
+    if (argb == nullptr)
+        return true;
+    glBindTexture(GL_TEXTURE_2D, imagen->textura);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, imagen->ancho, imagen->alto, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+    const Textura* actual = textura(texturaActual_);
+    glBindTexture(GL_TEXTURE_2D, actual ? actual->id : 0);
+    return true;
+}
+
+bool CapaOpenGL::copiarImagen2D(int indice, int x, int y, int origenX, int origenY, int ancho, int alto)
+{
+    const Imagen2D* imagen = imagen2D(indice);
+    if (imagen == nullptr || contexto_ == nullptr || fbo_ == 0)
+        return false;
+    if (ancho <= 0 || alto <= 0 || origenX < 0 || origenY < 0 || origenX + ancho > imagen->ancho ||
+        origenY + alto > imagen->alto)
+        return true;
+    // The texture's first row is the picture's top, which is the image's higher OpenGL row.
+    glBindFramebuffer_(GL_READ_FRAMEBUFFER, imagen->fbo);
+    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer_(origenX, origenY, origenX + ancho, origenY + alto, x, alto_ - y, x + ancho, alto_ - y - alto,
+        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer_(GL_FRAMEBUFFER, fbo_);
+    return true;
+}
+
+void CapaOpenGL::liberarImagen2D(int indice)
+{
+    if (Imagen2D* imagen = imagen2D(indice)) {
+        liberarObjetosImagen2D(*imagen);
+        *imagen = Imagen2D{};
+    }
 }
 
 void CapaOpenGL::presentar()

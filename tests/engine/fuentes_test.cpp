@@ -222,29 +222,28 @@ TEST_F(FuentesTest, TheFirstGlyphOfACodeWinsAndComposeMakesANewlineOfTheSpace)
     EXPECT_EQ(glifos[1].codigo, 'b');
 }
 
-TEST_F(FuentesTest, WriteDrawsOneWhiteStripPerGlyphBetweenTheTextStates)
+TEST_F(FuentesTest, WriteDrawsTheTextInOneCallBetweenTheTextStates)
 {
     CFont f;
     ASSERT_TRUE(cargar(f, "f.dat",
         fichero({"t64.tga"}, {{'a', 0, 0, 5, 9, 1, 5, 2, 3}, {'b', 10, 0, 16, 8, 0, 6, 1, 4}})));
     grabadora->vaciarRegistro();
     grabadora->dibujos.clear();
+    d->iniciarEscena();
     f.escribir(100.0f, 50.0f, "a?b\n");
     EXPECT_EQ(estados(), (Lineas{"setEstado PruebaAlfa 0", "setEstado Mezcla 1", "setEstado FactorOrigen 5",
                              "setEstado FactorDestino 8", "setEstado Mezcla 0", "setEstado PruebaAlfa 1",
                              "setEstado ComparacionAlfa 7"}));
-    ASSERT_EQ(grabadora->dibujos.size(), 2u);
-    for (const auto& dibujo : grabadora->dibujos) {
-        EXPECT_EQ(dibujo.primitiva, plataforma::Primitiva::Tira);
-        ASSERT_EQ(dibujo.vertices.size(), 4u);
-        for (const VERTICE_TL& v : dibujo.vertices) {
-            EXPECT_EQ(v.color, 0xFFFFFFFFu);
-            EXPECT_EQ(v.z, 0.0f);
-            EXPECT_EQ(v.rhw, 1.0f);
-        }
+    // Both glyphs in one draw, a quad of four white vertices each in the order of a strip.
+    ASSERT_EQ(grabadora->dibujos.size(), 1u);
+    ASSERT_EQ(grabadora->dibujos[0].vertices.size(), 8u);
+    for (const VERTICE_TL& v : grabadora->dibujos[0].vertices) {
+        EXPECT_EQ(v.color, 0xFFFFFFFFu);
+        EXPECT_EQ(v.z, 0.0f);
+        EXPECT_EQ(v.rhw, 1.0f);
     }
     // 'a': pen 1, at (101, 53), 5 x 9; then the pen moves past 'a' by 5 + 2 to 8; '?' has no glyph; 'b' at 108.
-    const auto& a = grabadora->dibujos[0].vertices;
+    const VERTICE_TL* a = grabadora->dibujos[0].vertices.data();
     const CGlifo& ga = *f.buscarGlifo('a');
     EXPECT_EQ(a[0].x, 101.0f);
     EXPECT_EQ(a[0].y, 53.0f);
@@ -260,13 +259,24 @@ TEST_F(FuentesTest, WriteDrawsOneWhiteStripPerGlyphBetweenTheTextStates)
     EXPECT_EQ(a[2].v, ga.vInf);
     EXPECT_EQ(a[3].u, ga.uDer);
     EXPECT_EQ(a[3].v, ga.vInf);
-    const auto& b = grabadora->dibujos[1].vertices;
+    const VERTICE_TL* b = a + 4;
     EXPECT_EQ(b[0].x, 108.0f);
     EXPECT_EQ(b[0].y, 54.0f);
     EXPECT_EQ(b[3].x, 114.0f);
     EXPECT_EQ(b[3].y, 62.0f);
     // The glyph's texture is current on stage 0.
     EXPECT_EQ(grabadora->texturaActual(), getGestorTexturas()->getTextura(ga.textura)->getSuperficie());
+
+    // Each text is one indexed triangle list, two triangles a glyph, and nothing else is drawn.
+    grabadora->vaciarRegistro();
+    f.escribir(0, 0, "b");
+    f.escribir(0, 0, "ab");
+    Lineas dibujos;
+    for (const std::string& l : grabadora->registro)
+        if (l.rfind("dibujar", 0) == 0)
+            dibujos.push_back(l);
+    EXPECT_EQ(dibujos, (Lineas{"dibujarIndexado Triangulos TL 4 6", "dibujarIndexado Triangulos TL 8 12"}));
+    d->finalizarEscena();
 
     // A text without glyphs only sets the states.
     grabadora->vaciarRegistro();
@@ -275,6 +285,34 @@ TEST_F(FuentesTest, WriteDrawsOneWhiteStripPerGlyphBetweenTheTextStates)
     EXPECT_TRUE(grabadora->dibujos.empty());
     EXPECT_EQ(estados().size(), 7u);
     EXPECT_EQ(grabadora->registro.size(), 7u);
+}
+
+// Glyphs of two textures: one draw a texture, in the order the textures first show, each with its glyphs in order.
+TEST_F(FuentesTest, WriteDrawsOnceATexturePage)
+{
+    CFont f;
+    ASSERT_TRUE(cargar(f, "f.dat",
+        fichero({"t64.tga", "t32.tga"}, {{'a', 0, 0, 5, 9, 0, 5, 0, 0, 0}, {'b', 16, 4, 24, 12, 0, 8, 0, 0, 1}})));
+    CInterfazTexturas* g = getGestorTexturas();
+    const int pagina0 = g->getTextura(f.buscarGlifo('a')->textura)->getSuperficie();
+    const int pagina1 = g->getTextura(f.buscarGlifo('b')->textura)->getSuperficie();
+    ASSERT_NE(pagina0, pagina1);
+    grabadora->dibujos.clear();
+    f.escribir(0, 0, "babab");
+    ASSERT_EQ(grabadora->dibujos.size(), 2u);
+    // b a b a b: pens 0, 8, 13, 21, 26.
+    const struct {
+        int textura;
+        std::vector<float> x;
+    } esperados[] = {{pagina1, {0, 13, 26}}, {pagina0, {8, 21}}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto& dibujo = grabadora->dibujos[i];
+        EXPECT_EQ(dibujo.textura, esperados[i].textura);
+        ASSERT_EQ(dibujo.vertices.size(), 4 * esperados[i].x.size());
+        for (std::size_t q = 0; q < esperados[i].x.size(); ++q)
+            EXPECT_EQ(dibujo.vertices[4 * q].x, esperados[i].x[q]);
+    }
 }
 
 TEST_F(FuentesTest, LoadFailures)
@@ -389,14 +427,19 @@ TEST_F(FuentesTest, TableWriteFormatsComposesAndIgnoresBadIndices)
     CGestorFuentes::escribir(0, 1, 0, 0, "aaa");
     EXPECT_TRUE(grabadora->dibujos.empty());
     CGestorFuentes::escribir(123, 0, 10, 20, "%s%d", "a", 7);
-    ASSERT_EQ(grabadora->dibujos.size(), 2u);
-    EXPECT_EQ(grabadora->dibujos[1].vertices[0].x, 15.0f);
+    // One draw, a quad a glyph.
+    ASSERT_EQ(grabadora->dibujos.size(), 1u);
+    ASSERT_EQ(grabadora->dibujos[0].vertices.size(), 8u);
+    EXPECT_EQ(grabadora->dibujos[0].vertices[4].x, 15.0f);
 
     // Formatted text is cut at 2,047 bytes.
     grabadora->dibujos.clear();
     const std::string largo(3000, 'a');
     CGestorFuentes::escribir(0, 0, 0, 0, "%s", largo.c_str());
-    EXPECT_EQ(grabadora->dibujos.size(), std::size_t(kTamanoTextoFuente - 1));
+    std::size_t vertices = 0;
+    for (const auto& dibujo : grabadora->dibujos)
+        vertices += dibujo.vertices.size();
+    EXPECT_EQ(vertices, 4 * std::size_t(kTamanoTextoFuente - 1));
 
     std::vector<CGlifo> glifos;
     CGestorFuentes::componerTexto(0, "a7x", glifos);
@@ -422,7 +465,8 @@ TEST_F(FuentesTest, DeviceTextAndTheStatisticsOverlayWriteWithFontZero)
     grabadora->dibujos.clear();
     // c3 is red and c1 blue; the position's fractions are dropped.
     d->escribirTexto(10.7f, 20.2f, 0x11, 0x22, 0x33, "x%s", "x");
-    ASSERT_EQ(grabadora->dibujos.size(), 2u);
+    ASSERT_EQ(grabadora->dibujos.size(), 1u);
+    ASSERT_EQ(grabadora->dibujos[0].vertices.size(), 8u);
     EXPECT_EQ(grabadora->dibujos[0].vertices[0].color, 0xFF332211u);
     EXPECT_EQ(grabadora->dibujos[0].vertices[0].x, 10.0f);
     EXPECT_EQ(grabadora->dibujos[0].vertices[0].y, 20.0f);

@@ -126,6 +126,35 @@ TEST_F(TablaBuffersTest, LocksPassTheirFlagsAndOnlyForIndicesTheTableGave)
     EXPECT_EQ(grabadora->registro, (Lineas{"desbloquearBuffer 0", "optimizarBuffer 0"}));
 }
 
+// A lock of a range points at its first vertex and names it to the layer; a range past the buffer gets nothing.
+TEST_F(TablaBuffersTest, ALockOfARangePointsAtItsFirstVertex)
+{
+    iniciar();
+    ASSERT_EQ(crearBuffer(10, BUFFER_VERTICE_TL, true, 0), 0);
+    auto* todo = static_cast<VERTICE_TL*>(bloquearBuffer(0, BLOQUEO_SOLO_ESCRITURA));
+    ASSERT_NE(todo, nullptr);
+    struct Caso {
+        int primero, numero;
+        int desplazamiento; // vertices from the buffer's start; -1: refused
+        const char* linea;  // null: nothing reaches the layer
+    };
+    const Caso casos[] = {
+        {0, 0, 0, "bloquearBuffer 0 soloEscritura"}, {3, 4, 3, "bloquearBuffer 0 soloEscritura 3+4"},
+        {0, 10, 0, "bloquearBuffer 0 soloEscritura 0+10"}, {9, 1, 9, "bloquearBuffer 0 soloEscritura 9+1"},
+        {9, 2, -1, nullptr}, {10, 1, -1, nullptr}, {-1, 2, -1, nullptr}, {2, -1, -1, nullptr},
+        {2, 0, -1, nullptr}, // a start without a count is no range
+    };
+    for (const Caso& c : casos) {
+        grabadora->vaciarRegistro();
+        void* p = bloquearBuffer(0, BLOQUEO_SOLO_ESCRITURA, c.primero, c.numero);
+        if (c.desplazamiento < 0)
+            EXPECT_EQ(p, nullptr) << c.primero << "+" << c.numero;
+        else
+            EXPECT_EQ(p, todo + c.desplazamiento) << c.primero << "+" << c.numero;
+        EXPECT_EQ(grabadora->registro, c.linea ? Lineas{c.linea} : Lineas{}) << c.primero << "+" << c.numero;
+    }
+}
+
 TEST_F(TablaBuffersTest, DrawingAddsPolygonsAndCountsFromTheFirstVertex)
 {
     iniciar();

@@ -434,3 +434,44 @@ TEST_F(TexturasTest, TablaDeImagenesPorNombre)
 }
 
 } // namespace
+
+namespace {
+
+// A 2D picture reaches the layer once, when it loads; its copies send no pixels. Only a layer that lost it (a
+// restart under the device) gets it again, once; the last copy of the picture takes it away.
+TEST_F(TexturasTest, APictureIsSentToTheLayerOnceAndAgainOnlyWhenTheLayerLostIt)
+{
+    iniciar();
+    {
+        CTextureHandle h;
+        ASSERT_TRUE(h.setNombre("./cuatro.tga"));
+        ASSERT_TRUE(h.cargar());
+        EXPECT_EQ(grabadora->registro, Lineas{"crearImagen2D 4x2"});
+        ASSERT_EQ(grabadora->numImagenes2D(), 1);
+        const std::vector<uint32_t>& pixeles = grabadora->pixelesImagen2D(0);
+        ASSERT_EQ(pixeles.size(), 8u);
+        EXPECT_EQ(pixeles[0], kRojo);
+        EXPECT_EQ(pixeles[6], kAzul);
+
+        grabadora->vaciarRegistro();
+        const CTextureHandle copia = h;
+        for (int frame = 0; frame < 3; ++frame)
+            h.dibujar(5, 6, true);
+        CTextureHandle(copia).dibujar(-1, 0, true);
+        EXPECT_EQ(grabadora->registro, (Lineas{"copiarPixeles 5 6 4x2", "copiarPixeles 5 6 4x2",
+                                           "copiarPixeles 5 6 4x2", "copiarPixeles 0 0 3x2"}));
+
+        grabadora->terminar();
+        ASSERT_TRUE(grabadora->iniciar(nullptr, true, 320, 200));
+        grabadora->vaciarRegistro();
+        h.dibujar(1, 2, false);
+        h.dibujar(1, 2, false);
+        EXPECT_EQ(grabadora->registro, (Lineas{"copiarImagen2D 0 perdida", "crearImagen2D 4x2", "copiarPixeles 1 2 4x2",
+                                           "copiarPixeles 1 2 4x2"}));
+        grabadora->vaciarRegistro();
+    }
+    EXPECT_EQ(grabadora->registro, Lineas{"liberarImagen2D 1"});
+    EXPECT_EQ(grabadora->numImagenes2D(), 0);
+}
+
+} // namespace

@@ -38,6 +38,16 @@ public:
         }
         CapaGrabadora::dibujar(primitiva, formato, vertices, numVertices);
     }
+    // An indexed draw of screen-space vertices (the device's text) keeps its vertices, four a quad.
+    void dibujarIndexado(plataforma::Primitiva primitiva, plataforma::FormatoVertice formato, const void* vertices,
+        unsigned numVertices, const std::uint16_t* indices, unsigned numIndices) override
+    {
+        if (formato == plataforma::FormatoVertice::TL) {
+            const auto* v = static_cast<const plataforma::VerticeTL*>(vertices);
+            dibujos.push_back(Dibujo{primitiva, {v, v + numVertices}, texturaActual()});
+        }
+        CapaGrabadora::dibujarIndexado(primitiva, formato, vertices, numVertices, indices, numIndices);
+    }
     std::vector<Dibujo> dibujos;
 };
 
