@@ -36,7 +36,11 @@ protected:
         CTablaTextos::cargar((tmp / "Strings.txt").c_str());
         int codigo = -1;
         std::thread jugador([&] {
-            const std::string orden = xdotool_prueba::buscarVentana(titulo) + " && xdotool windowfocus --sync $W && " +
+            // On a loaded X server the window found was once gone by the time it was focused (BadWindow): the
+            // search and the focus are tried again together.
+            const std::string orden = "for j in 1 2 3; do " + xdotool_prueba::buscarVentana(titulo) +
+                                      " && xdotool windowfocus --sync $W 2>/dev/null && break; W=; sleep 0.5; done; " +
+                                      "[ -n \"$W\" ] && " +
                                       // Keys sent before the window has taken the focus are lost: a loaded machine needs a moment.
                                       "sleep 1 && xdotool " + xdotool +
                                       // A dialog that xdotool could not reach is closed, as the system would.
