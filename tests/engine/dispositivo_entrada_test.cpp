@@ -1,12 +1,15 @@
 // The input device fed window messages as the window procedure hands them over, read through clients.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/dispositivo_entrada.h"
 #include "platform/mensajes.h"
+#include "platform/ventana.h"
 
 namespace {
 
@@ -343,8 +346,8 @@ TEST_F(DispositivoEntrada, MouseActivityGathersOverTheFrameAndAPressLetGoInItIsS
         {"double click let go in its frame", {{"lDl", true, true, false}, {"", true, false, false}}},
         {"held over frames", {{"L", true, true, false}, {"m", true, true, false}, {"", false, true, false},
                                  {"l", true, false, false}, {"", false, false, false}}},
-        {"let go and pressed again in one frame", {{"L", true, true, false}, {"lL", true, true, false},
-                                                      {"", false, true, false}}},
+        {"let go and pressed again in one frame", {{"L", true, true, false}, {"lL", true, false, false},
+                                                      {"", true, true, false}, {"", false, true, false}}},
         {"keys, null and middle button only", {{"k0M", false, false, false}}},
     };
     for (const Caso& caso : casos) {
@@ -378,6 +381,66 @@ TEST_F(DispositivoEntrada, MouseActivityGathersOverTheFrameAndAPressLetGoInItIsS
                 EXPECT_EQ(der, frame.derecho);
             }
             c->terminarPasadaRaton();
+        }
+    }
+}
+
+TEST_F(DispositivoEntrada, ButtonChangesWaitInOrderWithTheirOwnTimesAndEachPassReadsOne)
+{
+    // Each frame: its button messages (L/l left down/up, R/r right down/up), each with the time the player made
+    // it; then what the frame's mouse pass reads (activity, buttons, the time of the left change it reads) and,
+    // once the pass has ended, whether changes still wait for later passes.
+    struct Frame {
+        std::vector<std::pair<char, std::uint32_t>> mensajes;
+        bool actividad;
+        bool izquierdo;
+        bool derecho;
+        std::uint32_t tiempo;
+        bool pendientes;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Frame> frames;
+    };
+    const Caso casos[] = {
+        {"a double click within one long frame",
+            {{{{'L', 1000}, {'l', 1050}, {'L', 1100}, {'l', 1150}}, true, true, false, 1000, true},
+                {{}, true, false, false, 1050, true}, {{}, true, true, false, 1100, true},
+                {{}, true, false, false, 1150, false}, {{}, false, false, false, 1150, false}}},
+        {"a click over two frames, the next one within the second",
+            {{{{'L', 10}}, true, true, false, 10, false},
+                {{{'l', 60}, {'L', 90}, {'l', 130}}, true, false, false, 60, true},
+                {{}, true, true, false, 90, true}, {{}, true, false, false, 130, false}}},
+        {"a release of a button already up changes nothing",
+            {{{{'l', 5}}, true, false, false, 0, false}, {{}, false, false, false, 0, false}}},
+        {"the right button's changes wait on their own",
+            {{{{'R', 10}, {'r', 20}, {'L', 30}}, true, true, true, 30, true}, {{}, true, true, false, 30, false},
+                {{{'l', 90}}, true, false, false, 90, false}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        crear(kEntradaMensajes);
+        CClienteEntrada* c = d->crearCliente();
+        int numero = 0;
+        for (const Frame& frame : caso.frames) {
+            SCOPED_TRACE(testing::Message() << "frame " << numero++);
+            for (const auto& [m, tiempo] : frame.mensajes) {
+                fijarTiempoMensaje(tiempo);
+                const unsigned mensaje = m == 'L'   ? WM_LBUTTONDOWN
+                                         : m == 'l' ? WM_LBUTTONUP
+                                         : m == 'R' ? WM_RBUTTONDOWN
+                                                    : WM_RBUTTONUP;
+                d->procesarMensaje(mensaje, 0, empaquetarPalabras(5, 6));
+            }
+            EXPECT_EQ(c->hayActividadRaton(), frame.actividad);
+            int x = 0, y = 0;
+            bool izq = !frame.izquierdo, der = !frame.derecho;
+            ASSERT_TRUE(c->getRaton(x, y, izq, der));
+            EXPECT_EQ(izq, frame.izquierdo);
+            EXPECT_EQ(der, frame.derecho);
+            EXPECT_EQ(c->getTiempoBotonIzquierdo(), frame.tiempo);
+            c->terminarPasadaRaton();
+            EXPECT_EQ(c->hayBotonesPendientes(), frame.pendientes);
         }
     }
 }
