@@ -450,6 +450,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_LE(reintentos, 1) << "clicks tried again in this run";
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
@@ -636,8 +637,10 @@ protected:
     void ir(const std::string& boton, const char* destino)
     {
         ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << sonda().actual;
+        const long soltado = sonda().frame;
         ASSERT_GE(esperarPantalla(destino).frame, 0)
-            << boton << " did not lead to " << destino << ", but to " << sonda().actual << "\n"
+            << boton << " did not lead to " << destino << ", but to " << sonda().actual << " (released by frame "
+            << soltado << ", waited to frame " << sonda().frame << ")\n"
             << errores();
         ASSERT_TRUE(esperarFrames(2));
     }
@@ -658,18 +661,47 @@ protected:
         esperarFrames(2);
     }
 
-    // Starts the game to the main menu: the start screen now and then misses the first click after the intro, so
-    // its "OK" is pressed again while the menu does not come.
+    // The input device keeps every press and release until a frame reads it, so a click that the probe does not
+    // show taking effect was lost: a fault. A test may still try a click once more in a run (counted here, with
+    // the screen and the frame); a second retry fails the test.
+    void reintento(const std::string& que)
+    {
+        ++reintentos;
+        const Sonda s = sonda();
+        std::printf("retry %d: %s, on %s at frame %ld\n", reintentos, que.c_str(), s.actual.c_str(), s.frame);
+        EXPECT_LE(reintentos, 1) << que << ", on " << s.actual << " at frame " << s.frame;
+    }
+    // Presses the shown button and waits until the probe shows it took effect (another screen, a dialog or the date
+    // moved); a failure names the screen, the button and the frames of the press and of the wait's end.
+    void pulsarConEfecto(const std::string& boton, int segundos = 60)
+    {
+        const Sonda antes = sonda();
+        const ControlSonda* c = antes.buscar(boton, "BOTON");
+        ASSERT_TRUE(c != nullptr && c->visible) << boton << " is not on " << antes.actual;
+        const std::string donde = std::to_string(c->x + c->ancho / 2) + "," + std::to_string(c->y + c->alto / 2);
+        const std::string fecha = texto("Fecha");
+        ASSERT_TRUE(pulsar(boton));
+        const long soltado = sonda().frame;
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+        while (std::chrono::steady_clock::now() < fin) {
+            const Sonda s = sonda();
+            if (s.frame >= 0 && (s.actual != antes.actual || s.dialogos != antes.dialogos || texto("Fecha") != fecha))
+                return (void)esperarFrames(2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        FAIL() << "click lost: " << boton << " at " << donde << " on " << antes.actual << ", pressed at frame "
+               << antes.frame << " and released by frame " << soltado << ", did nothing by frame " << sonda().frame
+               << "\n"
+               << errores();
+    }
+
+    // Starts the game to the main menu by the start screen's "OK".
     bool arrancarHastaMenu()
     {
         if (!arrancarHastaInicio())
             return false;
-        for (int i = 0; i < 3 && !igualesSinMayusculas(sonda().actual, kMenu); ++i) {
-            if (!pulsar("OK"))
-                break;
-            esperarPantalla(kMenu, 5);
-        }
-        return igualesSinMayusculas(sonda().actual, kMenu) && esperarFrames(2);
+        pulsarConEfecto("OK");
+        return !::testing::Test::HasFatalFailure() && igualesSinMayusculas(sonda().actual, kMenu) && esperarFrames(2);
     }
 
     // The last visible control of that name and kind: a dialog's over its page's.
@@ -760,6 +792,7 @@ protected:
     std::string idVentana;
     int anchoVentana = 800;
     int altoVentana = 600;
+    int reintentos = 0;
 };
 
 } // namespace juego_prueba
