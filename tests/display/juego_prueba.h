@@ -469,6 +469,7 @@ protected:
     {
         inicio = std::chrono::steady_clock::now();
         fs::remove(rutaSonda());
+        const std::string precarga = precargaFugas();
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -482,15 +483,51 @@ protected:
             setenv("RODALIA_UI_PROBE", rutaSonda().c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
-            // Mesa's driver is unloaded before the leak check, which then cannot name it for a suppression; the
-            // game's own code is leak-checked by the tests that run it in their process.
-            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            // The game's leaks are checked at its exit. Mesa's driver would be unloaded by then, and what it keeps
+            // could not be named for a suppression: it is loaded from the start, after the sanitizer's runtime,
+            // which must come first.
+            if (!precarga.empty())
+                setenv("LD_PRELOAD", precarga.c_str(), 1);
             unsetenv("RODALIA_WINDOWED");
             for (const auto& [nombre, valor] : variables)
                 setenv(nombre.c_str(), valor.c_str(), 1);
             execl(RODALIA_JUEGO, RODALIA_JUEGO, static_cast<char*>(nullptr));
             _exit(121);
         }
+    }
+
+    // For a sanitized build: the sanitizer's runtime as this process has it, then the GL libraries and Mesa's
+    // software driver that are found; empty otherwise.
+    static std::string precargaFugas()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        std::string runtime;
+        std::ifstream mapas("/proc/self/maps");
+        for (std::string linea; std::getline(mapas, linea) && runtime.empty();) {
+            const std::size_t i = linea.find('/');
+            if (i != std::string::npos && linea.find("/libasan.so", i) != std::string::npos)
+                runtime = linea.substr(i);
+        }
+        if (runtime.empty())
+            return "";
+        std::string precarga = runtime;
+        const char* carpetaDri = std::getenv("LIBGL_DRIVERS_PATH");
+        std::vector<std::string> carpetas = {"/usr/lib/x86_64-linux-gnu", "/usr/lib64", "/usr/lib"};
+        for (const char* lib :
+            {"libGLdispatch.so.0", "libGLX_mesa.so.0", "libGL.so.1", "libglapi.so.0", "dri/swrast_dri.so"})
+            for (const std::string& c : carpetas) {
+                const fs::path ruta = std::string(lib).rfind("dri/", 0) == 0 && carpetaDri != nullptr
+                                          ? fs::path(carpetaDri) / "swrast_dri.so"
+                                          : fs::path(c) / lib;
+                if (fs::exists(ruta)) {
+                    precarga += ":" + ruta.string();
+                    break;
+                }
+            }
+        return precarga;
+#else
+        return "";
+#endif
     }
 
     // The game's exit code; -1 when it had to be killed after the time allowed.
