@@ -309,6 +309,8 @@ protected:
             if (r == 0) {
                 // The box's panel lies over the page: inside its rectangle the picture is no longer the page's.
                 const Imagen caja = fotografiar("fondo_pagina.tga");
+                // Both pictures are read pixel by pixel below: without either there is nothing to compare.
+                ASSERT_TRUE(caja.ancho == 800 && caja.alto == 600 && pagina.ancho == 800 && pagina.alto == 600);
                 const Sonda s = sonda();
                 const ControlSonda* panel = ultimo(s, "Fondo", "FONDO");
                 ASSERT_NE(panel, nullptr);
