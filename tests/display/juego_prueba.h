@@ -584,8 +584,13 @@ protected:
         for (int i = 0; i < 200; ++i) {
             for (const fs::directory_entry& e : fs::directory_iterator(instalacion.ruta())) {
                 if (igualesSinMayusculas(e.path().filename().string(), nombre)) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    return leerBmp(e.path(), imagen);
+                    // A loaded machine can take seconds to write it all: it is read again until it reads whole.
+                    for (int intento = 0; intento < 100; ++intento) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                        if (leerBmp(e.path(), imagen))
+                            return true;
+                    }
+                    return false;
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
