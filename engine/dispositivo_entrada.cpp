@@ -10,6 +10,7 @@
 #include "engine/gestor_texturas.h"
 #include "platform/eventos.h"
 #include "platform/raton.h"
+#include "platform/ventana.h"
 
 namespace {
 
@@ -304,23 +305,17 @@ void CDispositivoEntrada::procesarMensaje(unsigned mensaje, plataforma::ParamW w
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        izquierdo_ = true;
-        eventoIzquierdo_ = true;
-        pulsacionIzquierda_ = true;
+        izquierdo_.recibir(true, tiempoMensaje());
         break;
     case WM_LBUTTONUP:
-        izquierdo_ = false;
-        eventoIzquierdo_ = true;
+        izquierdo_.recibir(false, tiempoMensaje());
         break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-        derecho_ = true;
-        eventoDerecho_ = true;
-        pulsacionDerecha_ = true;
+        derecho_.recibir(true, tiempoMensaje());
         break;
     case WM_RBUTTONUP:
-        derecho_ = false;
-        eventoDerecho_ = true;
+        derecho_.recibir(false, tiempoMensaje());
         break;
     default:
         break;
@@ -381,19 +376,42 @@ bool CDispositivoEntrada::hayActividadRaton()
 {
     if (sinEntrada())
         return false;
-    return movido_ || eventoIzquierdo_ || eventoDerecho_;
+    return movido_ || izquierdo_.evento || izquierdo_.sinLeer || derecho_.evento || derecho_.sinLeer;
 }
 
 void CDispositivoEntrada::terminarPasadaRaton()
 {
-    // A press already let go was read as held by this pass: the next pass must run to see it up.
-    const bool soltadoIzquierdo = pulsacionIzquierda_ && !izquierdo_;
-    const bool soltadoDerecho = pulsacionDerecha_ && !derecho_;
-    pulsacionIzquierda_ = false;
-    pulsacionDerecha_ = false;
     movido_ = false;
-    eventoIzquierdo_ = soltadoIzquierdo;
-    eventoDerecho_ = soltadoDerecho;
+    izquierdo_.terminarPasada();
+    derecho_.terminarPasada();
+}
+
+void CDispositivoEntrada::Boton::recibir(bool pulsado, std::uint32_t cuando)
+{
+    evento = true;
+    // A message that changes nothing (a release of a button already up) is no change to pass on.
+    const bool ultimo = cambios.empty() ? abajo : cambios.back().abajo;
+    if (pulsado == ultimo)
+        return;
+    if (!sinLeer && cambios.empty()) {
+        abajo = pulsado;
+        tiempo = cuando;
+        sinLeer = true;
+    } else if (cambios.size() < kMaxCambios) {
+        cambios.push_back({pulsado, cuando});
+    }
+}
+
+void CDispositivoEntrada::Boton::terminarPasada()
+{
+    evento = false;
+    sinLeer = false;
+    if (cambios.empty())
+        return;
+    abajo = cambios.front().abajo;
+    tiempo = cambios.front().tiempo;
+    cambios.pop_front();
+    sinLeer = true;
 }
 
 CClienteEntrada* CDispositivoEntrada::crearCliente()
@@ -473,6 +491,16 @@ bool CClienteEntrada::hayActividadRaton()
 void CClienteEntrada::terminarPasadaRaton()
 {
     dispositivo_->terminarPasadaRaton();
+}
+
+std::uint32_t CClienteEntrada::getTiempoBotonIzquierdo() const
+{
+    return dispositivo_->getTiempoBotonIzquierdo();
+}
+
+bool CClienteEntrada::hayBotonesPendientes() const
+{
+    return dispositivo_->hayBotonesPendientes();
 }
 
 void CClienteEntrada::bloquearTeclado()

@@ -1,6 +1,8 @@
 #pragma once
 // The input device: keyboard, mouse and typed text gathered from the window messages, read by consumers
 // through their own clients, any of which may take the keyboard or the mouse for itself.
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,10 @@ public:
     bool hayActividadRaton();
     // The mouse pass of the frame has read the mouse (see the device's).
     void terminarPasadaRaton();
+    // The time of the left button's change the pass reads, and whether changes wait for later passes (see the
+    // device's). Not held back by locks: they say when, not what.
+    std::uint32_t getTiempoBotonIzquierdo() const;
+    bool hayBotonesPendientes() const;
 
     void bloquearTeclado();
     void bloquearRaton();
@@ -128,10 +134,15 @@ public:
     // Mouse activity gathers over every message since the last pass that read the mouse, not only the last
     // message: a click followed by a key or a move within one frame would otherwise never reach the controls.
     virtual bool hayActividadRaton();
-    // Called once a frame after the mouse pass; a press let go before the pass read it was reported held to
-    // that pass and stays active so that the next one sees the button up (a press and release within one
-    // frame still click).
+    // Called once a frame after the mouse pass. Each pass reads at most one change of each button: the changes
+    // that came in one frame (a press and its release, or a whole double click) wait in order for the passes
+    // after, each of which then counts as mouse activity, so no click is lost however long a frame takes.
     void terminarPasadaRaton();
+    // The message time of the left button's change the current pass reads (0 before any), so that two clicks
+    // are told apart by when the player made them rather than by when the frames read them.
+    std::uint32_t getTiempoBotonIzquierdo() const { return izquierdo_.tiempo; }
+    // A button change has not been read by a pass yet.
+    bool hayBotonesPendientes() const { return izquierdo_.pendiente() || derecho_.pendiente(); }
 
     CClienteEntrada* crearCliente();
     void eliminarCliente(CClienteEntrada* cliente);
@@ -177,16 +188,29 @@ protected:
     Tecla teclas_[kNumTeclas];
     int x_ = 0;
     int y_ = 0;
-    bool izquierdo_ = false;
-    bool derecho_ = false;
     bool movido_ = false;
-    bool eventoIzquierdo_ = false;
-    bool eventoDerecho_ = false;
-    // A button went down since the last mouse pass; the pass reads it held even if it is already up.
-    bool pulsacionIzquierda_ = false;
-    bool pulsacionDerecha_ = false;
-    bool botonIzquierdo() const { return izquierdo_ || pulsacionIzquierda_; }
-    bool botonDerecho() const { return derecho_ || pulsacionDerecha_; }
+
+    // One mouse button as the passes read it.
+    struct Boton {
+        struct Cambio {
+            bool abajo;
+            std::uint32_t tiempo;
+        };
+        // More changes than this unread mean nobody is reading the mouse: later ones are dropped.
+        static constexpr std::size_t kMaxCambios = 32;
+        bool abajo = false;          // what the current pass reads
+        std::uint32_t tiempo = 0;    // when that change was made
+        bool sinLeer = false;        // abajo changed after the last pass: the next one must run
+        bool evento = false;         // a message of this button since the last pass
+        std::deque<Cambio> cambios;  // the changes later passes read, one each
+        bool pendiente() const { return sinLeer || !cambios.empty(); }
+        void recibir(bool pulsado, std::uint32_t cuando);
+        void terminarPasada();
+    };
+    Boton izquierdo_;
+    Boton derecho_;
+    bool botonIzquierdo() const { return izquierdo_.abajo; }
+    bool botonDerecho() const { return derecho_.abajo; }
     FuenteTamano fuenteTamano_ = nullptr;
 };
 

@@ -581,14 +581,24 @@ bool CControl::soltar()
     if (!(flags_ & CF_CLIC_RETARDADO))
         return notificar(EV_SOLTAR);
     // The first release starts the wait for a second one; the draw pass reports the single click when none came.
+    // Two releases are judged by when the player made them (their messages' times), not by when the frames read
+    // them: on a busy machine the frames that see two quick clicks can be far more than 250 ms apart.
+    const std::uint32_t tiempo = cliente_ != nullptr && getDispositivoEntrada() != nullptr
+                                     ? cliente_->getTiempoBotonIzquierdo()
+                                     : plataforma::tiempoMs();
     if (cronoClic_.estaPausado()) {
+        tiempoSoltado_ = tiempo;
         cronoClic_.reanudar();
         return true;
     }
-    const bool doble = cronoClic_.getTranscurrido() < kMsDobleClic;
     cronoClic_.pausar();
     cronoClic_.reiniciar();
-    return !doble || notificar(EV_DOBLE_CLIC);
+    if (tiempo - tiempoSoltado_ < kMsDobleClic)
+        return notificar(EV_DOBLE_CLIC);
+    // Too late for a double click: the first release was a click of its own, and this one waits for a second.
+    tiempoSoltado_ = tiempo;
+    cronoClic_.reanudar();
+    return notificar(EV_SOLTAR);
 }
 
 bool CControl::mover(int x, int y)
@@ -763,7 +773,9 @@ void CControl::dibujarYActualizar()
                 return;
         }
     }
-    if ((flags_ & CF_CLIC_RETARDADO) && !cronoClic_.estaPausado() && cronoClic_.getTranscurrido() > kMsDobleClic) {
+    // A button change still waiting for a mouse pass may be the second release: the single click waits for it.
+    if ((flags_ & CF_CLIC_RETARDADO) && !cronoClic_.estaPausado() && cronoClic_.getTranscurrido() > kMsDobleClic &&
+        (cliente_ == nullptr || getDispositivoEntrada() == nullptr || !cliente_->hayBotonesPendientes())) {
         cronoClic_.pausar();
         cronoClic_.reiniciar();
         if (!notificar(EV_SOLTAR))

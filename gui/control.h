@@ -245,6 +245,9 @@ private:
     int arrastreX_ = 0;
     int arrastreY_ = 0;
     CCronometro cronoClic_;
+    // The message time of the release the running stopwatch waits on: a second release is a double click when
+    // the player made it within 250 ms of this one, however far apart the frames that read them.
+    std::uint32_t tiempoSoltado_ = 0;
     std::unique_ptr<CTooltip> tooltip_;
     bool tooltipMostrado_ = false;
     CGrupoControles* grupo_ = nullptr;

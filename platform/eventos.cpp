@@ -293,6 +293,31 @@ int teclaVirtual(int codigoTecla, int codigoPosicion)
     }
 }
 
+void RelojEventos::anotarBotonSistema(int boton, bool abajo, std::uint32_t tiempoSistema)
+{
+    anotado_ = true;
+    boton_ = boton;
+    abajo_ = abajo;
+    tiempoSistema_ = tiempoSistema;
+}
+
+std::uint32_t RelojEventos::tiempo(const SDL_Event& evento)
+{
+    const std::uint32_t sello = evento.common.timestamp;
+    if (evento.type != SDL_MOUSEBUTTONDOWN && evento.type != SDL_MOUSEBUTTONUP)
+        return sello;
+    const bool abajo = evento.type == SDL_MOUSEBUTTONDOWN;
+    const bool suyo = anotado_ && boton_ == evento.button.button && abajo_ == abajo;
+    anotado_ = false;
+    if (!suyo)
+        return sello;
+    if (!conDesfase_) {
+        desfase_ = sello - tiempoSistema_;
+        conDesfase_ = true;
+    }
+    return tiempoSistema_ + desfase_;
+}
+
 void traducirEvento(const SDL_Event& evento, EstadoTraduccion& estado, std::vector<Mensaje>& salida)
 {
     switch (evento.type) {

@@ -2,6 +2,7 @@
 // SDL events into window messages: message numbers, wParam/lParam packing and virtual-key codes as mensajes.h
 // gives them, mouse positions in the pixels of the drawn image (the display mode's size, shown scaled with its
 // aspect kept), typed text as one WM_CHAR per Windows-1252 byte.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,27 @@ struct EstadoTraduccion {
     int ultimoX = 0; // last mouse position in the image (for the wheel)
     int ultimoY = 0;
     bool siempreActiva = false; // losing the focus does not deactivate the window
+};
+
+// When the player made each input event. SDL stamps an event when it takes it from the window system, which on a
+// busy machine may be a whole frame later, so that two clicks made 100 ms apart can carry stamps 400 ms apart or
+// none. The window system's own time of a button event, when it gives one, is used instead, moved onto SDL's
+// clock by the offset seen at the first such event: differences between two button events are then the
+// player's own.
+class RelojEventos {
+public:
+    // The window system's time of a button event (button numbered as SDL's), seen before SDL's own event of it.
+    void anotarBotonSistema(int boton, bool abajo, std::uint32_t tiempoSistema);
+    // The time of an event: for a button event the window system's time noted for it, else SDL's stamp.
+    std::uint32_t tiempo(const SDL_Event& evento);
+
+private:
+    bool anotado_ = false;
+    int boton_ = 0;
+    bool abajo_ = false;
+    std::uint32_t tiempoSistema_ = 0;
+    bool conDesfase_ = false;
+    std::uint32_t desfase_ = 0;
 };
 
 // Appends to salida the messages of one event (none for the events the game has no use for); their window is

@@ -18,6 +18,8 @@ struct Mensaje {
     unsigned mensaje = 0;
     ParamW wParam = 0;
     ParamL lParam = 0;
+    // When the input it stands for was made, in milliseconds (see tiempoMensaje).
+    std::uint32_t tiempo = 0;
 };
 
 // Message numbers.

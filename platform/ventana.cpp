@@ -1,6 +1,7 @@
 #include "platform/ventana.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,6 +34,22 @@ bool g_salidaPedida = false;
 int g_codigoSalida = 0;
 int g_contadorCursor = 0;
 std::string g_error;
+std::uint32_t g_tiempoMensaje = 0;
+RelojEventos g_relojEventos;
+
+// The X server's own time of a button press or release, noted for SDL's event of it that follows.
+void anotarEventoSistema(const SDL_SysWMmsg* m)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (m == nullptr || m->subsystem != SDL_SYSWM_X11)
+        return;
+    const XEvent& x = m->msg.x11.event;
+    if (x.type == ButtonPress || x.type == ButtonRelease)
+        g_relojEventos.anotarBotonSistema(int(x.xbutton.button), x.type == ButtonPress, std::uint32_t(x.xbutton.time));
+#else
+    (void)m;
+#endif
+}
 
 Ventana* buscarPorId(Uint32 id)
 {
@@ -83,9 +100,14 @@ void bombearEventos()
     while (SDL_PollEvent(&e)) {
         if (e.type == tipoMensajeHilo()) {
             g_cola.push_back(Mensaje{static_cast<Ventana*>(e.user.data1), unsigned(e.user.code),
-                ParamW(reinterpret_cast<std::uintptr_t>(e.user.data2)), 0});
+                ParamW(reinterpret_cast<std::uintptr_t>(e.user.data2)), 0, e.common.timestamp});
             continue;
         }
+        if (e.type == SDL_SYSWMEVENT) {
+            anotarEventoSistema(e.syswm.msg);
+            continue;
+        }
+        const std::uint32_t tiempo = g_relojEventos.tiempo(e);
         Ventana* v = destinoEvento(e);
         if (v == nullptr)
             continue;
@@ -93,6 +115,7 @@ void bombearEventos()
         traducirEvento(e, v->traduccion, mensajes);
         for (Mensaje& m : mensajes) {
             m.ventana = v;
+            m.tiempo = tiempo;
             g_cola.push_back(m);
         }
     }
@@ -103,6 +126,7 @@ bool tomarDeCola(Mensaje& mensaje)
     if (!g_cola.empty()) {
         mensaje = g_cola.front();
         g_cola.pop_front();
+        g_tiempoMensaje = mensaje.tiempo;
         return true;
     }
     if (g_salidaPedida) {
@@ -158,6 +182,8 @@ Ventana* crearVentana(const char* titulo, int ancho, int alto, ProcedimientoVent
     SDL_GetWindowSize(sdl, &v->traduccion.anchoVentana, &v->traduccion.altoVentana);
     v->traduccion.siempreActiva = ventanaSiempreActiva();
     g_ventanas.push_back(v);
+    // The window system's own events carry the time each button was pressed (RelojEventos).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
     return v;
 }
@@ -291,6 +317,16 @@ void traducirMensaje(const Mensaje&)
 {
 }
 
+std::uint32_t tiempoMensaje()
+{
+    return g_tiempoMensaje;
+}
+
+void fijarTiempoMensaje(std::uint32_t tiempo)
+{
+    g_tiempoMensaje = tiempo;
+}
+
 ResultadoMensaje despacharMensaje(const Mensaje& mensaje)
 {
     return enviarMensaje(mensaje.ventana, mensaje.mensaje, mensaje.wParam, mensaje.lParam);
@@ -305,7 +341,7 @@ ResultadoMensaje enviarMensaje(Ventana* ventana, unsigned mensaje, ParamW wParam
 
 void publicarMensaje(Ventana* ventana, unsigned mensaje, ParamW wParam, ParamL lParam)
 {
-    g_cola.push_back(Mensaje{ventana, mensaje, wParam, lParam});
+    g_cola.push_back(Mensaje{ventana, mensaje, wParam, lParam, SDL_GetTicks()});
 }
 
 bool publicarMensajeHilo(Ventana* ventana, unsigned mensaje, ParamW wParam)

@@ -61,6 +61,12 @@ bool sacarMensaje(Mensaje& mensaje);
 bool esperarMensaje(Mensaje& mensaje);
 // Characters arrive already translated into WM_CHAR, so this has nothing left to do.
 void traducirMensaje(const Mensaje& mensaje);
+// The time of the message last taken from the queue, as the system's message time: milliseconds on a clock of
+// its own, of which only the difference between two messages' times means anything. Input messages carry when
+// the player made the input (RelojEventos); others the clock when they were queued.
+std::uint32_t tiempoMensaje();
+// For messages handed over by hand (tests): the time the next ones read until a message is taken.
+void fijarTiempoMensaje(std::uint32_t tiempo);
 // Hands the message to its window's procedure; 0 when it has no live window.
 ResultadoMensaje despacharMensaje(const Mensaje& mensaje);
 // Calls the window's procedure at once, bypassing the queue.

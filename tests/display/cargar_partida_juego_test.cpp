@@ -127,8 +127,7 @@ protected:
     // "Continuar" on the main page, and the frames that show its outcome.
     void continuar()
     {
-        ASSERT_TRUE(pulsar("Continuar")) << sonda().actual;
-        ASSERT_TRUE(esperarFrames(4));
+        ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("Continuar"));
     }
 };
 

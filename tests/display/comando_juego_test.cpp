@@ -40,8 +40,8 @@ TEST_F(ComandoJuego, PlayCommandRegistersTheInstallFolderAndTheGameReachesTheMai
     RecordProperty("start_screen_seconds", std::to_string(segundos));
     std::printf("start-up to the start screen: %.1f s\n", segundos);
     ASSERT_TRUE(esperarFrames(2));
-    for (int i = 0; i < 3 && !igualesSinMayusculas(sonda().actual, "scripts/manager/menuppal.sb"); ++i) {
-        // Pressed and released by hand to count the frames from the release to the menu's first frame.
+    {
+        // Pressed and released by hand to count the frames from the release to the menu's first frame; one press.
         const Sonda inicial = sonda();
         const ControlSonda* ok = inicial.buscar("OK", "BOTON");
         ASSERT_NE(ok, nullptr) << sonda().actual;
@@ -50,9 +50,11 @@ TEST_F(ComandoJuego, PlayCommandRegistersTheInstallFolderAndTheGameReachesTheMai
         esperarFrames(2);
         const long suelto = sonda().frame;
         shell("xdotool mouseup 1");
-        const Sonda menu = esperarPantalla("scripts/manager/menuppal.sb", 5);
-        if (menu.frame >= 0)
-            std::printf("frames from the release to the next screen: %ld\n", menu.frame - suelto);
+        const Sonda menu = esperarPantalla("scripts/manager/menuppal.sb", 30);
+        ASSERT_GE(menu.frame, 0) << "click lost: OK on the start screen, released at frame " << suelto
+                                 << ", still " << sonda().actual << " at frame " << sonda().frame << "\n"
+                                 << errores();
+        std::printf("frames from the release to the next screen: %ld\n", menu.frame - suelto);
     }
     ASSERT_TRUE(igualesSinMayusculas(sonda().actual, "scripts/manager/menuppal.sb")) << sonda().actual << "\n"
                                                                                      << errores();

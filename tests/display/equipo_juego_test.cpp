@@ -277,8 +277,7 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     std::string ultimoDia;
     for (int i = 0; i < 60 && !preEtapa; ++i) {
         ultimoDia = texto("Fecha");
-        ASSERT_TRUE(pulsar("Continuar")) << sonda().actual;
-        ASSERT_TRUE(esperarFrames(4));
+        ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("Continuar"));
         preEtapa = igualesSinMayusculas(sonda().actual, kPreEtapa);
         if (!preEtapa) {
             ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager))

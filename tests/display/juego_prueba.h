@@ -450,6 +450,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_LE(reintentos, 1) << "clicks tried again in this run";
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
@@ -468,6 +469,7 @@ protected:
     {
         inicio = std::chrono::steady_clock::now();
         fs::remove(rutaSonda());
+        const std::string precarga = precargaFugas();
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -481,15 +483,51 @@ protected:
             setenv("RODALIA_UI_PROBE", rutaSonda().c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
-            // Mesa's driver is unloaded before the leak check, which then cannot name it for a suppression; the
-            // game's own code is leak-checked by the tests that run it in their process.
-            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            // The game's leaks are checked at its exit. Mesa's driver would be unloaded by then, and what it keeps
+            // could not be named for a suppression: it is loaded from the start, after the sanitizer's runtime,
+            // which must come first.
+            if (!precarga.empty())
+                setenv("LD_PRELOAD", precarga.c_str(), 1);
             unsetenv("RODALIA_WINDOWED");
             for (const auto& [nombre, valor] : variables)
                 setenv(nombre.c_str(), valor.c_str(), 1);
             execl(RODALIA_JUEGO, RODALIA_JUEGO, static_cast<char*>(nullptr));
             _exit(121);
         }
+    }
+
+    // For a sanitized build: the sanitizer's runtime as this process has it, then the GL libraries and Mesa's
+    // software driver that are found; empty otherwise.
+    static std::string precargaFugas()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        std::string runtime;
+        std::ifstream mapas("/proc/self/maps");
+        for (std::string linea; std::getline(mapas, linea) && runtime.empty();) {
+            const std::size_t i = linea.find('/');
+            if (i != std::string::npos && linea.find("/libasan.so", i) != std::string::npos)
+                runtime = linea.substr(i);
+        }
+        if (runtime.empty())
+            return "";
+        std::string precarga = runtime;
+        const char* carpetaDri = std::getenv("LIBGL_DRIVERS_PATH");
+        std::vector<std::string> carpetas = {"/usr/lib/x86_64-linux-gnu", "/usr/lib64", "/usr/lib"};
+        for (const char* lib :
+            {"libGLdispatch.so.0", "libGLX_mesa.so.0", "libGL.so.1", "libglapi.so.0", "dri/swrast_dri.so"})
+            for (const std::string& c : carpetas) {
+                const fs::path ruta = std::string(lib).rfind("dri/", 0) == 0 && carpetaDri != nullptr
+                                          ? fs::path(carpetaDri) / "swrast_dri.so"
+                                          : fs::path(c) / lib;
+                if (fs::exists(ruta)) {
+                    precarga += ":" + ruta.string();
+                    break;
+                }
+            }
+        return precarga;
+#else
+        return "";
+#endif
     }
 
     // The game's exit code; -1 when it had to be killed after the time allowed.
@@ -546,8 +584,13 @@ protected:
         for (int i = 0; i < 200; ++i) {
             for (const fs::directory_entry& e : fs::directory_iterator(instalacion.ruta())) {
                 if (igualesSinMayusculas(e.path().filename().string(), nombre)) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    return leerBmp(e.path(), imagen);
+                    // A loaded machine can take seconds to write it all: it is read again until it reads whole.
+                    for (int intento = 0; intento < 100; ++intento) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                        if (leerBmp(e.path(), imagen))
+                            return true;
+                    }
+                    return false;
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -636,8 +679,10 @@ protected:
     void ir(const std::string& boton, const char* destino)
     {
         ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << sonda().actual;
+        const long soltado = sonda().frame;
         ASSERT_GE(esperarPantalla(destino).frame, 0)
-            << boton << " did not lead to " << destino << ", but to " << sonda().actual << "\n"
+            << boton << " did not lead to " << destino << ", but to " << sonda().actual << " (released by frame "
+            << soltado << ", waited to frame " << sonda().frame << ")\n"
             << errores();
         ASSERT_TRUE(esperarFrames(2));
     }
@@ -658,18 +703,47 @@ protected:
         esperarFrames(2);
     }
 
-    // Starts the game to the main menu: the start screen now and then misses the first click after the intro, so
-    // its "OK" is pressed again while the menu does not come.
+    // The input device keeps every press and release until a frame reads it, so a click that the probe does not
+    // show taking effect was lost: a fault. A test may still try a click once more in a run (counted here, with
+    // the screen and the frame); a second retry fails the test.
+    void reintento(const std::string& que)
+    {
+        ++reintentos;
+        const Sonda s = sonda();
+        std::printf("retry %d: %s, on %s at frame %ld\n", reintentos, que.c_str(), s.actual.c_str(), s.frame);
+        EXPECT_LE(reintentos, 1) << que << ", on " << s.actual << " at frame " << s.frame;
+    }
+    // Presses the shown button and waits until the probe shows it took effect (another screen, a dialog or the date
+    // moved); a failure names the screen, the button and the frames of the press and of the wait's end.
+    void pulsarConEfecto(const std::string& boton, int segundos = 60)
+    {
+        const Sonda antes = sonda();
+        const ControlSonda* c = antes.buscar(boton, "BOTON");
+        ASSERT_TRUE(c != nullptr && c->visible) << boton << " is not on " << antes.actual;
+        const std::string donde = std::to_string(c->x + c->ancho / 2) + "," + std::to_string(c->y + c->alto / 2);
+        const std::string fecha = texto("Fecha");
+        ASSERT_TRUE(pulsar(boton));
+        const long soltado = sonda().frame;
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+        while (std::chrono::steady_clock::now() < fin) {
+            const Sonda s = sonda();
+            if (s.frame >= 0 && (s.actual != antes.actual || s.dialogos != antes.dialogos || texto("Fecha") != fecha))
+                return (void)esperarFrames(2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        FAIL() << "click lost: " << boton << " at " << donde << " on " << antes.actual << ", pressed at frame "
+               << antes.frame << " and released by frame " << soltado << ", did nothing by frame " << sonda().frame
+               << "\n"
+               << errores();
+    }
+
+    // Starts the game to the main menu by the start screen's "OK".
     bool arrancarHastaMenu()
     {
         if (!arrancarHastaInicio())
             return false;
-        for (int i = 0; i < 3 && !igualesSinMayusculas(sonda().actual, kMenu); ++i) {
-            if (!pulsar("OK"))
-                break;
-            esperarPantalla(kMenu, 5);
-        }
-        return igualesSinMayusculas(sonda().actual, kMenu) && esperarFrames(2);
+        pulsarConEfecto("OK");
+        return !::testing::Test::HasFatalFailure() && igualesSinMayusculas(sonda().actual, kMenu) && esperarFrames(2);
     }
 
     // The last visible control of that name and kind: a dialog's over its page's.
@@ -760,6 +834,7 @@ protected:
     std::string idVentana;
     int anchoVentana = 800;
     int altoVentana = 600;
+    int reintentos = 0;
 };
 
 } // namespace juego_prueba

@@ -60,12 +60,7 @@ TEST_F(PaginasJuego, CalendarEntersARaceStageStandingsShowTimesAndTheStagePageDr
     shell("xdotool keyup Escape");
     ASSERT_GE(inicio.frame, 0) << errores();
     ASSERT_TRUE(esperarFrames(2));
-    // The start screen now and then misses the first click after the intro (the start-up test covers it); these
-    // pages are what is tested here, so the click is tried again.
-    for (int i = 0; i < 3 && !igualesSinMayusculas(sonda().actual, kMenu); ++i) {
-        ASSERT_TRUE(pulsar("OK")) << sonda().actual;
-        esperarPantalla(kMenu, 5);
-    }
+    ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("OK"));
     ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenu)) << sonda().actual << "\n" << errores();
     ASSERT_TRUE(esperarFrames(2));
     ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
@@ -96,8 +91,7 @@ TEST_F(PaginasJuego, CalendarEntersARaceStageStandingsShowTimesAndTheStagePageDr
         primerDia = a * 10000 + m * 100 + d;
     }
     for (int i = 0; i < 40 && fecha() <= primerDia; ++i) {
-        ASSERT_TRUE(pulsar("Continuar"));
-        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("Continuar"));
         ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager)) << sonda().actual << "\n" << errores();
         ASSERT_TRUE(sonda().dialogos.empty()) << texto("Fecha");
     }

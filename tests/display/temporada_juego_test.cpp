@@ -190,8 +190,6 @@ protected:
         EXPECT_EQ(saldo(), disponible);
     }
 
-    // With Shift held, a row added to the list's selection: a click that toggled another row is undone and tried
-    // a few pixels off, so a row pitch other than the text's line still finds the row.
     // An F8 screenshot of the shown screen, the pointer out of the way: 800 x 600, and every shown button's face
     // covers the background the screen is drawn on.
     Imagen fotografiar(const char* fondo)
@@ -243,10 +241,7 @@ protected:
         shell("xdotool keyup Escape");
         ASSERT_GE(arranque.frame, 0) << errores();
         ASSERT_TRUE(esperarFrames(2));
-        for (int i = 0; i < 3 && !igualesSinMayusculas(sonda().actual, kMenu); ++i) {
-            ASSERT_TRUE(pulsar("OK")) << sonda().actual;
-            esperarPantalla(kMenu, 5);
-        }
+        ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("OK"));
         ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenu)) << errores();
         ASSERT_TRUE(esperarFrames(2));
         fotografiar("fondo_menu.tga");
@@ -314,6 +309,8 @@ protected:
             if (r == 0) {
                 // The box's panel lies over the page: inside its rectangle the picture is no longer the page's.
                 const Imagen caja = fotografiar("fondo_pagina.tga");
+                // Both pictures are read pixel by pixel below: without either there is nothing to compare.
+                ASSERT_TRUE(caja.ancho == 800 && caja.alto == 600 && pagina.ancho == 800 && pagina.alto == 600);
                 const Sonda s = sonda();
                 const ControlSonda* panel = ultimo(s, "Fondo", "FONDO");
                 ASSERT_NE(panel, nullptr);
@@ -373,49 +370,34 @@ protected:
 
     std::vector<std::vector<std::string>> calendario;
 
+    // With Shift held, a row added to the list's selection by one click; a click that did not take is tried once more
+    // (a counted retry).
     bool sumarFila(const char* nombre, int fila)
     {
         const auto tiene = [&](int f) {
             const std::vector<int> s = seleccionadas(nombre);
             return std::find(s.begin(), s.end(), f) != s.end();
         };
-        for (int desvio : {0, 3, -3, 6}) {
-            if (tiene(fila))
-                return true;
+        for (int vez = 0; vez < 2 && !tiene(fila); ++vez) {
+            if (vez > 0)
+                reintento(std::string("row ") + std::to_string(fila) + " of " + nombre + " not added");
             const std::vector<int> antes = seleccionadas(nombre);
             const ControlSonda l = lista(nombre);
-            const double y = l.y + fila * kFilaCorredor + kFilaCorredor / 2.0 + desvio;
-            clicEn(l.x + 8, y);
+            clicEn(l.x + 8, l.y + fila * kFilaCorredor + kFilaCorredor / 2.0);
+            // A row reports a single click only once the double-click time has passed with no second one.
             std::this_thread::sleep_for(std::chrono::milliseconds(350));
             esperarFrames(2);
-            if (!tiene(fila) && seleccionadas(nombre) != antes) {
-                clicEn(l.x + 8, y);
-                std::this_thread::sleep_for(std::chrono::milliseconds(350));
-                esperarFrames(2);
-            }
+            EXPECT_TRUE(tiene(fila) || seleccionadas(nombre) == antes)
+                << "a click on row " << fila << " of " << nombre << " changed other rows: "
+                << testing::PrintToString(antes) << " -> " << testing::PrintToString(seleccionadas(nombre));
         }
         return tiene(fila);
     }
 
+    // One press of a button that moves the game on; a press that does nothing fails (pulsarConEfecto).
     void avanzar(const char* boton)
     {
-        const Sonda antes = sonda();
-        const std::string fecha = texto("Fecha");
-        // Pressed again when nothing came of it, as a player would.
-        for (int intento = 0; intento < 5; ++intento) {
-            ASSERT_TRUE(pulsar(boton)) << boton << " is not on " << antes.actual;
-            const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (std::chrono::steady_clock::now() < fin) {
-                const Sonda s = sonda();
-                if (s.frame >= 0 &&
-                    (s.actual != antes.actual || s.dialogos != antes.dialogos || texto("Fecha") != fecha))
-                    return (void)esperarFrames(2);
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            std::printf("%s: pressed again on %s, frames %ld to %ld\n", boton, antes.actual.c_str(), antes.frame,
-                sonda().frame);
-        }
-        FAIL() << boton << " did nothing on " << antes.actual << " " << texto("Carrera") << "\n" << errores();
+        ASSERT_NO_FATAL_FAILURE(pulsarConEfecto(boton)) << texto("Carrera");
     }
 };
 
@@ -510,19 +492,14 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
             if (std::atoi(corredores[std::size_t(f)].at(16).c_str()) >= 2)
                 continue;
             moverA(l.x + 40, l.y + f * kFilaCorredor + kFilaCorredor / 2.0);
-            // Two clicks, each press and release a frame apart, the second soon after the first.
-            for (int intento = 0; intento < 3 && sonda().dialogos.empty(); ++intento) {
-                for (int c = 0; c < 2; ++c) {
-                    shell("xdotool mousedown 1");
-                    esperarFrames(1);
-                    shell("xdotool mouseup 1");
-                    esperarFrames(1);
-                }
-                for (int i = 0; i < 10 && sonda().dialogos.empty(); ++i)
-                    esperarFrames(2);
-                std::this_thread::sleep_for(std::chrono::milliseconds(600));
-            }
-            ASSERT_FALSE(sonda().dialogos.empty()) << "no rider card for row " << f;
+            // A double click as a person makes one: both clicks in 150 ms, whatever the frames do meanwhile.
+            const long antes = sonda().frame;
+            shell("xdotool mousedown 1 sleep 0.05 mouseup 1 sleep 0.05 mousedown 1 sleep 0.05 mouseup 1");
+            const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (sonda().dialogos.empty() && std::chrono::steady_clock::now() < fin)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ASSERT_FALSE(sonda().dialogos.empty()) << "no rider card for row " << f << ": double click sent at frame "
+                                                   << antes << ", none by frame " << sonda().frame;
             if (encendido("renv") == 0) {
                 ASSERT_TRUE(pulsarEnDialogo("renv", "SWITCH"));
                 ASSERT_TRUE(esperarFrames(3));

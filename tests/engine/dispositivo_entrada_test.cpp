@@ -1,12 +1,14 @@
 // The input device fed window messages as the window procedure hands them over, read through clients.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/dispositivo_entrada.h"
 #include "platform/mensajes.h"
+#include "platform/ventana.h"
 
 namespace {
 
@@ -318,15 +320,21 @@ TEST_F(DispositivoEntrada, PositionCarriesTheHotSpotOfTheCurrentCursor)
     EXPECT_FALSE(der);
 }
 
-TEST_F(DispositivoEntrada, MouseActivityGathersOverTheFrameAndAPressLetGoInItIsStillSeen)
+TEST_F(DispositivoEntrada, MouseActivityGathersOverTheFrameAndButtonChangesWaitInOrderOnePerPass)
 {
     // Each frame: its messages (m move, L/l left down/up, D left double click, R/r right down/up, M middle
-    // down, k key down, c character, 0 null message), then what the frame's mouse pass reads before it ends.
+    // down, k key down, c character, 0 null message), the button messages taking in turn the times given (the
+    // time the player made them); then what the frame's mouse pass reads before it ends (activity, buttons and,
+    // when given, the time of the left change it reads) and, when given, whether changes still wait for later
+    // passes once it has ended.
     struct Frame {
         const char* mensajes;
         bool actividad;
         bool izquierdo;
         bool derecho;
+        std::vector<std::uint32_t> tiempos = {};
+        long tiempo = -1;
+        int pendientes = -1;
     };
     struct Caso {
         const char* nombre;
@@ -343,9 +351,21 @@ TEST_F(DispositivoEntrada, MouseActivityGathersOverTheFrameAndAPressLetGoInItIsS
         {"double click let go in its frame", {{"lDl", true, true, false}, {"", true, false, false}}},
         {"held over frames", {{"L", true, true, false}, {"m", true, true, false}, {"", false, true, false},
                                  {"l", true, false, false}, {"", false, false, false}}},
-        {"let go and pressed again in one frame", {{"L", true, true, false}, {"lL", true, true, false},
-                                                      {"", false, true, false}}},
+        {"let go and pressed again in one frame", {{"L", true, true, false}, {"lL", true, false, false},
+                                                      {"", true, true, false}, {"", false, true, false}}},
         {"keys, null and middle button only", {{"k0M", false, false, false}}},
+        {"a double click within one long frame",
+            {{"LlLl", true, true, false, {1000, 1050, 1100, 1150}, 1000, 1}, {"", true, false, false, {}, 1050, 1},
+                {"", true, true, false, {}, 1100, 1}, {"", true, false, false, {}, 1150, 0},
+                {"", false, false, false, {}, 1150, 0}}},
+        {"a click over two frames, the next one within the second",
+            {{"L", true, true, false, {10}, 10, 0}, {"lLl", true, false, false, {60, 90, 130}, 60, 1},
+                {"", true, true, false, {}, 90, 1}, {"", true, false, false, {}, 130, 0}}},
+        {"a release of a button already up changes nothing",
+            {{"l", true, false, false, {5}, 0, 0}, {"", false, false, false, {}, 0, 0}}},
+        {"the right button's changes wait on their own",
+            {{"RrL", true, true, true, {10, 20, 30}, 30, 1}, {"", true, true, false, {}, 30, 0},
+                {"l", true, false, false, {90}, 90, 0}}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -354,14 +374,19 @@ TEST_F(DispositivoEntrada, MouseActivityGathersOverTheFrameAndAPressLetGoInItIsS
         int numero = 0;
         for (const Frame& frame : caso.frames) {
             SCOPED_TRACE(testing::Message() << "frame " << numero++);
+            std::size_t t = 0;
+            const auto boton = [&](unsigned mensaje) {
+                fijarTiempoMensaje(t < frame.tiempos.size() ? frame.tiempos[t++] : 0);
+                d->procesarMensaje(mensaje, 0, empaquetarPalabras(5, 6));
+            };
             for (const char* m = frame.mensajes; *m != '\0'; ++m) {
                 switch (*m) {
                 case 'm': mover(5, 6); break;
-                case 'L': d->procesarMensaje(WM_LBUTTONDOWN, 0, empaquetarPalabras(5, 6)); break;
-                case 'l': d->procesarMensaje(WM_LBUTTONUP, 0, empaquetarPalabras(5, 6)); break;
-                case 'D': d->procesarMensaje(WM_LBUTTONDBLCLK, 0, empaquetarPalabras(5, 6)); break;
-                case 'R': d->procesarMensaje(WM_RBUTTONDOWN, 0, empaquetarPalabras(5, 6)); break;
-                case 'r': d->procesarMensaje(WM_RBUTTONUP, 0, empaquetarPalabras(5, 6)); break;
+                case 'L': boton(WM_LBUTTONDOWN); break;
+                case 'l': boton(WM_LBUTTONUP); break;
+                case 'D': boton(WM_LBUTTONDBLCLK); break;
+                case 'R': boton(WM_RBUTTONDOWN); break;
+                case 'r': boton(WM_RBUTTONUP); break;
                 case 'M': d->procesarMensaje(WM_MBUTTONDOWN, 0, empaquetarPalabras(5, 6)); break;
                 case 'k': abajo('A'); break;
                 case 'c': caracter('a'); break;
@@ -377,7 +402,11 @@ TEST_F(DispositivoEntrada, MouseActivityGathersOverTheFrameAndAPressLetGoInItIsS
                 EXPECT_EQ(izq, frame.izquierdo);
                 EXPECT_EQ(der, frame.derecho);
             }
+            if (frame.tiempo >= 0)
+                EXPECT_EQ(c->getTiempoBotonIzquierdo(), std::uint32_t(frame.tiempo));
             c->terminarPasadaRaton();
+            if (frame.pendientes >= 0)
+                EXPECT_EQ(c->hayBotonesPendientes(), frame.pendientes == 1);
         }
     }
 }

@@ -303,6 +303,54 @@ TEST_F(ControlesTest, ClicRetardadoYDobleClic)
     EXPECT_LE(cuando, 1020u + 250u + 40u);
 }
 
+// On a busy machine the frames that read two quick clicks are far apart, or one frame takes a whole double click:
+// the clicks are judged by when the player made them (their messages' times) and none is lost.
+TEST_F(ControlesTest, ClicRetardadoPorElTiempoDeLosMensajesSinPerderNinguno)
+{
+    struct Frame {
+        std::uint32_t ms; // the frame's clock
+        std::vector<std::pair<char, std::uint32_t>> mensajes; // L press, l release, each with its own time
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Frame> frames;
+        const char* codigos;
+    };
+    const Caso casos[] = {
+        {"releases 100 ms apart read by frames 400 ms apart",
+            {{0, {{'L', 0}, {'l', 50}, {'L', 100}, {'l', 150}}}, {400, {}}, {800, {}}, {1200, {}}}, "a:2 a:2 a:9"},
+        {"a double click within one frame", {{0, {{'L', 0}, {'l', 50}, {'L', 100}, {'l', 150}}}}, "a:2 a:2 a:9"},
+        {"two clicks 300 ms apart within one frame", {{0, {{'L', 0}, {'l', 50}, {'L', 300}, {'l', 350}}}},
+            "a:2 a:2 a:3 a:3"},
+        {"a first release read late and a second one 400 ms after it",
+            {{0, {{'L', 0}}}, {300, {{'l', 20}}}, {340, {{'L', 320}}}, {430, {{'l', 420}}}}, "a:2 a:2 a:3 a:3"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        gui.reset();
+        gui = std::make_unique<CGestorControles>();
+        registro.clear();
+        const int g = grupoMostrado();
+        crear(g, nullptr, "a", CF_PULSAR | CF_CLIC_RETARDADO, 100, 100, 100, 100);
+        const plataforma::ParamL donde = plataforma::empaquetarPalabras(150, 150);
+        frame(150, 150, false, 0);
+        std::uint32_t ms = 0;
+        for (const Frame& f : caso.frames) {
+            ms = 10000 + f.ms;
+            plataforma::fijarRelojManual(ms);
+            for (const auto& [m, t] : f.mensajes)
+                mensajeEn(10000 + t, m == 'L' ? plataforma::WM_LBUTTONDOWN : plataforma::WM_LBUTTONUP, 0, donde);
+            if (f.mensajes.empty())
+                sinRaton();
+            gui->actualizar();
+            gui->dibujar();
+        }
+        for (int i = 0; i < 40; ++i)
+            frameSinRaton(ms += 40);
+        EXPECT_EQ(log(), caso.codigos);
+    }
+}
+
 TEST_F(ControlesTest, TicksCadaTercerFrameCon120)
 {
     const int g = grupoMostrado();

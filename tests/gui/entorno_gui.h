@@ -17,6 +17,7 @@
 #include "platform/capa_grabadora.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
+#include "platform/ventana.h"
 
 namespace entorno_gui {
 
@@ -95,8 +96,15 @@ protected:
         plataforma::usarRelojReal();
     }
 
+    // A message made now, by the manual clock.
     static void mensaje(unsigned m, plataforma::ParamW w = 0, plataforma::ParamL l = 0)
     {
+        mensajeEn(plataforma::tiempoMs(), m, w, l);
+    }
+    // A message the player made at that time, whenever the frame takes it.
+    static void mensajeEn(std::uint32_t tiempo, unsigned m, plataforma::ParamW w = 0, plataforma::ParamL l = 0)
+    {
+        plataforma::fijarTiempoMensaje(tiempo);
         getDispositivoEntrada()->procesarMensaje(m, w, l);
     }
     static void moverRaton(int x, int y)

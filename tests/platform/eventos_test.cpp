@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,62 @@ TEST(Windows1252Test, EveryByteGoesToUtf8AndBack)
     EXPECT_EQ(utf8AWindows1252("x\xE4\xB8\xADy"), "x?y");
     EXPECT_EQ(utf8AWindows1252("x\xE4\xB8\xADy", '\0'), "xy");
     EXPECT_EQ(utf8AWindows1252("\xC3"), "?") << "a cut sequence";
+}
+
+} // namespace
+
+namespace {
+
+// A button event's time is the window system's own when it was noted just before (moved onto SDL's clock by the
+// first such event's offset), so that two clicks keep the distance the player put between them even when SDL took
+// them from the window system in one go; other events, and a button event without a note of its own, keep SDL's.
+TEST(RelojEventosTest, ButtonEventsTakeTheWindowSystemsTimeOnSdlsClock)
+{
+    struct Paso {
+        int notaBoton; // 0: no note before the event
+        bool notaAbajo;
+        std::uint32_t notaTiempo;
+        Uint32 tipo;
+        Uint8 boton;
+        Uint32 sello; // SDL's stamp
+        std::uint32_t tiempo;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Paso> pasos;
+    };
+    const Caso casos[] = {
+        {"a double click taken by SDL in one go",
+            {{1, true, 50000, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 900, 900},
+                {1, false, 50050, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 901, 950},
+                {1, true, 50100, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 901, 1000},
+                {1, false, 50150, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 902, 1050}}},
+        {"a note of another button or direction is not taken",
+            {{3, true, 7000, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 40},
+                {1, true, 7100, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 45, 45},
+                {3, true, 7200, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 400, 400},
+                {0, false, 0, SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 430, 430},
+                {3, false, 7300, SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 800, 500}}},
+        {"other events keep SDL's stamp", {{1, true, 100, SDL_MOUSEMOTION, 0, 70, 70},
+                                              {0, false, 0, SDL_KEYDOWN, 0, 75, 75}}},
+        {"the window system's clock wrapping", {{1, true, 0xFFFFFFF0u, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100},
+                                                   {1, false, 0x10u, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 101, 132}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        RelojEventos reloj;
+        int n = 0;
+        for (const Paso& p : caso.pasos) {
+            SCOPED_TRACE(n++);
+            if (p.notaBoton != 0)
+                reloj.anotarBotonSistema(p.notaBoton, p.notaAbajo, p.notaTiempo);
+            SDL_Event e = p.tipo == SDL_MOUSEMOTION ? movimiento(1, 1)
+                          : p.tipo == SDL_KEYDOWN   ? tecla(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A)
+                                                    : boton(p.tipo, p.boton, 1, 1);
+            e.common.timestamp = p.sello;
+            EXPECT_EQ(reloj.tiempo(e), p.tiempo);
+        }
+    }
 }
 
 } // namespace
