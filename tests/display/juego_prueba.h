@@ -488,6 +488,10 @@ protected:
             // which must come first.
             if (!precarga.empty())
                 setenv("LD_PRELOAD", precarga.c_str(), 1);
+#ifdef RODALIA_FUENTES
+            // Those suppressions, also when the tests run without ctest's environment.
+            setenv("LSAN_OPTIONS", "suppressions=" RODALIA_FUENTES "/tests/display/lsan.supp", 0);
+#endif
             unsetenv("RODALIA_WINDOWED");
             for (const auto& [nombre, valor] : variables)
                 setenv(nombre.c_str(), valor.c_str(), 1);
@@ -744,6 +748,16 @@ protected:
             return false;
         pulsarConEfecto("OK");
         return !::testing::Test::HasFatalFailure() && igualesSinMayusculas(sonda().actual, kMenu) && esperarFrames(2);
+    }
+
+    // Starts the game and a new career with the first team, to its main page.
+    void arrancarHastaPaginaManager()
+    {
+        ASSERT_TRUE(arrancarHastaMenu()) << errores();
+        ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
+        ASSERT_TRUE(pulsar("1"));
+        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
     }
 
     // The last visible control of that name and kind: a dialog's over its page's.

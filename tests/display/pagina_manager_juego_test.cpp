@@ -17,18 +17,7 @@ protected:
     void SetUp() override
     {
         JuegoPrueba::SetUp();
-        arrancar({{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,ok"}});
-        ASSERT_FALSE(ventana().empty()) << errores();
-        shell("xdotool keydown Escape");
-        const Sonda s = esperarPantalla(kInicio, 120);
-        shell("xdotool keyup Escape");
-        ASSERT_GE(s.frame, 0) << errores();
-        ASSERT_TRUE(esperarFrames(2));
-        ASSERT_NO_FATAL_FAILURE(ir("OK", kMenu));
-        ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
-        ASSERT_TRUE(pulsar("1"));
-        ASSERT_TRUE(esperarFrames(3));
-        ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
+        ASSERT_NO_FATAL_FAILURE(arrancarHastaPaginaManager());
     }
     // Continuar, and the frames that show its outcome.
     void continuar()
