@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (build-tests/) and runs every test but the
-# calibration's full-length cases; then, on an optimised build (build-tests-release/), the race AI's tests once more,
-# where its memory pool is in use (under the sanitizers it hands every block to the heap), and the whole calibration
-# (its ten-seed races take minutes under the sanitizers, seconds optimised). The optimised build reads the install
-# folder the first build assembled and builds only the tests it runs. Both runs go ahead whatever the first gives;
-# the last lines are the verdict of each and of the whole, and the exit status is non-zero when any test failed or
-# when no test ran at all.
+# calibration's full-length cases; beside those tests, on an optimised build (build-tests-release/), the race AI's
+# tests once more, where its memory pool is in use (under the sanitizers it hands every block to the heap), and the
+# whole calibration (its ten-seed races take minutes under the sanitizers, seconds optimised). The optimised build
+# reads the install folder the first build assembled and builds only the tests it runs. The last lines are the
+# verdict of each run and of the whole, and the exit status is non-zero when any test failed or when no test ran.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -31,25 +30,36 @@ done
 tools/install-deps.sh
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRODALIA_SANITIZE=ON >/dev/null
 cmake --build build-tests
+
+# The optimised pass: its tests carry the label "optimised"; only those the arguments select are built. It runs
+# beside the sanitized tests, at a lower priority: those wait on the game's windows much of the time, and the
+# calibration races on one core.
+release_log=build-tests-release/ctest.log
+release_status=0
+cmake -S . -B build-tests-release -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  -DRODALIA_PASO_OPTIMIZADO=ON "-DRODALIA_INSTALL_DIR=$PWD/build-tests/install" >/dev/null
+seleccionadas=$(cd build-tests-release && ctest -N -L optimised "$@" | sed -n 's/^Total Tests: //p')
+if [ "${seleccionadas:-0}" -gt 0 ]; then
+  (
+    nice -n 10 cmake --build build-tests-release --target pruebas_optimizadas &&
+      cd build-tests-release && nice -n 10 ctest --output-on-failure --timeout 900 -j 2 -L optimised "$@"
+  ) >"$release_log" 2>&1 &
+  optimizada=$!
+else
+  echo "No optimised test matches the arguments." >"$release_log"
+  optimizada=""
+fi
+
 ctest_log=build-tests/ctest.log
 ctest_status=0
 (cd build-tests && ctest --output-on-failure --timeout 900 -j "$(nproc)" "$@") 2>&1 | tee "$ctest_log" ||
   ctest_status=$?
-
-# The optimised pass: its tests carry the label "optimised"; only those the arguments select are built.
-release_log=build-tests-release/ctest.log
-release_status=0
-cmake -S . -B build-tests-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRODALIA_PASO_OPTIMIZADO=ON \
-  "-DRODALIA_INSTALL_DIR=$PWD/build-tests/install" >/dev/null
-seleccionadas=$(cd build-tests-release && ctest -N -L optimised "$@" | sed -n 's/^Total Tests: //p')
-if [ "${seleccionadas:-0}" -gt 0 ]; then
-  cmake --build build-tests-release --target pruebas_optimizadas
-  # Each binary on its own core.
-  (cd build-tests-release && ctest --output-on-failure --timeout 900 -j 2 -L optimised "$@") 2>&1 | tee "$release_log" ||
-    release_status=$?
-else
-  echo "No optimised test matches the arguments." >"$release_log"
+if [ -n "$optimizada" ]; then
+  wait "$optimizada" || release_status=$?
 fi
+echo
+echo "== The optimised pass (build-tests-release/)"
+cat "$release_log"
 
 # How many tests a log's ctest run executed: 0 when none matched or it stopped early.
 ejecutadas() {
