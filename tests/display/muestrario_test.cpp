@@ -22,12 +22,12 @@
 #include "tools/generador_controles.h"
 #include "tools/muestrario.h"
 #include "juego_prueba.h"
+#include "muestrario_prueba.h"
 
 namespace {
 
 using xdotool_prueba::shell;
 
-const std::string kInstalacion = RODALIA_INSTALL_DIR "/";
 // The selection band of the gallery's table and the tooltip's box.
 constexpr std::uint32_t kColorSeleccion = 0xFFD0A020;
 constexpr std::uint32_t kColorTooltip = 0xFFBEF0F0;
@@ -51,19 +51,7 @@ class MuestrarioPantalla : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CSistemaFicheros::cerrarTodo();
-        ASSERT_TRUE(CSistemaFicheros::activar());
-        // Screenshots go to the temporary folder, the data comes from the install folder.
-        ASSERT_TRUE(CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./"));
-        for (const char* sub : {"gfx/", "scripts/"})
-            ASSERT_TRUE(CSistemaFicheros::agregarRaiz((kInstalacion + sub).c_str(), sub));
-        CTablaTextos::cargar((kInstalacion + CTablaTextos::kFichero).c_str());
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv(plataforma::kVariableSiempreActiva, "1", 1);
-        std::string error;
-        ASSERT_TRUE(sesion.iniciar(true, error)) << error;
-        muestrario = std::make_unique<CMuestrario>([this](const std::string& l) { lineas.push_back(l); });
-        ASSERT_TRUE(muestrario->cargar(kGuionMuestrario));
+        ASSERT_NO_FATAL_FAILURE(abrirMuestrario(tmp, sesion, muestrario, [this](const std::string& l) { lineas.push_back(l); }));
         esperar(300);
         ASSERT_TRUE(shell(xdotool_prueba::buscarVentana(kTituloMuestrario) +
                           " && xdotool windowfocus --sync $W && echo $W > " + tmp / "ventana"));

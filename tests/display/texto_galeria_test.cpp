@@ -27,12 +27,12 @@
 #include "platform/ventana.h"
 #include "tools/muestrario.h"
 #include "juego_prueba.h"
+#include "muestrario_prueba.h"
 
 namespace {
 
 constexpr int kAncho = 800;
 constexpr int kAlto = 600;
-const std::string kInstalacion = RODALIA_INSTALL_DIR "/";
 const std::string kFixture = RODALIA_FUENTES "/tests/display/galeria_textos.gz";
 
 // Marks a control's rectangle, cut to the screen.
@@ -81,18 +81,7 @@ class TextoGaleria : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CSistemaFicheros::cerrarTodo();
-        ASSERT_TRUE(CSistemaFicheros::activar());
-        ASSERT_TRUE(CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./"));
-        for (const char* sub : {"gfx/", "scripts/"})
-            ASSERT_TRUE(CSistemaFicheros::agregarRaiz((kInstalacion + sub).c_str(), sub));
-        CTablaTextos::cargar((kInstalacion + CTablaTextos::kFichero).c_str());
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv(plataforma::kVariableSiempreActiva, "1", 1);
-        std::string error;
-        ASSERT_TRUE(sesion.iniciar(true, error)) << error;
-        muestrario = std::make_unique<CMuestrario>([](const std::string&) {});
-        ASSERT_TRUE(muestrario->cargar(kGuionMuestrario));
+        ASSERT_NO_FATAL_FAILURE(abrirMuestrario(tmp, sesion, muestrario, [](const std::string&) {}));
         frames(300);
         // The pointer rests in the gap between the gallery's four panels: nothing is hovered.
         ASSERT_TRUE(xdotool_prueba::shell(
