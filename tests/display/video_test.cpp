@@ -210,14 +210,16 @@ TEST_F(VideoPantallaTest, ReleasingMidwayStopsThePictures)
     EXPECT_TRUE(cerca(pixel(400, 300), kRojo));
     r->liberar();
     EXPECT_FALSE(r->reproduciendo());
-    // Nothing more is drawn: a black frame stays black.
+    // Nothing more is drawn: a black frame stays black. Asks already queued (a slow main thread may hold the
+    // ask and its repeat) are taken first; once released, none may come.
     d->limpiar(0, 0, 0);
+    vaciar();
     const int antes = g_mensajesVideo;
     for (int i = 0; i < 50; ++i) {
         vaciar();
         plataforma::dormirMs(5);
     }
-    EXPECT_LE(g_mensajesVideo, antes + 1);
+    EXPECT_EQ(g_mensajesVideo, antes);
     EXPECT_TRUE(cerca(pixel(400, 300), 0xFF000000, 0));
     EXPECT_FALSE(r->terminado());
 }
