@@ -364,9 +364,10 @@ std::string textoTemporada(const CTrayectoriaBD& t, const std::string& equipo, i
                           : t.valor >= 1 ? "He raised his arms on the line."
                           : rol == kGregario ? "A season spent working for his leaders."
                                              : "A season without a win.";
+    // The history list shows resultado1, resultado3, resultado2 under its three grand-tour headings.
     return formato("%d with %s: %d win%s.*%s*Grand tours: %s, %s, %s.", t.anio, equipo.c_str(), t.valor,
-        t.valor == 1 ? "" : "s", balance, puesto(t.resultado1).c_str(), puesto(t.resultado2).c_str(),
-        puesto(t.resultado3).c_str());
+        t.valor == 1 ? "" : "s", balance, puesto(t.resultado1).c_str(), puesto(t.resultado3).c_str(),
+        puesto(t.resultado2).c_str());
 }
 
 // Past seasons, the most recent five at most, with the team of each year, wins and grand-tour places.
@@ -384,7 +385,8 @@ void historial(Generador& g, CCorredorBD& c, int rol, const std::string& equipoA
         t->texto1 = cp(equipo);
         const int victorias = rol == kSprinter ? d.entre(0, 6) : rol == kLider ? d.entre(0, 4) : d.entre(0, 1);
         t->valor = std::max(0, victorias + (calidad > 0 ? 1 : 0) - (d.porCiento(50) ? 1 : 0));
-        for (int* resultado : {&t->resultado1, &t->resultado2, &t->resultado3}) {
+        // The grand tours in season order, stored in the order the history list reads them.
+        for (int* resultado : {&t->resultado1, &t->resultado3, &t->resultado2}) {
             const int participa = rol == kLider ? 60 : rol == kEscalador ? 45 : 30;
             if (!d.porCiento(participa))
                 *resultado = 0;

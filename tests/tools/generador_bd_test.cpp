@@ -46,6 +46,42 @@ TEST(GeneradorBD, CadaSemillaDaUnaBaseQueCumpleSusPromesas)
     }
 }
 
+// The history list shows a season's grand tours under "Grand tour 1", "2" and "3" in its columns 3, 4 and 5, which
+// hold resultado1, resultado3 and resultado2: the story of the season names them in that order.
+TEST(GeneradorBD, LaHistoriaGuardaLasGrandesVueltasEnElOrdenDeLaLista)
+{
+    const auto puesto = [](int r) -> std::string {
+        if (r == 0)
+            return "did not ride";
+        if (r == -1)
+            return "abandoned";
+        const char* sufijo = r % 100 >= 11 && r % 100 <= 13 ? "th"
+                             : r % 10 == 1                  ? "st"
+                             : r % 10 == 2                  ? "nd"
+                             : r % 10 == 3                  ? "rd"
+                                                            : "th";
+        return std::to_string(r) + sufijo;
+    };
+    CBaseDatosJuego bd;
+    generarBaseDatos(bd, kSemillaBDDefecto, kAnioTemporadaBDDefecto);
+    int temporadas = 0, distintas = 0;
+    for (int i = 0; i < bd.numCorredores(); ++i) {
+        const CCorredorBD& c = *bd.corredorEn(i);
+        for (int h = 0; h < c.numTrayectorias(); ++h) {
+            const CTrayectoriaBD& t = *c.trayectoriaEn(h);
+            const std::string lista =
+                "Grand tours: " + puesto(t.resultado1) + ", " + puesto(t.resultado3) + ", " + puesto(t.resultado2) + ".";
+            EXPECT_NE(t.texto2.find(lista), std::string::npos) << "rider " << c.getId() << ", " << t.anio << ": "
+                                                               << t.texto2 << " / the list shows " << lista;
+            ++temporadas;
+            distintas += t.resultado2 != t.resultado3;
+        }
+    }
+    // Enough seasons whose second and third grand tours differ for the order to show.
+    EXPECT_GT(temporadas, 100);
+    EXPECT_GT(distintas, 50);
+}
+
 TEST(GeneradorBD, ElSalarioSigueLaReglaDelContrato)
 {
     CCorredorBD c;
