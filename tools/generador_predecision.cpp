@@ -12,7 +12,7 @@ namespace {
 // Classes of the default season.
 constexpr int kClaseGranVuelta = 11;
 constexpr int kClaseCopaMundo = 10;
-constexpr int kClaseSemana = 3;
+constexpr int kClaseSemana = 8;
 
 // How many teams each class of race takes.
 int equiposPorCarrera(int clase)

@@ -31,7 +31,7 @@ namespace {
 constexpr int kAnio = 2025;
 constexpr int kGranVuelta = 11;
 constexpr int kCopaMundo = 10;
-constexpr int kSemana = 3;
+constexpr int kSemana = 8;
 
 std::string nombreEtapa(const CCarrera& c, int i)
 {
@@ -191,6 +191,12 @@ TEST_F(ContenidoDefecto, ElCalendarioEsUnaTemporadaDeFebreroAOctubre)
         if (c.getClase() == kCopaMundo) {
             EXPECT_EQ(c.numEtapas(), 1);
         }
+        // The race list shows the class as a category: "1.x" and "CM" (classes 0 to 4 and 10) are one-day races,
+        // "2.x" and "GT" (5 to 9 and 11) stage races.
+        const bool unDia = (c.getClase() >= 0 && c.getClase() <= 4) || c.getClase() == kCopaMundo;
+        const bool porEtapas = (c.getClase() >= 5 && c.getClase() <= 9) || c.getClase() == kGranVuelta;
+        EXPECT_TRUE(unDia || porEtapas) << "class " << c.getClase();
+        EXPECT_EQ(unDia, c.numEtapas() == 1) << "class " << c.getClase() << " with " << c.numEtapas() << " stages";
     }
     // The career races one race a day: two races sharing a day would leave one of them its last stages only.
     for (std::size_t i = 0; i < carreras.size(); ++i)

@@ -58,8 +58,8 @@ TEST(GeneradorPredecision, CadaEquipoCorreUnaCarreraALaVezConNueveDeLosSuyos)
     // The third team cannot field a line-up and gets no block.
     liga(bd, {12, 10, 8, 14});
     ListaCarreras carreras;
-    carreras.push_back(carrera(7, 3, 10, 5));  // 10 to 14 March
-    carreras.push_back(carrera(8, 3, 12, 3));  // 12 to 14 March: overlaps race 7
+    carreras.push_back(carrera(7, 8, 10, 5));  // 10 to 14 March
+    carreras.push_back(carrera(8, 8, 12, 3));  // 12 to 14 March: overlaps race 7
     carreras.push_back(carrera(9, 10, 20, 1)); // a World Cup classic
     carreras.push_back(carrera(5, 1, 1, 0));   // no stages: nobody enters
     const std::vector<BloquePredecision> bloques = generarPredecision(bd, carreras);
@@ -97,7 +97,7 @@ TEST(GeneradorPredecision, ElFicheroSeLeeConElLectorDeLaCarrera)
     liga(bd, {9, 9});
     ListaCarreras carreras;
     carreras.push_back(carrera(3, 10, 2, 1));
-    carreras.push_back(carrera(4, 2, 5, 2));
+    carreras.push_back(carrera(4, 7, 5, 2));
     const std::vector<BloquePredecision> bloques = generarPredecision(bd, carreras);
 
     CFicheroMemoria f(componerPredecision(bloques));
