@@ -50,6 +50,58 @@ bool CAlineacion::esValida() const
     return cuenta[0] == 1 && cuenta[3] <= 1 && cuenta[4] <= 1 && cuenta[5] <= 1;
 }
 
+namespace {
+
+// How well a rider suits the race as its leader.
+float valorLider(const CCorredor& c, const CCarrera* carrera)
+{
+    if (carrera && carrera->numEtapas() > 1)
+        return (3.0f * c.getSubida() + 2.0f * c.getLlano() + c.getCrono()) * 2.0f + static_cast<float>(c.getValor2()) +
+               c.getSprint();
+    const CEtapa* etapa = carrera ? carrera->getEtapa(0) : nullptr;
+    switch (etapa ? static_cast<TipoEtapa>(etapa->getTipo()) : TipoEtapa::LIBRE) {
+    case TipoEtapa::LLANO:
+        return c.getSprint() + c.getLlano();
+    case TipoEtapa::MONTANA:
+        return c.getSubida();
+    case TipoEtapa::CONTRARRELOJ:
+        return c.getCrono();
+    default:
+        return static_cast<float>(c.getMedia());
+    }
+}
+
+} // namespace
+
+void CAlineacion::repartirRoles()
+{
+    constexpr int kSinRol = -1;
+    std::fill(roles_.begin(), roles_.end(), kSinRol);
+    // The best of the riders still without a role by the given measure; -1 when none is left.
+    const auto mejor = [&](auto valor) {
+        int elegido = -1;
+        for (std::size_t i = 0; i < corredores_.size(); ++i) {
+            if (roles_[i] != kSinRol)
+                continue;
+            if (elegido < 0 || valor(*corredores_[i]) > valor(*corredores_[static_cast<std::size_t>(elegido)]))
+                elegido = static_cast<int>(i);
+        }
+        return elegido;
+    };
+    const auto dar = [&](int i, int rol) {
+        if (i >= 0)
+            roles_[static_cast<std::size_t>(i)] = rol;
+    };
+    dar(mejor([&](const CCorredor& c) { return valorLider(c, carrera_); }), 0);
+    dar(mejor([](const CCorredor& c) { return c.getSprint(); }), 3);
+    dar(mejor([](const CCorredor& c) { return c.getSubida(); }), 4);
+    dar(mejor([](const CCorredor& c) { return c.getLlano(); }), 5);
+    for (std::size_t i = 0; i < roles_.size(); ++i) {
+        if (roles_[i] == kSinRol)
+            roles_[i] = corredores_[i]->getRol() == 2 ? 2 : 1;
+    }
+}
+
 void CAlineacion::filtrar(const CResultadoEtapa& resultado)
 {
     std::size_t quedan = 0;

@@ -40,6 +40,11 @@ public:
     void setRol(int idCorredor, int rol);
     // Exactly one leader and at most one each of roles 3, 4 and 5; an empty line-up is not valid.
     bool esValida() const;
+    // Valid roles for a line-up the player enters: the leader is the best rider for the race's kind (a stage race's
+    // all-rounder, or the one-day race's terrain: sprint and flat, climbing or time trial), then the best sprinter,
+    // climber and flat rider of the others take roles 3, 4 and 5; the rest ride free when that is their own role,
+    // else as domestiques. Ties go to the first in line-up order.
+    void repartirRoles();
     // Drops the riders the result says are out of the race; the others take the role the result gives them (a role
     // outside 0..5 leaves theirs as it was).
     void filtrar(const CResultadoEtapa& resultado);

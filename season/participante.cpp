@@ -200,6 +200,10 @@ bool CParticipante::setAlineacion(const int* idsCorredores, int numIds, int idCa
     }
     alineaciones_.push_back(std::make_unique<CAlineacion>(
         equipo_->getId(), elegidos.data(), static_cast<int>(elegidos.size()), carrera));
+    // The riders' own roles seldom make a valid line-up (three climbers, no leader), and the race day refuses an
+    // invalid one: the player's line-up starts valid, and the strategy page changes it.
+    if (esJugador())
+        alineaciones_.back()->repartirRoles();
     return true;
 }
 

@@ -95,7 +95,8 @@ public:
     int numAlineaciones() const { return static_cast<int>(alineaciones_.size()); }
     // Replaces the line-up of an entered race: the given riders of the team in their order (ids the team does not
     // have, or given twice, are dropped with a report), then riders drawn from the team up to nine or until every
-    // rider is in. False, changing nothing, for a race the entry has not entered.
+    // rider is in. The player's line-up gets valid roles (CAlineacion::repartirRoles); a computer team's riders
+    // keep their own. False, changing nothing, for a race the entry has not entered.
     bool setAlineacion(const int* idsCorredores, int numIds, int idCarrera);
     void setRolCorredor(int idCarrera, int idCorredor, int rol);
     void setViaje(int idCarrera, int transporte, int hotel);

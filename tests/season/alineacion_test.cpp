@@ -93,6 +93,66 @@ TEST(Alineacion, CambiarUnRol)
     EXPECT_TRUE(errores.contiene("ROL ABSURDO"));
 }
 
+// Six riders whose own roles make no valid line-up (three climbers, a leader who is not the best):
+//   1 all 60, own role climber          2 climbing 80, climber      3 sprint 85, sprinter
+//   4 flat 75, climber                  5 time trial 80, free       6 sprint 70, leader
+// All-rounder's value (stage race): (3 climbing + 2 flat + time trial) x 2 + consistency + sprint: 1 840, 2 960,
+// 3 865, 4 900, 5 880, 6 850. Sprint + flat (flat one-day race): 1 120, 2 120, 3 145, 4 135, 5 120, 6 130.
+TEST(Alineacion, RepartirRolesSegunLaCarrera)
+{
+    std::vector<std::unique_ptr<CCorredor>> propios;
+    std::vector<CCorredor*> punteros;
+    const auto agregar = [&](int rol, int DatosCorredor::*campo, int valor) {
+        DatosCorredor d;
+        d.rol = rol;
+        if (campo)
+            d.*campo = valor;
+        propios.push_back(nuevoCorredor(static_cast<int>(propios.size()) + 1, d));
+        punteros.push_back(propios.back().get());
+    };
+    agregar(4, nullptr, 0);
+    agregar(4, &DatosCorredor::subida, 80);
+    agregar(3, &DatosCorredor::sprint, 85);
+    agregar(4, &DatosCorredor::llano, 75);
+    agregar(2, &DatosCorredor::crono, 80);
+    agregar(0, &DatosCorredor::sprint, 70);
+
+    const auto carrera = [](const std::string& tipos) {
+        std::string etapas;
+        for (const char t : tipos)
+            etapas += std::string("[ .TIPO ") + (t == 'L' ? "LLAN" : t == 'M' ? "MONT" : t == 'C' ? "CRNO" : "FREE") +
+                      " .ORIGEN A .DESTINO B ] ";
+        return std::make_unique<CCarrera>(
+            scriptDeTexto(".CARRERA [ .ID 3 .CLASE 8 .FECHA_INICIO [ 1 3 2002 ] .ETAPAS [ " + etapas + "] ]"), nullptr);
+    };
+    const struct {
+        const char* caso;
+        std::string etapas;
+        int corredores;
+        std::vector<int> roles;
+    } casos[] = {
+        // Leader 2 (960); sprinter 3; the best climber left is 1 (all 60, first in order);
+        // the best flat rider left is 4; 5 keeps riding free, 6 rides for the others.
+        {"stage race", "LLMC", 6, {4, 0, 3, 5, 2, 1}},
+        // Leader 3 (145); the sprinter is then 6 (70), the climber 2, the flat rider 4.
+        {"flat one-day race", "L", 6, {1, 4, 0, 5, 2, 3}},
+        {"mountain one-day race", "M", 6, {4, 0, 3, 5, 2, 1}},
+        // Leader 5 (time trial 80); nobody is left to ride free.
+        {"time-trial one-day race", "C", 6, {1, 4, 3, 5, 0, 1}},
+        // Two riders: a leader (2) and a sprinter only.
+        {"two riders", "LLMC", 2, {3, 0}},
+        {"one rider", "M", 1, {0}},
+    };
+    for (const auto& c : casos) {
+        const std::unique_ptr<CCarrera> r = carrera(c.etapas);
+        CAlineacion a(1, punteros.data(), c.corredores, r.get());
+        EXPECT_FALSE(c.corredores == 6 && a.esValida()) << c.caso << ": the riders' own roles";
+        a.repartirRoles();
+        EXPECT_EQ(rolesDe(a), c.roles) << c.caso;
+        EXPECT_TRUE(a.esValida()) << c.caso;
+    }
+}
+
 TEST(Alineacion, FiltrarQuitaALosRetiradosYTomaSusRoles)
 {
     Plantilla p({0, 1, 1, 1, 2});

@@ -173,6 +173,32 @@ TEST(Participante, AlineacionConIdsDesconocidosSeCompletaConNueve)
     EXPECT_EQ(p->getAlineacion(1)->getRol(9), 4);
 }
 
+// Riders of equal ratings, all domestiques by their own role: a computer team's line-up keeps those roles (no
+// leader); the player's starts valid, the first riders in order taking leader, sprinter, climber and flat rider.
+TEST(Participante, LaAlineacionDelJugadorEmpiezaConRolesValidos)
+{
+    Temporada t;
+    for (const bool jugador : {false, true}) {
+        auto p = t.participante(20, 12, 1);
+        p->setJugador(jugador);
+        p->inscribir(t.carrera(0), &t.viajes);
+        const int ids[] = {5, 6, 7, 8, 9, 10, 11, 12, 1};
+        ASSERT_TRUE(p->setAlineacion(ids, 9, 1));
+        const CAlineacion* a = p->getAlineacion(1);
+        ASSERT_NE(a, nullptr);
+        std::vector<int> roles;
+        for (int i = 0; i < a->numCorredores(); ++i)
+            roles.push_back(a->getRol(i));
+        if (jugador) {
+            EXPECT_EQ(roles, (std::vector<int>{0, 3, 4, 5, 1, 1, 1, 1, 1}));
+            EXPECT_TRUE(a->esValida());
+        } else {
+            EXPECT_EQ(roles, std::vector<int>(9, 1));
+            EXPECT_FALSE(a->esValida());
+        }
+    }
+}
+
 TEST(Participante, UnEquipoCortoAlineaATodos)
 {
     Temporada t;

@@ -99,7 +99,8 @@ public:
     int getRol(int) const override { return -1; }
 };
 
-enum class Alineacion { NoInscrito, Ninguna, Vacia, Invalida, Valida };
+// Entrada: nine riders entered as the sub-teams page enters them, their roles left as the line-up starts.
+enum class Alineacion { NoInscrito, Ninguna, Vacia, Invalida, Valida, Entrada };
 enum class Salida { Resuelta, Ipns, Esin, PreEtapa };
 
 struct CasoDiaCarrera {
@@ -118,7 +119,14 @@ TEST_P(DiaDeCarreraTest, ContinuarEnDiaDeCarrera)
     const int id = k.idCarrera;
     if (k.alineacion == Alineacion::Ninguna)
         ASSERT_EQ(carrera()->inscribirEnCarrera(id), 0);
-    else if (k.alineacion != Alineacion::NoInscrito)
+    else if (k.alineacion == Alineacion::Entrada) {
+        ASSERT_EQ(carrera()->inscribirEnCarrera(id), 0);
+        std::vector<int> nueve;
+        for (const auto& c : carrera()->getParticipanteJugador()->getCorredores())
+            nueve.push_back(c->getId());
+        nueve.resize(9);
+        ASSERT_EQ(carrera()->setAlineacion(nueve.data(), 9, id), 0);
+    } else if (k.alineacion != Alineacion::NoInscrito)
         inscribir(id, k.alineacion == Alineacion::Valida);
     ASSERT_TRUE(hastaCarrera(id));
     if (k.diaPosterior) {
@@ -164,11 +172,13 @@ INSTANTIATE_TEST_SUITE_P(Casos, DiaDeCarreraTest,
         CasoDiaCarrera{"one-day, empty", 3, false, Alineacion::Vacia, Salida::Ipns},
         CasoDiaCarrera{"one-day, invalid", 3, false, Alineacion::Invalida, Salida::Esin},
         CasoDiaCarrera{"one-day, valid", 3, false, Alineacion::Valida, Salida::PreEtapa},
+        CasoDiaCarrera{"one-day, entered", 3, false, Alineacion::Entrada, Salida::PreEtapa},
         CasoDiaCarrera{"first day, not entered", 7, false, Alineacion::NoInscrito, Salida::Resuelta},
         CasoDiaCarrera{"first day, no line-up", 7, false, Alineacion::Ninguna, Salida::Ipns},
         CasoDiaCarrera{"first day, empty", 7, false, Alineacion::Vacia, Salida::Ipns},
         CasoDiaCarrera{"first day, invalid", 7, false, Alineacion::Invalida, Salida::Esin},
         CasoDiaCarrera{"first day, valid", 7, false, Alineacion::Valida, Salida::PreEtapa},
+        CasoDiaCarrera{"first day, entered", 7, false, Alineacion::Entrada, Salida::PreEtapa},
         CasoDiaCarrera{"later day, not entered", 7, true, Alineacion::NoInscrito, Salida::Resuelta},
         CasoDiaCarrera{"later day, no line-up", 7, true, Alineacion::Ninguna, Salida::Resuelta},
         CasoDiaCarrera{"later day, empty", 7, true, Alineacion::Vacia, Salida::Esin},
