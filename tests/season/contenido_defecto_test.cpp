@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -477,6 +478,15 @@ TEST_F(ContenidoDefecto, LosTextosQueMuestraLaTemporadaEstanEnStrings)
         EXPECT_NE(texto[0], '?') << codigo;
         // News lines are formatted printf-style.
         EXPECT_EQ(texto.find('%'), std::string::npos) << codigo;
+    }
+    // The Monday's items for the offers a rider turned down: they must not read as a signing, or one Monday has him
+    // joining every team that made him an offer.
+    for (const char* codigo : {"NW07", "NW12"}) {
+        std::string texto = CTablaTextos::getTexto(codigoTexto(codigo));
+        std::transform(texto.begin(), texto.end(), texto.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_NE(texto.find("down"), std::string::npos) << codigo << ": " << texto;
+        for (const char* firma : {"join", "sign", "agree", "accept"})
+            EXPECT_EQ(texto.find(firma), std::string::npos) << codigo << ": " << texto;
     }
     CTablaTextos::liberar();
 }
