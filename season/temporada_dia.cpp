@@ -41,10 +41,20 @@ int CTemporada::terminarEtapa(const CResultadoEtapa* resultado)
         return R_RECHAZADO;
     carreraEnCurso_ = false;
     CCarrera* carrera = carreraActual_;
-    carrera->terminarEtapa(resultado);
     const bool ultimoDia = *carrera->getFechaFin() == fecha_;
+    // The overall leader going into a stage race's last day: the one rider who can lose the race while leading it.
+    const CEntradaClasificacion* antes = carrera->getClasificaciones()->getIndGeneral(0);
+    const int liderAntes = ultimoDia && carrera->numEtapas() > 1 && antes ? antes->idCorredor : -1;
+    carrera->terminarEtapa(resultado);
     for (const auto& p : participantes_)
         p->aplicarResultado(resultado, carrera, ultimoDia);
+    // Morale is won with stages and races; the rules' one loss is a race that slips away from its leader on the
+    // last day. Without it a rider's morale could only stay at its ceiling.
+    const CEntradaClasificacion* ganador = carrera->getClasificaciones()->getIndGeneral(0);
+    if (liderAntes >= 0 && moral_ && (!ganador || ganador->idCorredor != liderAntes)) {
+        if (CCorredor* lider = getCorredor(liderAntes))
+            lider->ajustarMoral(moral_->perderCarreraSiendoLider);
+    }
     if (ultimoDia && carrera->getClase() == CCopaMundo::kClaseCopaMundo && copaMundo_)
         copaMundo_->sumarCarrera(carrera);
     pasoDia();

@@ -268,6 +268,47 @@ TEST_F(Contexto, EtapaYTramos)
     EXPECT_EQ(nulo, 0);
 }
 
+// Race 7 has three stages. The player's rider 5 wins the first two and leads; on the last day he loses ten minutes
+// and team 3's rider 19, second twice, takes the race. Morale (the small season's rules: a stage +5, the race +20,
+// losing a race while leading it -10) starts at 99: rider 5 ends at 89, rider 19 and rider 4, who led nothing,
+// at 99.
+TEST_F(Contexto, ElLiderQuePierdeLaCarreraPierdeMoral)
+{
+    const std::vector<int> orden = {5, 19, 1, 2, 3, 4, 6, 7, 8, 9, 20, 21, 22, 23};
+    const auto equipo = [](int id) { return id >= 19 ? 3 : 1; };
+    const auto etapa = [&](int perdedor, int minutos) {
+        CResultadoFalso::Meta meta{EV_MFIN, {}};
+        int tiempo = 3600000;
+        for (int id : orden)
+            if (id != perdedor)
+                meta.pasos.push_back({id, equipo(id), tiempo += 1000});
+        if (perdedor >= 0)
+            meta.pasos.push_back({perdedor, equipo(perdedor), tiempo + minutos * 60000});
+        return std::vector<CResultadoFalso::Meta>{meta};
+    };
+    class CTodosTerminan : public CResultadoFalso {
+    public:
+        using CResultadoFalso::CResultadoFalso;
+        bool haTerminado(int) const override { return true; }
+    };
+    ASSERT_EQ(t.empezarCarrera(), 0);
+    for (int dia = 0; dia < 3; ++dia) {
+        ASSERT_NE(t.getCarreraActual(), nullptr);
+        ASSERT_EQ(t.getCarreraActual()->getId(), 7);
+        const CTodosTerminan r(etapa(dia == 2 ? 5 : -1, 10));
+        const CClasificaciones& cl = *t.getCarreraActual()->getClasificaciones();
+        ASSERT_EQ(t.terminarEtapa(&r), 0);
+        if (dia < 2) {
+            ASSERT_EQ(cl.getIndGeneral(0)->idCorredor, 5) << "day " << dia;
+        } else {
+            ASSERT_EQ(cl.getIndGeneral(0)->idCorredor, 19);
+        }
+    }
+    EXPECT_EQ(t.getCorredorPorId(5)->getMoral(), 89);
+    EXPECT_EQ(t.getCorredorPorId(19)->getMoral(), 99);
+    EXPECT_EQ(t.getCorredorPorId(4)->getMoral(), 99);
+}
+
 TEST_F(Contexto, SinCarreraEsVacio)
 {
     // Back to a day without a race.
