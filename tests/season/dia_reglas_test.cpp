@@ -1,7 +1,8 @@
 // The day step worked by hand: the computer teams' end-of-season work runs on the step that passes the day
 // 30 days before the season ends (not 29 nor 31), a market entry stays exactly its day count and goes the Monday
 // after, the season's end takes the riders still listed by their teams into the free riders, and each kind of
-// transfer (a Monday's signing and declined offer, a season end's transfer) goes to its news list with its text.
+// transfer (a Monday's signing, sale and declined offer, a season end's transfer, a contract's end, a listing) goes
+// to its news list with its text.
 #include "season/temporada.h"
 
 #include "core/tabla_textos.h"
@@ -22,6 +23,7 @@ public:
     using CTemporada::ejecutarTraspasos;
     using CTemporada::fecha_;
     using CTemporada::fechaInicio_;
+    using CTemporada::finDeTemporada;
 };
 
 class DiaReglas : public DiaTemporada {
@@ -235,6 +237,195 @@ TEST_F(DiaReglas, LasDecisionesDelLunesVanASuListaDeNoticiasConSuTexto)
     const std::vector<std::string> generales = {a + " signs for " + dos, b + " turns down " + dos};
     EXPECT_EQ(sobre(getNoticias()->getNoticias2()), propias);
     EXPECT_EQ(sobre(getNoticias()->getNoticias()), generales);
+    CTablaTextos::liberar();
+}
+
+TEST_F(DiaReglas, LasVentasDeUnLunesVanASuListaDeNoticiasConSuTexto)
+{
+    // A listed rider takes any paid offer (the listing's bonus alone makes it certain); nobody else lists or offers.
+    DiaTemporada::mercado(
+        ".OFTMAX \"2.500.000\" .CLAMAX \"10.000.000\" .ANSMAX 3 .PEQCRVT 0 .PGENOFT 0 .TMPVNTA 1000 .BNFVNTA 100");
+    tmp.escribir("Strings.txt", "NW13 agrees to join us\nNW04 agrees to join\n");
+    ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    TemporadaFechas t;
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    CParticipante* jugador = t.getParticipanteDeEquipo(1);
+    CParticipante* dos = t.getParticipanteDeEquipo(2);
+    CParticipante* tres = t.getParticipanteDeEquipo(3);
+    ASSERT_TRUE(jugador && dos && tres);
+    // A team sells only while more than ten riders would stay: the player gets eleven, team 3 twelve, from the free
+    // riders and then from team 2.
+    for (auto [vendedor, cuantos] : {std::pair{jugador, 11u}, std::pair{tres, 12u}})
+        while (vendedor->getCorredores().size() < cuantos) {
+            std::unique_ptr<CCorredor> c;
+            if (!t.corredoresLibres_.empty()) {
+                c = std::move(t.corredoresLibres_.back());
+                t.corredoresLibres_.pop_back();
+            } else {
+                ASSERT_GT(dos->getCorredores().size(), 1u);
+                c = dos->liberarCorredor(dos->getCorredores().back()->getId());
+            }
+            ASSERT_TRUE(vendedor->ficharCorredor(c, 100000, 1000000, 2, 0));
+        }
+    // The player sells one of his to team 2; team 3 sells one to the player and another to team 2.
+    const int delJugador = jugador->getCorredores().front()->getId();
+    const int aMi = tres->getCorredores()[0]->getId();
+    const int aDos = tres->getCorredores()[1]->getId();
+    ASSERT_EQ(t.ponerEnMercado(delJugador), 0);
+    tres->ponerEnVenta(aMi);
+    tres->ponerEnVenta(aDos);
+    ASSERT_EQ(t.hacerOferta(delJugador, 2, 100000, 1000000, 2), 0);
+    ASSERT_EQ(t.hacerOferta(aMi, 1, 100000, 1000000, 2), 0);
+    ASSERT_EQ(t.hacerOferta(aDos, 2, 100000, 1000000, 2), 0);
+    const std::string equipoDos = dos->getEquipo()->getNombre();
+    const std::string a = t.getCorredor(delJugador)->getNombre(), b = t.getCorredor(aMi)->getNombre(),
+                      c = t.getCorredor(aDos)->getNombre();
+    while (t.getFecha() < CFecha(4, 3, 2002))
+        ASSERT_EQ(paso(t), 0);
+    ASSERT_EQ(t.getFecha(), CFecha(4, 3, 2002));
+
+    auto delLunes = [&](const std::vector<Noticia>& lista) {
+        std::vector<std::string> r;
+        for (const Noticia& n : lista)
+            if (n.fecha == t.getFecha()) {
+                r.push_back(n.texto);
+                EXPECT_EQ(n.caducidad, n.fecha + 15) << n.texto;
+            }
+        return r;
+    };
+    // The player hears of his own rider's sale and of his signing; everyone of the sale between two other teams.
+    const std::vector<std::string> propias = {a + " agrees to join " + equipoDos, b + " agrees to join us"};
+    const std::vector<std::string> generales = {c + " agrees to join " + equipoDos};
+    EXPECT_EQ(delLunes(getNoticias()->getNoticias2()), propias);
+    EXPECT_EQ(delLunes(getNoticias()->getNoticias()), generales);
+    // Sold: they leave the market, and ride for their old teams to the season's end.
+    for (int id : {delJugador, aMi, aDos})
+        EXPECT_FALSE(enMercado(t, id)) << id;
+    EXPECT_TRUE(jugador->tieneCorredor(delJugador));
+    EXPECT_TRUE(tres->tieneCorredor(aMi));
+    EXPECT_TRUE(tres->tieneCorredor(aDos));
+    CTablaTextos::liberar();
+}
+
+TEST_F(DiaReglas, LosContratosQueTerminanVanASuListaDeNoticiasYAlMercado)
+{
+    tmp.escribir("Strings.txt", "NW18 Contract over:\nNW17 leaves\n");
+    ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    TemporadaFechas t;
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    // Every contract runs on but the first rider's of the player and the second's of team 2.
+    CParticipante* jugador = t.getParticipanteDeEquipo(1);
+    CParticipante* dos = t.getParticipanteDeEquipo(2);
+    // The player keeps the nine riders a team needs to go on: a tenth, a free rider, joins first.
+    ASSERT_TRUE(jugador->ficharCorredor(t.corredoresLibres_.front(), 100000, 1000000, 3, 0));
+    t.corredoresLibres_.erase(t.corredoresLibres_.begin());
+    const int suyo = jugador->getCorredores()[0]->getId();
+    const int deDos = dos->getCorredores()[1]->getId();
+    for (const auto& p : t.getParticipantes())
+        for (const auto& c : p->getCorredores()) {
+            // Signed a season ago: a contract signed this season outlives its first season's end.
+            c->fichar(p->getEquipo(), c->getSalario(), c->getClausula(),
+                c->getId() == suyo || c->getId() == deDos ? 1 : 3);
+            c->limpiarRecienFichado();
+        }
+    const std::string nombreSuyo = t.getCorredor(suyo)->getNombre();
+    const std::string nombreDeDos = t.getCorredor(deDos)->getNombre();
+    const std::size_t libresAntes = t.getCorredoresLibres().size();
+    getNoticias()->purgar(t.getFecha() + 100);
+    t.finDeTemporada();
+
+    auto sobre = [&](const std::vector<Noticia>& lista) {
+        std::vector<std::string> r;
+        for (const Noticia& n : lista)
+            if (std::string(n.texto).find(nombreSuyo) != std::string::npos ||
+                std::string(n.texto).find(nombreDeDos) != std::string::npos) {
+                r.push_back(n.texto);
+                EXPECT_EQ(n.caducidad, n.fecha + 15) << n.texto;
+            }
+        return r;
+    };
+    EXPECT_EQ(sobre(getNoticias()->getNoticias2()), std::vector<std::string>{"Contract over: " + nombreSuyo});
+    EXPECT_EQ(sobre(getNoticias()->getNoticias()),
+        std::vector<std::string>{nombreDeDos + " leaves " + dos->getEquipo()->getNombre()});
+    EXPECT_FALSE(jugador->tieneCorredor(suyo));
+    EXPECT_FALSE(dos->tieneCorredor(deDos));
+    // Both free, in the order the teams were walked, each listed with his place among the free riders and today.
+    const auto& libres = t.getCorredoresLibres();
+    ASSERT_EQ(libres.size(), libresAntes + 2);
+    EXPECT_EQ(libres[libresAntes]->getId(), suyo);
+    EXPECT_EQ(libres[libresAntes + 1]->getId(), deDos);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const int id = libres[libresAntes + k]->getId();
+        bool listado = false;
+        for (const auto& m : t.getMercado())
+            if (m.idCorredor == id) {
+                listado = true;
+                EXPECT_EQ(m.origen, int(libresAntes + k));
+                EXPECT_EQ(m.fecha, t.getFecha());
+            }
+        EXPECT_TRUE(listado) << id;
+    }
+    CTablaTextos::liberar();
+}
+
+TEST_F(DiaReglas, UnaPuestaEnVentaLaDiceLaNoticiaDeTodosConSuDuracion)
+{
+    // A computer team lists a rider every Monday, the free riders one in four Mondays.
+    DiaTemporada::mercado(
+        ".OFTMAX \"2.500.000\" .CLAMAX \"10.000.000\" .ANSMAX 3 .PEQCRVT 100 .VARCRVT 0 .PGENOFT 0 .TMPVNTA 1000");
+    tmp.escribir("Strings.txt", "NW00 For sale:\n");
+    ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    int deEquipos = 0, libres = 0;
+    for (int semana = 0; semana < 12 && !(deEquipos > 0 && libres > 0); ++semana) {
+        do
+            ASSERT_EQ(paso(t), 0);
+        while (t.getFecha().diaSemana() != 1); // Monday
+        for (const Noticia& n : getNoticias()->getNoticias()) {
+            const std::string texto = n.texto;
+            if (n.fecha != t.getFecha() || texto.rfind("For sale: ", 0) != 0)
+                continue;
+            const std::string nombre = texto.substr(10);
+            const CCorredor* c = nullptr;
+            for (const auto& p : t.getParticipantes())
+                for (const auto& x : p->getCorredores())
+                    if (x->getNombre() == nombre)
+                        c = x.get();
+            int indiceLibre = -1;
+            for (std::size_t i = 0; i < t.getCorredoresLibres().size(); ++i)
+                if (t.getCorredoresLibres()[i]->getNombre() == nombre)
+                    indiceLibre = int(i);
+            ASSERT_TRUE(c != nullptr || indiceLibre >= 0) << nombre;
+            const CCorredor* corredor = c != nullptr ? c : t.getCorredoresLibres()[std::size_t(indiceLibre)].get();
+            int origen = -2;
+            CFecha desde;
+            for (const auto& m : t.getMercado())
+                if (m.idCorredor == corredor->getId()) {
+                    origen = m.origen;
+                    desde = m.fecha;
+                }
+            EXPECT_EQ(desde, t.getFecha()) << nombre;
+            if (c != nullptr) {
+                // A computer team's rider, on the market without a place among the free riders.
+                ++deEquipos;
+                EXPECT_EQ(n.caducidad, n.fecha + 30);
+                EXPECT_EQ(origen, -1);
+                EXPECT_TRUE(c->getEnVenta());
+                ASSERT_NE(c->getEquipo(), nullptr);
+                EXPECT_NE(c->getEquipo()->getId(), 1) << "the player's riders are his to list";
+            } else {
+                ++libres;
+                EXPECT_EQ(n.caducidad, n.fecha + 15);
+                EXPECT_EQ(origen, indiceLibre);
+            }
+        }
+    }
+    EXPECT_GT(deEquipos, 0);
+    EXPECT_GT(libres, 0);
     CTablaTextos::liberar();
 }
 
