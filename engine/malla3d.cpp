@@ -22,6 +22,21 @@ std::uint32_t canalColor(float c)
     return std::uint32_t(c * 255.0f);
 }
 
+// An array of v elements of floats after its presence word: absent for a word of 0, else v elements.
+template <class T>
+bool leerArrayPresente(CLectorRegistro& r, std::uint32_t v, std::shared_ptr<std::vector<T>>& destino)
+{
+    std::uint32_t presencia = 0;
+    if (!r.leer(presencia))
+        return false;
+    if (presencia == 0)
+        return true;
+    if (!r.cabe(v, sizeof(T)))
+        return false;
+    destino = std::make_shared<std::vector<T>>(v);
+    return v == 0 || r.leerFloats(reinterpret_cast<float*>(destino->data()), std::size_t(v) * (sizeof(T) / 4));
+}
+
 } // namespace
 
 // ---- CParteMalla
@@ -127,37 +142,11 @@ bool CGeometriaMalla::cargar(CFlujo* flujo, const CLectorRegistro* padre)
     auto posiciones = std::make_shared<std::vector<CVector3D>>(v);
     if (v > 0 && !r.leerFloats(&(*posiciones)[0].x, std::size_t(v) * 3))
         return false;
-    std::uint32_t presencia = 0;
     std::shared_ptr<std::vector<CCoordTextura>> coordenadas;
-    if (!r.leer(presencia))
-        return false;
-    if (presencia != 0) {
-        if (!r.cabe(v, 8))
-            return false;
-        coordenadas = std::make_shared<std::vector<CCoordTextura>>(v);
-        if (v > 0 && !r.leerFloats(&(*coordenadas)[0].u, std::size_t(v) * 2))
-            return false;
-    }
     std::shared_ptr<std::vector<CVector3D>> normales;
-    if (!r.leer(presencia))
-        return false;
-    if (presencia != 0) {
-        if (!r.cabe(v, 12))
-            return false;
-        normales = std::make_shared<std::vector<CVector3D>>(v);
-        if (v > 0 && !r.leerFloats(&(*normales)[0].x, std::size_t(v) * 3))
-            return false;
-    }
     std::shared_ptr<std::vector<CColorVertice>> colores;
-    if (!r.leer(presencia))
+    if (!leerArrayPresente(r, v, coordenadas) || !leerArrayPresente(r, v, normales) || !leerArrayPresente(r, v, colores))
         return false;
-    if (presencia != 0) {
-        if (!r.cabe(v, 12))
-            return false;
-        colores = std::make_shared<std::vector<CColorVertice>>(v);
-        if (v > 0 && !r.leerFloats(&(*colores)[0].r, std::size_t(v) * 3))
-            return false;
-    }
     std::uint32_t numPartes = 0;
     // A part record is at least its id, its length and 22 bytes of fields.
     if (!r.leer(numPartes) || !r.cabe(numPartes, 34))
@@ -399,7 +388,7 @@ bool CMalla3D::cargar(CFlujo* flujo, const CLectorRegistro* padre)
     liberarAnimacion();
     CLectorRegistro r(*flujo, padre);
     CIdClase id;
-    if (!r.valido() || !r.leer(id) || !(id == ID_OBJETO3D) || !cargarBase(flujo, &r))
+    if (!cargarBaseInterna(flujo, r))
         return false;
     auto* geometria = new CGeometriaMalla();
     if (!r.leer(id) || !(id == geometria->getTipo()) || !geometria->cargar(flujo, &r) || !geometria->validar()) {

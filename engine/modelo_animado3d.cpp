@@ -13,9 +13,7 @@ bool CModeloAnimado3D::cargar(CFlujo* flujo, const CLectorRegistro* padre)
     liberarAnimacion();
     CLectorRegistro r(*flujo, padre);
     CIdClase id;
-    if (!r.valido() || !r.leer(id) || !(id == ID_OBJETO3D) || !cargarBase(flujo, &r))
-        return false;
-    if (!r.leer(id) || !(id == ID_ANIMACION_VERTICES))
+    if (!cargarBaseInterna(flujo, r) || !r.leer(id) || !(id == ID_ANIMACION_VERTICES))
         return false;
     CLectorRegistro fotogramas(*flujo, &r);
     return fotogramas.valido();

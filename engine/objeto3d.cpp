@@ -83,6 +83,12 @@ bool CObjeto3D::cargarBase(CFlujo* flujo, const CLectorRegistro* padre)
     return true;
 }
 
+bool CObjeto3D::cargarBaseInterna(CFlujo* flujo, CLectorRegistro& r)
+{
+    CIdClase id;
+    return r.valido() && r.leer(id) && id == ID_OBJETO3D && cargarBase(flujo, &r);
+}
+
 bool CObjeto3D::guardar(CFlujo& flujo) const
 {
     CEscritorRegistro registro(flujo, ID_OBJETO3D);

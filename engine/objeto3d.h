@@ -93,6 +93,8 @@ public:
 protected:
     // The base record inside an enclosing record of a derived class.
     bool cargarBase(CFlujo* flujo, const CLectorRegistro* padre);
+    // The class id and the base record at the start of a derived class's record r.
+    bool cargarBaseInterna(CFlujo* flujo, CLectorRegistro& r);
     void invalidar() { mundoValida_ = false; }
 
 private:

@@ -9,31 +9,20 @@
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
 #include "core/sistema_ficheros.h"
 #include "engine/camara_base.h"
+#include "engine/captura_pantalla.h"
 #include "engine/dispositivo_render.h"
 #include "engine/estadisticas.h"
 #include "engine/gestor_texturas.h"
-#include "engine/imagen.h"
 #include "engine/modelo_animado3d.h"
 #include "engine/nodo_geometria.h"
 #include "engine/sistema_grafico.h"
 #include "engine/tabla_buffers.h"
 #include "platform/ventana.h"
+#include "tools/ruta_absoluta.h"
 
 namespace {
-
-std::string absolutaGeo(const char* ruta)
-{
-    if (ruta[0] == '/')
-        return ruta;
-    char actual[4096];
-    if (!getcwd(actual, sizeof actual))
-        return ruta;
-    return std::string(actual) + "/" + ruta;
-}
 
 const char* formatoTexto(const CGeometriaMalla& g)
 {
@@ -169,7 +158,7 @@ bool dibujarEnBmp(const std::string& carpeta, const std::string& fichero, const 
         crearGestorTexturas(0);
         getGestorTexturas()->agregarRuta(carpeta.c_str());
         if (texturas != nullptr) {
-            std::string t = absolutaGeo(texturas);
+            std::string t = rutaAbsoluta(texturas);
             if (t.back() != '/')
                 t += '/';
             getGestorTexturas()->agregarRuta(t.c_str());
@@ -211,18 +200,7 @@ bool dibujarEnBmp(const std::string& carpeta, const std::string& fichero, const 
             nodo.getMalla(i)->dibujar();
         }
         d->finalizarEscena();
-        std::vector<std::uint32_t> pixeles;
-        bien = d->leerImagen(pixeles);
-        if (bien) {
-            CabeceraImagen cabecera;
-            cabecera.ancho = d->getAncho();
-            cabecera.alto = d->getAlto();
-            cabecera.pitch = cabecera.ancho * 4;
-            cabecera.formato = FORMATO_X8R8G8B8;
-            CImagen imagen;
-            const std::string salida = absolutaGeo(bmp);
-            bien = imagen.crear(cabecera, pixeles.data()) && imagen.guardarBMP(salida.c_str());
-        }
+        bien = guardarImagenDispositivo(rutaAbsoluta(bmp).c_str(), kFormatoCapturaBmp);
         d->presentar();
         liberarGestorTexturas();
         liberarEstadisticas();
@@ -261,7 +239,7 @@ int main(int argc, char** argv)
     }
     CSistemaFicheros::activar();
     CSistemaFicheros::agregarRaiz("/", "/");
-    const std::string ruta = absolutaGeo(fichero);
+    const std::string ruta = rutaAbsoluta(fichero);
     CFlujo* flujo = CSistemaFicheros::abrirFlujo(ruta.c_str(), false, true);
     if (flujo == nullptr || !flujo->estaAbierto()) {
         std::fprintf(stderr, "ver_geometria: cannot open %s\n", fichero);

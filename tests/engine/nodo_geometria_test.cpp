@@ -139,6 +139,12 @@ TEST_F(NodoGeometriaTest, PartFiveOneSixtyCases)
     EXPECT_FALSE(vacio.cargar("./", "mal.geo", false));
     EXPECT_EQ(vacio.getNumMallas() + vacio.getNumModelos() + vacio.getNumObjetos(), 0);
     EXPECT_FALSE(vacio.cargar("./", "missing.geo", false));
+    // A full name of 259 characters loads; of 260 it is refused.
+    const std::string carpeta = std::string(200, 'c') + "/";
+    tmp.escribir(carpeta + std::string(56, 'f'), Bytes().id(1398).u32(0).u32(0).u32(0).str());
+    tmp.escribir(carpeta + std::string(57, 'f'), Bytes().id(1398).u32(0).u32(0).u32(0).str());
+    EXPECT_TRUE(vacio.cargar(("./" + carpeta).c_str(), std::string(56, 'f').c_str(), false));
+    EXPECT_FALSE(vacio.cargar(("./" + carpeta).c_str(), std::string(57, 'f').c_str(), false));
     // N = 0 and M = 0.
     Bytes nada;
     nada.id(1398).u32(0).u32(0).u32(0);
