@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "carpeta_temporal.h"
+#include "pantalla_prueba.h"
 #include "core/sistema_ficheros.h"
 #include "engine/camara_base.h"
 #include "engine/dispositivo_render.h"
@@ -30,20 +30,6 @@ plataforma::ResultadoMensaje procedimientoObjetos3D(
     return plataforma::procesarPorDefecto(v, m, w, l);
 }
 
-::testing::AssertionResult cercaObjetos3D(std::uint32_t real, std::uint32_t esperado, int tolerancia)
-{
-    for (int d = 0; d < 24; d += 8) {
-        const int a = int((real >> d) & 0xFF);
-        const int b = int((esperado >> d) & 0xFF);
-        if (a - b > tolerancia || b - a > tolerancia) {
-            char texto[64];
-            std::snprintf(texto, sizeof texto, "%08X, expected %08X", real, esperado);
-            return ::testing::AssertionFailure() << texto;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 class Objetos3DPantallaTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -51,19 +37,9 @@ protected:
         CSistemaFicheros::cerrarTodo();
         ASSERT_TRUE(CSistemaFicheros::activar());
         ASSERT_TRUE(CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./"));
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv(plataforma::kVariableSiempreActiva, "1", 1);
-        ventana = plataforma::crearVentana("Rodalia", 800, 600, procedimientoObjetos3D);
-        ASSERT_NE(ventana, nullptr) << "no display: " << plataforma::errorVentana();
-        plataforma::mostrarVentana(ventana, true);
-        plataforma::Mensaje m;
-        while (plataforma::sacarMensaje(m)) {
-        }
-        ASSERT_TRUE(crearDispositivoRender(false, plataforma::crearCapaOpenGL()));
+        pantalla_prueba::abrirVentanaOpenGL(ventana, procedimientoObjetos3D);
+        ASSERT_FALSE(HasFatalFailure());
         d = getDispositivoRender();
-        static const CListaTarjetas lista(true);
-        ASSERT_TRUE(d->iniciarVentana(
-            ventana, lista.get(0), lista.get(0).dispositivos[0], plataforma::rectanguloClientePantalla(ventana)));
         crearTablaBuffers();
         crearEstadisticas();
         ASSERT_TRUE(crearGestorTexturas(0));
@@ -127,16 +103,16 @@ protected:
     // spans x 293..507 and y 190..410; the quad, 1000 away, x 545..641 and y 168..432.
     void comprobarPixeles()
     {
-        EXPECT_TRUE(cercaObjetos3D(pixel(400, 300), 0xFF00FF00, 8)) << "the box's centre";
-        EXPECT_TRUE(cercaObjetos3D(pixel(300, 200), 0xFF00FF00, 8)) << "inside the box's corner";
-        EXPECT_TRUE(cercaObjetos3D(pixel(285, 300), 0xFF000000, 0)) << "left of the box";
-        EXPECT_TRUE(cercaObjetos3D(pixel(400, 182), 0xFF000000, 0)) << "above the box";
+        EXPECT_TRUE(pantalla_prueba::cercaRGB(pixel(400, 300), 0xFF00FF00, 8)) << "the box's centre";
+        EXPECT_TRUE(pantalla_prueba::cercaRGB(pixel(300, 200), 0xFF00FF00, 8)) << "inside the box's corner";
+        EXPECT_TRUE(pantalla_prueba::cercaRGB(pixel(285, 300), 0xFF000000, 0)) << "left of the box";
+        EXPECT_TRUE(pantalla_prueba::cercaRGB(pixel(400, 182), 0xFF000000, 0)) << "above the box";
         // The lit quad, its material's texture missing: the white default material under the ambient light of 0.5
         // and the diffuse 0.7 at 45 degrees, 255 x (0.5 + 0.7 x 0.7071) = 254.
-        EXPECT_TRUE(cercaObjetos3D(pixel(593, 300), 0xFFFEFEFE, 3)) << "the quad";
-        EXPECT_TRUE(cercaObjetos3D(pixel(593, 160), 0xFF000000, 0)) << "above the quad";
-        EXPECT_TRUE(cercaObjetos3D(pixel(655, 300), 0xFF000000, 0)) << "right of the quad";
-        EXPECT_TRUE(cercaObjetos3D(pixel(530, 300), 0xFF000000, 0)) << "between the box and the quad";
+        EXPECT_TRUE(pantalla_prueba::cercaRGB(pixel(593, 300), 0xFFFEFEFE, 3)) << "the quad";
+        EXPECT_TRUE(pantalla_prueba::cercaRGB(pixel(593, 160), 0xFF000000, 0)) << "above the quad";
+        EXPECT_TRUE(pantalla_prueba::cercaRGB(pixel(655, 300), 0xFF000000, 0)) << "right of the quad";
+        EXPECT_TRUE(pantalla_prueba::cercaRGB(pixel(530, 300), 0xFF000000, 0)) << "between the box and the quad";
     }
 
     CarpetaTemporal tmp;
@@ -159,7 +135,7 @@ TEST_F(Objetos3DPantallaTest, AGeneratedNodeLandsOnTheExpectedPixels)
     iniciarEstadisticasFrame();
     dibujar(nodo);
     EXPECT_EQ(getEstadisticas()->objetos, 1u);
-    EXPECT_TRUE(cercaObjetos3D(pixel(400, 300), 0xFF000000, 0));
+    EXPECT_TRUE(pantalla_prueba::cercaRGB(pixel(400, 300), 0xFF000000, 0));
 }
 
 TEST_F(Objetos3DPantallaTest, DrawnFromSharedBuffersAtAnOffset)
