@@ -161,7 +161,10 @@ TEST_F(NodoGeometriaTest, PartFiveOneSixtyCases)
     ASSERT_TRUE(nodo.cargar("./", "dos.geo", false));
     ASSERT_EQ(nodo.getNumMallas(), 2);
     EXPECT_EQ(nodo.getMalla(0)->getTexturaParte(0), -1);
-    EXPECT_GE(nodo.getMalla(1)->getTexturaParte(0), 0);
+    const int roja = nodo.getMalla(1)->getTexturaParte(0);
+    ASSERT_GE(roja, 0);
+    // Registered, not created: these loads did not ask for the textures.
+    EXPECT_EQ(getGestorTexturas()->getTextura(roja)->getSuperficie(), -1);
     EXPECT_EQ(nodo.buscar("dos"), 1);
 
     // A holder taken out outlives the node.
