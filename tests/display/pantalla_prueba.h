@@ -14,10 +14,10 @@
 
 namespace pantalla_prueba {
 
-// Red, green and blue each within tolerancia of the expected ones (alpha not compared).
-inline ::testing::AssertionResult cercaRGB(std::uint32_t real, std::uint32_t esperado, int tolerancia)
+// Red, green and blue each within tolerancia of the expected ones, and alpha too when conAlfa.
+inline ::testing::AssertionResult cercaRGB(std::uint32_t real, std::uint32_t esperado, int tolerancia, bool conAlfa = false)
 {
-    for (int d = 0; d < 24; d += 8) {
+    for (int d = 0; d < (conAlfa ? 32 : 24); d += 8) {
         const int a = int((real >> d) & 0xFF);
         const int b = int((esperado >> d) & 0xFF);
         if (a - b > tolerancia || b - a > tolerancia) {

@@ -35,16 +35,7 @@ plataforma::ResultadoMensaje procedimiento(Ventana* v, unsigned m, plataforma::P
 // Each channel within tolerancia of the expected one.
 ::testing::AssertionResult cerca(std::uint32_t real, std::uint32_t esperado, int tolerancia = 2)
 {
-    for (int d = 0; d < 32; d += 8) {
-        const int a = int((real >> d) & 0xFF);
-        const int b = int((esperado >> d) & 0xFF);
-        if (a - b > tolerancia || b - a > tolerancia) {
-            char texto[64];
-            std::snprintf(texto, sizeof texto, "%08X, expected %08X", real, esperado);
-            return ::testing::AssertionFailure() << texto;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return pantalla_prueba::cercaRGB(real, esperado, tolerancia, true);
 }
 
 std::string tga32(int ancho, int alto, const std::vector<uint32_t>& argb)
