@@ -92,6 +92,19 @@ void CFlujoFichero::setPosicion(CPosicionFlujo posicion)
     ultima_ = Ultima::Nada;
 }
 
+long long CFlujoFichero::getTamano()
+{
+    if (!fichero_)
+        return -1;
+    const long actual = std::ftell(fichero_);
+    if (actual < 0 || std::fseek(fichero_, 0, SEEK_END) != 0)
+        return -1;
+    const long tamano = std::ftell(fichero_);
+    std::fseek(fichero_, actual, SEEK_SET);
+    ultima_ = Ultima::Nada;
+    return tamano;
+}
+
 std::size_t CFlujoFichero::leerBytes(void* destino, std::size_t n)
 {
     if (!fichero_)
@@ -144,6 +157,31 @@ std::size_t CFlujoMemoria::leerBytes(void* destino, std::size_t n)
         posicion_ += static_cast<int>(cuenta);
     }
     return cuenta;
+}
+
+// ---- CFlujoBytes
+
+std::size_t CFlujoBytes::leerBytes(void* destino, std::size_t n)
+{
+    if (posicion_ < 0 || static_cast<std::size_t>(posicion_) >= datos_.size())
+        return 0;
+    const std::size_t cuenta = std::min(n, datos_.size() - static_cast<std::size_t>(posicion_));
+    std::memcpy(destino, datos_.data() + posicion_, cuenta);
+    posicion_ += static_cast<int>(cuenta);
+    return cuenta;
+}
+
+void CFlujoBytes::escribirBytes(const void* origen, std::size_t n)
+{
+    if (posicion_ < 0 || n == 0)
+        return;
+    const std::size_t fin = static_cast<std::size_t>(posicion_) + n;
+    if (fin > static_cast<std::size_t>(INT_MAX))
+        return;
+    if (fin > datos_.size())
+        datos_.resize(fin, '\0');
+    std::memcpy(datos_.data() + posicion_, origen, n);
+    posicion_ = static_cast<int>(fin);
 }
 
 // ---- CIdClase

@@ -65,6 +65,8 @@ public:
     virtual bool estaAbierto() const = 0;
     virtual CPosicionFlujo getPosicion() = 0;
     virtual void setPosicion(CPosicionFlujo posicion) = 0;
+    // How many bytes the stream holds now, or -1 when it cannot tell; readers bound counts by it.
+    virtual long long getTamano() { return -1; }
 
     // Returns the number of open blocks.
     int abrirBloque();
@@ -214,6 +216,7 @@ public:
     bool estaAbierto() const override { return fichero_ != nullptr; }
     CPosicionFlujo getPosicion() override;
     void setPosicion(CPosicionFlujo posicion) override;
+    long long getTamano() override;
 
 protected:
     std::size_t leerBytes(void* destino, std::size_t n) override;
@@ -241,6 +244,7 @@ public:
     CPosicionFlujo getPosicion() override { return CPosicionFlujo(posicion_); }
     // Not clamped: a position outside the data simply has no bytes left.
     void setPosicion(CPosicionFlujo posicion) override { posicion_ = posicion.valor(); }
+    long long getTamano() override { return tamano(); }
     int tamano() const { return static_cast<int>(datos_.size()); }
 
 protected:
@@ -253,6 +257,28 @@ private:
 
     ArchivoZip archivo_ = 0;
     std::vector<unsigned char> datos_;
+    int posicion_ = 0;
+};
+
+// A read-write stream over bytes in memory, always open: for files built whole before they are written, and for
+// readers handed bytes. Writing past the end grows it; a position before a write past the end pads with zeros.
+class CFlujoBytes : public CFlujo {
+public:
+    CFlujoBytes() = default;
+    explicit CFlujoBytes(std::string bytes) : datos_(std::move(bytes)) {}
+
+    bool estaAbierto() const override { return true; }
+    CPosicionFlujo getPosicion() override { return CPosicionFlujo(posicion_); }
+    void setPosicion(CPosicionFlujo posicion) override { posicion_ = posicion.valor(); }
+    long long getTamano() override { return static_cast<long long>(datos_.size()); }
+    const std::string& bytes() const { return datos_; }
+
+protected:
+    std::size_t leerBytes(void* destino, std::size_t n) override;
+    void escribirBytes(const void* origen, std::size_t n) override;
+
+private:
+    std::string datos_;
     int posicion_ = 0;
 };
 

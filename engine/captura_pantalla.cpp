@@ -88,6 +88,29 @@ std::string nombreCaptura(const char* prefijo, int contador, int formato)
     return std::string(".\\") + (prefijo != nullptr ? prefijo : "default") + numero + extension(formato);
 }
 
+bool guardarImagenDispositivo(const char* nombre, int formato)
+{
+    CDispositivoRender* d = getDispositivoRender();
+    std::vector<std::uint32_t> pixeles;
+    if (d == nullptr || nombre == nullptr || !d->leerImagen(pixeles))
+        return false;
+    CabeceraImagen cabecera;
+    cabecera.ancho = d->getAncho();
+    cabecera.alto = d->getAlto();
+    cabecera.pitch = cabecera.ancho * 4;
+    cabecera.formato = FORMATO_X8R8G8B8;
+    CImagen imagen;
+    if (!imagen.crear(cabecera, pixeles.data()))
+        return false;
+    if (formato == kFormatoCapturaTga)
+        return imagen.guardarTGA(nombre);
+    if (formato == kFormatoCapturaBmp)
+        return imagen.guardarBMP(nombre);
+    if (formato == kFormatoCapturaJpg)
+        return imagen.guardarJPG(nombre, 100);
+    return false;
+}
+
 bool capturarPantalla()
 {
     CDispositivoRender* d = getDispositivoRender();
@@ -96,23 +119,7 @@ bool capturarPantalla()
     Captura& c = captura();
     saltarExistentes(c);
     const std::string nombre = nombreCaptura(c.conPrefijo ? c.prefijo.c_str() : nullptr, c.contador, c.formato);
-    std::vector<std::uint32_t> pixeles;
-    if (d->leerImagen(pixeles)) {
-        CabeceraImagen cabecera;
-        cabecera.ancho = d->getAncho();
-        cabecera.alto = d->getAlto();
-        cabecera.pitch = cabecera.ancho * 4;
-        cabecera.formato = FORMATO_X8R8G8B8;
-        CImagen imagen;
-        if (imagen.crear(cabecera, pixeles.data())) {
-            if (c.formato == kFormatoCapturaTga)
-                imagen.guardarTGA(nombre.c_str());
-            else if (c.formato == kFormatoCapturaBmp)
-                imagen.guardarBMP(nombre.c_str());
-            else if (c.formato == kFormatoCapturaJpg)
-                imagen.guardarJPG(nombre.c_str(), 100);
-        }
-    }
+    guardarImagenDispositivo(nombre.c_str(), c.formato);
     if (c.contador < INT_MAX)
         ++c.contador;
     return true;

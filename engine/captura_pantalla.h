@@ -23,3 +23,6 @@ std::string nombreCaptura(const char* prefijo, int contador, int formato);
 // Writes the image drawn so far (call it before the frame is presented) as the next numbered file and moves the
 // counter on, also when the file could not be written. False only when the render device is not ready.
 bool capturarPantalla();
+// The image the render device has drawn so far written to that path (through the file layer) in a format above;
+// false when the device is not ready, the format is unknown or the file cannot be written.
+bool guardarImagenDispositivo(const char* nombre, int formato);

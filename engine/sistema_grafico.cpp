@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/camara_base.h"
 #include "engine/captura_pantalla.h"
 #include "engine/dispositivo_render.h"
 #include "engine/estadisticas.h"
@@ -243,6 +244,15 @@ void finalizarFrame()
     dibujarEstadisticas();
     d->finalizarEscena();
     d->presentar();
+}
+
+void setCamara(CCamaraBase* camara)
+{
+    CDispositivoRender* d = getDispositivoRender();
+    if (d == nullptr || camara == nullptr)
+        return;
+    d->setTransformacion(TRANSFORMACION_VISTA, &camara->getMatrizVista());
+    d->setTransformacion(TRANSFORMACION_PROYECCION, &camara->getMatrizProyeccion());
 }
 
 void setZBuffer(bool activo)

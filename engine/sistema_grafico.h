@@ -10,6 +10,8 @@
 #include "engine/tarjetas_video.h"
 #include "platform/ventana.h"
 
+class CCamaraBase;
+
 // Video settings. A path or font that is not set stays absent through copies.
 class CConfigVideo {
 public:
@@ -106,6 +108,8 @@ void liberarSistemaGrafico();
 // scene ended and the image shown.
 void iniciarFrame();
 void finalizarFrame();
+// The device's view and projection transforms become the camera's.
+void setCamara(CCamaraBase* camara);
 void setZBuffer(bool activo);
 void setIluminacion(bool activa);
 // Depth test, clipping, lighting and dithering on, colour vertex off, counter-clockwise faces culled; linear

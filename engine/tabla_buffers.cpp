@@ -11,6 +11,7 @@ namespace {
 struct EntradaBuffer {
     int capa = -1; // the buffer's handle in the graphics layer
     unsigned numVertices = 0;
+    int formato = -1;
 };
 
 std::unique_ptr<std::vector<EntradaBuffer>> g_tabla;
@@ -68,7 +69,7 @@ int crearBuffer(int numVertices, int formato, bool recorte, unsigned banderas)
     const int capa = d->capa().crearBuffer(creacion);
     if (capa < 0)
         return -1;
-    g_tabla->push_back(EntradaBuffer{capa, n});
+    g_tabla->push_back(EntradaBuffer{capa, n, formato});
     return int(g_tabla->size() - 1);
 }
 
@@ -94,6 +95,18 @@ void desbloquearBuffer(int indice)
     CDispositivoRender* d = dispositivoListo();
     if (const EntradaBuffer* e = entrada(indice); d != nullptr && e != nullptr)
         d->capa().desbloquearBuffer(e->capa);
+}
+
+int formatoBuffer(int indice)
+{
+    const EntradaBuffer* e = entrada(indice);
+    return e != nullptr ? e->formato : -1;
+}
+
+int verticesBuffer(int indice)
+{
+    const EntradaBuffer* e = entrada(indice);
+    return e != nullptr ? int(e->numVertices) : -1;
 }
 
 void optimizarBuffer(int indice)

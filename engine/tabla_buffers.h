@@ -29,6 +29,9 @@ int crearBuffer(int numVertices, int formato, bool recorte, unsigned banderas);
 void* bloquearBuffer(int indice, unsigned banderas, int primerVertice = 0, int numVertices = 0);
 // Sends what the lock covered, and only that, to the hardware.
 void desbloquearBuffer(int indice);
+// The layout (BUFFER_VERTICE_*) and vertex count crearBuffer gave the buffer; -1 for an index it never gave.
+int formatoBuffer(int indice);
+int verticesBuffer(int indice);
 void optimizarBuffer(int indice);
 // An indexed triangle list from vertices primerVertice .. primerVertice + numVertices - 1, the indices counting
 // from primerVertice (counts as 16 bits). Adds one object, the vertices and numIndices / 3 polygons to the frame's

@@ -3,26 +3,10 @@
 // so the image may lie in a zip archive standing for one of its folders ("gfx.zip" for "gfx/").
 #include "core/sistema_ficheros.h"
 #include "engine/imagen.h"
+#include "tools/ruta_absoluta.h"
 
 #include <cstdio>
 #include <string>
-
-#include <unistd.h>
-
-namespace {
-
-// The whole disk is one root, so that any folder on the way may be a zip archive.
-std::string absoluta(const char* ruta)
-{
-    if (ruta[0] == '/')
-        return ruta;
-    char actual[4096];
-    if (!getcwd(actual, sizeof actual))
-        return ruta;
-    return std::string(actual) + "/" + ruta;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -34,8 +18,8 @@ int main(int argc, char** argv)
     }
     CSistemaFicheros::activar();
     CSistemaFicheros::agregarRaiz("/", "/");
-    const std::string entrada = absoluta(argv[1]);
-    const std::string salida = absoluta(argv[2]);
+    const std::string entrada = rutaAbsoluta(argv[1]);
+    const std::string salida = rutaAbsoluta(argv[2]);
     CImagen imagen;
     if (!imagen.cargar(entrada.c_str())) {
         std::fprintf(stderr, "imagen_a_bmp: %s is missing or is not an image the game can read\n", argv[1]);

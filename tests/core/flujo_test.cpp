@@ -327,4 +327,31 @@ TEST(ValoresDeFlujo, PosicionMarcaEIdentificador)
     std::fclose(f);
 }
 
+TEST_F(Flujos, ElTamanoDeCadaFlujoYUnFlujoEnMemoriaQueCrece)
+{
+    // In memory: a block written and its size back-patched, a write past the end padded with zeros.
+    CFlujoBytes m;
+    m.abrirBloque();
+    m.escribirInt(7);
+    m.cerrarBloque();
+    EXPECT_EQ(m.getTamano(), 8);
+    m.setPosicion(10);
+    m.escribirChar('x');
+    EXPECT_EQ(m.bytes(), std::string("\x04\0\0\0\x07\0\0\0\0\0x", 11));
+    m.setPosicion(0);
+    EXPECT_EQ(m.leerInt(), 4);
+    m.setPosicion(11);
+    int nada = -1;
+    EXPECT_FALSE(m.leer(nada));
+    EXPECT_EQ(nada, -1);
+    // A file tells its size and keeps its place.
+    escribirFichero("./t.bin", [](CFlujo& f) { f.escribir("abcdef"); });
+    CFlujo* f = CSistemaFicheros::abrirFlujo("./t.bin", false, true);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->leerChar(), 'a');
+    EXPECT_EQ(f->getTamano(), 7);
+    EXPECT_EQ(f->leerChar(), 'b');
+    CSistemaFicheros::cerrarFlujo(f);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "carpeta_temporal.h"
+#include "pantalla_prueba.h"
 #include "core/sistema_ficheros.h"
 #include "engine/captura_pantalla.h"
 #include "engine/dispositivo_render.h"
@@ -34,16 +35,7 @@ plataforma::ResultadoMensaje procedimiento(Ventana* v, unsigned m, plataforma::P
 // Each channel within tolerancia of the expected one.
 ::testing::AssertionResult cerca(std::uint32_t real, std::uint32_t esperado, int tolerancia = 2)
 {
-    for (int d = 0; d < 32; d += 8) {
-        const int a = int((real >> d) & 0xFF);
-        const int b = int((esperado >> d) & 0xFF);
-        if (a - b > tolerancia || b - a > tolerancia) {
-            char texto[64];
-            std::snprintf(texto, sizeof texto, "%08X, expected %08X", real, esperado);
-            return ::testing::AssertionFailure() << texto;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return pantalla_prueba::cercaRGB(real, esperado, tolerancia, true);
 }
 
 std::string tga32(int ancho, int alto, const std::vector<uint32_t>& argb)
@@ -58,19 +50,9 @@ protected:
         CSistemaFicheros::cerrarTodo();
         ASSERT_TRUE(CSistemaFicheros::activar());
         ASSERT_TRUE(CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./"));
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv(plataforma::kVariableSiempreActiva, "1", 1);
-        ventana = plataforma::crearVentana("Rodalia", 800, 600, procedimiento);
-        ASSERT_NE(ventana, nullptr) << "no display: " << plataforma::errorVentana();
-        plataforma::mostrarVentana(ventana, true);
-        plataforma::Mensaje m;
-        while (plataforma::sacarMensaje(m)) {
-        }
-        ASSERT_TRUE(crearDispositivoRender(false, plataforma::crearCapaOpenGL()));
+        pantalla_prueba::abrirVentanaOpenGL(ventana, procedimiento);
+        ASSERT_FALSE(HasFatalFailure());
         d = getDispositivoRender();
-        static const CListaTarjetas lista(true);
-        ASSERT_TRUE(d->iniciarVentana(
-            ventana, lista.get(0), lista.get(0).dispositivos[0], plataforma::rectanguloClientePantalla(ventana)));
         d->setEstado(ER_ZBUFFER, 0);
         d->limpiar(0, 0, 0);
         ASSERT_TRUE(crearGestorTexturas(0));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "carpeta_temporal.h"
+#include "pantalla_prueba.h"
 #include "core/sistema_ficheros.h"
 #include "engine/dispositivo_render.h"
 #include "engine/reproductor_video.h"
@@ -36,16 +37,7 @@ plataforma::ResultadoMensaje procedimiento(Ventana* v, unsigned m, plataforma::P
 
 ::testing::AssertionResult cerca(std::uint32_t real, std::uint32_t esperado, int tolerancia = 12)
 {
-    for (int d = 0; d < 24; d += 8) {
-        const int a = int((real >> d) & 0xFF);
-        const int b = int((esperado >> d) & 0xFF);
-        if (a - b > tolerancia || b - a > tolerancia) {
-            char texto[64];
-            std::snprintf(texto, sizeof texto, "%08X, expected %08X", real, esperado);
-            return ::testing::AssertionFailure() << texto;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return pantalla_prueba::cercaRGB(real, esperado, tolerancia);
 }
 
 class VideoPantallaTest : public ::testing::Test {
