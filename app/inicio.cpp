@@ -1,5 +1,6 @@
 #include "app/inicio.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -44,9 +45,34 @@ struct EstadoInicio {
 
 EstadoInicio g_estado;
 
+// The start-up's own messages in English: the first of them comes before the text table is loaded (the table lives
+// in the install folder it reports missing), and any of them may come when the table failed to load.
+struct TextoPropio {
+    const char* codigo;
+    const char* texto;
+};
+constexpr TextoPropio kTextosPropios[] = {
+    {"APPN", "Rodalia"},
+    {"REGI", "Rodalia's install folder is not recorded, or is gone: run ./play.sh from the game's sources, or record "
+             "the folder with tools/registrar FOLDER (build/tools/registrar)."},
+    {"WIND", "The game window could not be created."},
+    {"TARJ", "The selected video card could not be found. Please choose another one."},
+    {"DISP", "The selected 3D device could not be found. Please choose another one."},
+    {"MODV", "The video card does not support the display mode 800 x 600 in 16-bit colour."},
+    {"CFGE", "The graphics engine could not be started with the selected video card and 3D device."},
+    {"INIM", "The manager mode could not be started."},
+};
+
 const char* texto(const char* codigo)
 {
-    return CTablaTextos::getTexto(codigoTexto(codigo));
+    const char* t = CTablaTextos::getTexto(codigoTexto(codigo));
+    // The table answers a code it does not hold with "?" and the code.
+    const bool falta = t == nullptr || (t[0] == '?' && (t[1] == '\0' || std::strcmp(t + 1, codigo) == 0));
+    if (falta)
+        for (const TextoPropio& p : kTextosPropios)
+            if (std::strcmp(p.codigo, codigo) == 0)
+                return p.texto;
+    return t;
 }
 
 // The install folder named by the registry, when the key, the value and the folder are all there.

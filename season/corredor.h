@@ -105,6 +105,9 @@ public:
     void renovarContrato(int salario, int clausula, int anios);
     int getAniosContrato() const { return aniosContrato_; }
     int getAnioContrato() const { return anioContrato_; }
+    // The contract's years after the current season, the one figure every screen shows: 0 in its last year, whose
+    // end the rider leaves with unless he is renewed.
+    int getAniosRestantes() const { return aniosContrato_ - anioContrato_; }
     int getClausula() const { return clausula_; }
     int getSalario() const { return salario_; }
     bool getRenovar() const { return renovar_; }

@@ -3,6 +3,7 @@
 #include "core/fichero.h"
 #include "core/informe_error.h"
 #include "platform/ficheros.h"
+#include "season/azar_registros.h"
 #include "season/campos_fichero.h"
 #include "season/cola_partida.h"
 #include "season/enteros_fichero.h"
@@ -202,8 +203,22 @@ void CTemporada::liberarListas()
 int CTemporada::reiniciar()
 {
     liberarListas();
+    sembrarDesdeReloj();
     cargar();
     return R_HECHO;
+}
+
+void CTemporada::sembrarDesdeReloj()
+{
+    const std::int32_t semilla = semillaDelReloj();
+    semilla_.setSemilla(semilla);
+    semillaCorredores().setSemilla(semilla);
+    semillaEquipos().setSemilla(semilla);
+    semillaParticipantes().setSemilla(semilla);
+    getAleatorioRegistros().reiniciar(semilla);
+    // Each stage seeds the simulator again, but a normal value left pending by the last stage would be its first
+    // draw.
+    getAleatorioSimulador().reiniciar(semilla);
 }
 
 void CTemporada::reconstruirParticipantesCarrera()
@@ -644,6 +659,9 @@ int CTemporada::cargarPartida(const char* nombre)
     corredoresLibres_ = std::move(p.corredoresLibres);
     reconstruirParticipantesCarrera();
     reconstruirCorredoresPorId();
+    // What the career goes on to draw must not depend on what was played before the load in this run: with a fixed
+    // seed, one save gives one season.
+    sembrarDesdeReloj();
     // The news restart with the loaded date: the items of the career played before belong to another day.
     if (CNoticias* noticias = getNoticias())
         noticias->reiniciar(fecha_);

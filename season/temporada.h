@@ -119,12 +119,12 @@ public:
     virtual void setRutaTexturas(const COpcionesCarrera& opciones) { opciones_ = opciones; }
     // 1 when the file cannot be opened, its trailer's version or checksum does not match, or it is not a complete,
     // consistent career of this season: the career is then untouched and the file kept. Else the whole saved state
-    // replaces the career's and 0.
+    // replaces the career's, the generators are seeded as at start-up, and 0.
     virtual int cargarPartida(const char* nombre);
     // The career's layout, then a trailer with each entry's last released rider, the version and a checksum.
     // 1 when the file cannot be created, written or put in place of the old one (which is then as it was), else 0.
     virtual int guardarPartida(const char* nombre);
-    // liberarListas, then cargar; 0.
+    // liberarListas, the generators seeded as at start-up, then cargar; 0.
     virtual int reiniciar();
     virtual bool esFinTemporada() const { return finTemporada_; }
     // Why the career ended; null while it goes on.
@@ -189,6 +189,9 @@ protected:
     bool leerLiberados(const std::vector<std::int32_t>& ids, Partida& p) const;
     bool escribirPartida(CFichero& f) const;
     void reconstruirCorredoresPorId();
+    // Every generator the career and the stage-result simulator draw from, seeded from the clock (the fixed seed of
+    // a test or RODALIA_SEED) as a fresh run has them, and the simulator's pending normal value dropped.
+    void sembrarDesdeReloj();
     void aplicarNombres();
     void aplicarPredecision();
     // The day step and its parts.

@@ -76,7 +76,7 @@ void CDlgFichaCorredor::rellenar()
     setNumero("Altura", c.getAltura());
     setNumero("Peso", c.getPeso());
     setNumero("Pulso", c.getPulsaciones());
-    setNumero("Years", c.getAniosContrato());
+    setNumero("Years", c.getAniosRestantes());
     setDinero("Ficha", c.getSalario());
     setDinero("Claus", c.getClausula());
     // Ratings are cut, not rounded: 74.9 is 74.

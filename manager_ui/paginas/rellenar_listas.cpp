@@ -36,11 +36,6 @@ std::string dineroAbreviado(int importe)
     return texto;
 }
 
-int aniosRestantes(const CCorredor* c)
-{
-    return c->getAniosContrato() - c->getAnioContrato();
-}
-
 // Columns 0 to 3 of the sale row, shared by the short team-rider row.
 void agregarCabeceraMercado(const CCorredor* c, Multilista* lista)
 {
@@ -150,7 +145,7 @@ bool rellenarListaCorredores(CCorredor* const* corredores, int numero, Multilist
         numeroEnCelda(lista, 13, int(c->getForma()));
         numeroEnCelda(lista, 14, c->getMoral());
         numeroEnCelda(lista, 15, int(c->getEnergia()));
-        numeroEnCelda(lista, 16, aniosRestantes(c));
+        numeroEnCelda(lista, 16, c->getAniosRestantes());
         lista->setTexto(dineroAbreviado(c->getClausula()).c_str(), 17, -1, c->getClausula());
         lista->setTexto(dineroAbreviado(c->getSalario()).c_str(), 18, -1, c->getSalario());
     }
@@ -190,7 +185,7 @@ void agregarFilaMercado(const CCorredor* corredor, Multilista* lista)
         return;
     }
     lista->setTexto(equipo->getNombre(), 4, -1, equipo->getId());
-    numeroEnCelda(lista, 5, aniosRestantes(corredor));
+    numeroEnCelda(lista, 5, corredor->getAniosRestantes());
     lista->setTexto(dineroAbreviado(corredor->getClausula()).c_str(), 6, -1, corredor->getClausula());
     lista->setTexto(dineroAbreviado(corredor->getSalario()).c_str(), 7, -1, corredor->getSalario());
 }

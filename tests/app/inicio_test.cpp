@@ -297,15 +297,18 @@ TEST_F(InicioTest, FailuresBeforeTheEngineShowTheirMessageWithNoOwnerAndWriteNoS
         const char* mensaje;
         bool escribeSetup;
     };
+    // Before the texts are loaded the game says in its own words what to do, not the code's placeholder.
+    const std::string sinRegistro = "mensaje sin dueño: Rodalia's install folder is not recorded, or is gone: run "
+                                    "./play.sh from the game's sources, or record the folder with tools/registrar "
+                                    "FOLDER (build/tools/registrar).";
     const Caso casos[] = {
-        // Before the texts are loaded the code's lookup gives its placeholder.
-        {"registry value missing", [&] { tmp.escribir("registry.ini", ""); }, "mensaje sin dueño: ?REGI", false},
+        {"registry value missing", [&] { tmp.escribir("registry.ini", ""); }, sinRegistro.c_str(), false},
         {"install folder absent",
          [&] {
              tmp.escribir("registry.ini",
                  "[HKEY_LOCAL_MACHINE/Software/Brasvent/PCRodalia]\nszDirInstall=" + tmp.ruta() + "nowhere/\n");
          },
-         "mensaje sin dueño: ?REGI", false},
+         sinRegistro.c_str(), false},
         {"window not created", [] { setenv("SDL_VIDEODRIVER", "no-such-driver", 1); }, "mensaje sin dueño: No window",
          true},
         {"file layer not switched on", [] { CSistemaFicheros::activar(); }, nullptr, true},

@@ -103,11 +103,13 @@ TEST_F(JuegoPantalla, FirstRunShowsTheIntroThenTheStartScreenWithItsCursorAndClo
 
 TEST_F(JuegoPantalla, StartUpFailuresSayWhyAndEndWithMinusOne)
 {
-    // No install folder in the registry: the placeholder of the untranslated text, nothing written anywhere.
+    // No install folder in the registry: the game's own words say what to do, nothing written anywhere.
     escribirRegistro("");
     arrancar({{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,ok"}});
     EXPECT_EQ(esperarFin(), 255);
-    EXPECT_NE(errores().find("?REGI"), std::string::npos) << errores();
+    EXPECT_NE(errores().find("install folder is not recorded"), std::string::npos) << errores();
+    EXPECT_NE(errores().find("./play.sh"), std::string::npos) << errores();
+    EXPECT_EQ(errores().find("?REGI"), std::string::npos) << errores();
     EXPECT_FALSE(haySetup(instalacion));
     EXPECT_FALSE(haySetup(trabajo));
 

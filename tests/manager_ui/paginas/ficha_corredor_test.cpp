@@ -124,6 +124,25 @@ TEST_F(FichaCorredorTest, VentaYRenovacionSeExcluyenYSeAplicanConOk)
     EXPECT_TRUE(c->getRenovar());
 }
 
+TEST_F(FichaCorredorTest, LosAniosQueQuedanSonLosDeLaListaDeLaPlantilla)
+{
+    // A three-year contract signed now: in its first season two more follow; in its last, none (he leaves at its
+    // end unless renewed), as the squad list counts them. The card once showed the contract's whole length.
+    CCorredor* c = rider(0);
+    c->fichar(c->getEquipo(), c->getSalario(), c->getClausula(), 3);
+    c->avanzarAnio(); // a signing's first season end only clears its flag
+    for (const int quedan : {2, 1, 0}) {
+        SCOPED_TRACE(quedan);
+        abrir(c->getId(), true, true);
+        EXPECT_EQ(texto("Years", TC_TEXTO), std::to_string(quedan));
+        pulsar("OK");
+        if (quedan > 0) {
+            ASSERT_TRUE(c->avanzarAnio());
+        }
+    }
+    EXPECT_TRUE(c->ultimoAnioContrato());
+}
+
 TEST_F(FichaCorredorTest, UnCorredorDesconocidoDejaLosTextosDelScript)
 {
     const bool venta = rider(0)->getEnVenta();
