@@ -3,6 +3,7 @@
 // seeded, the fixture's scripts with another transfer market, and a step of the calendar.
 #include "season/azar_registros.h"
 #include "season/noticias.h"
+#include "platform/reloj.h"
 
 #include "resultado_falso.h"
 #include "temporada_fixture.h"
@@ -18,6 +19,9 @@ protected:
     void SetUp() override
     {
         Temporada::SetUp();
+        // The career's own draws too (listings, the computer teams' market): a career made in the test takes this
+        // seed instead of the clock's.
+        plataforma::fijarSemillaReloj(24);
         crearNoticias();
         semillaParticipantes().setSemilla(21);
         semillaCorredores().setSemilla(22);
@@ -26,6 +30,7 @@ protected:
     void TearDown() override
     {
         liberarNoticias();
+        plataforma::fijarSemillaReloj(std::nullopt);
         Temporada::TearDown();
     }
 
