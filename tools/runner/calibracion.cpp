@@ -1,6 +1,7 @@
 #include "tools/runner/calibracion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <set>
@@ -238,6 +239,16 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>
     for (size_t i = 0; i < ll.size(); ++i)
         if (grupoDe[i] < mayor && obs.escapados.count(ll[i].idCiclista))
             m.escapadaCazada = false;
+    m.huecoDiezMin = 1e9;
+    for (size_t i = 1; i < ll.size() && i < 10; ++i)
+        m.huecoDiezMin = std::min(m.huecoDiezMin, (ll[i].tiempo - ll[i - 1].tiempo) / 1000.0);
+    if (ll.size() < 2)
+        m.huecoDiezMin = 0;
+    for (size_t i = 1; i < ll.size() && caso.perfil != PerfilEtapa::CONTRARRELOJ; ++i) {
+        const auto a = realismo.cruces.find(ll[i - 1].idCiclista), b = realismo.cruces.find(ll[i].idCiclista);
+        if (ll[i].tiempo == ll[i - 1].tiempo && a != realismo.cruces.end() && b != realismo.cruces.end())
+            m.mismoTiempoMax = std::max(m.mismoTiempoMax, std::fabs(b->second - a->second));
+    }
     return m;
 }
 
@@ -279,6 +290,9 @@ void comprobar(TResultadoCaso& r)
         if (c.segundosRuedaTope > 0 && m.ruedaMax > c.segundosRuedaTope)
             fallo(textoFormato("seed %d: a rider on another's wheel for %.0f s (at most %.0f)", m.semilla, m.ruedaMax,
                 c.segundosRuedaTope));
+        if (c.segundosMismoTiempoTope > 0 && m.mismoTiempoMax > c.segundosMismoTiempoTope)
+            fallo(textoFormato("seed %d: two riders %.1f s apart on the line given one time (at most %.1f)", m.semilla,
+                m.mismoTiempoMax, c.segundosMismoTiempoTope));
         if (m.abandonos > c.abandonosMax)
             fallo(textoFormato("seed %d: %.1f %% abandon", m.semilla, 100 * m.abandonos));
         if (!m.contradicciones.empty())
@@ -330,6 +344,9 @@ void comprobar(TResultadoCaso& r)
             fraccion(ms, [](const TMedidaEtapa& m) { return m.fugaCazadaKm >= 0 && m.fugaCazadaKm <= FUGA_KM_CAZA; }),
             "a move caught in the last 25 km");
     }
+    exigir(c.fraccionDiezSeparados,
+        fraccion(ms, [&](const TMedidaEtapa& m) { return m.huecoDiezMin >= c.segundosSeparacionDiez; }),
+        "the first ten on times of their own");
     exigir(c.fraccionDecimo,
         fraccion(ms,
             [&](const TMedidaEtapa& m) {
@@ -395,7 +412,10 @@ std::vector<TCasoCalibracion> casosCalibracion()
             // Ridden alone: a rider passes another without joining his group, and no rider stays long on a
             // wheel (docs/calibration.md).
             .segundosAcompanadoTope = SEGUNDOS_ACOMPANADO_CRONO,
-            .segundosRuedaTope = SEGUNDOS_RUEDA_CRONO},
+            .segundosRuedaTope = SEGUNDOS_RUEDA_CRONO,
+            // Each rider his own speed: the first ten on times of their own, not on a speed row they share.
+            .fraccionDiezSeparados = 0.5,
+            .segundosSeparacionDiez = 0.5},
         // The short steep climb 6 km from the finish splits the bunch: a full bunch reaches the line together in
         // at most half the seeds, and most winners are climbers or punchy riders (the field has one climber a
         // team: twenty), not sprinters.
@@ -446,6 +466,7 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
         o.invariantes = true;
         CRevisorComentario revisor;
         CObservadorRealismo realismo;
+        realismo.puntoLlegada = CRecorridoGenerado(caso.perfil, caso.km).getPuntoLlegada();
         o.observador = [&](CEstadoCarrera& e, int paso) {
             obs.observar(e, paso);
             realismo.observar(e, paso);
@@ -468,7 +489,7 @@ void escribirCabeceraCalibracion(const TCasoCalibracion& c, std::ostream& salida
 {
     salida << textoFormato("CASE %s %d KM, %d SEEDS\n", c.nombre.c_str(), c.km, c.semillas);
     salida << "   seed   km/h   rank  group%  groups   tenth     break caught  aband%   energy  us/step worst"
-              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught\n";
+              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught  same^  ten-gap\n";
 }
 
 void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
@@ -479,11 +500,12 @@ void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
         m.kmhCiclistaMax, m.kmhLlanoMax, m.kmhBajada, m.saltosAtras, 100 * m.fraccionAcompanado, m.acompanadoMax, m.ruedaMax);
     // The move: riders, lead (m:ss), the km it went at and the km to the finish where it was caught.
     if (m.fugaTamanio > 0)
-        salida << textoFormato(" %5d %3d:%02d %5.0f %6s\n", m.fugaTamanio, static_cast<int>(m.fugaLead) / 60,
+        salida << textoFormato(" %5d %3d:%02d %5.0f %6s", m.fugaTamanio, static_cast<int>(m.fugaLead) / 60,
             static_cast<int>(m.fugaLead) % 60, m.fugaKm,
             m.fugaCazadaKm < 0 ? "no" : textoFormato("%.0f", m.fugaCazadaKm).c_str());
     else
-        salida << "     -      -     -      -\n";
+        salida << "     -      -     -      -";
+    salida << textoFormato(" %6.1f %8.1f\n", m.mismoTiempoMax, m.huecoDiezMin);
 }
 
 void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)

@@ -40,6 +40,12 @@ struct TCasoCalibracion {
     // No rider in a group with others, nor on another's wheel (in any group), longer than these seconds, every seed;
     // 0 not checked.
     double segundosAcompanadoTope = 0, segundosRuedaTope = 0;
+    // No two riders next to each other in the finish order given one time more than this apart on the line, every
+    // seed; 0 not checked.
+    double segundosMismoTiempoTope = 0;
+    // Share of the seeds in which no two of the first ten finish within this many seconds of each other (0: not
+    // checked): against the clock each rider rides his own speed, and two times that match are chance.
+    double fraccionDiezSeparados = 0, segundosSeparacionDiez = 0;
 };
 
 // What one race gave.
@@ -73,6 +79,10 @@ struct TMedidaEtapa {
     double acompanadoMax = 0;        // seconds: the longest a rider rode in a group with others
     double fraccionAcompanado = 0;   // share of rider-time in a group with others
     double ruedaMax = 0;             // seconds: the longest a rider rode on another's wheel (observador_realismo.h)
+    // Seconds: the largest gap, as a spectator saw them cross the line, between two riders next to each other in
+    // the finish order who were given one time (a road race's time group joins only riders within a second).
+    double mismoTiempoMax = 0;
+    double huecoDiezMin = 0; // seconds: the smallest gap between two riders next to each other in the first ten
     std::vector<std::string> contradicciones; // commentary that the race contradicts (revisor_comentario.h)
 };
 
