@@ -37,7 +37,7 @@ constexpr const char* AJUSTES_POR_DEFECTO = "scripts/ia+.ini";
 constexpr const char* AYUDA =
     "usage: calibracion [options]\n"
     "Races the calibration cases over many seeds and checks them against their marks (docs/calibration.md).\n"
-    "  --case NAME          flat, mountain, time-trial, hilly or flat-21 (all five)\n"
+    "  --case NAME          flat, mountain, time-trial, hilly, flat-21, punchy or punchy-mountain (all seven)\n"
     "  --seeds N            seeds per case (20; 1 to 1000)\n"
     "  --first N            the first seed (1; 1 to 1000000000)\n"
     "  --km N               the stage's length (the case's; 1 to 1000)\n"
@@ -57,6 +57,10 @@ constexpr double KMH_GRUPO_TOPE = 90, KMH_CICLISTA_TOPE = 100, KMH_LLANO_TOPE = 
 constexpr int TRAZA_MAXIMA = 86400;
 // Against the clock: seconds a rider may ride in another's group, and on another's wheel.
 constexpr double SEGUNDOS_ACOMPANADO_CRONO = 5, SEGUNDOS_RUEDA_CRONO = 5;
+// A road race's time group joins a rider to the one ahead only when he crossed within a second of him. The tool
+// sees a rider cross where a spectator sees him (his group's head less his row), the judge where his move leads
+// (his target cell): in a finish sprint, riders moving up through their group, the two differ by up to 0.3 s each.
+constexpr double SEGUNDOS_MISMO_TIEMPO = 1.6;
 
 int valorTerreno(const TCorredorCampo& c, PerfilEtapa p)
 {
@@ -64,6 +68,7 @@ int valorTerreno(const TCorredorCampo& c, PerfilEtapa p)
     case PerfilEtapa::MONTANA:
         return c.subida;
     case PerfilEtapa::ONDULADO:
+    case PerfilEtapa::EXPLOSIVO:
         // A short steep climb near the finish belongs to the climbers and to the punchy riders, who climb it with
         // the best and still sprint (climbing and sprinting alike): a rider counts as the better of the two.
         return std::max(c.subida, (c.subida + c.sprint) / 2);
@@ -244,10 +249,17 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>
         m.huecoDiezMin = std::min(m.huecoDiezMin, (ll[i].tiempo - ll[i - 1].tiempo) / 1000.0);
     if (ll.size() < 2)
         m.huecoDiezMin = 0;
-    for (size_t i = 1; i < ll.size() && caso.perfil != PerfilEtapa::CONTRARRELOJ; ++i) {
-        const auto a = realismo.cruces.find(ll[i - 1].idCiclista), b = realismo.cruces.find(ll[i].idCiclista);
-        if (ll[i].tiempo == ll[i - 1].tiempo && a != realismo.cruces.end() && b != realismo.cruces.end())
-            m.mismoTiempoMax = std::max(m.mismoTiempoMax, std::fabs(b->second - a->second));
+    // Each group given one time, in the order its riders were seen to cross: the largest gap between two of them.
+    for (size_t i = 0; i < ll.size() && caso.perfil != PerfilEtapa::CONTRARRELOJ;) {
+        size_t j = i;
+        std::vector<double> vistos;
+        for (; j < ll.size() && ll[j].tiempo == ll[i].tiempo; ++j)
+            if (const auto v = realismo.cruces.find(ll[j].idCiclista); v != realismo.cruces.end())
+                vistos.push_back(v->second);
+        std::sort(vistos.begin(), vistos.end());
+        for (size_t k = 1; k < vistos.size(); ++k)
+            m.mismoTiempoMax = std::max(m.mismoTiempoMax, vistos[k] - vistos[k - 1]);
+        i = j;
     }
     return m;
 }
@@ -320,6 +332,10 @@ void comprobar(TResultadoCaso& r)
             fallo(textoFormato("bunch finish in %.0f %% of the seeds (at most %.0f %%)", 100 * bunch,
                 100 * c.fraccionBunchSprintMax));
     }
+    if (c.grupoGanadorMax > 0)
+        exigir(c.fraccionSeleccion,
+            fraccion(ms, [&](const TMedidaEtapa& m) { return m.fraccionGrupoGanador <= c.grupoGanadorMax; }),
+            "a selection ahead");
     exigir(c.fraccionEscapadaMinuto,
         fraccion(ms, [](const TMedidaEtapa& m) { return m.escapadaMaxima >= LEAD_MINUTO; }), "a break a minute clear");
     if (c.fraccionEscapadaMinuto > 0) {
@@ -379,7 +395,8 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .kmhGrupoTope = KMH_GRUPO_TOPE,
             .kmhCiclistaTope = KMH_CICLISTA_TOPE,
             .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true},
+            .sinSaltosAtras = true,
+            .segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO},
         {.nombre = "mountain",
             .perfil = PerfilEtapa::MONTANA,
             .km = 160,
@@ -395,7 +412,8 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .kmhGrupoTope = KMH_GRUPO_TOPE,
             .kmhCiclistaTope = KMH_CICLISTA_TOPE,
             .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true},
+            .sinSaltosAtras = true,
+            .segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO},
         {.nombre = "time-trial",
             .perfil = PerfilEtapa::CONTRARRELOJ,
             .km = 40,
@@ -428,7 +446,8 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .kmhGrupoTope = KMH_GRUPO_TOPE,
             .kmhCiclistaTope = KMH_CICLISTA_TOPE,
             .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true},
+            .sinSaltosAtras = true,
+            .segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO},
         {.nombre = "flat-21",
             .perfil = PerfilEtapa::LLANO,
             .km = 180,
@@ -440,7 +459,34 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .kmhGrupoTope = KMH_GRUPO_TOPE,
             .kmhCiclistaTope = KMH_CICLISTA_TOPE,
             .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true},
+            .sinSaltosAtras = true,
+            .segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO},
+        // A flat stage but for a climb of 2 km at 9 % whose summit is 5 km from the finish, and the same road told
+        // to the race as a mountain stage. Real racing: the climb splits the bunch and a climber or a punchy rider
+        // wins from a selection of at most a quarter of the field, whatever the label. Measured (the winner's rank
+        // among the climbers and punchy riders, the share of seeds won from such a selection), not held yet: see
+        // docs/calibration.md.
+        {.nombre = "punchy",
+            .perfil = PerfilEtapa::EXPLOSIVO,
+            .km = 120,
+            .rangoGanador = 20,
+            .grupoGanadorMax = 0.25,
+            .kmhGrupoTope = KMH_GRUPO_TOPE,
+            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
+            .kmhLlanoTope = KMH_LLANO_TOPE,
+            .sinSaltosAtras = true,
+            .segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO},
+        {.nombre = "punchy-mountain",
+            .perfil = PerfilEtapa::EXPLOSIVO,
+            .tipoEtapa = 1,
+            .km = 120,
+            .rangoGanador = 20,
+            .grupoGanadorMax = 0.25,
+            .kmhGrupoTope = KMH_GRUPO_TOPE,
+            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
+            .kmhLlanoTope = KMH_LLANO_TOPE,
+            .sinSaltosAtras = true,
+            .segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO},
     };
 }
 
@@ -453,7 +499,7 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
     for (int s = primeraSemilla; s < primeraSemilla + caso.semillas; ++s) {
         std::vector<TEquipoCampo> campo = CContextoCampo::generar(s, caso.equipos, caso.porEquipo);
         const int corredores = caso.equipos * caso.porEquipo;
-        const CEtapaGenerada etapa(caso.perfil, caso.km, campo, -1);
+        const CEtapaGenerada etapa(caso.perfil, caso.km, campo, -1, caso.tipoEtapa);
         CObservadorCalibracion obs(
             CRecorridoGenerado(caso.perfil, caso.km).getPuntoLlegada(), caso.perfil != PerfilEtapa::CONTRARRELOJ);
         TOpcionesEtapa o;
@@ -524,6 +570,11 @@ void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)
             kmh / n, c.rangoGanador,
             100 * fraccion(r.medidas, [&](const TMedidaEtapa& m) { return m.rangoGanador <= c.rangoGanador; }),
             100 * fraccion(r.medidas, [](const TMedidaEtapa& m) { return m.rangoGanador == 1; }), us / n, peor);
+        if (c.grupoGanadorMax > 0)
+            salida << textoFormato("SELECTION won from a time group of at most %.0f %% of the finishers in %.0f %%\n",
+                100 * c.grupoGanadorMax,
+                100 * fraccion(r.medidas,
+                          [&](const TMedidaEtapa& m) { return m.fraccionGrupoGanador <= c.grupoGanadorMax; }));
     }
     for (const std::string& f : r.fallos)
         salida << "FAIL " << f << "\n";
