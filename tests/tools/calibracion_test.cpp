@@ -44,11 +44,12 @@ TEST_P(CalibracionTest, CumpleSusMarcasEnPocasSemillas)
 }
 
 // The punchy cases hold only marks of every seed (speeds, no jumps back, one time only within a second, the
-// commentary and the invariants): four seeds each.
+// commentary and the invariants): four seeds each. The optimised pass runs this binary in three shards, which deal
+// the tests out in turn: in this order the three longest cases (mountain, hilly, flat) fall in three shards.
 INSTANTIATE_TEST_SUITE_P(Casos, CalibracionTest,
-    testing::Values(TCasoPrueba{"flat", SEMILLAS}, TCasoPrueba{"mountain", SEMILLAS}, TCasoPrueba{"time-trial", SEMILLAS},
-        TCasoPrueba{"hilly", SEMILLAS}, TCasoPrueba{"flat-21", SEMILLAS}, TCasoPrueba{"punchy", 4},
-        TCasoPrueba{"punchy-mountain", 4}),
+    testing::Values(TCasoPrueba{"flat", SEMILLAS}, TCasoPrueba{"time-trial", SEMILLAS}, TCasoPrueba{"hilly", SEMILLAS},
+        TCasoPrueba{"punchy", 4}, TCasoPrueba{"mountain", SEMILLAS}, TCasoPrueba{"punchy-mountain", 4},
+        TCasoPrueba{"flat-21", SEMILLAS}),
     [](const testing::TestParamInfo<TCasoPrueba>& i) {
         std::string n = i.param.nombre;
         std::replace(n.begin(), n.end(), '-', '_');
