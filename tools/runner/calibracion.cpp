@@ -381,7 +381,7 @@ void comprobarMarcas(TResultadoCaso& r)
 
 std::vector<TCasoCalibracion> casosCalibracion()
 {
-    return {
+    std::vector<TCasoCalibracion> casos = {
         {.nombre = "flat",
             .perfil = PerfilEtapa::LLANO,
             .km = 180,
@@ -391,12 +391,7 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .fraccionBunchSprint = 0.51,
             .fraccionEscapadaMinuto = 0.5,
             .fraccionFuga = 0.51,
-            .abandonosMax = 0.02,
-            .kmhGrupoTope = KMH_GRUPO_TOPE,
-            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
-            .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true,
-            .segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO},
+            .abandonosMax = 0.02},
         {.nombre = "mountain",
             .perfil = PerfilEtapa::MONTANA,
             .km = 160,
@@ -408,12 +403,7 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .diferenciaDecimoMin = 30,
             .diferenciaDecimoMax = 360,
             .fraccionDecimo = 0.51,
-            .gruposMin = 5,
-            .kmhGrupoTope = KMH_GRUPO_TOPE,
-            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
-            .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true,
-            .segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO},
+            .gruposMin = 5},
         {.nombre = "time-trial",
             .perfil = PerfilEtapa::CONTRARRELOJ,
             .km = 40,
@@ -423,10 +413,6 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .diferenciaDecimoMin = 30,
             .diferenciaDecimoMax = 180,
             .fraccionDecimo = 0.51,
-            .kmhGrupoTope = KMH_GRUPO_TOPE,
-            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
-            .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true,
             // Ridden alone: a rider passes another without joining his group, and no rider stays long on a
             // wheel (docs/calibration.md).
             .segundosAcompanadoTope = SEGUNDOS_ACOMPANADO_CRONO,
@@ -442,12 +428,7 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .km = 170,
             .rangoGanador = 20,
             .fraccionGanadorBueno = 0.55,
-            .fraccionBunchSprintMax = 0.5,
-            .kmhGrupoTope = KMH_GRUPO_TOPE,
-            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
-            .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true,
-            .segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO},
+            .fraccionBunchSprintMax = 0.5},
         {.nombre = "flat-21",
             .perfil = PerfilEtapa::LLANO,
             .km = 180,
@@ -455,12 +436,7 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .porEquipo = 7,
             // Three teams still race a sprint for the finish, and one of the better sprinters usually wins it.
             .rangoGanador = 5,
-            .fraccionGanadorBueno = 0.6,
-            .kmhGrupoTope = KMH_GRUPO_TOPE,
-            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
-            .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true,
-            .segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO},
+            .fraccionGanadorBueno = 0.6},
         // A flat stage but for a climb of 2 km at 9 % whose summit is 5 km from the finish, and the same road told
         // to the race as a mountain stage. Real racing: the climb splits the bunch and a climber or a punchy rider
         // wins from a selection of at most a quarter of the field, whatever the label. Measured (the winner's rank
@@ -470,24 +446,23 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .perfil = PerfilEtapa::EXPLOSIVO,
             .km = 120,
             .rangoGanador = 20,
-            .grupoGanadorMax = 0.25,
-            .kmhGrupoTope = KMH_GRUPO_TOPE,
-            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
-            .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true,
-            .segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO},
-        {.nombre = "punchy-mountain",
-            .perfil = PerfilEtapa::EXPLOSIVO,
-            .tipoEtapa = 1,
-            .km = 120,
-            .rangoGanador = 20,
-            .grupoGanadorMax = 0.25,
-            .kmhGrupoTope = KMH_GRUPO_TOPE,
-            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
-            .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true,
-            .segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO},
+            .grupoGanadorMax = 0.25},
     };
+    TCasoCalibracion montana = casos.back();
+    montana.nombre = "punchy-mountain";
+    montana.tipoEtapa = static_cast<int>(TipoEtapa::MONTANA);
+    casos.push_back(montana);
+    // What a spectator would never see, in every case: groups and riders faster than racing allows, a rider falling
+    // back on the road; and in a road race one time given to riders who crossed more than a second apart.
+    for (TCasoCalibracion& c : casos) {
+        c.kmhGrupoTope = KMH_GRUPO_TOPE;
+        c.kmhCiclistaTope = KMH_CICLISTA_TOPE;
+        c.kmhLlanoTope = KMH_LLANO_TOPE;
+        c.sinSaltosAtras = true;
+        if (c.perfil != PerfilEtapa::CONTRARRELOJ)
+            c.segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO;
+    }
+    return casos;
 }
 
 TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta, const std::string& ajustes,

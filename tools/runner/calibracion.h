@@ -96,8 +96,8 @@ struct TResultadoCaso {
     std::vector<std::string> fallos; // marks missed, one text each; empty: the case holds
 };
 
-// The cases of the full table, 20 seeds each: flat 180 km, mountain 160 km, time trial 40 km, hilly 170 km and a
-// flat 180 km with 21 riders (three teams of seven).
+// The cases of the full table, 20 seeds each: flat 180 km, mountain 160 km, time trial 40 km, hilly 170 km, a
+// flat 180 km with 21 riders (three teams of seven), and the punchy 120 km told to the race as flat and as mountain.
 std::vector<TCasoCalibracion> casosCalibracion();
 
 // Checks a case's races against its marks; each mark missed, and each race that broke an invariant, adds a text.
