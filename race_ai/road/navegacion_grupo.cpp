@@ -27,6 +27,7 @@ constexpr const char* FORMATO_NAV =
 // Climbing slows a group less per slope point the steeper it gets: k = g x -2/27.
 constexpr float FACTOR_SUBIDA = -0.074074075f;
 constexpr float PENDIENTE_BAJADA = 4.0f; // a descent this steep or more
+constexpr float PASO_RITMO_CONTINUO = 0.002f; // a lone rider against the clock follows his pace this closely
 
 TAjustesNavegacion& ajustes()
 {
@@ -182,6 +183,8 @@ void GRP_NAV::update()
         destino = std::max(destino, a.velMinima);
         objetivo = buscarFila(destino);
         maximo = buscarFila(std::max(maxima, a.velMinima));
+        if (continuo)
+            repartirEntreFilas(destino);
         if (actual.indice > objetivo.indice || actual.indice > maximo.indice) {
             BRK = 1;
             // Faster than the road allows, a group slows at once; down to a pace it merely no longer wants, calmly.
@@ -203,6 +206,22 @@ void GRP_NAV::update()
         espera = actual->esperaFrenar * multiplicador;
     }
     borrarPeticiones();
+}
+
+void GRP_NAV::repartirEntreFilas(float destino)
+{
+    // Between the rows just below and just above the wanted speed he rides the upper one while he is behind
+    // the wanted speed's distance and the lower one while ahead of it; anywhere else (speeding up, slowing down)
+    // nothing is owed.
+    const TRefFila abajo = fila(objetivo.indice - 1);
+    if (objetivo.indice == 0 || !(abajo->kmh < destino && destino < objetivo->kmh) ||
+        (actual.indice != objetivo.indice && actual.indice != abajo.indice)) {
+        saldo = 0.0f;
+        return;
+    }
+    saldo += (destino - actual->kmh) * static_cast<float>(actual->ticks);
+    if (saldo < 0.0f)
+        objetivo = abajo;
 }
 
 std::string GRP_NAV::toString() const
@@ -239,6 +258,12 @@ void CArbitro::update(const CInterfazComportamientosGrupo* comportamientos)
         return;
     ultimaAplicada = ultimaMedia;
     GRP_NAV& nav = grupo->nav;
+    if (nav.continuo) {
+        if (std::fabs(nav.RTM - ultimaMedia) > PASO_RITMO_CONTINUO)
+            nav.RTM = ultimaMedia;
+        ultimaMedia = -1.0f;
+        return;
+    }
     if (nav.RTM < ultimaMedia - a.pasoRitmo * 0.5f)
         nav.subirRitmo();
     else if (nav.RTM > ultimaMedia + a.pasoRitmo * 0.5f)

@@ -60,6 +60,8 @@ public:
 
     // "GRP_NAV: SPD %d TGT %d MAX %d RTM %02.02f ACC(%d) BRK(%d)\nMODO %s RITMO_F %02.02f\n"
     std::string toString() const;
+    // For a `continuo` group: the row just below the target instead of it, while ahead of the wanted speed.
+    void repartirEntreFilas(float destino);
 
     CGrupo* grupo;
     const CTablaRecorrido* tabla;
@@ -74,6 +76,10 @@ public:
     TRefFila objetivo; // "TGT"
     TRefFila maximo;   // "MAX"
     float dificultad = 0.0f;
+    // A lone rider against the clock rides his own pace, not the nearest pace step, and a speed between two rows
+    // of the ladder as the share of time he spends on each.
+    bool continuo = false;
+    float saldo = 0.0f; // km/h x ticks ridden above (positive: below) the wanted speed, between those two rows
 };
 
 class CInterfazComportamientosGrupo;

@@ -2,6 +2,7 @@
 // racing (the full 20-seed table is `calibracion`, see the README).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -20,20 +21,40 @@ TCasoCalibracion caso(const std::string& nombre)
     return {};
 }
 
-class CalibracionTest : public testing::TestWithParam<const char*> {};
+struct TCasoPrueba {
+    const char* nombre;
+    int semillas;
+};
+void PrintTo(const TCasoPrueba& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
+class CalibracionTest : public testing::TestWithParam<TCasoPrueba> {};
 
 TEST_P(CalibracionTest, CumpleSusMarcasEnPocasSemillas)
 {
-    TCasoCalibracion c = caso(GetParam());
-    c.semillas = SEMILLAS;
+    TCasoCalibracion c = caso(GetParam().nombre);
+    c.semillas = GetParam().semillas;
     const TResultadoCaso r = calibrar(c, RODALIA_INSTALL_DIR, "scripts/ia+.ini");
     std::ostringstream tabla;
     escribirCalibracion(r, tabla);
-    ASSERT_EQ(r.medidas.size(), static_cast<size_t>(SEMILLAS));
+    ASSERT_EQ(r.medidas.size(), static_cast<size_t>(c.semillas));
     EXPECT_TRUE(r.fallos.empty()) << tabla.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, CalibracionTest, testing::Values("flat", "mountain", "time-trial", "hilly", "flat-21"));
+// The punchy cases hold only marks of every seed (speeds, no jumps back, one time only within a second, the
+// commentary and the invariants): four seeds each. The optimised pass runs this binary in three shards, which deal
+// the tests out in turn: in this order the three longest cases (mountain, hilly, flat) fall in three shards.
+INSTANTIATE_TEST_SUITE_P(Casos, CalibracionTest,
+    testing::Values(TCasoPrueba{"flat", SEMILLAS}, TCasoPrueba{"time-trial", SEMILLAS}, TCasoPrueba{"hilly", SEMILLAS},
+        TCasoPrueba{"punchy", 4}, TCasoPrueba{"mountain", SEMILLAS}, TCasoPrueba{"punchy-mountain", 4},
+        TCasoPrueba{"flat-21", SEMILLAS}),
+    [](const testing::TestParamInfo<TCasoPrueba>& i) {
+        std::string n = i.param.nombre;
+        std::replace(n.begin(), n.end(), '-', '_');
+        return n;
+    });
 
 TEST(Calibracion, CadaMarcaIncumplidaSeNombra)
 {
@@ -45,12 +66,14 @@ TEST(Calibracion, CadaMarcaIncumplidaSeNombra)
     c.rangoGanador = 0; // nobody ranks above the best
     c.diferenciaDecimoMin = 1000;
     c.kmhGrupoTope = 1; // every group rides faster than 1 km/h
+    c.segundosSeparacionDiez = 1000; // no two of the first ten that close
     const TResultadoCaso r = calibrar(c, RODALIA_INSTALL_DIR, "scripts/ia+.ini");
-    ASSERT_EQ(r.fallos.size(), 4u);
+    ASSERT_EQ(r.fallos.size(), 5u);
     EXPECT_NE(r.fallos[0].find("km/h outside"), std::string::npos) << r.fallos[0];
     EXPECT_NE(r.fallos[1].find("a group at"), std::string::npos) << r.fallos[1];
     EXPECT_NE(r.fallos[2].find("won by one of the best"), std::string::npos) << r.fallos[2];
-    EXPECT_NE(r.fallos[3].find("tenth"), std::string::npos) << r.fallos[3];
+    EXPECT_NE(r.fallos[3].find("the first ten on times of their own"), std::string::npos) << r.fallos[3];
+    EXPECT_NE(r.fallos[4].find("tenth"), std::string::npos) << r.fallos[4];
 }
 
 // Marks of "at most": the favourite may win often but not nearly always (mountain), and a short steep climb near the
@@ -107,6 +130,9 @@ TEST(Calibracion, MedidasDeRealismo)
     EXPECT_EQ(m.saltosAtras, 0);
     EXPECT_GT(m.fraccionAcompanado, 0.9);
     EXPECT_GT(m.acompanadoMax, 60);
+    // A bunch finish: riders given one time, seen crossing one after the other well within a second or so.
+    EXPECT_GT(m.mismoTiempoMax, 0);
+    EXPECT_LE(m.mismoTiempoMax, 1.6);
     TCasoCalibracion crono = caso("time-trial");
     crono.semillas = 1;
     crono.km = 2;
@@ -124,7 +150,7 @@ TEST(Calibracion, OpcionesErroneas)
         const char* error;
     };
     const TCaso casos[] = {
-        {{"--case", "pave"}, "--case takes one of flat, mountain, time-trial, hilly, flat-21, not \"pave\"\n"},
+        {{"--case", "pave"}, "--case takes one of flat, mountain, time-trial, hilly, flat-21, punchy, punchy-mountain, not \"pave\"\n"},
         {{"--seeds", "0"}, "--seeds takes a whole number from 1 to 1000, not \"0\"\n"},
         {{"--first", "1000000001"}, "--first takes a whole number from 1 to 1000000000, not \"1000000001\"\n"},
         {{"--trace"}, "--trace wants a value\n"},
@@ -165,6 +191,41 @@ TEST(Calibracion, UnaLineaPorSemillaSegunAcaba)
     EXPECT_LT(fila8, media);
 }
 } // namespace
+
+// Two riders given one time while they crossed further apart than the mark fail their seed; against the clock the
+// first ten must be apart in the share of seeds asked.
+TEST(Calibracion, MarcasDeLaLlegada)
+{
+    struct TCaso {
+        std::vector<double> mismoTiempo, huecoDiez;
+        const char* fallo; // nullptr: the case holds
+    };
+    const TCaso casos[] = {
+        {{0.4, 1.6}, {0.6, 0.1}, nullptr},
+        {{0.4, 2.5}, {0.6, 0.1}, "seed 2: two riders 2.5 s apart on the line given one time"},
+        {{0.4, 0.4}, {0.1, 0.6, 0.2}, "the first ten on times of their own in 33 %"},
+    };
+    for (const TCaso& k : casos) {
+        TResultadoCaso r;
+        r.caso.segundosMismoTiempoTope = 1.6;
+        r.caso.fraccionDiezSeparados = 0.5;
+        r.caso.segundosSeparacionDiez = 0.5;
+        for (size_t i = 0; i < std::max(k.mismoTiempo.size(), k.huecoDiez.size()); ++i) {
+            TMedidaEtapa m;
+            m.semilla = static_cast<int>(i) + 1;
+            m.terminada = true;
+            m.mismoTiempoMax = i < k.mismoTiempo.size() ? k.mismoTiempo[i] : 0;
+            m.huecoDiezMin = i < k.huecoDiez.size() ? k.huecoDiez[i] : 1;
+            r.medidas.push_back(m);
+        }
+        comprobarMarcas(r);
+        SCOPED_TRACE(k.fallo ? k.fallo : "holds");
+        ASSERT_EQ(r.fallos.size(), k.fallo ? 1u : 0u);
+        if (k.fallo) {
+            EXPECT_EQ(r.fallos[0].rfind(k.fallo, 0), 0u) << r.fallos[0];
+        }
+    }
+}
 
 // A race stopped by a broken invariant fails its case, naming the seed, the step and the invariant.
 TEST(Calibracion, UnInvarianteRotoEsUnFallo)

@@ -165,7 +165,7 @@ TEST(RunnerEtapa, ArgumentosErroneos)
         {{"--riders", "21"}, "--riders takes a whole number from 1 to 20, not \"21\""},
         {{"--player", "-2"}, "--player takes a whole number from -1 to 999, not \"-2\""},
         {{"--max-steps", "-1"}, "--max-steps takes a whole number from 0 to 100000000, not \"-1\""},
-        {{"--profile", "luna"}, "--profile takes flat, hilly, mountain or time-trial, not \"luna\""},
+        {{"--profile", "luna"}, "--profile takes flat, hilly, mountain, time-trial or punchy, not \"luna\""},
         {{"--format", "xml"}, "--format takes text or json, not \"xml\""},
         {{"--seed"}, "--seed wants a value"},
         {{"--order", "5:1"}, "--order takes STEP:RIDER:ORDER or STEP:RIDER:ORDER:TARGET"},

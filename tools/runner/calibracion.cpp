@@ -1,6 +1,7 @@
 #include "tools/runner/calibracion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <set>
@@ -36,7 +37,7 @@ constexpr const char* AJUSTES_POR_DEFECTO = "scripts/ia+.ini";
 constexpr const char* AYUDA =
     "usage: calibracion [options]\n"
     "Races the calibration cases over many seeds and checks them against their marks (docs/calibration.md).\n"
-    "  --case NAME          flat, mountain, time-trial, hilly or flat-21 (all five)\n"
+    "  --case NAME          flat, mountain, time-trial, hilly, flat-21, punchy or punchy-mountain (all seven)\n"
     "  --seeds N            seeds per case (20; 1 to 1000)\n"
     "  --first N            the first seed (1; 1 to 1000000000)\n"
     "  --km N               the stage's length (the case's; 1 to 1000)\n"
@@ -56,6 +57,10 @@ constexpr double KMH_GRUPO_TOPE = 90, KMH_CICLISTA_TOPE = 100, KMH_LLANO_TOPE = 
 constexpr int TRAZA_MAXIMA = 86400;
 // Against the clock: seconds a rider may ride in another's group, and on another's wheel.
 constexpr double SEGUNDOS_ACOMPANADO_CRONO = 5, SEGUNDOS_RUEDA_CRONO = 5;
+// A road race's time group joins a rider to the one ahead only when he crossed within a second of him. The tool
+// sees a rider cross where a spectator sees him (his group's head less his row), the judge where his move leads
+// (his target cell): in a finish sprint, riders moving up through their group, the two differ by up to 0.3 s each.
+constexpr double SEGUNDOS_MISMO_TIEMPO = 1.6;
 
 int valorTerreno(const TCorredorCampo& c, PerfilEtapa p)
 {
@@ -63,6 +68,7 @@ int valorTerreno(const TCorredorCampo& c, PerfilEtapa p)
     case PerfilEtapa::MONTANA:
         return c.subida;
     case PerfilEtapa::ONDULADO:
+    case PerfilEtapa::EXPLOSIVO:
         // A short steep climb near the finish belongs to the climbers and to the punchy riders, who climb it with
         // the best and still sprint (climbing and sprinting alike): a rider counts as the better of the two.
         return std::max(c.subida, (c.subida + c.sprint) / 2);
@@ -238,6 +244,23 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>
     for (size_t i = 0; i < ll.size(); ++i)
         if (grupoDe[i] < mayor && obs.escapados.count(ll[i].idCiclista))
             m.escapadaCazada = false;
+    m.huecoDiezMin = 1e9;
+    for (size_t i = 1; i < ll.size() && i < 10; ++i)
+        m.huecoDiezMin = std::min(m.huecoDiezMin, (ll[i].tiempo - ll[i - 1].tiempo) / 1000.0);
+    if (ll.size() < 2)
+        m.huecoDiezMin = 0;
+    // Each group given one time, in the order its riders were seen to cross: the largest gap between two of them.
+    for (size_t i = 0; i < ll.size() && caso.perfil != PerfilEtapa::CONTRARRELOJ;) {
+        size_t j = i;
+        std::vector<double> vistos;
+        for (; j < ll.size() && ll[j].tiempo == ll[i].tiempo; ++j)
+            if (const auto v = realismo.cruces.find(ll[j].idCiclista); v != realismo.cruces.end())
+                vistos.push_back(v->second);
+        std::sort(vistos.begin(), vistos.end());
+        for (size_t k = 1; k < vistos.size(); ++k)
+            m.mismoTiempoMax = std::max(m.mismoTiempoMax, vistos[k] - vistos[k - 1]);
+        i = j;
+    }
     return m;
 }
 
@@ -279,6 +302,9 @@ void comprobar(TResultadoCaso& r)
         if (c.segundosRuedaTope > 0 && m.ruedaMax > c.segundosRuedaTope)
             fallo(textoFormato("seed %d: a rider on another's wheel for %.0f s (at most %.0f)", m.semilla, m.ruedaMax,
                 c.segundosRuedaTope));
+        if (c.segundosMismoTiempoTope > 0 && m.mismoTiempoMax > c.segundosMismoTiempoTope)
+            fallo(textoFormato("seed %d: two riders %.1f s apart on the line given one time (at most %.1f)", m.semilla,
+                m.mismoTiempoMax, c.segundosMismoTiempoTope));
         if (m.abandonos > c.abandonosMax)
             fallo(textoFormato("seed %d: %.1f %% abandon", m.semilla, 100 * m.abandonos));
         if (!m.contradicciones.empty())
@@ -306,6 +332,10 @@ void comprobar(TResultadoCaso& r)
             fallo(textoFormato("bunch finish in %.0f %% of the seeds (at most %.0f %%)", 100 * bunch,
                 100 * c.fraccionBunchSprintMax));
     }
+    if (c.grupoGanadorMax > 0)
+        exigir(c.fraccionSeleccion,
+            fraccion(ms, [&](const TMedidaEtapa& m) { return m.fraccionGrupoGanador <= c.grupoGanadorMax; }),
+            "a selection ahead");
     exigir(c.fraccionEscapadaMinuto,
         fraccion(ms, [](const TMedidaEtapa& m) { return m.escapadaMaxima >= LEAD_MINUTO; }), "a break a minute clear");
     if (c.fraccionEscapadaMinuto > 0) {
@@ -330,6 +360,9 @@ void comprobar(TResultadoCaso& r)
             fraccion(ms, [](const TMedidaEtapa& m) { return m.fugaCazadaKm >= 0 && m.fugaCazadaKm <= FUGA_KM_CAZA; }),
             "a move caught in the last 25 km");
     }
+    exigir(c.fraccionDiezSeparados,
+        fraccion(ms, [&](const TMedidaEtapa& m) { return m.huecoDiezMin >= c.segundosSeparacionDiez; }),
+        "the first ten on times of their own");
     exigir(c.fraccionDecimo,
         fraccion(ms,
             [&](const TMedidaEtapa& m) {
@@ -348,7 +381,7 @@ void comprobarMarcas(TResultadoCaso& r)
 
 std::vector<TCasoCalibracion> casosCalibracion()
 {
-    return {
+    std::vector<TCasoCalibracion> casos = {
         {.nombre = "flat",
             .perfil = PerfilEtapa::LLANO,
             .km = 180,
@@ -358,11 +391,7 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .fraccionBunchSprint = 0.51,
             .fraccionEscapadaMinuto = 0.5,
             .fraccionFuga = 0.51,
-            .abandonosMax = 0.02,
-            .kmhGrupoTope = KMH_GRUPO_TOPE,
-            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
-            .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true},
+            .abandonosMax = 0.02},
         {.nombre = "mountain",
             .perfil = PerfilEtapa::MONTANA,
             .km = 160,
@@ -374,11 +403,7 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .diferenciaDecimoMin = 30,
             .diferenciaDecimoMax = 360,
             .fraccionDecimo = 0.51,
-            .gruposMin = 5,
-            .kmhGrupoTope = KMH_GRUPO_TOPE,
-            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
-            .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true},
+            .gruposMin = 5},
         {.nombre = "time-trial",
             .perfil = PerfilEtapa::CONTRARRELOJ,
             .km = 40,
@@ -388,14 +413,13 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .diferenciaDecimoMin = 30,
             .diferenciaDecimoMax = 180,
             .fraccionDecimo = 0.51,
-            .kmhGrupoTope = KMH_GRUPO_TOPE,
-            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
-            .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true,
             // Ridden alone: a rider passes another without joining his group, and no rider stays long on a
             // wheel (docs/calibration.md).
             .segundosAcompanadoTope = SEGUNDOS_ACOMPANADO_CRONO,
-            .segundosRuedaTope = SEGUNDOS_RUEDA_CRONO},
+            .segundosRuedaTope = SEGUNDOS_RUEDA_CRONO,
+            // Each rider his own speed: the first ten on times of their own, not on a speed row they share.
+            .fraccionDiezSeparados = 0.5,
+            .segundosSeparacionDiez = 0.5},
         // The short steep climb 6 km from the finish splits the bunch: a full bunch reaches the line together in
         // at most half the seeds, and most winners are climbers or punchy riders (the field has one climber a
         // team: twenty), not sprinters.
@@ -404,11 +428,7 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .km = 170,
             .rangoGanador = 20,
             .fraccionGanadorBueno = 0.55,
-            .fraccionBunchSprintMax = 0.5,
-            .kmhGrupoTope = KMH_GRUPO_TOPE,
-            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
-            .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true},
+            .fraccionBunchSprintMax = 0.5},
         {.nombre = "flat-21",
             .perfil = PerfilEtapa::LLANO,
             .km = 180,
@@ -416,12 +436,33 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .porEquipo = 7,
             // Three teams still race a sprint for the finish, and one of the better sprinters usually wins it.
             .rangoGanador = 5,
-            .fraccionGanadorBueno = 0.6,
-            .kmhGrupoTope = KMH_GRUPO_TOPE,
-            .kmhCiclistaTope = KMH_CICLISTA_TOPE,
-            .kmhLlanoTope = KMH_LLANO_TOPE,
-            .sinSaltosAtras = true},
+            .fraccionGanadorBueno = 0.6},
+        // A flat stage but for a climb of 2 km at 9 % whose summit is 5 km from the finish, and the same road told
+        // to the race as a mountain stage. Real racing: the climb splits the bunch and a climber or a punchy rider
+        // wins from a selection of at most a quarter of the field, whatever the label. Measured (the winner's rank
+        // among the climbers and punchy riders, the share of seeds won from such a selection), not held yet: see
+        // docs/calibration.md.
+        {.nombre = "punchy",
+            .perfil = PerfilEtapa::EXPLOSIVO,
+            .km = 120,
+            .rangoGanador = 20,
+            .grupoGanadorMax = 0.25},
     };
+    TCasoCalibracion montana = casos.back();
+    montana.nombre = "punchy-mountain";
+    montana.tipoEtapa = static_cast<int>(TipoEtapa::MONTANA);
+    casos.push_back(montana);
+    // What a spectator would never see, in every case: groups and riders faster than racing allows, a rider falling
+    // back on the road; and in a road race one time given to riders who crossed more than a second apart.
+    for (TCasoCalibracion& c : casos) {
+        c.kmhGrupoTope = KMH_GRUPO_TOPE;
+        c.kmhCiclistaTope = KMH_CICLISTA_TOPE;
+        c.kmhLlanoTope = KMH_LLANO_TOPE;
+        c.sinSaltosAtras = true;
+        if (c.perfil != PerfilEtapa::CONTRARRELOJ)
+            c.segundosMismoTiempoTope = SEGUNDOS_MISMO_TIEMPO;
+    }
+    return casos;
 }
 
 TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta, const std::string& ajustes,
@@ -433,7 +474,7 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
     for (int s = primeraSemilla; s < primeraSemilla + caso.semillas; ++s) {
         std::vector<TEquipoCampo> campo = CContextoCampo::generar(s, caso.equipos, caso.porEquipo);
         const int corredores = caso.equipos * caso.porEquipo;
-        const CEtapaGenerada etapa(caso.perfil, caso.km, campo, -1);
+        const CEtapaGenerada etapa(caso.perfil, caso.km, campo, -1, caso.tipoEtapa);
         CObservadorCalibracion obs(
             CRecorridoGenerado(caso.perfil, caso.km).getPuntoLlegada(), caso.perfil != PerfilEtapa::CONTRARRELOJ);
         TOpcionesEtapa o;
@@ -446,6 +487,7 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
         o.invariantes = true;
         CRevisorComentario revisor;
         CObservadorRealismo realismo;
+        realismo.puntoLlegada = CRecorridoGenerado(caso.perfil, caso.km).getPuntoLlegada();
         o.observador = [&](CEstadoCarrera& e, int paso) {
             obs.observar(e, paso);
             realismo.observar(e, paso);
@@ -468,7 +510,7 @@ void escribirCabeceraCalibracion(const TCasoCalibracion& c, std::ostream& salida
 {
     salida << textoFormato("CASE %s %d KM, %d SEEDS\n", c.nombre.c_str(), c.km, c.semillas);
     salida << "   seed   km/h   rank  group%  groups   tenth     break caught  aband%   energy  us/step worst"
-              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught\n";
+              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught  same^  ten-gap\n";
 }
 
 void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
@@ -479,11 +521,12 @@ void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
         m.kmhCiclistaMax, m.kmhLlanoMax, m.kmhBajada, m.saltosAtras, 100 * m.fraccionAcompanado, m.acompanadoMax, m.ruedaMax);
     // The move: riders, lead (m:ss), the km it went at and the km to the finish where it was caught.
     if (m.fugaTamanio > 0)
-        salida << textoFormato(" %5d %3d:%02d %5.0f %6s\n", m.fugaTamanio, static_cast<int>(m.fugaLead) / 60,
+        salida << textoFormato(" %5d %3d:%02d %5.0f %6s", m.fugaTamanio, static_cast<int>(m.fugaLead) / 60,
             static_cast<int>(m.fugaLead) % 60, m.fugaKm,
             m.fugaCazadaKm < 0 ? "no" : textoFormato("%.0f", m.fugaCazadaKm).c_str());
     else
-        salida << "     -      -     -      -\n";
+        salida << "     -      -     -      -";
+    salida << textoFormato(" %6.1f %8.1f\n", m.mismoTiempoMax, m.huecoDiezMin);
 }
 
 void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)
@@ -502,6 +545,11 @@ void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)
             kmh / n, c.rangoGanador,
             100 * fraccion(r.medidas, [&](const TMedidaEtapa& m) { return m.rangoGanador <= c.rangoGanador; }),
             100 * fraccion(r.medidas, [](const TMedidaEtapa& m) { return m.rangoGanador == 1; }), us / n, peor);
+        if (c.grupoGanadorMax > 0)
+            salida << textoFormato("SELECTION won from a time group of at most %.0f %% of the finishers in %.0f %%\n",
+                100 * c.grupoGanadorMax,
+                100 * fraccion(r.medidas,
+                          [&](const TMedidaEtapa& m) { return m.fraccionGrupoGanador <= c.grupoGanadorMax; }));
     }
     for (const std::string& f : r.fallos)
         salida << "FAIL " << f << "\n";

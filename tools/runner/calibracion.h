@@ -14,6 +14,7 @@ class CEstadoCarrera;
 struct TCasoCalibracion {
     std::string nombre;
     PerfilEtapa perfil = PerfilEtapa::LLANO;
+    int tipoEtapa = -1; // the stage kind the race is told (0 flat, 1 mountain, ...); -1 the profile's own
     int km = 180;
     int semillas = 20;
     int equipos = 20;
@@ -25,6 +26,9 @@ struct TCasoCalibracion {
     double fraccionMejorMax = 0;       // the field's best on the terrain wins in at most this share (0: not checked)
     double fraccionBunchSprint = 0;    // share of the seeds where half the finishers share the winner's time
     double fraccionBunchSprintMax = 0; // ... at most this share (0: not checked)
+    // Share of the seeds in which the winner's time group holds at most `grupoGanadorMax` of the finishers (a
+    // selection); 0 not checked.
+    double fraccionSeleccion = 0, grupoGanadorMax = 0;
     double fraccionEscapadaMinuto = 0; // share of the seeds with a 2-10 rider break a minute or more ahead
     // Share of the seeds whose move (see TMedidaEtapa) had 2-6 riders, and as many whose move led by 3-8 minutes,
     // went in the first 30 km and was caught in the last 25 km.
@@ -40,6 +44,12 @@ struct TCasoCalibracion {
     // No rider in a group with others, nor on another's wheel (in any group), longer than these seconds, every seed;
     // 0 not checked.
     double segundosAcompanadoTope = 0, segundosRuedaTope = 0;
+    // No two riders given one time, one after the other on the line, more than this apart, every seed; 0 not
+    // checked.
+    double segundosMismoTiempoTope = 0;
+    // Share of the seeds in which no two of the first ten finish within this many seconds of each other (0: not
+    // checked): against the clock each rider rides his own speed, and two times that match are chance.
+    double fraccionDiezSeparados = 0, segundosSeparacionDiez = 0;
 };
 
 // What one race gave.
@@ -73,6 +83,10 @@ struct TMedidaEtapa {
     double acompanadoMax = 0;        // seconds: the longest a rider rode in a group with others
     double fraccionAcompanado = 0;   // share of rider-time in a group with others
     double ruedaMax = 0;             // seconds: the longest a rider rode on another's wheel (observador_realismo.h)
+    // Seconds: the largest gap, as a spectator saw them cross the line one after the other, between two riders
+    // given one time (a road race's time group joins only riders within a second of the rider ahead).
+    double mismoTiempoMax = 0;
+    double huecoDiezMin = 0; // seconds: the smallest gap between two riders next to each other in the first ten
     std::vector<std::string> contradicciones; // commentary that the race contradicts (revisor_comentario.h)
 };
 
@@ -82,8 +96,8 @@ struct TResultadoCaso {
     std::vector<std::string> fallos; // marks missed, one text each; empty: the case holds
 };
 
-// The cases of the full table, 20 seeds each: flat 180 km, mountain 160 km, time trial 40 km, hilly 170 km and a
-// flat 180 km with 21 riders (three teams of seven).
+// The cases of the full table, 20 seeds each: flat 180 km, mountain 160 km, time trial 40 km, hilly 170 km, a
+// flat 180 km with 21 riders (three teams of seven), and the punchy 120 km told to the race as flat and as mountain.
 std::vector<TCasoCalibracion> casosCalibracion();
 
 // Checks a case's races against its marks; each mark missed, and each race that broke an invariant, adds a text.

@@ -16,8 +16,10 @@ TipoEtapa tipoDePerfil(PerfilEtapa p)
 }
 } // namespace
 
-CEtapaGenerada::CEtapaGenerada(PerfilEtapa perfil, int km, std::vector<TEquipoCampo> campo, int jugador)
+CEtapaGenerada::CEtapaGenerada(
+    PerfilEtapa perfil, int km, std::vector<TEquipoCampo> campo, int jugador, int tipoEtapa)
     : recorrido_(perfil, km)
-    , contexto_(std::move(campo), static_cast<int>(tipoDePerfil(perfil)), jugador, km * 1000)
+    , contexto_(std::move(campo), tipoEtapa >= 0 ? tipoEtapa : static_cast<int>(tipoDePerfil(perfil)), jugador,
+          km * 1000)
 {
 }

@@ -8,8 +8,9 @@
 
 class CEtapaGenerada : public CFuenteEtapa {
 public:
-    // jugador: the player's team id (-1 none).
-    CEtapaGenerada(PerfilEtapa perfil, int km, std::vector<TEquipoCampo> campo, int jugador);
+    // jugador: the player's team id (-1 none); tipoEtapa: the stage kind the race is told (the context's coding),
+    // -1 the profile's own.
+    CEtapaGenerada(PerfilEtapa perfil, int km, std::vector<TEquipoCampo> campo, int jugador, int tipoEtapa = -1);
     const CInterfazRecorrido& recorrido() const override { return recorrido_; }
     const CInterfazContextoCarrera& contexto() const override { return contexto_; }
 

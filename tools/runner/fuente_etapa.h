@@ -6,10 +6,10 @@
 class CInterfazContextoCarrera;
 class CInterfazRecorrido;
 
-// The terrain a generated course is built for.
-enum class PerfilEtapa : int { LLANO = 0, ONDULADO, MONTANA, CONTRARRELOJ };
+// The terrain a generated course is built for. EXPLOSIVO: flat but for a short steep climb near the finish.
+enum class PerfilEtapa : int { LLANO = 0, ONDULADO, MONTANA, CONTRARRELOJ, EXPLOSIVO };
 
-// "flat", "hilly", "mountain", "time-trial"; false for any other name.
+// "flat", "hilly", "mountain", "time-trial", "punchy"; false for any other name.
 bool perfilDeNombre(const std::string& nombre, PerfilEtapa& perfil);
 const char* nombrePerfil(PerfilEtapa perfil);
 

@@ -80,6 +80,8 @@ void CObservadorRealismo::observar(CEstadoCarrera& e, int paso)
         }
         if (antes < 0.0)
             muestra = -1.0;
+        if (puntoLlegada >= 0.0 && antes >= 0.0 && antes < puntoLlegada && ahora >= puntoLlegada)
+            cruces.emplace(c->id, (paso - 1 + (puntoLlegada - antes) / (ahora - antes)) * SEGUNDOS_PASO);
         antes = ahora;
         if (!medir)
             continue;

@@ -2,6 +2,7 @@
 // What a spectator would see of each rider and group, step by step: where a rider is on the road (his group's
 // head, its progress into its move, his row behind it), so whether he ever jumps backwards and how fast he rides;
 // how fast the groups ride, down descents and over summits.
+#include <map>
 #include <vector>
 
 class CEstadoCarrera;
@@ -39,6 +40,11 @@ public:
     // him and at most a lane to the side. The longest any rider stayed so (seconds, measured once a second).
     static constexpr double RUEDA_METROS = 10.0;
     double ruedaMaxima = 0.0;
+
+    // Where a rider crossed the finish line as a spectator saw him (his place on the road step by step, between
+    // the two steps on either side of the line), by rider id, in race seconds; set the line's road point first.
+    double puntoLlegada = -1.0;
+    std::map<int, double> cruces;
 
 private:
     void medirRuedas();

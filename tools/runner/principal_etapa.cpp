@@ -28,7 +28,7 @@ constexpr const char* AYUDA =
     "usage: etapa_headless [options]\n"
     "Races one stage without a display and prints what happened (docs/stage-runner.md).\n"
     "  --seed N             the race's seed, and the generated field's (1; 1 to 1000000000)\n"
-    "  --profile P          flat, hilly, mountain or time-trial (flat)\n"
+    "  --profile P          flat, hilly, mountain, time-trial or punchy (flat)\n"
     "  --km N               the stage's length (20; 1 to 1000)\n"
     "  --race FILE          a stage of this race script instead of a generated course (its kind and length too)\n"
     "  --stage N            the race script's stage, from 1 (1)\n"
@@ -301,7 +301,7 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
         } else if (a == "--seed")
             bien = l.numero(o.semilla, 1, SEMILLA_MAXIMA);
         else if (a == "--profile") {
-            bien = l.palabra(t, {"flat", "hilly", "mountain", "time-trial"});
+            bien = l.palabra(t, {"flat", "hilly", "mountain", "time-trial", "punchy"});
             if (bien)
                 perfilDeNombre(t, perfil);
             opcionPerfil = a;

@@ -318,6 +318,12 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
                         if (const CEntradaClasificacion* e = c->getIndGeneral(i))
                             salida << " " << i + 1 << ". " << corredor(t, e->idCorredor) << " ("
                                    << equipo(t, e->idEquipo) << ")";
+                    // How far the tenth finished behind, and how many of the field reached the end.
+                    const CEntradaClasificacion* primero = c->getIndGeneral(0);
+                    const CEntradaClasificacion* decimo = c->getIndGeneral(9);
+                    if (primero && decimo)
+                        salida << " TENTH +" << duracion(decimo->valor - primero->valor);
+                    salida << " CLASSIFIED " << c->numIndGeneral();
                     salida << "\n";
                 }
             }

@@ -7,12 +7,17 @@
 
 namespace {
 constexpr float KM_REFERENCIA = 150.0f; // climbs are scaled to the stage's length against this one
-constexpr const char* kNombresPerfil[] = {"flat", "hilly", "mountain", "time-trial"};
+constexpr const char* kNombresPerfil[] = {"flat", "hilly", "mountain", "time-trial", "punchy"};
+constexpr int NUM_PERFILES = 5;
+// The punchy course's climb: 2 km at 9 %, its summit 5 km from the finish, then 2 km down at 3.5 % and the flat
+// to the line, whatever the stage's length.
+constexpr int EXPLOSIVO_KM_CIMA = 5, EXPLOSIVO_KM_SUBIDA = 2, EXPLOSIVO_KM_BAJADA = 2;
+constexpr float EXPLOSIVO_PENDIENTE = 9.0f, EXPLOSIVO_BAJADA = -3.5f;
 } // namespace
 
 bool perfilDeNombre(const std::string& nombre, PerfilEtapa& perfil)
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < NUM_PERFILES; ++i)
         if (nombre == kNombresPerfil[i]) {
             perfil = static_cast<PerfilEtapa>(i);
             return true;
@@ -23,7 +28,7 @@ bool perfilDeNombre(const std::string& nombre, PerfilEtapa& perfil)
 const char* nombrePerfil(PerfilEtapa perfil)
 {
     const int i = static_cast<int>(perfil);
-    return i >= 0 && i < 4 ? kNombresPerfil[i] : "?";
+    return i >= 0 && i < NUM_PERFILES ? kNombresPerfil[i] : "?";
 }
 
 CRecorridoGenerado::CRecorridoGenerado(PerfilEtapa perfil, int km)
@@ -65,6 +70,15 @@ CRecorridoGenerado::CRecorridoGenerado(PerfilEtapa perfil, int km)
         const int puntoCima = std::min(llegada_ - 1, cima * PUNTOS_SEGMENTO);
         if (puntoCima > PUNTO_SALIDA)
             anadirMeta(p.tipoMeta, puntoCima);
+    }
+
+    const int cimaExplosiva = (llegada_ - EXPLOSIVO_KM_CIMA * PUNTOS_KM) / PUNTOS_SEGMENTO;
+    if (perfil == PerfilEtapa::EXPLOSIVO && cimaExplosiva > 0) {
+        const int subida = EXPLOSIVO_KM_SUBIDA * PUNTOS_KM / PUNTOS_SEGMENTO;
+        const int bajada = EXPLOSIVO_KM_BAJADA * PUNTOS_KM / PUNTOS_SEGMENTO;
+        for (int s = std::max(0, cimaExplosiva - subida); s < cimaExplosiva + bajada && s < n; ++s)
+            pendientes[static_cast<size_t>(s)] = s < cimaExplosiva ? EXPLOSIVO_PENDIENTE : EXPLOSIVO_BAJADA;
+        anadirMeta(PUERTO_DE_TERCERA, cimaExplosiva * PUNTOS_SEGMENTO);
     }
 
     segmentos_.resize(static_cast<size_t>(n));

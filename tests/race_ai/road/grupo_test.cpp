@@ -184,6 +184,29 @@ TEST_F(GrupoTest, LaVelocidadSeAjustaALaCarreteraBajoTodoElGrupo) {
     EXPECT_EQ(g.nav.espera, g.nav.actual->esperaFrenar * ajustesNavegacion().calmaFrenar);
 }
 
+// A lone rider against the clock rides his own speed between two rows of the ladder (the share of time on each),
+// where a group of the bunch rides the row at or above its target: 52 km/h lies between rows 50.4 and 54.0.
+TEST_F(GrupoTest, ElRitmoPropioRepartePorFilas) {
+    for (const bool continuo : {true, false}) {
+        CGrupo g(0, 0, 500, 52.0f, 20, &tabla);
+        g.nav.continuo = continuo;
+        g.nav.RTM = 1.3f;  // 40 km/h x 1.3 = 52 km/h
+        double kmhTicks = 0.0, ticks = 0.0;
+        for (int i = 0; i < 4000; ++i) {
+            g.nav.update();
+            if (i >= 1000) {  // past the climb to speed
+                kmhTicks += g.nav.actual->kmh * g.nav.actual->ticks;
+                ticks += g.nav.actual->ticks;
+            }
+        }
+        SCOPED_TRACE(continuo);
+        if (continuo)
+            EXPECT_NEAR(kmhTicks / ticks, 52.0, 0.3);
+        else
+            EXPECT_DOUBLE_EQ(kmhTicks / ticks, 54.0);
+    }
+}
+
 TEST_F(GrupoTest, LaNavegacionSubeYBajaPorLaEscalera) {
     CGrupo g(0, 0, 500, 20.0f, 20, &tabla);
     EXPECT_FLOAT_EQ(g.nav.RTM, 0.5f);
