@@ -527,24 +527,23 @@ unsigned char mayuscula(unsigned char c)
         return static_cast<unsigned char>(c - 32);
     return c;
 }
-// How many letters of one kind (vowels or consonants) end or start a word.
-int finalDe(const std::string& s, bool vocales)
+// How many letters of one kind (vowels or consonants) run from an iterator on.
+template <class It>
+int seguidas(It i, It fin, bool vocales)
 {
     int n = 0;
-    for (auto i = s.rbegin(); i != s.rend() && letra(static_cast<unsigned char>(*i)) &&
-                              vocal(static_cast<unsigned char>(*i)) == vocales;
-         ++i)
+    for (; i != fin && letra(static_cast<unsigned char>(*i)) && vocal(static_cast<unsigned char>(*i)) == vocales; ++i)
         ++n;
     return n;
 }
+// ... at the end of a word, and at its start.
+int finalDe(const std::string& s, bool vocales)
+{
+    return seguidas(s.rbegin(), s.rend(), vocales);
+}
 int inicioDe(const std::string& s, bool vocales)
 {
-    int n = 0;
-    for (auto i = s.begin(); i != s.end() && letra(static_cast<unsigned char>(*i)) &&
-                             vocal(static_cast<unsigned char>(*i)) == vocales;
-         ++i)
-        ++n;
-    return n;
+    return seguidas(s.begin(), s.end(), vocales);
 }
 
 } // namespace
