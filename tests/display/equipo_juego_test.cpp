@@ -30,6 +30,7 @@ constexpr const char* kDlgFicha = "scripts/manager/dlgFichaCorredor.sb";
 constexpr const char* kDlgGrabar = "scripts/manager/dlgGrabar.sb";
 constexpr const char* kDlgCargar = "scripts/manager/dlgCargar.sb";
 constexpr const char* kFinanzas = "scripts/manager/Finanzas.sb";
+constexpr const char* kDlgInfoEquipo = "scripts/manager/dlgInfoEquipo.sb";
 
 // The lists' rows are as tall as their tallest cell, a 10-pixel line (a flag is as tall), with the scripts'
 // spacing of 2.
@@ -174,9 +175,12 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenu)) << sonda().actual;
     revisar("main-menu");
     ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
-    revisar("new-career");
     ASSERT_TRUE(pulsar("1"));
     ASSERT_TRUE(esperarFrames(3));
+    const Imagen partidaNueva = revisar("new-career");
+    ASSERT_NO_FATAL_FAILURE(abrirDialogo("InfoEquipo", kDlgInfoEquipo));
+    revisar("team-card", &partidaNueva, {"CORREDORES"});
+    ASSERT_NO_FATAL_FAILURE(cerrarDialogo("OK"));
     ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
     const Imagen principal = revisar("main-page", nullptr, {"CORREDORES"});
 
