@@ -139,7 +139,8 @@ const PlantillaDialogo& plantillaDialogoConfig()
             {kIdListaTarjetas, ClaseControl::ListaDesplegable, 9, 25, 235, 109},
             {kIdEtiquetaDispositivos, ClaseControl::Etiqueta, 15, 41, 111, 10},
             {kIdListaDispositivos, ClaseControl::ListaDesplegable, 9, 52, 235, 82},
-            {kIdRatonHardware, ClaseControl::Casilla, 90, 79, 75, 10},
+            // Wide enough for its caption in the dialog's own font ("Hardware mouse" was cut at 75).
+            {kIdRatonHardware, ClaseControl::Casilla, 90, 79, 110, 10},
             {IDOK, ClaseControl::BotonDefecto, 80, 110, 95, 14},
             {IDCANCEL, ClaseControl::Boton, 80, 127, 95, 14},
         }};

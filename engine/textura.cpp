@@ -228,10 +228,25 @@ bool CTextureHandle::cargar()
     // Whatever the mode's depth, the back buffer keeps 8 bits a channel: cut to 5-6-5, the backgrounds' gentle
     // gradients would show as bands tens of rows tall.
     auto cargada = std::make_shared<Cargada>();
-    if (!aARGB(imagen, FORMATO_X8R8G8B8, cargada->pixeles))
+    std::vector<std::uint32_t> conAlfa;
+    if (!aARGB(imagen, FORMATO_A8R8G8B8, conAlfa) || !aARGB(imagen, FORMATO_X8R8G8B8, cargada->pixeles))
         return false;
     ancho_ = imagen.getAncho();
     alto_ = imagen.getAlto();
+    // The copy is opaque: what the picture leaves clear round its drawn part is not copied at all.
+    int x0 = ancho_, y0 = alto_, x1 = -1, y1 = -1;
+    for (int y = 0; y < alto_; ++y)
+        for (int x = 0; x < ancho_; ++x)
+            if ((conAlfa[std::size_t(y) * std::size_t(ancho_) + std::size_t(x)] >> 24) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    visibleX_ = x1 < 0 ? 0 : x0;
+    visibleY_ = y1 < 0 ? 0 : y0;
+    visibleAncho_ = x1 < 0 ? 0 : x1 - x0 + 1;
+    visibleAlto_ = y1 < 0 ? 0 : y1 - y0 + 1;
     // Sent to the hardware now, once; a failure is tried again when it is drawn.
     cargada->subir(ancho_, alto_);
     cargada_ = std::move(cargada);
@@ -248,20 +263,24 @@ void CTextureHandle::dibujar(int x, int y, bool recortar)
     CDispositivoRender* d = getDispositivoRender();
     if (cargada_ == nullptr || d == nullptr || !d->listo())
         return;
-    int origenX = 0;
-    int origenY = 0;
-    int ancho = ancho_;
-    int alto = alto_;
+    int origenX = visibleX_;
+    int origenY = visibleY_;
+    int ancho = visibleAncho_;
+    int alto = visibleAlto_;
+    if (ancho <= 0 || alto <= 0)
+        return;
+    x += visibleX_;
+    y += visibleY_;
     if (recortar) {
         if (x >= d->getAncho() || y >= d->getAlto())
             return;
         if (x < 0) {
-            origenX = -x;
+            origenX -= x;
             ancho += x;
             x = 0;
         }
         if (y < 0) {
-            origenY = -y;
+            origenY -= y;
             alto += y;
             y = 0;
         }

@@ -98,7 +98,9 @@ public:
     bool cargar();
     bool tieneNombre(const char* nombre) const;
     // Copies the picture opaque and pixel for pixel onto the drawn image with its top-left corner at (x, y); with
-    // recortar the part outside the image is cut away. Nothing when not loaded or the device is not ready.
+    // recortar the part outside the image is cut away. Only the smallest rectangle holding every pixel that is not
+    // fully transparent is copied: a panel in the corner of a larger, otherwise clear picture covers only itself.
+    // Nothing when not loaded or the device is not ready.
     void dibujar(int x, int y, bool recortar);
 
     const char* getNombre() const { return nombre_.c_str(); }
@@ -127,4 +129,6 @@ private:
     std::shared_ptr<Cargada> cargada_;
     int ancho_ = 0;
     int alto_ = 0;
+    // The rectangle of the picture that is not fully transparent; empty when all of it is.
+    int visibleX_ = 0, visibleY_ = 0, visibleAncho_ = 0, visibleAlto_ = 0;
 };

@@ -301,9 +301,16 @@ void Multilista::procesarEvento(CEventoControl* e)
             mayusculas = cliente->teclaAbajo(kTeclaMayusculas);
             cliente->liberarTeclado();
         }
+        // A plain click on one of several chosen rows of a multiple-choice list keeps that row alone: toggled, it
+        // would leave nothing chosen, and the player who wanted one of them would have to click again.
+        const ListaTextos* primera = columnas_.empty() ? nullptr : columnas_[0];
+        const bool soloEsa = !mayusculas && primera != nullptr && primera->getTipoSel() == SEL_MULTIPLE &&
+                             primera->filaSeleccionada(r) && primera->getNumSeleccionadas() > 1;
         for (ListaTextos* columna : columnas_) {
             if (mayusculas)
                 columna->alternarSeleccion(r);
+            else if (soloEsa)
+                columna->seleccionarSolo(r);
             else
                 columna->seleccionar(r);
         }

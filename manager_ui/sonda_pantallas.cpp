@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/gestor_fuentes.h"
 #include "gui/control_grafico.h"
 #include "gui/edit.h"
+#include "gui/lista_texto.h"
 #include "gui/multi_lista.h"
 #include "gui/texto.h"
 #include "manager_ui/gestor_pantallas.h"
@@ -47,6 +49,69 @@ bool visible(const CControl* c)
     return true;
 }
 
+// Whether the last glyph (not a blank) of every line of the text was laid out: a text that its box cut short
+// leaves its tail out.
+bool textoEntero(const Texto& t)
+{
+    if (t.getIcono() != nullptr || t.getFuente() == -1)
+        return true;
+    std::vector<CGlifo> glifos;
+    CGestorFuentes::componerTexto(t.getFuente(), t.getTexto(), glifos);
+    std::vector<bool> colocado(glifos.size(), false);
+    for (int i = 0; i < t.getNumColocados() && std::size_t(i) < t.getColocados().size(); ++i) {
+        const int g = t.getColocados()[std::size_t(i)].glifo;
+        if (g >= 0 && std::size_t(g) < glifos.size())
+            colocado[std::size_t(g)] = true;
+    }
+    int ultimo = -1; // the line's last glyph that is not a blank
+    for (std::size_t i = 0; i <= glifos.size(); ++i) {
+        if (i == glifos.size() || glifos[i].codigo == '\n') {
+            if (ultimo >= 0 && !colocado[std::size_t(ultimo)])
+                return false;
+            ultimo = -1;
+        } else if (glifos[i].codigo != ' ') {
+            ultimo = int(i);
+        }
+    }
+    return true;
+}
+
+// Where the text's laid-out glyphs or its icon lie on the screen: "ink" [x0, y0, x1, y1], the far edges excluded;
+// "whole" whether nothing of it was cut.
+void tinta(std::string& s, const Texto& t)
+{
+    const RectControl& r = t.getRect();
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    if (const Estatico* icono = t.getIcono()) {
+        const RectControl& ri = icono->getRect();
+        x0 = ri.izquierda, y0 = ri.superior, x1 = ri.izquierda + ri.ancho, y1 = ri.superior + ri.alto;
+    }
+    for (int i = 0; i < t.getNumColocados() && std::size_t(i) < t.getColocados().size(); ++i) {
+        const Texto::Colocado& c = t.getColocados()[std::size_t(i)];
+        if (c.glifo < 0 || c.ancho <= 0)
+            continue;
+        x0 = std::min(x0, r.izquierda + c.x);
+        y0 = std::min(y0, r.superior + c.y);
+        x1 = std::max(x1, r.izquierda + c.x + c.ancho);
+        y1 = std::max(y1, r.superior + c.y + c.alto);
+    }
+    if (x1 > x0)
+        s += ",\"ink\":[" + std::to_string(x0) + "," + std::to_string(y0) + "," + std::to_string(x1) + "," +
+             std::to_string(y1) + "]";
+    s += std::string(",\"whole\":") + (textoEntero(t) ? "true" : "false");
+}
+
+const Texto* textoDe(const CControl* c)
+{
+    if (const auto* t = dynamic_cast<const Texto*>(c))
+        return t;
+    if (const auto* b = dynamic_cast<const Boton*>(c))
+        return b->getEtiqueta();
+    if (const auto* w = dynamic_cast<const Switch*>(c))
+        return w->getEtiqueta();
+    return nullptr;
+}
+
 void control(std::string& s, const CControlPantalla& entrada)
 {
     const CControl* c = entrada.control;
@@ -63,6 +128,8 @@ void control(std::string& s, const CControlPantalla& entrada)
         s += ",\"text\":";
         cadena(s, texto);
     }
+    if (const Texto* t = textoDe(c))
+        tinta(s, *t);
     if (const auto* w = dynamic_cast<const Switch*>(c))
         s += std::string(",\"on\":") + (w->getPulsado() ? "true" : "false");
     if (const auto* l = dynamic_cast<const Multilista*>(c)) {
@@ -75,6 +142,33 @@ void control(std::string& s, const CControlPantalla& entrada)
                 cadena(s, l->getTexto(f, k));
             }
             s += "]";
+        }
+        // Each column's place and width, and each shown cell's text or icon as "cells" of [row, column, whole,
+        // x0, y0, x1, y1] (screen pixels, the far edges excluded).
+        s += "],\"columns\":[";
+        for (int k = 0; k < l->getNumColumnas(); ++k) {
+            const ListaTextos* columna = l->getColumna(k);
+            const RectControl rc = columna != nullptr ? columna->getRect() : RectControl{};
+            s += (k > 0 ? ",[" : "[") + std::to_string(rc.izquierda) + "," + std::to_string(rc.ancho) + "]";
+        }
+        s += "],\"cells\":[";
+        bool primera = true;
+        for (int k = 0; k < l->getNumColumnas(); ++k) {
+            const ListaTextos* columna = l->getColumna(k);
+            for (int f = 0; columna != nullptr && f < columna->getNumFilas(); ++f) {
+                const Texto* t = columna->getFila(f);
+                if (t == nullptr || !visible(t))
+                    continue;
+                std::string celda;
+                tinta(celda, *t);
+                const std::size_t i = celda.find("\"ink\":[");
+                if (i == std::string::npos)
+                    continue;
+                const std::size_t fin = celda.find(']', i);
+                s += std::string(primera ? "" : ",") + "[" + std::to_string(f) + "," + std::to_string(k) + "," +
+                     (textoEntero(*t) ? "true" : "false") + "," + celda.substr(i + 7, fin - i - 7) + "]";
+                primera = false;
+            }
         }
         s += "],\"selected\":[";
         for (int i = 0; i < l->getNumSeleccionadas(); ++i)

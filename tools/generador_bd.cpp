@@ -8,6 +8,7 @@
 #include "season/base_datos_juego.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -83,12 +84,9 @@ std::string cp(const std::string& utf8)
     return texto;
 }
 
-std::string unir(const std::string& inicio, std::string final)
+std::string unir(const std::string& inicio, const std::string& final)
 {
-    const char ultimo = inicio.empty() ? ' ' : inicio.back();
-    if ((ultimo == ' ' || ultimo == '\'' || ultimo == '-') && !final.empty() && final[0] >= 'a' && final[0] <= 'z')
-        final[0] = static_cast<char>(final[0] - 'a' + 'A');
-    return inicio + final;
+    return unirPartesNombre(inicio, final);
 }
 
 // The first character of a UTF-8 text, whatever its length in bytes.
@@ -505,6 +503,83 @@ int presupuestoPara(const std::vector<CCorredorBD*>& corredores)
 }
 
 } // namespace
+
+namespace {
+
+// Letters of Windows-1252 text: vowels (with their accented forms) and the rest.
+bool vocal(unsigned char c)
+{
+    static const std::string kVocales = plataforma::utf8AWindows1252(
+        "aeiouyAEIOUYàáâãäåæèéêëìíîïòóôõöøùúûüýÀÁÂÃÄÅÆÈÉÊËÌÍÎÏÒÓÔÕÖØÙÚÛÜÝ", '?');
+    return kVocales.find(static_cast<char>(c)) != std::string::npos;
+}
+bool letra(unsigned char c)
+{
+    return std::isalpha(c) != 0 || c >= 0xC0 || c == 0x9A || c == 0x9E || c == 0x8A || c == 0x8E;
+}
+unsigned char minuscula(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<unsigned char>(c + 32);
+    return c;
+}
+unsigned char mayuscula(unsigned char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return static_cast<unsigned char>(c - 32);
+    return c;
+}
+// How many letters of one kind (vowels or consonants) run from an iterator on.
+template <class It>
+int seguidas(It i, It fin, bool vocales)
+{
+    int n = 0;
+    for (; i != fin && letra(static_cast<unsigned char>(*i)) && vocal(static_cast<unsigned char>(*i)) == vocales; ++i)
+        ++n;
+    return n;
+}
+// ... at the end of a word, and at its start.
+int finalDe(const std::string& s, bool vocales)
+{
+    return seguidas(s.rbegin(), s.rend(), vocales);
+}
+int inicioDe(const std::string& s, bool vocales)
+{
+    return seguidas(s.begin(), s.end(), vocales);
+}
+
+} // namespace
+
+std::string unirPartesNombre(const std::string& inicioUtf8, const std::string& finalUtf8)
+{
+    const std::string inicio = plataforma::utf8AWindows1252(inicioUtf8, '?');
+    std::string final = plataforma::utf8AWindows1252(finalUtf8, '?');
+    const unsigned char ultimo = inicio.empty() ? ' ' : static_cast<unsigned char>(inicio.back());
+    const bool palabraNueva = ultimo == ' ' || ultimo == '\'' || ultimo == '-';
+    if (palabraNueva) {
+        // No word starts with a doubled consonant.
+        if (final.size() > 1 && !vocal(static_cast<unsigned char>(final[0])) &&
+            minuscula(static_cast<unsigned char>(final[0])) == minuscula(static_cast<unsigned char>(final[1])))
+            final.erase(0, 1);
+        if (!final.empty())
+            final[0] = static_cast<char>(mayuscula(static_cast<unsigned char>(final[0])));
+    } else if (!inicio.empty() && !final.empty() && mayuscula(static_cast<unsigned char>(final[0])) !=
+                                                           static_cast<unsigned char>(final[0])) {
+        // An end that opens with two consonants ("nte", "lde", "rreta") follows a vowel; after a consonant it takes
+        // one. Two consonants that start words anyway (a consonant and then r, l or h: "croft") stay as they are.
+        bool grupo = inicioDe(final, false) >= 2;
+        if (grupo) {
+            const unsigned char c0 = minuscula(static_cast<unsigned char>(final[0]));
+            const unsigned char c1 = minuscula(static_cast<unsigned char>(final[1]));
+            grupo = c0 == c1 || (c1 != 'r' && c1 != 'l' && c1 != 'h');
+        }
+        if (finalDe(inicio, false) > 0 && grupo)
+            final.insert(0, 1, 'e');
+        else if (finalDe(inicio, true) > 0 && finalDe(inicio, true) + inicioDe(final, true) >= 3)
+            final.insert(0, 1, 'r');
+    }
+    return plataforma::windows1252AUtf8(inicio + final);
+}
 
 int salarioContrato(const CCorredorBD& c, int presupuesto)
 {

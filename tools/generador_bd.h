@@ -3,6 +3,7 @@
 // seed, so that one seed always gives the same file.
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 class CBaseDatosJuego;
 class CCorredorBD;
@@ -27,6 +28,13 @@ public:
 
 // Fills empty tables. Throws ErrorGeneradorBD when a name part cannot be written in Windows-1252.
 ResumenBD generarBaseDatos(CBaseDatosJuego& bd, std::int32_t semilla, int anioTemporada);
+
+// Two parts of a generated name or place joined as a speaker of the language would: the end's first letter in capitals
+// after a blank, an apostrophe or a hyphen; a doubled consonant at the start of a word made single ("Rrubia" is
+// "Rubia"); after a consonant, an "e" before an end that opens with two consonants no word starts with ("Urquiz" and
+// "nte" make "Urquizente"); an "r" where the seam would run three vowels ("Beau" and "in" make "Beaurin"). An end
+// that starts in capitals ("Mc" and "Carran") is only appended. UTF-8 in and out.
+std::string unirPartesNombre(const std::string& inicio, const std::string& final);
 
 // The salary a career gives a rider signed by a team of that budget, when it builds the teams: the budget's factor
 // raised to a tenth of the mean of the rider's eight ratings, truncated, in thousands.

@@ -14,8 +14,9 @@ namespace {
 
 // Faces of one control side by side share a row, so the scripts cut a state by moving along x.
 const std::vector<CaraControl> kCaras = {
-    {"boton_reposo", 0, 0, 128, 32, 0xFF4060A0, MarcaCara::ninguna},
-    {"boton_activo", 128, 0, 128, 32, 0xFF5C8CD8, MarcaCara::ninguna},
+    // Blues dark enough for the light captions to read at 4.5:1 in every state.
+    {"boton_reposo", 0, 0, 128, 32, 0xFF34548C, MarcaCara::ninguna},
+    {"boton_activo", 128, 0, 128, 32, 0xFF4068B0, MarcaCara::ninguna},
     {"boton_pulsado", 256, 0, 128, 32, 0xFF243C70, MarcaCara::ninguna},
     // A check box with clear room for its caption: a switch is cut 128 wide from its box.
     {"switch_reposo", 0, 320, 16, 16, 0xFFC8C8C8, MarcaCara::ninguna},

@@ -326,7 +326,8 @@ void CPantallaBaseCorredor::rellenar()
     static const char* const kTiposPruebas[] = {"VGRA", "VPEQ", "VCLA"};
     char fecha[48] = "";
     if (c != nullptr)
-        std::snprintf(fecha, sizeof fecha, "%02i/%02i/%04i", c->getFechaNacimiento()[2], c->getFechaNacimiento()[1],
+        // Day-month-year as every other screen writes a date.
+        std::snprintf(fecha, sizeof fecha, "%d-%d-%d", c->getFechaNacimiento()[2], c->getFechaNacimiento()[1],
             c->getFechaNacimiento()[0]);
     etiqueta("Nombre", c != nullptr ? c->getNombreLargo() : "");
     etiqueta("FechaNac", fecha);

@@ -10,6 +10,7 @@
 #include "gui/evento_control.h"
 #include "gui/texto.h"
 #include "manager_ui/nombre_evento.h"
+#include "manager_ui/pantallas/dlg_message_box.h"
 #include "season/corredor.h"
 #include "season/equipo_temporada.h"
 #include "season/localizacion.h"
@@ -121,7 +122,10 @@ void CDlgOferta::onEvento(const CEventoControl& evento)
         else if (nombreEs(evento, "DW_TMP"))
             --anios_;
         else if (nombreEs(evento, "OK")) {
-            enviarOferta();
+            // The player is told the offer was made, and to whom, in a box over the page. The navigator carries
+            // out the last order first: the box is asked for before this dialog's closing.
+            if (enviarOferta())
+                abrirMensaje(navegador_, CTablaTextos::getTexto(codigoTexto("OFER")), avisoOferta().c_str(), 0);
             navegador_->cerrarDialogo(0);
             return;
         } else if (nombreEs(evento, "CANCEL")) {
@@ -146,13 +150,25 @@ void CDlgOferta::onEvento(const CEventoControl& evento)
     mostrar();
 }
 
-void CDlgOferta::enviarOferta()
+bool CDlgOferta::enviarOferta()
 {
     const CParticipante* jugador = carrera_->getParticipanteJugador();
     if (jugador == nullptr || jugador->getEquipo() == nullptr)
-        return;
+        return false;
     const CLocalizacion* loc = getLocalizacion();
     const int salario = loc != nullptr ? loc->importeAEntero(salario_) : salario_.toEntero();
     const int clausula = loc != nullptr ? loc->importeAEntero(clausula_) : clausula_.toEntero();
-    carrera_->hacerOferta(idCorredor_, jugador->getEquipo()->getId(), salario, clausula, anios_);
+    return carrera_->hacerOferta(idCorredor_, jugador->getEquipo()->getId(), salario, clausula, anios_) ==
+           CTemporada::R_HECHO;
+}
+
+std::string CDlgOferta::avisoOferta() const
+{
+    const CCorredor* corredor = carrera_->getCorredor(idCorredor_);
+    if (corredor == nullptr)
+        return "";
+    const CEquipoTemporada* equipo = corredor->getEquipo();
+    // "You make an offer for <rider> (<his team>)."
+    return std::string(CTablaTextos::getTexto(codigoTexto("NW08"))) + " " + corredor->getNombre() + " (" +
+           (equipo != nullptr ? equipo->getNombre() : CTablaTextos::getTexto(codigoTexto("NOEQ"))) + ").";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The transfer offer: salary, release clause and contract years for a rider, stepped with up and down buttons or
 // typed, held within the transfer rules' maxima, and sent to the career on "OK".
 #include "core/numero_decimal.h"
@@ -26,7 +27,10 @@ public:
 private:
     void acotar();
     void mostrar();
-    void enviarOferta();
+    // Makes the offer; true when the career took it.
+    bool enviarOferta();
+    // What the message box says once the offer is made.
+    std::string avisoOferta() const;
 
     CNavegadorPantallas* navegador_ = nullptr;
     CTemporada* carrera_ = nullptr;

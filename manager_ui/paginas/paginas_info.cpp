@@ -1,5 +1,6 @@
 #include "manager_ui/paginas/paginas_info.h"
 
+#include <cstdio>
 #include <strings.h>
 #include <string>
 
@@ -12,7 +13,6 @@
 #include "manager_ui/paginas/rellenar_listas.h"
 #include "season/carrera.h"
 #include "season/etapa.h"
-#include "season/localizacion.h"
 #include "season/temporada.h"
 
 namespace {
@@ -73,8 +73,10 @@ bool CPaginaInfoCarrera::onEntrar(CNavegadorPantallas* navegador, CTemporada* ca
         return true;
     for (int i = 0; i < c->numEtapas(); ++i) {
         const CEtapa* e = c->getEtapa(i);
+        // Day-month-year as every other screen writes a date.
+        const CFecha dia = c->getFechaEtapa(i);
         char fecha[40] = "";
-        CLocalizacion::fechaATexto(c->getFechaEtapa(i), fecha, sizeof fecha);
+        std::snprintf(fecha, sizeof fecha, "%d-%d-%d", dia.getDia(), dia.getMes(), dia.getAnio());
         listaEtapas_->insertarFila(-1);
         listaEtapas_->setTexto(std::to_string(i + 1).c_str(), 0, -1, i);
         listaEtapas_->setTexto(fecha, 1, -1);

@@ -71,6 +71,7 @@ bool CPantallaPreEtapa::onEntrar(CNavegadorPantallas* navegador, CTemporada* car
     if (perfil_ != nullptr && etapa != nullptr)
         dibujarPerfilEtapa(etapa, perfil_);
     mostrarEquipos(c);
+    marcarEquipoJugador();
     mostrarCabecera(c, etapa);
     mostrarLogotipo();
     return true;
@@ -87,15 +88,13 @@ void CPantallaPreEtapa::mostrarEquipos(const CCarrera* c)
         const CParticipante* p = i < n ? carrera_->getParticipanteCarrera(i) : nullptr;
         const CEquipoTemporada* equipo = p != nullptr ? p->getEquipo() : nullptr;
         if (equipo == nullptr) {
-            // A button of no team must not answer with, nor show, the team an earlier race put there: its script
-            // look is gone once it wore a jersey, so it is hidden.
+            // A button of no team is hidden: an empty slot tells the player nothing, and one that wore a jersey in
+            // an earlier race would still show (and answer with) that race's team.
             b->setDato(kSinEquipo);
-            if (conCamiseta_[i])
-                b->setOculto(true);
+            b->setOculto(true);
             continue;
         }
         b->setOculto(false);
-        conCamiseta_[i] = true;
         const int id = equipo->getId();
         b->liberarFrames();
         b->setNumFrames(3);
@@ -107,6 +106,28 @@ void CPantallaPreEtapa::mostrarEquipos(const CCarrera* c)
         b->setFrame(0);
         b->setDato(id);
     }
+}
+
+void CPantallaPreEtapa::marcarEquipoJugador()
+{
+    auto* marca = navegador_->buscar<Texto>(indice_, "MarcaJugador", TC_TEXTO);
+    const CParticipante* jugador = carrera_->getParticipanteJugador();
+    const int id = jugador != nullptr && jugador->getEquipo() != nullptr ? jugador->getEquipo()->getId() : kSinEquipo;
+    for (int i = 0; i < kNumBotonesEquipo; ++i) {
+        if (botones_[i] == nullptr || botones_[i]->getOculto() || botones_[i]->getDato() != id || id == kSinEquipo)
+            continue;
+        // The player's jersey has its mark under it, and its line-up shows at once.
+        if (marca != nullptr) {
+            const RectControl& b = botones_[i]->getRect();
+            const RectControl& m = marca->getRect();
+            marca->setPosicion(b.izquierda + (b.ancho - m.ancho) / 2, b.superior + b.alto + 2);
+            marca->setOculto(false);
+        }
+        elegirEquipo(i);
+        return;
+    }
+    if (marca != nullptr)
+        marca->setOculto(true);
 }
 
 void CPantallaPreEtapa::mostrarCabecera(const CCarrera* c, const CEtapa* etapa)

@@ -24,6 +24,8 @@ public:
 private:
     const CEtapa* etapaDelDia() const;
     void mostrarEquipos(const CCarrera* carrera);
+    // The mark under the player's jersey, and its line-up shown.
+    void marcarEquipoJugador();
     void mostrarCabecera(const CCarrera* carrera, const CEtapa* etapa);
     void mostrarLogotipo();
     void elegirEquipo(int boton);
@@ -32,6 +34,4 @@ private:
     Multilista* subEquipo_ = nullptr;
     Texto* equipoSelec_ = nullptr;
     Boton* botones_[kNumBotonesEquipo] = {};
-    // The buttons an earlier visit dressed in a team's jerseys.
-    bool conCamiseta_[kNumBotonesEquipo] = {};
 };

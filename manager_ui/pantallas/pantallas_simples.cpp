@@ -1,7 +1,17 @@
 #include "manager_ui/pantallas/pantallas_simples.h"
 
+#include <string>
+#include <vector>
+
+#include "core/tabla_textos.h"
 #include "gui/control_grafico.h"
 #include "gui/evento_control.h"
+#include "gui/texto.h"
+#include "season/carrera.h"
+#include "season/corredor.h"
+#include "season/equipo_temporada.h"
+#include "season/participante.h"
+#include "season/temporada.h"
 #include "platform/ficheros.h"
 #include "platform/mensajes.h"
 
@@ -82,7 +92,33 @@ bool CPantallaVictoria::onEntrar(CNavegadorPantallas* navegador, CTemporada* car
 {
     CPantallaSimple::onEntrar(navegador, carrera, CValorPantalla());
     parametro_ = std::move(parametro);
+    nombrarGanador();
     return true;
+}
+
+void CPantallaVictoria::nombrarGanador() const
+{
+    if (navegador_ == nullptr || carrera_ == nullptr)
+        return;
+    const CCarrera* c = carrera_->buscarCarrera(parametro_.getIdCarrera());
+    auto* mensaje = navegador_->buscar<Texto>(indice_, "Mensaje", TC_TEXTO);
+    if (c == nullptr || mensaje == nullptr)
+        return;
+    const std::vector<CEntradaClasificacion>& lista =
+        c->getClasificaciones()->getLista(deCarrera() ? CClasificaciones::IND_GENERAL : CClasificaciones::IND_ETAPA);
+    if (lista.empty())
+        return;
+    const CParticipante* participante = carrera_->getParticipanteDeEquipo(lista[0].idEquipo);
+    const CEquipoTemporada* equipo = participante != nullptr ? participante->getEquipo() : nullptr;
+    const CCorredor* ganador = equipo != nullptr ? equipo->buscarCorredor(lista[0].idCorredor) : nullptr;
+    if (ganador == nullptr)
+        return;
+    // As the news says it: "<rider> wins the stage at <race>", "<rider> wins <race>".
+    const auto texto = [](const char* codigo) { return std::string(CTablaTextos::getTexto(codigoTexto(codigo))); };
+    const std::string frase = std::string(ganador->getNombre()) + " " +
+                              (deCarrera() ? texto("GANC") : texto("GANE") + " " + texto("DEDE")) + " " +
+                              c->getNombre();
+    mensaje->setTexto(frase.c_str());
 }
 
 void CPantallaVictoria::onEvento(const CEventoControl& evento)

@@ -43,7 +43,8 @@ public:
     void onEvento(const CEventoControl& evento) override;
 };
 
-// Both victory pages keep the race they were entered with and hand it on to the stage standings.
+// Both victory pages keep the race they were entered with and hand it on to the stage standings. Their "Mensaje"
+// names the winner and the race: the stage's first on the stage page, the overall first on the race page.
 class CPantallaVictoria : public CPantallaSimple {
 public:
     bool onEntrar(CNavegadorPantallas* navegador, CTemporada* carrera, CValorPantalla parametro) override;
@@ -51,9 +52,17 @@ public:
 
     const CValorPantalla& getParametro() const { return parametro_; }
 
+protected:
+    virtual bool deCarrera() const { return false; }
+
 private:
+    void nombrarGanador() const;
+
     CValorPantalla parametro_;
 };
 
 class CPantallaVictoriaEtapa : public CPantallaVictoria {};
-class CPantallaVictoriaCarrera : public CPantallaVictoria {};
+class CPantallaVictoriaCarrera : public CPantallaVictoria {
+protected:
+    bool deCarrera() const override { return true; }
+};

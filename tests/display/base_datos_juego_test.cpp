@@ -3,6 +3,7 @@
 // to the main menu; the F8 screenshot of the rider page shows his career history's rows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "juego_prueba.h"
@@ -35,7 +36,9 @@ TEST_F(NavegadorJuego, MenuTeamRiderNextTeamsAndBackToTheMenu)
     ASSERT_NO_FATAL_FAILURE(ir("InfoCorredor", kBaseCorredor));
     const std::string primero = texto("Nombre");
     EXPECT_FALSE(primero.empty());
-    EXPECT_NE(texto("FechaNac").find('/'), std::string::npos);
+    // A birth date, day-month-year as every screen writes a date.
+    int d = 0, m = 0, a = 0;
+    EXPECT_EQ(std::sscanf(texto("FechaNac").c_str(), "%d-%d-%d", &d, &m, &a), 3) << texto("FechaNac");
     EXPECT_FALSE(texto("TipoCorredor").empty());
 
     // The history's rows are light text over the page's dark body.

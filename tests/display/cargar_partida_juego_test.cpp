@@ -214,22 +214,19 @@ TEST_F(CargarPartidaJuego, ASavedCareerLoadedWithCargarReachesThePreStageAndItsS
             rellenas += distancia(imagen.en(x, perfil->y + perfil->alto - 6), imagen.en(x, perfil->y + 4)) > 40 ? 1 : 0;
         EXPECT_GT(rellenas, columnas * 9 / 10) << "no profile drawn in the graph";
     }
-    // The jerseys: each team of the race shows its own picture on its button; the buttons past the last team
-    // show the empty panel, all alike.
+    // The jerseys: each team of the race shows its own picture on its button; the buttons past the last team are
+    // not shown at all.
     std::vector<std::vector<std::uint32_t>> botones;
+    const int equipos = guardada.equiposEnCarrera > 0 ? std::min(guardada.equiposEnCarrera, kBotonesEquipo) : 2;
+    ASSERT_GE(equipos, 2);
     for (int i = 0; i < kBotonesEquipo; ++i) {
         const ControlSonda* b = s.buscar(std::to_string(i), "BOTON");
         ASSERT_NE(b, nullptr) << i;
+        EXPECT_EQ(b->visible, i < equipos) << "button " << i;
         botones.push_back(recorte(imagen, *b));
     }
-    const int equipos = guardada.equiposEnCarrera > 0 ? std::min(guardada.equiposEnCarrera, kBotonesEquipo) : 2;
-    ASSERT_GE(equipos, 2);
     std::set<std::vector<std::uint32_t>> camisetas(botones.begin(), botones.begin() + equipos);
     EXPECT_EQ(int(camisetas.size()), equipos) << "the teams' buttons do not show their own jerseys";
-    for (int i = equipos; i < kBotonesEquipo; ++i) {
-        EXPECT_EQ(botones[std::size_t(i)], botones[std::size_t(kBotonesEquipo - 1)]) << "button " << i;
-        EXPECT_EQ(camisetas.count(botones[std::size_t(i)]), 0u) << "button " << i << " shows a team's jersey";
-    }
 
     // Racing the stage leads to its standings or a victory screen.
     ASSERT_TRUE(pulsar("Continuar"));

@@ -1,10 +1,14 @@
 // The team's pages in the real game under Xvfb on the default data, one new career driven by real clicks and keys:
 // the calendar enters the first race; nine riders picked with Shift go into its line-up and "OK" confirms it; a
 // leader is named; train and the third hotel give a total of their two costs; a training day gets a new workout;
-// an offer is typed for another team's rider; and the days then run to the race's pre-stage screen.
+// an offer is typed for another team's rider; and the days then run to the race's pre-stage screen and its first
+// stage's standings. Every screen and dialog met on the way is photographed and checked as a player reads it (texts
+// whole and inside their boxes, none over another, readable colours, dialogs inside their rectangles, headed lists);
+// with RODALIA_SCREENS_DIR set the pictures are kept there (docs/screens/ holds them).
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "juego_prueba.h"
+#include "revision_prueba.h"
 
 namespace {
 
@@ -21,6 +26,11 @@ using namespace juego_prueba;
 constexpr const char* kDlgEntrenamientos = "scripts/manager/dlgEntrenamientos.sb";
 constexpr const char* kFichajes = "scripts/manager/Fichajes.sb";
 constexpr const char* kDlgOferta = "scripts/manager/dlgOferta.sb";
+constexpr const char* kDlgFicha = "scripts/manager/dlgFichaCorredor.sb";
+constexpr const char* kDlgGrabar = "scripts/manager/dlgGrabar.sb";
+constexpr const char* kDlgCargar = "scripts/manager/dlgCargar.sb";
+constexpr const char* kFinanzas = "scripts/manager/Finanzas.sb";
+constexpr const char* kDlgInfoEquipo = "scripts/manager/dlgInfoEquipo.sb";
 
 // The lists' rows are as tall as their tallest cell, a 10-pixel line (a flag is as tall), with the scripts'
 // spacing of 2.
@@ -78,6 +88,74 @@ protected:
     }
     std::vector<int> seleccionadas(const char* nombre) const { return lista(nombre).seleccionadas; }
     std::vector<std::vector<std::string>> filas(const char* nombre) const { return lista(nombre).filas; }
+    // A screenshot of the shown screen, the pointer out of the way, checked as a player reads it; debajo is the
+    // page as it was drawn before the open dialog came, listas the lists that must have headings. Kept as
+    // nombre.bmp in RODALIA_SCREENS_DIR when that is set.
+    Imagen revisar(const std::string& nombre, const Imagen* debajo = nullptr, const std::vector<std::string>& listas = {})
+    {
+        using namespace revision_prueba;
+        moverA(4, 4);
+        Imagen imagen;
+        const int n = numCaptura++;
+        EXPECT_TRUE(captura(n, imagen)) << nombre << "\n" << errores();
+        const Sonda s = sonda();
+        const auto informar = [&](const std::vector<std::string>& faltas) {
+            for (const std::string& f : faltas)
+                ADD_FAILURE() << nombre << ": " << f;
+        };
+        informar(textosDentro(s));
+        informar(sinSolapes(s));
+        informar(contrastes(s, imagen));
+        if (debajo != nullptr)
+            informar(dialogoEnSuCaja(s, imagen, *debajo));
+        for (const std::string& l : listas) {
+            const ControlSonda* c = ultimo(s, l, "MULTI_LISTA");
+            if (c == nullptr)
+                ADD_FAILURE() << nombre << ": no list " << l;
+            else
+                informar(encabezados(s, *c));
+        }
+        if (const char* carpeta = std::getenv("RODALIA_SCREENS_DIR")) {
+            char fichero[32];
+            std::snprintf(fichero, sizeof fichero, "default%04d.bmp", n);
+            for (const fs::directory_entry& e : fs::directory_iterator(instalacion.ruta()))
+                if (igualesSinMayusculas(e.path().filename().string(), fichero))
+                    fs::copy_file(e.path(), fs::path(carpeta) / (nombre + ".bmp"), fs::copy_options::overwrite_existing);
+        }
+        return imagen;
+    }
+    // A double click on the shown list's row, in its name column; false when the list has no such row shown.
+    bool dobleClicFila(const char* nombre, int fila, int columna)
+    {
+        const ControlSonda l = lista(nombre);
+        for (const ControlSonda::Celda& c : l.celdas)
+            if (c.fila == fila && c.columna == columna) {
+                moverA((c.x0 + c.x1) / 2.0, (c.y0 + c.y1) / 2.0);
+                shell("xdotool click --repeat 2 --delay 80 1");
+                return esperarFrames(4);
+            }
+        return false;
+    }
+    // Opens a dialog by a button of the page and waits for it.
+    void abrirDialogo(const char* boton, const char* dialogo)
+    {
+        ASSERT_TRUE(pulsar(boton)) << boton;
+        for (int i = 0; i < 40 && (sonda().dialogos.empty() || !igualesSinMayusculas(sonda().dialogos.back(), dialogo));
+             ++i)
+            ASSERT_TRUE(esperarFrames(2));
+        ASSERT_FALSE(sonda().dialogos.empty()) << boton;
+        ASSERT_TRUE(igualesSinMayusculas(sonda().dialogos.back(), dialogo)) << sonda().dialogos.back();
+    }
+    void cerrarDialogo(const char* boton)
+    {
+        ASSERT_TRUE(pulsarEnDialogo(boton)) << boton;
+        for (int i = 0; i < 40 && !sonda().dialogos.empty(); ++i)
+            ASSERT_TRUE(esperarFrames(2));
+        ASSERT_TRUE(sonda().dialogos.empty()) << boton;
+    }
+
+    int numCaptura = 0;
+
     static long cifras(const std::string& texto)
     {
         std::string d;
@@ -90,7 +168,35 @@ protected:
 
 TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRacesPreStage)
 {
-    ASSERT_NO_FATAL_FAILURE(arrancarHastaPaginaManager());
+    // The start screen, the main menu, the new-career screen and the main page of the new career.
+    ASSERT_TRUE(arrancarHastaInicio()) << errores();
+    revisar("start");
+    ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("OK"));
+    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenu)) << sonda().actual;
+    revisar("main-menu");
+    ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
+    ASSERT_TRUE(pulsar("1"));
+    ASSERT_TRUE(esperarFrames(3));
+    const Imagen partidaNueva = revisar("new-career");
+    ASSERT_NO_FATAL_FAILURE(abrirDialogo("InfoEquipo", kDlgInfoEquipo));
+    revisar("team-card", &partidaNueva, {"CORREDORES"});
+    ASSERT_NO_FATAL_FAILURE(cerrarDialogo("OK"));
+    ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
+    const Imagen principal = revisar("main-page", nullptr, {"CORREDORES"});
+
+    // The rider card, and the save and load dialogs, over the main page.
+    ASSERT_TRUE(dobleClicFila("CORREDORES", 0, 1));
+    for (int i = 0; i < 40 && sonda().dialogos.empty(); ++i)
+        ASSERT_TRUE(esperarFrames(2));
+    ASSERT_EQ(sonda().dialogos, std::vector<std::string>{kDlgFicha});
+    revisar("rider-card", &principal);
+    ASSERT_NO_FATAL_FAILURE(cerrarDialogo("ok"));
+    ASSERT_NO_FATAL_FAILURE(abrirDialogo("Grabar", kDlgGrabar));
+    revisar("save", &principal);
+    ASSERT_NO_FATAL_FAILURE(cerrarDialogo("CANCELAR"));
+    ASSERT_NO_FATAL_FAILURE(abrirDialogo("Cargar", kDlgCargar));
+    revisar("load", &principal);
+    ASSERT_NO_FATAL_FAILURE(cerrarDialogo("CANCELAR"));
 
     // The calendar's first race is entered.
     ASSERT_NO_FATAL_FAILURE(ir("Carreras", kListaCarreras));
@@ -103,6 +209,7 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     ASSERT_TRUE(esperarFrames(3));
     ASSERT_TRUE(sonda().dialogos.empty());
     ASSERT_EQ(filas("CARR_ELEGIDAS").size(), 1u);
+    revisar("races", nullptr, {"CARRERAS", "CARR_ELEGIDAS"});
 
     // Nine riders: the first by a click, eight more with Shift held; "Inscribir" copies them, "OK" enters them.
     ASSERT_NO_FATAL_FAILURE(ir("Sub-Equipos", kSubEquipos));
@@ -121,6 +228,7 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     ASSERT_TRUE(esperarFrames(3));
     EXPECT_TRUE(sonda().dialogos.empty()) << texto("<Param2>");
     ASSERT_EQ(filas("Subequipo").size(), 9u);
+    const Imagen subequipos = revisar("sub-teams", nullptr, {"Corredores", "Carreras", "Subequipo"});
     ASSERT_TRUE(pulsar("OK"));
     ASSERT_TRUE(esperarFrames(3));
     {
@@ -129,9 +237,7 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
         EXPECT_EQ(texto("<Param1>"), "Line-up");
         EXPECT_EQ(texto("<Param2>"), "The line-up has been entered.");
     }
-    moverA(4, 4);
-    Imagen mensaje;
-    ASSERT_TRUE(captura(0, mensaje)) << errores();
+    const Imagen mensaje = revisar("message", &subequipos);
     {
         // The box's message is drawn: light letters inside its text's rectangle.
         const Sonda s = sonda();
@@ -177,6 +283,7 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
         EXPECT_EQ(filas("CORREDORES").at(std::size_t(f)).at(16), "Domestique") << "was " << rol;
     }
     EXPECT_EQ(filas("CORREDORES").at(1).at(16), "Leader");
+    revisar("strategy", nullptr, {"CARR_ELEGIDAS", "CORREDORES"});
 
     // Train and the third hotel: the total is their two costs.
     ASSERT_NO_FATAL_FAILURE(ir("Viajes", kViajes));
@@ -197,6 +304,7 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     ASSERT_GT(hotel, 0) << texto("Hotel3", "SWITCH");
     EXPECT_EQ(cifras(texto("Total")), tren + hotel)
         << texto("Total") << " = " << texto("Tren", "SWITCH") << " + " << texto("Hotel3", "SWITCH");
+    revisar("travel", nullptr, {"carr_elegidas"});
 
     // The first rider's Monday becomes the climbing workout: its day picture changes on the screen.
     ASSERT_NO_FATAL_FAILURE(ir("Entrenamiento", kEntrenamiento));
@@ -204,9 +312,7 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     const Sonda entrenamiento = sonda();
     const ControlSonda* lunes = entrenamiento.buscar("Lunes", "PICTURE");
     ASSERT_NE(lunes, nullptr);
-    moverA(4, 4);
-    Imagen antes;
-    ASSERT_TRUE(captura(1, antes)) << errores();
+    const Imagen antes = revisar("training", nullptr, {"CORREDORES"});
     ASSERT_TRUE(pulsar("B_Lunes"));
     ASSERT_TRUE(esperarFrames(3));
     ASSERT_EQ(sonda().dialogos, std::vector<std::string>{kDlgEntrenamientos});
@@ -217,12 +323,13 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     ASSERT_TRUE(pulsarEnDialogo(elegido, "SWITCH"));
     ASSERT_TRUE(esperarFrames(3));
     EXPECT_EQ(encendido(elegido), 1);
+    revisar("workout", &antes);
     ASSERT_TRUE(pulsarEnDialogo("OK"));
     ASSERT_TRUE(esperarFrames(3));
     ASSERT_TRUE(sonda().dialogos.empty());
     moverA(4, 4);
     Imagen despues;
-    ASSERT_TRUE(captura(2, despues)) << errores();
+    ASSERT_TRUE(captura(numCaptura++, despues)) << errores();
     EXPECT_NE(recorte(antes, *lunes), recorte(despues, *lunes)) << "Monday's picture did not change";
 
     // An offer typed for the first rider of another team: the dialog takes the typed amount and closes on "OK".
@@ -238,9 +345,11 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     ASSERT_EQ(seleccionadas("Equipos"), std::vector<int>{otro});
     ASSERT_FALSE(filas("CorrFich").empty());
     ASSERT_TRUE(elegirFila("CorrFich", 0, kFilaCorredor));
+    const Imagen fichajes = revisar("transfers", nullptr, {"Venta", "CorrFich"});
     ASSERT_TRUE(pulsar("OF_FICHA"));
     ASSERT_TRUE(esperarFrames(3));
     ASSERT_EQ(sonda().dialogos, std::vector<std::string>{kDlgOferta}) << texto("<Param2>");
+    revisar("offer", &fichajes);
     ASSERT_TRUE(pulsarEnDialogo("VOFERT", "EDITBOX"));
     // A key down and up between two frames can go unseen: each Backspace is held over frames of its own.
     for (int i = 0; i < 6 && !texto("VOFERT", "EDITBOX").empty(); ++i) {
@@ -255,10 +364,18 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     for (int i = 0; i < 40 && texto("VOFERT", "EDITBOX") != "25"; ++i)
         ASSERT_TRUE(esperarFrames(3));
     EXPECT_EQ(texto("VOFERT", "EDITBOX"), "25");
+    const std::string fichado = texto("NOMBRE");
     ASSERT_TRUE(pulsarEnDialogo("OK"));
     ASSERT_TRUE(esperarFrames(3));
+    // A box over the transfers page says the offer was made, and for whom.
+    ASSERT_EQ(sonda().dialogos, std::vector<std::string>{kMensaje});
+    EXPECT_NE(texto("<Param2>").find(fichado), std::string::npos) << texto("<Param2>");
+    revisar("offer-made", &fichajes);
+    ASSERT_NO_FATAL_FAILURE(cerrarDialogo("OK"));
     ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kFichajes)) << sonda().actual;
-    ASSERT_TRUE(sonda().dialogos.empty()) << texto("<Param2>");
+
+    ASSERT_NO_FATAL_FAILURE(ir("Finanzas", kFinanzas));
+    revisar("finances");
 
     // The days run to the race's first day, where "Continuar" leads to its pre-stage screen.
     ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
@@ -279,9 +396,22 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     EXPECT_EQ(texto("Carrera"), carrera);
     EXPECT_EQ(texto("Etapa"), "1");
     EXPECT_EQ(ultimoDia, calendario[0][0]) << "the pre-stage screen comes on the race's first day";
-    moverA(4, 4);
-    Imagen pre;
-    ASSERT_TRUE(captura(3, pre)) << errores();
+    revisar("pre-stage", nullptr, {"SubEquipo"});
+
+    // The stage is run: its standings come next, after a victory screen if one of the team's riders won.
+    ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("Continuar", 300));
+    for (int i = 0; i < 10 && !igualesSinMayusculas(sonda().actual, kIndEtapa); ++i) {
+        if (!sonda().dialogos.empty()) {
+            ASSERT_TRUE(pulsarEnDialogo("OK"));
+            esperarFrames(3);
+            continue;
+        }
+        const std::string pantalla = fs::path(sonda().actual).stem().string();
+        revisar(pantalla == "VictoriaEtapa" ? "stage-victory" : pantalla == "VictoriaCarrera" ? "race-victory" : pantalla);
+        ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("Continuar", 300));
+    }
+    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kIndEtapa)) << sonda().actual;
+    revisar("stage-result", nullptr, {"Clasif"});
 }
 
 } // namespace

@@ -197,6 +197,18 @@ struct ControlSonda {
     std::optional<std::string> texto;
     std::vector<std::vector<std::string>> filas; // a list's rows, each a text per column
     std::vector<int> seleccionadas;              // a list's selected rows
+    // Where the drawn text or icon lies, screen pixels [x0, y0, x1, y1) (none: nothing drawn), and whether the
+    // text was laid out whole.
+    std::optional<std::vector<int>> tinta;
+    bool entero = true;
+    // A list's columns (x, width) and its shown cells.
+    struct Celda {
+        int fila = 0, columna = 0;
+        bool entera = true;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    std::vector<std::pair<int, int>> columnas;
+    std::vector<Celda> celdas;
 };
 
 // A control's rectangle of a screenshot, to tell two pictures apart.
@@ -373,6 +385,15 @@ private:
             return numero(n);
         }
     }
+    bool enteros(std::vector<int>& v)
+    {
+        return lista([&] {
+            double n = 0;
+            const bool leido = numero(n);
+            v.push_back(int(n));
+            return leido;
+        });
+    }
     bool control(ControlSonda& c)
     {
         if (!caracter('{'))
@@ -414,6 +435,46 @@ private:
                         c.filas.back().emplace_back();
                         return cadena(c.filas.back().back());
                     });
+                });
+            } else if (clave == "ink") {
+                std::vector<int> v;
+                bien = enteros(v) && v.size() == 4;
+                c.tinta = v;
+            } else if (clave == "whole") {
+                c.entero = palabra("true");
+                bien = c.entero || palabra("false");
+            } else if (clave == "columns") {
+                bien = lista([&] {
+                    std::vector<int> v;
+                    const bool leida = enteros(v) && v.size() == 2;
+                    if (leida)
+                        c.columnas.emplace_back(v[0], v[1]);
+                    return leida;
+                });
+            } else if (clave == "cells") {
+                bien = lista([&] {
+                    // [row, column, whole, x0, y0, x1, y1]
+                    ControlSonda::Celda celda;
+                    double n = 0;
+                    if (!caracter('[') || !numero(n))
+                        return false;
+                    celda.fila = int(n);
+                    if (!caracter(',') || !numero(n))
+                        return false;
+                    celda.columna = int(n);
+                    if (!caracter(','))
+                        return false;
+                    celda.entera = palabra("true");
+                    if (!celda.entera && !palabra("false"))
+                        return false;
+                    int* destino[] = {&celda.x0, &celda.y0, &celda.x1, &celda.y1};
+                    for (int* d : destino) {
+                        if (!caracter(',') || !numero(n))
+                            return false;
+                        *d = int(n);
+                    }
+                    c.celdas.push_back(celda);
+                    return caracter(']');
                 });
             } else if (clave == "selected") {
                 bien = lista([&] {

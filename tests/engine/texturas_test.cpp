@@ -404,6 +404,38 @@ TEST_F(TexturasTest, ImagenesPlanasSeRecortanAlDibujar)
     EXPECT_TRUE(copia.tieneNombre("./CUATRO.TGA"));
 }
 
+// A panel in the top-left corner of a larger picture whose rest is clear (a dialog's background) covers only itself:
+// the opaque copy leaves out the clear rows and columns round it, also when cut at the screen's edge. A picture clear
+// throughout draws nothing; one without an alpha channel draws whole.
+TEST_F(TexturasTest, APictureCopiesOnlyTheRectangleThatIsNotClear)
+{
+    constexpr uint32_t c = 0x00000000;
+    tmp.escribir("panel.tga", tga32(4, 4, {c, c, c, c, c, kRojo, 0x01000000, c, c, kVerde, kAzul, c, c, c, c, c}));
+    tmp.escribir("claro.tga", tga32(2, 2, {c, c, c, c}));
+    iniciar();
+    const struct {
+        const char* fichero;
+        int x, y;
+        bool recortar;
+        const char* copia; // null: nothing drawn
+    } casos[] = {
+        {"./panel.tga", 10, 20, false, "copiarPixeles 11 21 2x2"},
+        {"./panel.tga", -2, 0, true, "copiarPixeles 0 1 1x2"},
+        {"./panel.tga", 317, 197, true, "copiarPixeles 318 198 2x2"},
+        {"./panel.tga", 318, 198, true, "copiarPixeles 319 199 1x1"},
+        {"./claro.tga", 0, 0, false, nullptr},
+        {"./rojo.bmp", 3, 4, false, "copiarPixeles 3 4 2x2"},
+    };
+    for (const auto& caso : casos) {
+        CTextureHandle h;
+        ASSERT_TRUE(h.setNombre(caso.fichero));
+        ASSERT_TRUE(h.cargar());
+        grabadora->vaciarRegistro();
+        h.dibujar(caso.x, caso.y, caso.recortar);
+        EXPECT_EQ(grabadora->registro, caso.copia ? Lineas{caso.copia} : Lineas{}) << caso.fichero << " " << caso.x;
+    }
+}
+
 TEST_F(TexturasTest, TablaDeImagenesPorNombre)
 {
     CGestorImagenes& t = CGestorImagenes::instancia();

@@ -136,16 +136,17 @@ TEST_F(MultilistaTest, PressReleaseAndDoubleClickEvents)
 
 TEST_F(MultilistaTest, ShiftClickTogglesOnlyInMultiple)
 {
-    // Press row 0; Shift-press row 2; press row 0 again without Shift.
+    // Press row 0; Shift-press row 2; press row 0 again without Shift, and once more. In a multiple-choice list a
+    // plain press on one of several chosen rows keeps it alone; on the only chosen row it takes it away.
     struct Caso {
         int modo;
-        const char* despues[3];
+        const char* despues[4];
     };
     const Caso casos[] = {
-        {SEL_MULTIPLE, {"0", "0 2", ""}},
-        {SEL_UNA_NINGUNA, {"0", "0", ""}},
-        {SEL_SIEMPRE_UNA, {"0", "0", "0"}},
-        {SEL_NINGUNA, {"", "", ""}},
+        {SEL_MULTIPLE, {"0", "0 2", "0", ""}},
+        {SEL_UNA_NINGUNA, {"0", "0", "", "0"}},
+        {SEL_SIEMPRE_UNA, {"0", "0", "0", "0"}},
+        {SEL_NINGUNA, {"", "", "", ""}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modo);
@@ -166,6 +167,10 @@ TEST_F(MultilistaTest, ShiftClickTogglesOnlyInMultiple)
         pulsar(xColumna(1), yFila(0));
         soltar(xColumna(1), yFila(0));
         EXPECT_EQ(seleccion(m), c.despues[2]);
+        esperar();
+        pulsar(xColumna(0), yFila(0));
+        soltar(xColumna(0), yFila(0));
+        EXPECT_EQ(seleccion(m), c.despues[3]);
         EXPECT_EQ(getDispositivoEntrada()->getBloqueosTeclado(), 0) << "the lock is given back";
         esperar();
     }

@@ -175,10 +175,14 @@ TEST_F(ModoManagerTest, SondasYFicheroDeSonda)
     EXPECT_THAT(sonda, HasSubstr("{\"frame\":2,\"current\":\"scripts/manager/Inicio.sb\",\"dialogs\":[],"));
     EXPECT_THAT(sonda, HasSubstr("{\"name\":\"Titulo\",\"kind\":\"TEXTO\""));
     EXPECT_THAT(sonda, HasSubstr("\"rect\":[10,20,"));
-    EXPECT_THAT(sonda, HasSubstr("\"visible\":true,\"text\":\"Rodalia\\\\one\"}"));
+    // Each text with where its glyphs lie and whether it was laid out whole; each list with its columns and shown
+    // cells.
+    EXPECT_THAT(sonda, HasSubstr("\"visible\":true,\"text\":\"Rodalia\\\\one\",\"ink\":[11,20,"));
     EXPECT_THAT(sonda, HasSubstr("{\"name\":\"Musica\",\"kind\":\"SWITCH\",\"id\":"));
-    EXPECT_THAT(sonda, HasSubstr("\"visible\":true,\"text\":\"Music\",\"on\":false}"));
-    EXPECT_THAT(sonda, HasSubstr("\"rows\":[[\"a\",\"x\"],[\"b\",\"x\"],[\"c\",\"x\"]],\"selected\":[1]}"));
+    EXPECT_THAT(sonda, HasSubstr("\"visible\":true,\"text\":\"Music\",\"whole\":true,\"on\":false}"));
+    EXPECT_THAT(sonda, HasSubstr("\"rows\":[[\"a\",\"x\"],[\"b\",\"x\"],[\"c\",\"x\"]],\"columns\":[[10,100],[110,100]],"
+                                 "\"cells\":[[0,0,true,"));
+    EXPECT_THAT(sonda, HasSubstr("]],\"selected\":[1]}"));
     EXPECT_FALSE(std::filesystem::exists(tmp / "probe.json.tmp"));
 }
 

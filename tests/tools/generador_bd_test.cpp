@@ -22,6 +22,33 @@ std::vector<unsigned char> generar(std::int32_t semilla, ResumenBD* resumen = nu
     return bytes;
 }
 
+// Names the generator once made from its parts ("E. Urquiznte", "Y. Beauin", "Puebla de Rrubia") and joins that
+// must stay as they are.
+TEST(GeneradorBD, NamePartsJoinAsASpeakerWould)
+{
+    const struct {
+        const char *inicio, *final, *unidos;
+    } casos[] = {
+        {"Urquiz", "nte", "Urquizente"},
+        {"Olaz", "nte", "Olazente"},
+        {"Urquiz", "lles", "Urquizelles"},
+        {"Beau", "in", "Beaurin"},
+        {"Dela", "eau", "Delareau"},
+        {"Puebla de ", "rrubia", "Puebla de Rubia"},
+        {"Saint-", "brun", "Saint-Brun"},
+        {"Villa", "rrubia", "Villarrubia"},
+        {"Mendi", "nte", "Mendinte"},
+        {"Stan", "croft", "Stancroft"},
+        {"Brenn", "mann", "Brennmann"},
+        {"Mc", "Carran", "McCarran"},
+        {"Van ", "acker", "Van Acker"},
+        {"Øster", "by", "Østerby"},
+        {"Olaz", "ñeda", "Olazñeda"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(unirPartesNombre(c.inicio, c.final), c.unidos) << c.inicio << " + " << c.final;
+}
+
 TEST(GeneradorBD, UnaSemillaDaSiempreLosMismosBytes)
 {
     EXPECT_EQ(generar(kSemillaBDDefecto), generar(kSemillaBDDefecto));

@@ -305,7 +305,7 @@ TEST_F(BaseDatosTest, PaginaDelCorredorEtiquetasFotoTextosYPasos)
     pulsar("InfoCorredor");
     ASSERT_EQ(rutaActual(), kCorredor);
     EXPECT_EQ(texto("Nombre", TC_TEXTO), "Rider number 41");
-    EXPECT_EQ(texto("FechaNac", TC_TEXTO), "04/07/1990");
+    EXPECT_EQ(texto("FechaNac", TC_TEXTO), "4-7-1990");
     EXPECT_EQ(texto("LugarNac", TC_TEXTO), "Townsville");
     EXPECT_EQ(texto("Nacionalidad", TC_TEXTO), "Spain");
     EXPECT_EQ(texto("Debut", TC_TEXTO), "2011");

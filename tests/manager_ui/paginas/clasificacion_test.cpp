@@ -108,6 +108,35 @@ protected:
     const std::regex tiempo{R"(^\+?(\d+H )?(\d+m )?\d+s$)"};
 };
 
+// The victory pages name the winner and the race: the stage's first on the stage page, the overall first on the race
+// page, in the news' words.
+TEST_F(ClasificacionTest, VictoryPagesNameTheWinnerAndTheRace)
+{
+    for (const char* r : {rutas::kVictoriaEtapa, rutas::kVictoriaCarrera})
+        script(r, ".CONTROLES [\n" + sTexto("Mensaje") + sBoton("Continuar") + "]");
+    ASSERT_NO_FATAL_FAILURE(correrVolta(2));
+    const auto nombre = [&](const CEntradaClasificacion& e) {
+        const CEquipoTemporada* eq = equipo(e.idEquipo);
+        const CCorredor* c = eq != nullptr ? eq->buscarCorredor(e.idCorredor) : nullptr;
+        return c != nullptr ? std::string(c->getNombre()) : std::string("?");
+    };
+    const auto& etapa = volta()->getClasificaciones()->getLista(CClasificaciones::IND_ETAPA);
+    const auto& general = volta()->getClasificaciones()->getLista(CClasificaciones::IND_GENERAL);
+    ASSERT_FALSE(etapa.empty());
+    ASSERT_FALSE(general.empty());
+    const struct {
+        const char* ruta;
+        std::string mensaje;
+    } casos[] = {
+        {rutas::kVictoriaEtapa, nombre(etapa[0]) + " wins the stage at " + volta()->getNombre()},
+        {rutas::kVictoriaCarrera, nombre(general[0]) + " wins " + volta()->getNombre()},
+    };
+    for (const auto& c : casos) {
+        verCarrera(c.ruta, kVoltaClasificacion);
+        EXPECT_EQ(texto("Mensaje", TC_TEXTO), c.mensaje) << c.ruta;
+    }
+}
+
 TEST_F(ClasificacionTest, FilasIndividualesConElTiempoDelLiderYLasDiferencias)
 {
     correrVolta(2);

@@ -58,7 +58,9 @@ protected:
     {
         EntornoManager::SetUp();
         tmp.escribir("Strings.txt", "GAOV Game over\nATN! Attention\nIPNS No line-up\nESIN Invalid line-up\n"
-                                    "NOPA DNS\nABAN DNF\nNOEQ No team\nGRAN Large\nMEDI Medium\nPEQU Small\n");
+                                    "NOPA DNS\nABAN DNF\nNOEQ No team\nGRAN Large\nMEDI Medium\nPEQU Small\n"
+                                    "OFER Transfer offer\nNW08 You make an offer for\nGANE wins the stage\nDEDE at\n"
+                                    "GANC wins\n");
         ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
         crearNoticias();
         script("scripts/manager/dlgMessageBox.sb",

@@ -84,9 +84,10 @@ TEST_F(InfoCarreraTest, ListaDeEtapasConSusIconos)
         const CEtapa* e = c->getEtapa(i);
         EXPECT_EQ(celda("ListaEtapas", i, 0), std::to_string(i + 1));
         EXPECT_EQ(lista("ListaEtapas")->getValor(i, 0), i);
-        char fecha[40];
-        CLocalizacion::fechaATexto(c->getFechaEtapa(i), fecha, sizeof fecha);
-        EXPECT_EQ(celda("ListaEtapas", i, 1), fecha);
+        // Day-month-year, as every screen writes a date.
+        const CFecha dia = c->getFechaEtapa(i);
+        EXPECT_EQ(celda("ListaEtapas", i, 1), std::to_string(dia.getDia()) + "-" + std::to_string(dia.getMes()) + "-" +
+                                                  std::to_string(dia.getAnio()));
         EXPECT_EQ(celda("ListaEtapas", i, 2), std::string(e->getOrigen()) + " - " + e->getDestino());
         EXPECT_EQ(celda("ListaEtapas", i, 4), textoDistancia(e->getLongitud()));
         const RectControl* tipo = icono("ListaEtapas", i, 3);
@@ -98,7 +99,7 @@ TEST_F(InfoCarreraTest, ListaDeEtapasConSusIconos)
         EXPECT_EQ(dificultad->ancho, 45);
         EXPECT_EQ(dificultad->alto, 8);
     }
-    EXPECT_EQ(celda("ListaEtapas", 1, 1), "12/3/2002");
+    EXPECT_EQ(celda("ListaEtapas", 1, 1), "12-3-2002");
 
     // The rectangles cut from the control sheet.
     struct Caso {

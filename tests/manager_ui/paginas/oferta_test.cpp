@@ -32,6 +32,7 @@ protected:
             s += sBoton(b);
         script(rutas::kOferta, s + "]");
         script(rutas::kMenuManager, ".CONTROLES [\n" + sTexto("Fecha") + "]");
+        script(rutas::kMensaje, ".CONTROLES [\n" + sTexto("<Param1>") + sTexto("<Param2>") + sBoton("OK") + "]");
         montar([](int) -> std::unique_ptr<CPantalla> { return nullptr; });
         ASSERT_EQ(carrera()->elegirEquipo("Mine", 1), 0);
         ASSERT_NE(getLocalizacion(), nullptr);
@@ -169,6 +170,11 @@ TEST_F(OfertaTest, OkOfertaPorElEquipoDelJugador)
     abrir(libre->getId(), 1);
     pulsar("UP_OFERT");
     pulsar("UP_TMP");
+    pulsar("OK");
+    // A box says the offer was made, and to whom.
+    ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kMensaje});
+    EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Transfer offer");
+    EXPECT_EQ(texto("<Param2>", TC_TEXTO), std::string("You make an offer for ") + libre->getNombre() + " (No team).");
     pulsar("OK");
     EXPECT_TRUE(dialogos().empty());
     ASSERT_EQ(libre->numOfertas(), 1);

@@ -113,7 +113,7 @@ protected:
             botones += sBoton(std::to_string(i).c_str());
         script(rutas::kPreEtapa, ".CONTROLES [\n" + sTexto("Tip") + sTexto("Carrera") + sTexto("Etapa") +
                               sTexto("NombreEtapa") + sTexto("KmEtapa") + sTexto("Bandera") + sImagen("Tipo") +
-                              sImagen("Dificultad") + sImagen("PUBLIC") + sTexto("EquipoSelec") +
+                              sImagen("Dificultad") + sImagen("PUBLIC") + sTexto("EquipoSelec") + sTexto("MarcaJugador") +
                               sLista("SubEquipo", 19) +
                               "[ .TIPO \"GRAF_PERFIL\" .PARAM [ .ID \"Perfil\" .SIZE [ 400 100 ] ] ]\n" + botones +
                               sBoton("07") + sBoton("Continuar") + sBoton("ConfigSim") + "]");
@@ -221,10 +221,17 @@ TEST_F(PantallasEtapaTest, VeinticincoEquiposLlenanLosBotonesYUnBotonMuestraSuAl
     EXPECT_EQ(texto("Etapa", TC_TEXTO), "1");
     EXPECT_EQ(texto("NombreEtapa", TC_TEXTO), "Alfa - Beta");
 
-    // "07" is no team button; "0" is the player's team with its line-up.
+    // The player's team ("0") shows its line-up from the start, its jersey marked; "07" is no team button and
+    // changes nothing.
+    EXPECT_EQ(texto("EquipoSelec", TC_TEXTO), carrera()->getParticipanteJugador()->getEquipo()->getNombre());
+    EXPECT_EQ(filas("SubEquipo"), 9);
+    // (Where the mark sits under the jersey is checked on the screen by the window tests.)
+    const CControl* marca = control("MarcaJugador", TC_TEXTO);
+    ASSERT_NE(marca, nullptr);
+    EXPECT_FALSE(marca->getOculto());
     pulsar("07");
-    EXPECT_EQ(texto("EquipoSelec", TC_TEXTO), "-");
-    EXPECT_EQ(filas("SubEquipo"), 0);
+    EXPECT_EQ(texto("EquipoSelec", TC_TEXTO), carrera()->getParticipanteJugador()->getEquipo()->getNombre());
+    EXPECT_EQ(filas("SubEquipo"), 9);
     pulsar("0");
     EXPECT_EQ(texto("EquipoSelec", TC_TEXTO), carrera()->getParticipanteJugador()->getEquipo()->getNombre());
     EXPECT_EQ(filas("SubEquipo"), 9);
