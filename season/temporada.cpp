@@ -281,8 +281,16 @@ bool CTemporada::cargar()
     fechaInicio_ = fecha_;
 
     // 2. Rule tables.
+    // The training rules' rest dates go into every save: a script the save's own load would refuse starts no career.
+    const CNodoScript entrenamiento = leerScriptRuta(CEntrenamiento::kRuta);
+    std::string motivo;
+    if (!CEntrenamiento::comprobar(entrenamiento, motivo)) {
+        error_ = std::string("the career cannot start: ") + CEntrenamiento::kRuta + ", " + motivo;
+        reportarError(error_);
+        return false;
+    }
     puntuaciones_ = std::make_unique<CPuntuaciones>(leerScriptRuta(CPuntuaciones::kRuta));
-    entrenamiento_ = std::make_unique<CEntrenamiento>(leerScriptRuta(CEntrenamiento::kRuta));
+    entrenamiento_ = std::make_unique<CEntrenamiento>(entrenamiento);
     viajes_ = std::make_unique<CViajes>(leerScriptRuta(CViajes::kRuta));
     dineroPorGanar_ = std::make_unique<CDineroPorGanar>(leerScriptRuta(CDineroPorGanar::kRuta));
     moral_ = std::make_unique<CMoral>(leerScriptRuta(CMoral::kRuta));
@@ -355,7 +363,6 @@ bool CTemporada::cargar()
         paises_.push_back(CPais{bd.paisEn(i)->getId(), bd.paisEn(i)->getNombre()});
 
     // 9. Races. A calendar with a race left out would be another season, so a bad race script stops the career.
-    std::string motivo;
     if (!cargarCarreras(kRutaCarreras, puntuaciones_.get(), carreras_, &motivo)) {
         error_ = "the career cannot start: " + motivo;
         reportarError(error_);
@@ -454,6 +461,18 @@ int CTemporada::guardarPartida(const char* nombre)
     for (const auto& p : participantes_)
         liberados.push_back(p->getIdUltimoCorredorLiberado());
     cola_partida::sellar(memoria.datos, liberados);
+    // A save its own load would refuse loses the career: what was written is read back with the load's rules first,
+    // and the old file stays when it fails.
+    {
+        Partida p;
+        std::size_t tamanoCuerpo = 0;
+        std::string motivo;
+        if (!leerPartidaSellada(memoria.datos, p, tamanoCuerpo, motivo)) {
+            reportarErrorFormato("%s: not saved, the career's state would not load again (%s); the old file is kept",
+                nombre, motivo.c_str());
+            return R_RECHAZADO;
+        }
+    }
     // The old file is replaced only by a complete new one.
     const std::string temporal = nombreTemporal(nombre);
     const int handle = plataforma::abrirFichero(temporal, true, true);
@@ -582,6 +601,27 @@ bool CTemporada::leerLiberados(const std::vector<std::int32_t>& ids, Partida& p)
     return true;
 }
 
+bool CTemporada::leerPartidaSellada(
+    const std::vector<unsigned char>& datos, Partida& p, std::size_t& tamanoCuerpo, std::string& motivo)
+{
+    cola_partida::Lectura cola;
+    const cola_partida::Estado estado = cola_partida::comprobar(datos, cola);
+    if (estado != cola_partida::Estado::BIEN) {
+        motivo = cola_partida::describir(estado);
+        return false;
+    }
+    olvidarCampoRechazado();
+    CFicheroMemoriaPartida f(datos.data(), cola.tamanoCuerpo);
+    if (!leerPartida(f, p) || !leerLiberados(cola.extension, p)) {
+        motivo = "not a saved career of this season, or damaged";
+        if (!motivoCampoRechazado().empty())
+            motivo += ": " + motivoCampoRechazado();
+        return false;
+    }
+    tamanoCuerpo = cola.tamanoCuerpo;
+    return true;
+}
+
 int CTemporada::cargarPartida(const char* nombre)
 {
     if (!nombre || !*nombre || !cargada_)
@@ -603,23 +643,16 @@ int CTemporada::cargarPartida(const char* nombre)
     }
     disco.cerrar();
 
-    cola_partida::Lectura cola;
-    const cola_partida::Estado estado = cola_partida::comprobar(datos, cola);
-    if (estado != cola_partida::Estado::BIEN) {
-        reportarErrorFormato("%s: %s; the career is unchanged", nombre, cola_partida::describir(estado));
-        return R_RECHAZADO;
-    }
     Partida p;
-    {
-        CFicheroMemoriaPartida f(datos.data(), cola.tamanoCuerpo);
-        if (!leerPartida(f, p) || !leerLiberados(cola.extension, p)) {
-            reportarErrorFormato("%s: not a saved career of this season, or damaged; the career is unchanged", nombre);
-            return R_RECHAZADO;
-        }
+    std::size_t tamanoCuerpo = 0;
+    std::string motivo;
+    if (!leerPartidaSellada(datos, p, tamanoCuerpo, motivo)) {
+        reportarErrorFormato("%s: %s; the career is unchanged", nombre, motivo.c_str());
+        return R_RECHAZADO;
     }
 
     // Everything proved sound: the saved state replaces the career's.
-    CFicheroMemoriaPartida f(datos.data(), cola.tamanoCuerpo);
+    CFicheroMemoriaPartida f(datos.data(), tamanoCuerpo);
     for (std::size_t i = 0; i < carreras_.size(); ++i) {
         f.posicionar(0, static_cast<long>(p.posicionesCarreras[i]));
         carreras_[i]->cargar(f);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -449,6 +450,115 @@ TEST_F(Temporada, ComprobarBaseDatosAntesDeLaCarrera)
         EXPECT_NE(t.getError().find(caso.motivo), std::string::npos) << caso.caso << ": " << t.getError();
         EXPECT_TRUE(errores.contiene(caso.motivo)) << caso.caso;
     }
+}
+
+// A training script the career's saves could not hold (empty, a key missing, a rest date with a two-digit year) once
+// started a career whose every save its load then refused. It is refused when the season loads, with the file, the
+// key and the reason.
+TEST_F(Temporada, GuionDeEntrenamientoInservibleNoEmpieza)
+{
+    CSistemaFicheros::cerrarTodo();
+    ASSERT_TRUE(CSistemaFicheros::activar());
+    std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
+    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
+    const std::string ruta = "scripts/competicion/Entrenamiento.sb";
+    const std::string original = tmp.leer(ruta);
+    const auto cambiado = [&](const std::string& de, const std::string& a) {
+        std::string s = original;
+        const auto i = s.find(de);
+        EXPECT_NE(i, std::string::npos) << de;
+        return i == std::string::npos ? s : s.replace(i, de.size(), a);
+    };
+    const struct {
+        const char* caso;
+        std::string contenido;
+        const char* clave; // null: the career starts
+    } casos[] = {
+        {"intact", original, nullptr},
+        {"empty", "", "PREDEFINIDO.ENTRENAMIENTO"},
+        {"two-digit years", cambiado("[ 15 11 2002 ]", "[ 15 11 02 ]"), "PREDEFINIDO.DESCANSO_INICIO"},
+        {"day past its month", cambiado("[ 31 12 2002 ]", "[ 31 11 2002 ]"), "PREDEFINIDO.DESCANSO_FINAL"},
+        {"rest end missing", cambiado(".DESCANSO_FINAL [ 31 12 2002 ]", ""), "PREDEFINIDO.DESCANSO_FINAL"},
+        {"six days a week", cambiado("DESCANSO DESCANSO ]", "DESCANSO ]"), "PREDEFINIDO.ENTRENAMIENTO"},
+        {"over-training value missing", cambiado(".NUM_SEMANAS 3", ""), "PETES.NUM_SEMANAS"},
+        {"band limit missing", cambiado(".LIMITE 75", ""), "MAS_DE_30.LIMITE"},
+        {"band list short", cambiado("LLANO [ 1 1 1 1 1 0 ]", "LLANO [ 1 1 ]"), "ENTRE_27_Y_30.LLANO"},
+    };
+    for (const auto& caso : casos) {
+        tmp.escribir(ruta, caso.contenido);
+        CRegistroErrores errores;
+        CTemporada t;
+        EXPECT_EQ(t.cargar(), caso.clave == nullptr) << caso.caso;
+        if (!caso.clave) {
+            guardado(t, "uno.sav");
+            CTemporada otra;
+            ASSERT_TRUE(otra.cargar());
+            EXPECT_EQ(otra.cargarPartida((tmp / "uno.sav").c_str()), 0) << caso.caso;
+            liberarParametrosFichajes();
+            continue;
+        }
+        EXPECT_NE(t.getError().find("Entrenamiento.sb"), std::string::npos) << caso.caso << ": " << t.getError();
+        EXPECT_NE(t.getError().find(caso.clave), std::string::npos) << caso.caso << ": " << t.getError();
+        EXPECT_EQ(t.guardarPartida((tmp / "x.sav").c_str()), 1) << caso.caso;
+        liberarParametrosFichajes();
+    }
+}
+
+// A count out of its range in a saved team refuses the whole file with the block and the field named; the career
+// and the file stay as they were.
+TEST_F(Temporada, CuentaFueraDeRangoEnLaPartidaSeRechaza)
+{
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    const std::string bueno = guardado(t, "bueno.sav");
+    const Sellado sellado(bueno);
+    // The first team's block: its flag, then id 1 and the short name "T1" in a 256-byte field.
+    const std::string equipo = std::string("\x01\0\0\0T1", 6) + std::string(254, '\0');
+    const std::size_t inicio = sellado.cuerpo.find(equipo);
+    ASSERT_NE(inicio, std::string::npos);
+    const std::size_t ofertas = inicio - 1 + 1 + 4 + 256 + 4 + 4 + 8 + 36;
+    std::string cuerpo = sellado.cuerpo;
+    const std::int32_t minimo = INT32_MIN;
+    std::memcpy(cuerpo.data() + ofertas, &minimo, 4);
+    const std::string malo = sellado.sellar(cuerpo);
+    tmp.escribir("malo.sav", malo);
+
+    CTemporada viva;
+    ASSERT_TRUE(viva.cargar());
+    const std::string antes = guardado(viva, "antes.sav");
+    CRegistroErrores errores;
+    EXPECT_EQ(viva.cargarPartida((tmp / "malo.sav").c_str()), 1);
+    ASSERT_FALSE(errores.textos().empty());
+    EXPECT_NE(errores.textos().back().find("team block, accepted offers: -2147483648"), std::string::npos)
+        << errores.textos().back();
+    EXPECT_EQ(tmp.leer("malo.sav"), malo);
+    EXPECT_EQ(guardado(viva, "despues.sav"), antes);
+}
+
+// A career never writes a save its own load refuses: what it wrote is read back with the load's rules before it
+// replaces the old file, and a refusal keeps the old file and says why. Here the rest dates have gone past the years
+// a save holds.
+class TemporadaFechasDescanso : public CTemporada {
+public:
+    void romperDescanso() { entrenamiento_->descansoInicio.setAnio(10000); }
+};
+
+TEST_F(Temporada, NuncaGuardaLoQueSuCargaRechaza)
+{
+    TemporadaFechasDescanso t;
+    ASSERT_TRUE(t.cargar());
+    tmp.escribir("viejo.sav", "old");
+    t.romperDescanso();
+    CRegistroErrores errores;
+    EXPECT_EQ(t.guardarPartida((tmp / "viejo.sav").c_str()), 1);
+    EXPECT_EQ(tmp.leer("viejo.sav"), "old");
+    ASSERT_FALSE(errores.textos().empty());
+    EXPECT_NE(errores.textos().back().find("training block, rest start"), std::string::npos)
+        << errores.textos().back();
+    EXPECT_NE(errores.textos().back().find("old file is kept"), std::string::npos) << errores.textos().back();
+    for (const auto& entrada : std::filesystem::directory_iterator(tmp.ruta()))
+        EXPECT_NE(entrada.path().extension(), ".tmp") << "no temporary file stays: " << entrada.path();
 }
 
 } // namespace
