@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -321,41 +322,44 @@ bool CTemporada::cargar()
         reportarErrorFormato("%s: %s", kRutaBaseDatos, raiz.getError().c_str());
     CBaseDatosJuego& bd = *raiz.getBaseDatos();
 
-    // 6. Riders.
+    // 6. Riders. Each rider's place in the list by id, so that a database of any size starts in time linear in it.
+    std::unordered_map<int, std::size_t> posicionPorId;
     for (int i = 0; i < bd.numCorredores(); ++i) {
         const CCorredorBD* c = bd.corredorEn(i);
         if (c->getId() < 0 || c->getId() > kMaxIdCorredor) {
             reportarErrorFormato("%s: rider id %d out of range, left out", kRutaBaseDatos, c->getId());
             continue;
         }
-        if (std::any_of(corredoresLibres_.begin(), corredoresLibres_.end(),
-                [&](const auto& otro) { return otro->getId() == c->getId(); })) {
+        if (!posicionPorId.emplace(c->getId(), corredoresLibres_.size()).second) {
             reportarErrorFormato("%s: rider id %d repeated, left out", kRutaBaseDatos, c->getId());
             continue;
         }
         corredoresLibres_.push_back(std::make_unique<CCorredor>(*c, entrenamiento_.get(), fecha_));
     }
 
-    // 7. Teams and their season entries; contracts once the riders are in their teams.
+    // 7. Teams and their season entries; contracts once the riders are in their teams. A rider taken leaves an empty
+    // place, closed up once every team is served; one a team turns away goes to the end of the list.
     for (CEquipoBD* e = bd.primerEquipo(); e; e = bd.siguienteEquipo()) {
         auto equipo = std::make_unique<CEquipoTemporada>(*e);
         int numero = 0;
         const int* ids = e->getCorredores(&numero);
         for (int k = 0; ids && k < numero; ++k) {
-            const auto it = std::find_if(corredoresLibres_.begin(), corredoresLibres_.end(),
-                [&](const auto& c) { return c->getId() == ids[k]; });
-            if (it == corredoresLibres_.end())
+            const auto it = posicionPorId.find(ids[k]);
+            if (it == posicionPorId.end() || !corredoresLibres_[it->second])
                 continue;
-            std::unique_ptr<CCorredor> c = std::move(*it);
-            corredoresLibres_.erase(it);
-            if (!equipo->agregarCorredor(c))
+            std::unique_ptr<CCorredor> c = std::move(corredoresLibres_[it->second]);
+            if (!equipo->agregarCorredor(c)) {
+                it->second = corredoresLibres_.size();
                 corredoresLibres_.push_back(std::move(c));
+            }
         }
         for (const auto& c : equipo->getCorredores())
             c->asignarContrato();
         participantes_.push_back(std::make_unique<CParticipante>(
             std::move(equipo), e->getNombreLargo(), dineroPorGanar_.get(), moral_.get()));
     }
+    corredoresLibres_.erase(std::remove(corredoresLibres_.begin(), corredoresLibres_.end(), nullptr),
+        corredoresLibres_.end());
     reconstruirCorredoresPorId();
 
     // 8. Countries.
