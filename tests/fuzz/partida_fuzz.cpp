@@ -58,8 +58,7 @@ CTemporada& temporada()
         if (!componerFicheroBD(bd, bytes, error))
             std::abort();
         fuzz::escribir("dbase.cdb", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        const std::string fuente = __FILE__;
-        const std::string fixture = fuente.substr(0, fuente.find_last_of('/')) + "/../season/temporada/scripts/";
+        const std::string fixture = RODALIA_FUENTES "/tests/season/temporada/scripts/";
         CSistemaFicheros::activar();
         CSistemaFicheros::agregarRaiz(fixture.c_str(), "scripts/");
         CSistemaFicheros::agregarRaiz(fuzz::carpeta().c_str(), "db/db/");
