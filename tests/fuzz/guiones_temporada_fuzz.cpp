@@ -6,11 +6,11 @@
 // the rest are their texts, one after another, separated by NUL bytes.
 #include "core/informe_error.h"
 #include "core/sistema_ficheros.h"
-#include "season/fichero_base_datos.h"
 #include "season/parametros_fichajes.h"
 #include "season/temporada.h"
 
 #include "fuzz_comun.h"
+#include "tests/season/base_datos_prueba.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -41,30 +41,9 @@ const std::vector<std::string>& originales()
             v.push_back(leerTodo(carpeta + g));
             fuzz::exigir(!v.back().empty(), "the test season's scripts are found");
         }
-        CBaseDatosJuego bd;
-        CPaisBD* pais = bd.nuevoPais();
-        pais->setId(34);
-        pais->setNombre("Spain");
-        for (int e = 0; e < 2; ++e) {
-            CEquipoBD* equipo = bd.nuevoEquipo();
-            equipo->setId(e + 1);
-            equipo->setNombreCorto(("T" + std::to_string(e + 1)).c_str());
-            equipo->setNombreLargo(("Team " + std::to_string(e + 1)).c_str());
-            equipo->setPresupuesto(1000000);
-            for (int i = 1; i <= 9; ++i)
-                equipo->agregarCorredor(e * 9 + i);
-        }
-        for (int i = 1; i <= 20; ++i) {
-            CCorredorBD* c = bd.nuevoCorredor();
-            c->setId(i);
-            c->setNombreCorto(("Rider " + std::to_string(i)).c_str());
-            const int nacimiento[3] = {1978 + i % 6, 3, 15};
-            c->setFechaNacimiento(nacimiento);
-            c->setRol(1);
-        }
-        std::vector<unsigned char> bytes;
         std::string error;
-        if (!componerFicheroBD(bd, bytes, error))
+        const std::vector<unsigned char> bytes = componerBaseDatosPrueba({9, 9}, 2, {}, error);
+        if (bytes.empty())
             std::abort();
         std::filesystem::create_directories(fuzz::carpeta() + "db");
         std::filesystem::create_directories(fuzz::carpeta() + "scripts/competicion");

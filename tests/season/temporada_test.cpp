@@ -94,11 +94,7 @@ TEST_F(Temporada, LasOpcionesTomanElModoDePantallaDeLaCarga)
 TEST_F(Temporada, NombresModificadosSoloConUno)
 {
     // The fixture's scripts copied, with the game control changed.
-    CSistemaFicheros::cerrarTodo();
-    ASSERT_TRUE(CSistemaFicheros::activar());
-    std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts", std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
-    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
+    guionesEnTmp();
     const struct {
         const char* clave;
         bool modificar;
@@ -132,11 +128,7 @@ TEST_F(Temporada, SinDosEquiposDeNueveNoEmpieza)
 // race left out or an empty calendar.
 TEST_F(Temporada, CarreraIlegibleNoEmpieza)
 {
-    CSistemaFicheros::cerrarTodo();
-    ASSERT_TRUE(CSistemaFicheros::activar());
-    std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts", std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
-    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
+    guionesEnTmp();
     const std::string ruta = "scripts/competicion/vuelta.sb";
     const std::string original = tmp.leer(ruta);
     ASSERT_FALSE(original.empty());
@@ -457,11 +449,7 @@ TEST_F(Temporada, ComprobarBaseDatosAntesDeLaCarrera)
 // key and the reason.
 TEST_F(Temporada, GuionDeEntrenamientoInservibleNoEmpieza)
 {
-    CSistemaFicheros::cerrarTodo();
-    ASSERT_TRUE(CSistemaFicheros::activar());
-    std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts", std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
-    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
+    guionesEnTmp();
     const std::string ruta = "scripts/competicion/Entrenamiento.sb";
     const std::string original = tmp.leer(ruta);
     const auto cambiado = [&](const std::string& de, const std::string& a) {

@@ -5,11 +5,11 @@
 
 #include "core/informe_error.h"
 #include "core/sistema_ficheros.h"
-#include "season/base_datos_juego.h"
 #include "season/fichero_base_datos.h"
 #include "season/parametros_fichajes.h"
-#include "season/registros_bd.h"
 #include "season/temporada.h"
+
+#include "base_datos_prueba.h"
 
 #include <filesystem>
 #include <fstream>
@@ -27,38 +27,10 @@ public:
     explicit Carpeta(int n)
         : raiz_(std::filesystem::temp_directory_path() / ("bench_inicio_" + std::to_string(getpid())))
     {
-        CBaseDatosJuego bd;
-        CPaisBD* pais = bd.nuevoPais();
-        pais->setId(34);
-        pais->setNombre("Spain");
-        for (int e = 0; e < n / kPorEquipo; ++e) {
-            CEquipoBD* equipo = bd.nuevoEquipo();
-            equipo->setId(e + 1);
-            equipo->setNombreCorto(("T" + std::to_string(e + 1)).c_str());
-            equipo->setNombreLargo(("Team " + std::to_string(e + 1)).c_str());
-            equipo->setPresupuesto(3000000);
-            equipo->setIdPais(34);
-            for (int i = 0; i < kPorEquipo; ++i)
-                equipo->agregarCorredor(e * kPorEquipo + i + 1);
-        }
-        for (int i = 1; i <= n; ++i) {
-            CCorredorBD* c = bd.nuevoCorredor();
-            c->setId(i);
-            c->setNombreCorto(("Rider " + std::to_string(i)).c_str());
-            c->setNombreLargo(("Rider Long " + std::to_string(i)).c_str());
-            const int nacimiento[3] = {1990 + i % 12, 3, 15};
-            c->setFechaNacimiento(nacimiento);
-            c->setIdPais(34);
-            c->setSubida(50 + i % 30);
-            c->setLlano(55 + i % 20);
-            c->setSprint(40 + i % 40);
-            c->setDescenso(60);
-            c->setCrono(45 + i % 35);
-            c->setRol(1);
-        }
-        std::vector<unsigned char> bytes;
         std::string error;
-        componerFicheroBD(bd, bytes, error);
+        const std::vector<unsigned char> bytes = componerBaseDatosPrueba(
+            std::vector<int>(static_cast<std::size_t>(n / kPorEquipo), kPorEquipo), 0,
+            std::vector<int>(static_cast<std::size_t>(n / kPorEquipo), 3000000), error);
         std::filesystem::create_directories(raiz_ / "db");
         std::ofstream(raiz_ / "db/dbase.cdb", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
