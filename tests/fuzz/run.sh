@@ -27,7 +27,7 @@ while getopts "t:p:b:j:rh" opcion; do
     b) build=$OPTARG ;;
     j) jobs=$OPTARG ;;
     r) repetir=1 ;;
-    *) sed -n '2,15p' "$0"; exit 2 ;;
+    *) sed -n '2,14p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
