@@ -413,8 +413,15 @@ bool CCorredor::leer(CFichero& f)
         if (!leerEntero32(f, *v))
             return false;
     }
-    if (rol_ < 0 || rol_ >= kNumRoles || moral_ < kMoralMinima || moral_ > kMoralMaxima)
+    if (rol_ < 0 || rol_ >= kNumRoles) {
+        rechazarCampo("rider", "role", std::to_string(rol_) + " is outside 0.." + std::to_string(kNumRoles - 1));
         return false;
+    }
+    if (moral_ < kMoralMinima || moral_ > kMoralMaxima) {
+        rechazarCampo("rider", "morale",
+            std::to_string(moral_) + " is outside " + std::to_string(kMoralMinima) + ".." + std::to_string(kMoralMaxima));
+        return false;
+    }
     for (float& v : valores_) {
         if (!leerReal32(f, v) || !std::isfinite(v))
             return false;

@@ -114,13 +114,12 @@ bool leerBool32(CFichero& f, bool& valor)
     return true;
 }
 
-bool leerCuenta(CFicheroMemoriaPartida& f, std::size_t minimo, int& n)
+// A count of records of at least minimo bytes each: 0 or more, and no more than the bytes left can hold.
+bool leerCuenta(CFicheroMemoriaPartida& f, std::size_t minimo, int& n, const char* bloque, const char* campo)
 {
-    std::int32_t v = 0;
-    if (!leerEntero32(f, v) || v < 0 || static_cast<std::size_t>(v) > f.quedan() / minimo)
-        return false;
-    n = v;
-    return true;
+    const std::size_t despues = f.quedan() - std::min<std::size_t>(f.quedan(), 4);
+    const auto maximo = static_cast<std::int32_t>(std::min<std::size_t>(despues / minimo, INT32_MAX));
+    return leerEnteroEn(f, n, 0, maximo, bloque, campo);
 }
 
 // The file written first and renamed over the save: in the same folder, its name no longer than the save's own
@@ -520,7 +519,7 @@ bool CTemporada::leerPartida(CFichero& fichero, Partida& p)
     std::int32_t idActual = 0;
     int n = 0;
     if (!leerByteEstricto(f, p.carreraEnCurso) || !leerBool32(f, p.enDeuda) || !leerFecha(f, p.fechaDeuda) ||
-        !leerEntero32(f, idActual) || !leerCuenta(f, kBytesEntradaMercado, n))
+        !leerEntero32(f, idActual) || !leerCuenta(f, kBytesEntradaMercado, n, "market", "entries"))
         return false;
     if (idActual != -1) {
         p.carreraActual = ::buscarCarrera(carreras_, idActual);
@@ -559,7 +558,7 @@ bool CTemporada::leerPartida(CFichero& fichero, Partida& p)
     if (!p.entrenamiento.cargar(f))
         return false;
 
-    if (!leerCuenta(f, kMinimoBloqueRegistro, n))
+    if (!leerCuenta(f, kMinimoBloqueRegistro, n, "career", "entries"))
         return false;
     for (int i = 0; i < n; ++i) {
         auto e = CParticipante::cargar(f, dineroPorGanar_.get(), moral_.get(), entrenamiento_.get(), viajes_.get(),
@@ -568,7 +567,7 @@ bool CTemporada::leerPartida(CFichero& fichero, Partida& p)
             return false;
         p.participantes.push_back(std::move(e));
     }
-    if (!leerCuenta(f, kMinimoBloqueRegistro, n))
+    if (!leerCuenta(f, kMinimoBloqueRegistro, n, "career", "free riders"))
         return false;
     for (int i = 0; i < n; ++i) {
         auto c = CCorredor::cargar(f, entrenamiento_.get());

@@ -493,35 +493,43 @@ TEST_F(Temporada, GuionDeEntrenamientoInservibleNoEmpieza)
     }
 }
 
-// A count out of its range in a saved team refuses the whole file with the block and the field named; the career
-// and the file stay as they were.
-TEST_F(Temporada, CuentaFueraDeRangoEnLaPartidaSeRechaza)
+// A value out of its range in a saved block (a team's accepted offers of INT32_MIN, a rider's morale) refuses the
+// whole file with the block and the field named; the career and the file stay as they were.
+TEST_F(Temporada, ValorFueraDeRangoEnLaPartidaSeRechaza)
 {
     CTemporada t;
     ASSERT_TRUE(t.cargar());
-    const std::string bueno = guardado(t, "bueno.sav");
-    const Sellado sellado(bueno);
-    // The first team's block: its flag, then id 1 and the short name "T1" in a 256-byte field.
-    const std::string equipo = std::string("\x01\0\0\0T1", 6) + std::string(254, '\0');
-    const std::size_t inicio = sellado.cuerpo.find(equipo);
-    ASSERT_NE(inicio, std::string::npos);
-    const std::size_t ofertas = inicio - 1 + 1 + 4 + 256 + 4 + 4 + 8 + 36;
-    std::string cuerpo = sellado.cuerpo;
-    const std::int32_t minimo = INT32_MIN;
-    std::memcpy(cuerpo.data() + ofertas, &minimo, 4);
-    const std::string malo = sellado.sellar(cuerpo);
-    tmp.escribir("malo.sav", malo);
-
+    const Sellado sellado(guardado(t, "bueno.sav"));
     CTemporada viva;
     ASSERT_TRUE(viva.cargar());
     const std::string antes = guardado(viva, "antes.sav");
-    CRegistroErrores errores;
-    EXPECT_EQ(viva.cargarPartida((tmp / "malo.sav").c_str()), 1);
-    ASSERT_FALSE(errores.textos().empty());
-    EXPECT_NE(errores.textos().back().find("team block, accepted offers: -2147483648"), std::string::npos)
-        << errores.textos().back();
-    EXPECT_EQ(tmp.leer("malo.sav"), malo);
-    EXPECT_EQ(guardado(viva, "despues.sav"), antes);
+    // The first team's block: its flag, then id 1 and the short name "T1" in a 256-byte field; the first rider's: id
+    // 1, the name in a 64-byte field, the birth date, then ten ints before the morale.
+    const std::size_t equipo = sellado.cuerpo.find(std::string("\x01\0\0\0T1", 6) + std::string(254, '\0'));
+    const std::size_t corredor = sellado.cuerpo.find(std::string("\x01\0\0\0Rider 1\0", 12));
+    ASSERT_NE(equipo, std::string::npos);
+    ASSERT_NE(corredor, std::string::npos);
+    const struct {
+        std::size_t pos;
+        std::int32_t valor;
+        const char* mensaje;
+    } casos[] = {
+        {equipo - 1 + 1 + 4 + 256 + 4 + 4 + 8 + 36, INT32_MIN, "team block, accepted offers: -2147483648"},
+        {corredor + 4 + 64 + 12 + 40, 100, "rider block, morale: 100 is outside 1..99"},
+        {corredor + 4 + 64 + 12 + 40, 0, "rider block, morale: 0"},
+    };
+    for (const auto& c : casos) {
+        std::string cuerpo = sellado.cuerpo;
+        std::memcpy(cuerpo.data() + c.pos, &c.valor, 4);
+        const std::string malo = sellado.sellar(cuerpo);
+        tmp.escribir("malo.sav", malo);
+        CRegistroErrores errores;
+        EXPECT_EQ(viva.cargarPartida((tmp / "malo.sav").c_str()), 1) << c.mensaje;
+        ASSERT_FALSE(errores.textos().empty());
+        EXPECT_NE(errores.textos().back().find(c.mensaje), std::string::npos) << errores.textos().back();
+        EXPECT_EQ(tmp.leer("malo.sav"), malo);
+        EXPECT_EQ(guardado(viva, "despues.sav"), antes) << c.mensaje;
+    }
 }
 
 // A career never writes a save its own load refuses: what it wrote is read back with the load's rules before it
