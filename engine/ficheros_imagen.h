@@ -11,6 +11,12 @@ bool leerTGA(CFichero& fichero, CImagen& imagen);
 bool leerBMP(CFichero& fichero, CImagen& imagen);
 bool leerJPG(CFichero& fichero, CImagen& imagen);
 
+// Whether a header's size may be read: each side 1 to kMaxLadoImagen. A size refused for being larger is kept for the
+// loader's message (tomarTamanoRechazado).
+bool tamanoAdmitido(long long ancho, long long alto);
+// The size of the last picture refused as too large on this thread, then forgotten; false when there was none.
+bool tomarTamanoRechazado(long long& ancho, long long& alto);
+
 // Largest side each writer can store (the BMP limit keeps the file size within its 32-bit field).
 constexpr int kMaxLadoTGA = 65535;
 constexpr int kMaxLadoBMP = 32767;

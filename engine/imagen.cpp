@@ -1,6 +1,7 @@
 #include "engine/imagen.h"
 
 #include "core/fichero.h"
+#include "core/informe_error.h"
 #include "core/sistema_ficheros.h"
 #include "engine/ficheros_imagen.h"
 
@@ -30,16 +31,25 @@ Lector lectorDe(TipoFichero tipo)
     }
 }
 
-// Opens, decodes and closes one file; false (the image left invalid) when any step fails.
+thread_local long long rechazadoAncho = 0, rechazadoAlto = 0;
+
+// Opens, decodes and closes one file; false (the image left invalid) when any step fails. A picture too large is
+// named with its size.
 bool leerFichero(const std::string& ruta, TipoFichero tipo, CImagen& imagen)
 {
     CFichero* f = CSistemaFicheros::abrir(ruta.c_str(), false, true);
     if (!f)
         return false;
+    long long ancho = 0, alto = 0;
+    tomarTamanoRechazado(ancho, alto);
     const bool ok = lectorDe(tipo)(*f, imagen);
     CSistemaFicheros::cerrar(f);
-    if (!ok)
+    if (!ok) {
         imagen.liberar();
+        if (tomarTamanoRechazado(ancho, alto))
+            reportarErrorFormato("%s: a picture of %lld x %lld pixels, larger than the %d x %d the game takes",
+                ruta.c_str(), ancho, alto, kMaxLadoImagen, kMaxLadoImagen);
+    }
     return ok;
 }
 
@@ -221,6 +231,26 @@ long bytesRestantes(CFichero& fichero)
     if (!fichero.posicionar(0, static_cast<long>(posicion)) || fin < posicion)
         return -1;
     return static_cast<long>(fin - posicion);
+}
+
+bool tamanoAdmitido(long long ancho, long long alto)
+{
+    if (ancho < 1 || alto < 1)
+        return false;
+    if (ancho > kMaxLadoImagen || alto > kMaxLadoImagen) {
+        rechazadoAncho = ancho;
+        rechazadoAlto = alto;
+        return false;
+    }
+    return true;
+}
+
+bool tomarTamanoRechazado(long long& ancho, long long& alto)
+{
+    ancho = rechazadoAncho;
+    alto = rechazadoAlto;
+    rechazadoAncho = rechazadoAlto = 0;
+    return ancho > 0;
 }
 
 bool imagenEscribible(const CImagen& imagen, int maxLado)

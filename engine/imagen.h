@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-// What a file's header may claim: each side 1 to kMaxLadoImagen pixels.
-constexpr int kMaxLadoImagen = 16384;
+// What a file's header may claim: each side 1 to kMaxLadoImagen pixels. The game's largest pictures are 1,024 square
+// and the render devices it was made for took textures of 4,096 at most; a side of 16,384 decoded to 805 MB and made
+// a 3.3 GB texture, so a picture beyond the cap is refused from its header, before any decoding.
+constexpr int kMaxLadoImagen = 4096;
 
 struct CabeceraImagen {
     int ancho = 0;

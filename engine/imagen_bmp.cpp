@@ -37,7 +37,7 @@ bool leerBMP(CFichero& f, CImagen& imagen)
     if ((bits != 8 && bits != 24) || compresion != 0 || tamanoInfo < kCabeceraInfo)
         return false;
     // A negative height means rows stored top-down, which these files never use: refused rather than misread.
-    if (ancho < 1 || alto < 1 || ancho > kMaxLadoImagen || alto > kMaxLadoImagen)
+    if (!tamanoAdmitido(ancho, alto))
         return false;
 
     const CFormatoPixel formato = bits == 8 ? FORMATO_INDICE8 : FORMATO_BGR24;

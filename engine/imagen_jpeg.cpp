@@ -120,9 +120,8 @@ bool descomprimir(Descompresor* d, CImagen* imagen)
     jpeg_create_decompress(cinfo);
     cinfo->src = &d->fuente.pub;
     jpeg_read_header(cinfo, TRUE);
-    const bool valida = cinfo->num_components == 3 && cinfo->out_color_space == JCS_RGB && cinfo->image_width >= 1 &&
-                        cinfo->image_height >= 1 && cinfo->image_width <= static_cast<JDIMENSION>(kMaxLadoImagen) &&
-                        cinfo->image_height <= static_cast<JDIMENSION>(kMaxLadoImagen);
+    const bool valida = cinfo->num_components == 3 && cinfo->out_color_space == JCS_RGB &&
+                        tamanoAdmitido(cinfo->image_width, cinfo->image_height);
     if (!valida || d->error.incompleta) {
         jpeg_destroy_decompress(cinfo);
         return false;

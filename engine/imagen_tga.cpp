@@ -57,7 +57,7 @@ bool leerTGA(CFichero& f, CImagen& imagen)
     CFormatoPixel formato;
     if (!formatoTGA(c[16], c[17] & 0x0F, formato))
         return false;
-    if (ancho < 1 || alto < 1 || ancho > kMaxLadoImagen || alto > kMaxLadoImagen)
+    if (!tamanoAdmitido(ancho, alto))
         return false;
     const long identificacion = c[0];
     const long fila = static_cast<long>(ancho) * formato.bytesPorPixel();

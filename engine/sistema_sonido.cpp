@@ -3,6 +3,7 @@
 #include "platform/mezclador.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -219,9 +220,34 @@ mezclador::Buffer* CSonidoMezcla::buffer(int indice) const
     return indiceValido(copias_, indice) ? copias_[static_cast<size_t>(indice)] : nullptr;
 }
 
+void CSonidoMezcla::llenarDeCorto(uint8_t* destino, unsigned n)
+{
+    Stream& s = *stream_;
+    const std::size_t k = s.corto.size();
+    // One pass from where the loop stands (two copies at most), then that pass doubled in place: each copy starts on a
+    // multiple of the pass, so the phase holds.
+    std::size_t hechos = 0;
+    while (hechos < n && hechos < k) {
+        const std::size_t m = std::min({k - s.posicionCorto, static_cast<std::size_t>(n) - hechos, k - hechos});
+        std::memcpy(destino + hechos, s.corto.data() + s.posicionCorto, m);
+        hechos += m;
+        s.posicionCorto = (s.posicionCorto + m) % k;
+    }
+    while (hechos < n) {
+        const std::size_t m = std::min(hechos, static_cast<std::size_t>(n) - hechos);
+        std::memcpy(destino + hechos, destino, m);
+        hechos += m;
+    }
+    s.posicionCorto = (s.posicionCorto + (n - std::min<std::size_t>(n, k))) % k;
+}
+
 void CSonidoMezcla::llenar(uint8_t* destino, unsigned n)
 {
     Stream& s = *stream_;
+    if (s.bucle && !s.corto.empty()) {
+        llenarDeCorto(destino, n);
+        return;
+    }
     unsigned hechos = 0;
     while (hechos < n) {
         unsigned leidos = 0;
@@ -267,7 +293,15 @@ void CSonidoMezcla::reproducir(bool bucle, int indice)
         s.reproducidos = 0;
         s.ultimoCursor = 0;
         s.escritura = 0;
+        s.posicionCorto = 0;
         s.wav.rebobinar();
+        if (bucle && s.corto.empty() && s.wav.tamanoDatos() > 0 && s.wav.tamanoDatos() < s.tamanoBuffer) {
+            s.corto.resize(s.wav.tamanoDatos());
+            unsigned leidos = 0;
+            if (s.wav.leer(s.wav.tamanoDatos(), s.corto.data(), &leidos) != kWavBien)
+                s.corto.clear();
+            s.wav.rebobinar();
+        }
         escribirBloque(0, s.tamanoBuffer);
         mezclador::setPosicion(b, 0);
         mezclador::reproducir(b, true);

@@ -138,10 +138,15 @@ private:
         unsigned escritura = 0;
         bool bucle = false;
         unsigned notificaciones[kBloquesStream] = {};
+        // A looped wave shorter than the ring, read once: the ring is filled from this copy in whole passes, never
+        // by reading and rewinding the file for each few bytes.
+        std::vector<uint8_t> corto;
+        std::size_t posicionCorto = 0;
     };
 
     mezclador::Buffer* buffer(int indice) const;
     void llenar(uint8_t* destino, unsigned n);
+    void llenarDeCorto(uint8_t* destino, unsigned n);
     void escribirBloque(unsigned desplazamiento, unsigned n);
 
     CSistemaSonidoMezcla* sistema_;

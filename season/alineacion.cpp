@@ -2,6 +2,7 @@
 
 #include "core/informe_error.h"
 #include "race_ai/spine/resultado_etapa.h"
+#include "season/campos_fichero.h"
 #include "season/corredor.h"
 #include "season/enteros_fichero.h"
 
@@ -133,7 +134,7 @@ bool CAlineacion::cargar(CFichero& f, int idEquipo, const std::vector<CCorredor*
 {
     alineacion.reset();
     std::int32_t idCarrera = 0, n = 0;
-    if (!leerEntero32(f, idCarrera) || !leerEntero32(f, n) || n < 0)
+    if (!leerEntero32(f, idCarrera) || !leerEnteroEn(f, n, 0, kMaxCuentaPartida, "line-up", "riders"))
         return false;
     // Grown as it reads: a count is never trusted to reserve memory.
     std::vector<std::int32_t> ids;

@@ -1,6 +1,7 @@
 #include "season/campos_fichero.h"
 
 #include "core/fichero.h"
+#include "core/informe_error.h"
 #include "season/enteros_fichero.h"
 
 #include <algorithm>
@@ -61,6 +62,41 @@ bool leerCampoTexto(CFichero& f, int tamano, std::string& texto)
     campo.back() = '\0';
     texto.assign(campo.data());
     return true;
+}
+
+namespace {
+thread_local std::string campoRechazado;
+} // namespace
+
+bool leerEnteroEn(CFichero& f, std::int32_t& valor, std::int32_t minimo, std::int32_t maximo, const char* bloque,
+    const char* campo)
+{
+    std::int32_t v = 0;
+    if (!leerEntero32(f, v))
+        return false;
+    if (v < minimo || v > maximo) {
+        rechazarCampo(bloque, campo,
+            std::to_string(v) + " is outside " + std::to_string(minimo) + ".." + std::to_string(maximo));
+        return false;
+    }
+    valor = v;
+    return true;
+}
+
+void rechazarCampo(const char* bloque, const char* campo, const std::string& razon)
+{
+    campoRechazado = std::string(bloque) + " block, " + campo + ": " + razon;
+    reportarError(campoRechazado);
+}
+
+const std::string& motivoCampoRechazado()
+{
+    return campoRechazado;
+}
+
+void olvidarCampoRechazado()
+{
+    campoRechazado.clear();
 }
 
 int truncarEntero(double valor)

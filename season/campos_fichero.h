@@ -19,6 +19,21 @@ bool escribirCampoTexto(CFichero& f, const std::string& texto, int tamano);
 // The text up to the first NUL of the field, at most tamano - 1 bytes (a field without a NUL is cut there).
 bool leerCampoTexto(CFichero& f, int tamano, std::string& texto);
 
+// The most records of one kind a career holds (riders, offers, entries, races, line-ups): a saved count beyond it is
+// damage, never a career.
+constexpr std::int32_t kMaxCuentaPartida = 1 << 21;
+
+// A saved count, index or id: read and checked to lie in minimo..maximo before anything uses it. False on a short
+// read or a value out of range; out of range also reports the block and the field, and keeps that message for the
+// load's refusal (motivoCampoRechazado), so nothing read reaches arithmetic unchecked.
+bool leerEnteroEn(CFichero& f, std::int32_t& valor, std::int32_t minimo, std::int32_t maximo, const char* bloque,
+    const char* campo);
+// Refuses a field read by other means (a date, a code): reports it and keeps the message as leerEnteroEn does.
+void rechazarCampo(const char* bloque, const char* campo, const std::string& razon);
+// The message of the last field refused on this thread since olvidarCampoRechazado; empty when none.
+const std::string& motivoCampoRechazado();
+void olvidarCampoRechazado();
+
 // A double truncated toward zero and held at the int limits; not-a-number gives 0.
 int truncarEntero(double valor);
 // The nearest int of a product or sum that may leave the int range.

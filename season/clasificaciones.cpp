@@ -2,6 +2,7 @@
 
 #include "race_ai/spine/resultado_etapa.h"
 #include "race_ai/spine/tipos_carrera.h"
+#include "season/campos_fichero.h"
 #include "season/enteros_fichero.h"
 #include "season/lectura_script.h"
 #include "season/puntuaciones.h"
@@ -224,7 +225,7 @@ bool CClasificaciones::cargar(CFichero& f)
     ListaEntradas leidas[kNumListas];
     for (ListaEntradas& lista : leidas) {
         std::int32_t n = 0;
-        if (!leerEntero32(f, n) || n < 0 || n > kMaxEntradasGuardadas)
+        if (!leerEnteroEn(f, n, 0, kMaxEntradasGuardadas, "standings", "entries"))
             return false;
         for (std::int32_t i = 0; i < n; ++i) {
             CEntradaClasificacion e;

@@ -1,6 +1,7 @@
 #include "season/copa_mundo.h"
 
 #include "season/carrera.h"
+#include "season/campos_fichero.h"
 #include "season/enteros_fichero.h"
 #include "season/lectura_script.h"
 #include "season/puntuaciones.h"
@@ -54,7 +55,7 @@ bool CCopaMundo::guardar(CFichero& f) const
 bool CCopaMundo::cargar(CFichero& f)
 {
     std::int32_t n = 0;
-    if (!leerEntero32(f, n) || n < 0 || n > CClasificaciones::kMaxEntradasGuardadas)
+    if (!leerEnteroEn(f, n, 0, CClasificaciones::kMaxEntradasGuardadas, "World Cup", "entries"))
         return false;
     std::vector<CEntradaClasificacion> leida;
     for (std::int32_t i = 0; i < n; ++i) {

@@ -60,12 +60,13 @@ bool escribirOferta(CFichero& f, const OfertaCorredor& o)
 
 bool leerOferta(CFichero& f, OfertaCorredor& o)
 {
-    for (std::int32_t* v : {&o.idCorredor, &o.marca, &o.idEquipo, &o.salario, &o.clausula, &o.anios, &o.presupuesto,
-             &o.repeticiones, &o.clausulaDebida}) {
+    for (std::int32_t* v : {&o.idCorredor, &o.marca, &o.idEquipo, &o.salario, &o.clausula}) {
         if (!leerEntero32(f, *v))
             return false;
     }
-    return true;
+    return leerEnteroEn(f, o.anios, 0, kMaxCuentaPartida, "offer", "contract years") &&
+           leerEntero32(f, o.presupuesto) &&
+           leerEnteroEn(f, o.repeticiones, 0, INT32_MAX, "offer", "repeats") && leerEntero32(f, o.clausulaDebida);
 }
 
 } // namespace
@@ -412,18 +413,27 @@ bool CCorredor::leer(CFichero& f)
         if (!leerEntero32(f, *v))
             return false;
     }
-    if (rol_ < 0 || rol_ >= kNumRoles || moral_ < kMoralMinima || moral_ > kMoralMaxima)
+    if (rol_ < 0 || rol_ >= kNumRoles) {
+        rechazarCampo("rider", "role", std::to_string(rol_) + " is outside 0.." + std::to_string(kNumRoles - 1));
         return false;
+    }
+    if (moral_ < kMoralMinima || moral_ > kMoralMaxima) {
+        rechazarCampo("rider", "morale",
+            std::to_string(moral_) + " is outside " + std::to_string(kMoralMinima) + ".." + std::to_string(kMoralMaxima));
+        return false;
+    }
     for (float& v : valores_) {
         if (!leerReal32(f, v) || !std::isfinite(v))
             return false;
     }
     std::int32_t numOfertas = 0;
-    if (!leerEntero32(f, aniosContrato_) || !leerEntero32(f, clausula_) || !leerEntero32(f, salario_) ||
-        !leerByte(f, enVenta_) || !leerEntero32(f, anioContrato_) || !leerByte(f, renovar_) ||
-        !leerEntero32(f, estadoHoy_) || estadoHoy_ < 0 || estadoHoy_ >= kNumEstados || !fechaActual_.leerEnteros(f) ||
-        !leerOferta(f, ofertaAceptada_) || !leerByte(f, hayOfertaAceptada_) || !leerEntero32(f, usosOferta_) ||
-        !leerEntero32(f, numOfertas) || numOfertas < 0)
+    if (!leerEnteroEn(f, aniosContrato_, 0, kMaxCuentaPartida, "rider", "contract years") ||
+        !leerEntero32(f, clausula_) || !leerEntero32(f, salario_) || !leerByte(f, enVenta_) ||
+        !leerEnteroEn(f, anioContrato_, 0, kMaxCuentaPartida, "rider", "contract year") || !leerByte(f, renovar_) ||
+        !leerEnteroEn(f, estadoHoy_, 0, kNumEstados - 1, "rider", "state") || !fechaActual_.leerEnteros(f) ||
+        !leerOferta(f, ofertaAceptada_) || !leerByte(f, hayOfertaAceptada_) ||
+        !leerEnteroEn(f, usosOferta_, 0, INT32_MAX, "rider", "offer uses") ||
+        !leerEnteroEn(f, numOfertas, 0, kMaxCuentaPartida, "rider", "offers"))
         return false;
     for (std::int32_t i = 0; i < numOfertas; ++i) {
         OfertaCorredor o;

@@ -1,6 +1,7 @@
 #include "season/entrenamiento.h"
 
 #include "core/informe_error.h"
+#include "season/campos_fichero.h"
 #include "season/lectura_script.h"
 
 namespace {
@@ -64,6 +65,44 @@ CEntrenamiento::CEntrenamiento(const CNodoScript& raiz) : CEntrenamiento()
         leerValores(nodo.getValor("FORMA"), banda.forma);
         leerValores(nodo.getValor("ENERGIA"), banda.energia);
     }
+}
+
+bool CEntrenamiento::comprobar(const CNodoScript& raiz, std::string& motivo)
+{
+    const auto falta = [&](const std::string& clave, const char* razon) {
+        motivo = clave + ": " + razon;
+        return false;
+    };
+    if (raiz.esNulo())
+        return falta("the script", "cannot be read");
+    const CNodoScript predefinido = raiz.getValor("PREDEFINIDO");
+    if (predefinido.getValor("ENTRENAMIENTO").getNumElementos() != kDiasSemana)
+        return falta("PREDEFINIDO.ENTRENAMIENTO", "missing or not a list of seven days");
+    for (const char* clave : {"DESCANSO_INICIO", "DESCANSO_FINAL"}) {
+        const CNodoScript lista = predefinido.getValor(clave);
+        const std::string nombre = std::string("PREDEFINIDO.") + clave;
+        if (lista.getNumElementos() != CFecha::kEnterosTres)
+            return falta(nombre, "missing or not three numbers (day month year)");
+        // The date must be one a saved career reads back: the year in four digits, the day within its month.
+        const std::int32_t e[CFecha::kEnterosTres] = {
+            lista.getElemento(0).getEntero(), lista.getElemento(1).getEntero(), lista.getElemento(2).getEntero()};
+        CFecha d;
+        if (!d.desdeEnteros(e) || d.getDia() != e[0] || d.getMes() != e[1])
+            return falta(nombre, "not a date (day month year, the year in four digits)");
+    }
+    const CNodoScript petes = raiz.getValor("PETES");
+    for (const char* clave : {"FORMA_LIMITE", "NUM_SEMANAS", "FORMA_QUE_PIERDE", "ENERGIA_QUE_PIERDE"})
+        if (!petes.tieneClave(clave) || petes.getValor(clave).esLista())
+            return falta(std::string("PETES.") + clave, "missing or not a number");
+    for (const char* banda : kBandas) {
+        const CNodoScript nodo = raiz.getValor(banda);
+        if (!nodo.tieneClave("LIMITE") || nodo.getValor("LIMITE").esLista())
+            return falta(std::string(banda) + ".LIMITE", "missing or not a number");
+        for (const char* lista : {"SUBIDA", "LLANO", "SPRINT", "DESCENSO", "CRONO", "FORMA", "ENERGIA"})
+            if (nodo.tieneClave(lista) && nodo.getValor(lista).getNumElementos() != NUM_CODIGOS_ENTRENAMIENTO)
+                return falta(std::string(banda) + "." + lista, "not a list of six values, one per day code");
+    }
+    return true;
 }
 
 int CEntrenamiento::codigoDeTexto(const char* texto)
@@ -151,8 +190,14 @@ bool CEntrenamiento::guardar(CFichero& f) const
 bool CEntrenamiento::cargar(CFichero& f)
 {
     CFecha inicio, fin;
-    if (!inicio.leerEnteros(f) || !fin.leerEnteros(f))
+    if (!inicio.leerEnteros(f)) {
+        rechazarCampo("training", "rest start", "short or not a date");
         return false;
+    }
+    if (!fin.leerEnteros(f)) {
+        rechazarCampo("training", "rest end", "short or not a date");
+        return false;
+    }
     descansoInicio = inicio;
     descansoFinal = fin;
     return true;

@@ -5,6 +5,8 @@
 #include "core/fecha.h"
 #include "core/script.h"
 
+#include <string>
+
 class CFichero;
 
 // Training-day codes, written in the script as their first four characters.
@@ -31,6 +33,11 @@ public:
     // All zero, every weekday a rest day.
     CEntrenamiento();
     explicit CEntrenamiento(const CNodoScript& raiz);
+
+    // Whether the script holds every value a career needs: the week of seven days, both rest dates as dates a saved
+    // career can hold (day, month, four-digit year), the over-training values and each age band's limit; a band's
+    // list, when given, holds one value per day code. False with the key and the reason in motivo.
+    static bool comprobar(const CNodoScript& raiz, std::string& motivo);
 
     // The code whose four characters begin texto; -1 when none.
     static int codigoDeTexto(const char* texto);

@@ -351,7 +351,8 @@ bool CEquipoTemporada::leer(CFichero& f, const CEntrenamiento* reglas)
         if (!leerReal32(f, m) || !std::isfinite(m))
             return false;
     }
-    if (!leerEntero32(f, ofertasAceptadas_) || !leerEntero32(f, numCorredores) || numCorredores < 0)
+    if (!leerEnteroEn(f, ofertasAceptadas_, 0, kMaxCuentaPartida, "team", "accepted offers") ||
+        !leerEnteroEn(f, numCorredores, 0, kMaxCuentaPartida, "team", "riders"))
         return false;
     bool repetido = false;
     for (std::int32_t i = 0; i < numCorredores; ++i) {

@@ -639,7 +639,7 @@ std::unique_ptr<CParticipante> CParticipante::cargar(CFichero& f, const CDineroP
         if (!leerEntero32(f, *v))
             return fallo();
     }
-    if (!p->fecha_.leerEnteros(f) || !leerEntero32(f, numCarreras) || numCarreras < 0)
+    if (!p->fecha_.leerEnteros(f) || !leerEnteroEn(f, numCarreras, 0, kMaxCuentaPartida, "entry", "races"))
         return fallo();
     for (std::int32_t i = 0; i < numCarreras; ++i) {
         std::int32_t idCarrera = 0;
@@ -655,7 +655,7 @@ std::unique_ptr<CParticipante> CParticipante::cargar(CFichero& f, const CDineroP
         p->carreras_.push_back(carrera);
         p->viajes_.push_back(std::move(viaje));
     }
-    if (!leerEntero32(f, numAlineaciones) || numAlineaciones < 0)
+    if (!leerEnteroEn(f, numAlineaciones, 0, kMaxCuentaPartida, "entry", "line-ups"))
         return fallo();
     std::vector<CCorredor*> corredores;
     for (const auto& c : p->getCorredores())

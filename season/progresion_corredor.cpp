@@ -169,8 +169,8 @@ bool CProgresionCorredor::cargar(CFichero& f)
         if (!leerEntero32(f, codigo) || !esCodigo(codigo))
             return false;
     }
-    if (!leerByte(f, pico) || !fechaPico.leerEnteros(f) || !leerValores(f, maximos) || !leerEntero32(f, numSemanas) ||
-        numSemanas < 0)
+    if (!leerByte(f, pico) || !fechaPico.leerEnteros(f) || !leerValores(f, maximos) ||
+        !leerEnteroEn(f, numSemanas, 0, kMaxCuentaPartida, "training progress", "weeks"))
         return false;
     // Grown as it reads: a count is never trusted to reserve memory.
     std::vector<Valores> historial;

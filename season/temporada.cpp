@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -114,13 +115,12 @@ bool leerBool32(CFichero& f, bool& valor)
     return true;
 }
 
-bool leerCuenta(CFicheroMemoriaPartida& f, std::size_t minimo, int& n)
+// A count of records of at least minimo bytes each: 0 or more, and no more than the bytes left can hold.
+bool leerCuenta(CFicheroMemoriaPartida& f, std::size_t minimo, int& n, const char* bloque, const char* campo)
 {
-    std::int32_t v = 0;
-    if (!leerEntero32(f, v) || v < 0 || static_cast<std::size_t>(v) > f.quedan() / minimo)
-        return false;
-    n = v;
-    return true;
+    const std::size_t despues = f.quedan() - std::min<std::size_t>(f.quedan(), 4);
+    const auto maximo = static_cast<std::int32_t>(std::min<std::size_t>(despues / minimo, INT32_MAX));
+    return leerEnteroEn(f, n, 0, maximo, bloque, campo);
 }
 
 // The file written first and renamed over the save: in the same folder, its name no longer than the save's own
@@ -296,8 +296,16 @@ bool CTemporada::cargar()
     fechaInicio_ = fecha_;
 
     // 2. Rule tables.
+    // The training rules' rest dates go into every save: a script the save's own load would refuse starts no career.
+    const CNodoScript entrenamiento = leerScriptRuta(CEntrenamiento::kRuta);
+    std::string motivo;
+    if (!CEntrenamiento::comprobar(entrenamiento, motivo)) {
+        error_ = std::string("the career cannot start: ") + CEntrenamiento::kRuta + ", " + motivo;
+        reportarError(error_);
+        return false;
+    }
     puntuaciones_ = std::make_unique<CPuntuaciones>(leerScriptRuta(CPuntuaciones::kRuta));
-    entrenamiento_ = std::make_unique<CEntrenamiento>(leerScriptRuta(CEntrenamiento::kRuta));
+    entrenamiento_ = std::make_unique<CEntrenamiento>(entrenamiento);
     viajes_ = std::make_unique<CViajes>(leerScriptRuta(CViajes::kRuta));
     dineroPorGanar_ = std::make_unique<CDineroPorGanar>(leerScriptRuta(CDineroPorGanar::kRuta));
     moral_ = std::make_unique<CMoral>(leerScriptRuta(CMoral::kRuta));
@@ -328,41 +336,44 @@ bool CTemporada::cargar()
         reportarErrorFormato("%s: %s", kRutaBaseDatos, raiz.getError().c_str());
     CBaseDatosJuego& bd = *raiz.getBaseDatos();
 
-    // 6. Riders.
+    // 6. Riders. Each rider's place in the list by id, so that a database of any size starts in time linear in it.
+    std::unordered_map<int, std::size_t> posicionPorId;
     for (int i = 0; i < bd.numCorredores(); ++i) {
         const CCorredorBD* c = bd.corredorEn(i);
         if (c->getId() < 0 || c->getId() > kMaxIdCorredor) {
             reportarErrorFormato("%s: rider id %d out of range, left out", kRutaBaseDatos, c->getId());
             continue;
         }
-        if (std::any_of(corredoresLibres_.begin(), corredoresLibres_.end(),
-                [&](const auto& otro) { return otro->getId() == c->getId(); })) {
+        if (!posicionPorId.emplace(c->getId(), corredoresLibres_.size()).second) {
             reportarErrorFormato("%s: rider id %d repeated, left out", kRutaBaseDatos, c->getId());
             continue;
         }
         corredoresLibres_.push_back(std::make_unique<CCorredor>(*c, entrenamiento_.get(), fecha_));
     }
 
-    // 7. Teams and their season entries; contracts once the riders are in their teams.
+    // 7. Teams and their season entries; contracts once the riders are in their teams. A rider taken leaves an empty
+    // place, closed up once every team is served; one a team turns away goes to the end of the list.
     for (CEquipoBD* e = bd.primerEquipo(); e; e = bd.siguienteEquipo()) {
         auto equipo = std::make_unique<CEquipoTemporada>(*e);
         int numero = 0;
         const int* ids = e->getCorredores(&numero);
         for (int k = 0; ids && k < numero; ++k) {
-            const auto it = std::find_if(corredoresLibres_.begin(), corredoresLibres_.end(),
-                [&](const auto& c) { return c->getId() == ids[k]; });
-            if (it == corredoresLibres_.end())
+            const auto it = posicionPorId.find(ids[k]);
+            if (it == posicionPorId.end() || !corredoresLibres_[it->second])
                 continue;
-            std::unique_ptr<CCorredor> c = std::move(*it);
-            corredoresLibres_.erase(it);
-            if (!equipo->agregarCorredor(c))
+            std::unique_ptr<CCorredor> c = std::move(corredoresLibres_[it->second]);
+            if (!equipo->agregarCorredor(c)) {
+                it->second = corredoresLibres_.size();
                 corredoresLibres_.push_back(std::move(c));
+            }
         }
         for (const auto& c : equipo->getCorredores())
             c->asignarContrato();
         participantes_.push_back(std::make_unique<CParticipante>(
             std::move(equipo), e->getNombreLargo(), dineroPorGanar_.get(), moral_.get()));
     }
+    corredoresLibres_.erase(std::remove(corredoresLibres_.begin(), corredoresLibres_.end(), nullptr),
+        corredoresLibres_.end());
     reconstruirCorredoresPorId();
 
     // 8. Countries.
@@ -370,7 +381,6 @@ bool CTemporada::cargar()
         paises_.push_back(CPais{bd.paisEn(i)->getId(), bd.paisEn(i)->getNombre()});
 
     // 9. Races. A calendar with a race left out would be another season, so a bad race script stops the career.
-    std::string motivo;
     if (!cargarCarreras(kRutaCarreras, puntuaciones_.get(), carreras_, &motivo)) {
         error_ = "the career cannot start: " + motivo;
         reportarError(error_);
@@ -469,6 +479,18 @@ int CTemporada::guardarPartida(const char* nombre)
     for (const auto& p : participantes_)
         liberados.push_back(p->getIdUltimoCorredorLiberado());
     cola_partida::sellar(memoria.datos, liberados);
+    // A save its own load would refuse loses the career: what was written is read back with the load's rules first,
+    // and the old file stays when it fails.
+    {
+        Partida p;
+        std::size_t tamanoCuerpo = 0;
+        std::string motivo;
+        if (!leerPartidaSellada(memoria.datos, p, tamanoCuerpo, motivo)) {
+            reportarErrorFormato("%s: not saved, the career's state would not load again (%s); the old file is kept",
+                nombre, motivo.c_str());
+            return R_RECHAZADO;
+        }
+    }
     // The old file is replaced only by a complete new one.
     const std::string temporal = nombreTemporal(nombre);
     const int handle = plataforma::abrirFichero(temporal, true, true);
@@ -512,7 +534,7 @@ bool CTemporada::leerPartida(CFichero& fichero, Partida& p)
     std::int32_t idActual = 0;
     int n = 0;
     if (!leerByteEstricto(f, p.carreraEnCurso) || !leerBool32(f, p.enDeuda) || !leerFecha(f, p.fechaDeuda) ||
-        !leerEntero32(f, idActual) || !leerCuenta(f, kBytesEntradaMercado, n))
+        !leerEntero32(f, idActual) || !leerCuenta(f, kBytesEntradaMercado, n, "market", "entries"))
         return false;
     if (idActual != -1) {
         p.carreraActual = ::buscarCarrera(carreras_, idActual);
@@ -551,7 +573,7 @@ bool CTemporada::leerPartida(CFichero& fichero, Partida& p)
     if (!p.entrenamiento.cargar(f))
         return false;
 
-    if (!leerCuenta(f, kMinimoBloqueRegistro, n))
+    if (!leerCuenta(f, kMinimoBloqueRegistro, n, "career", "entries"))
         return false;
     for (int i = 0; i < n; ++i) {
         auto e = CParticipante::cargar(f, dineroPorGanar_.get(), moral_.get(), entrenamiento_.get(), viajes_.get(),
@@ -560,7 +582,7 @@ bool CTemporada::leerPartida(CFichero& fichero, Partida& p)
             return false;
         p.participantes.push_back(std::move(e));
     }
-    if (!leerCuenta(f, kMinimoBloqueRegistro, n))
+    if (!leerCuenta(f, kMinimoBloqueRegistro, n, "career", "free riders"))
         return false;
     for (int i = 0; i < n; ++i) {
         auto c = CCorredor::cargar(f, entrenamiento_.get());
@@ -597,6 +619,27 @@ bool CTemporada::leerLiberados(const std::vector<std::int32_t>& ids, Partida& p)
     return true;
 }
 
+bool CTemporada::leerPartidaSellada(
+    const std::vector<unsigned char>& datos, Partida& p, std::size_t& tamanoCuerpo, std::string& motivo)
+{
+    cola_partida::Lectura cola;
+    const cola_partida::Estado estado = cola_partida::comprobar(datos, cola);
+    if (estado != cola_partida::Estado::BIEN) {
+        motivo = cola_partida::describir(estado);
+        return false;
+    }
+    olvidarCampoRechazado();
+    CFicheroMemoriaPartida f(datos.data(), cola.tamanoCuerpo);
+    if (!leerPartida(f, p) || !leerLiberados(cola.extension, p)) {
+        motivo = "not a saved career of this season, or damaged";
+        if (!motivoCampoRechazado().empty())
+            motivo += ": " + motivoCampoRechazado();
+        return false;
+    }
+    tamanoCuerpo = cola.tamanoCuerpo;
+    return true;
+}
+
 int CTemporada::cargarPartida(const char* nombre)
 {
     if (!nombre || !*nombre || !cargada_)
@@ -618,23 +661,16 @@ int CTemporada::cargarPartida(const char* nombre)
     }
     disco.cerrar();
 
-    cola_partida::Lectura cola;
-    const cola_partida::Estado estado = cola_partida::comprobar(datos, cola);
-    if (estado != cola_partida::Estado::BIEN) {
-        reportarErrorFormato("%s: %s; the career is unchanged", nombre, cola_partida::describir(estado));
-        return R_RECHAZADO;
-    }
     Partida p;
-    {
-        CFicheroMemoriaPartida f(datos.data(), cola.tamanoCuerpo);
-        if (!leerPartida(f, p) || !leerLiberados(cola.extension, p)) {
-            reportarErrorFormato("%s: not a saved career of this season, or damaged; the career is unchanged", nombre);
-            return R_RECHAZADO;
-        }
+    std::size_t tamanoCuerpo = 0;
+    std::string motivo;
+    if (!leerPartidaSellada(datos, p, tamanoCuerpo, motivo)) {
+        reportarErrorFormato("%s: %s; the career is unchanged", nombre, motivo.c_str());
+        return R_RECHAZADO;
     }
 
     // Everything proved sound: the saved state replaces the career's.
-    CFicheroMemoriaPartida f(datos.data(), cola.tamanoCuerpo);
+    CFicheroMemoriaPartida f(datos.data(), tamanoCuerpo);
     for (std::size_t i = 0; i < carreras_.size(); ++i) {
         f.posicionar(0, static_cast<long>(p.posicionesCarreras[i]));
         carreras_[i]->cargar(f);

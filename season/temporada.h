@@ -187,6 +187,10 @@ protected:
     bool leerPartida(CFichero& f, Partida& p);
     // The trailer's last released riders: one per entry, each -1 or an id the rider table can hold.
     bool leerLiberados(const std::vector<std::int32_t>& ids, Partida& p) const;
+    // A whole saved file (body and trailer) checked and read into p with the load's rules; false with the reason (the
+    // trailer's fault, or the block and field refused) in motivo. tamanoCuerpo gets the body's size.
+    bool leerPartidaSellada(const std::vector<unsigned char>& datos, Partida& p, std::size_t& tamanoCuerpo,
+        std::string& motivo);
     bool escribirPartida(CFichero& f) const;
     void reconstruirCorredoresPorId();
     // Every generator the career and the stage-result simulator draw from, seeded from the clock (the fixed seed of

@@ -1,6 +1,7 @@
 #include "season/viaje.h"
 
 #include "core/informe_error.h"
+#include "season/campos_fichero.h"
 #include "season/enteros_fichero.h"
 #include "season/lectura_script.h"
 #include "season/viajes.h"
@@ -76,6 +77,8 @@ bool CViaje::cargar(CFichero& f)
         return false;
     if (cantidad < 0 || !CViajes::esTransporteValido(transporte) || !CViajes::esHotelValido(hotel)) {
         reportarErrorFormato("VIAJE ABSURDO EN PARTIDA GUARDADA %d %d %d", cantidad, transporte, hotel);
+        rechazarCampo("travel", cantidad < 0 ? "amount" : !CViajes::esTransporteValido(transporte) ? "transport" : "hotel",
+            "out of range");
         return false;
     }
     cantidad_ = cantidad;

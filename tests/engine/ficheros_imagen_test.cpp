@@ -1,6 +1,7 @@
 #include "engine/ficheros_imagen.h"
 #include "engine/imagen.h"
 
+#include "core/informe_error.h"
 #include "core/sistema_ficheros.h"
 #include "imagenes_prueba.h"
 
@@ -421,6 +422,53 @@ TEST_F(ImagenesEnDisco, UnaExtensionConocidaLeeSoloEseFichero)
     EXPECT_TRUE(imagen.getFormato() == FORMATO_RGB24);
     tmp.escribir("z.bmp", tga(1, 1, 32, 0x28, "\x01\x02\x03\x04"));
     EXPECT_FALSE(imagen.cargar("img/z.bmp"));
+}
+
+// A JPEG whose frame header claims other sides: the data stays that of the small picture, so a reader that went past
+// the header would decode 805 MB of grey for 16,384 square.
+std::string jpegQueDice(int ancho, int alto)
+{
+    std::string j = jpegUniforme(8, 8, 0x00FF00);
+    const std::size_t sof = j.find("\xFF\xC0");
+    EXPECT_NE(sof, std::string::npos);
+    j[sof + 5] = static_cast<char>(alto >> 8);
+    j[sof + 6] = static_cast<char>(alto & 0xFF);
+    j[sof + 7] = static_cast<char>(ancho >> 8);
+    j[sof + 8] = static_cast<char>(ancho & 0xFF);
+    return j;
+}
+
+// A picture larger than the game takes (4,096 a side: the largest texture of the render devices it was made for, four
+// times the side of its own largest picture) is refused from its header, before decoding, with the file's name and
+// size; one of the cap's size is read.
+TEST_F(ImagenesEnDisco, UnaImagenMayorQueElTopeSeRechazaConSuNombre)
+{
+    const std::string datos(4, '\x41');
+    const struct {
+        const char* fichero;
+        std::string bytes;
+        const char* mensaje;
+    } casos[] = {
+        {"grande.jpg", jpegQueDice(16384, 16384), "img/grande.jpg: a picture of 16384 x 16384 pixels"},
+        {"ancha.jpg", jpegQueDice(4097, 8), "img/ancha.jpg: a picture of 4097 x 8 pixels"},
+        {"alta.tga", tga(1, 4097, 32, 0x28, datos), "img/alta.tga: a picture of 1 x 4097 pixels"},
+        {"ancha.bmp", bmp({.bits = 24, .ancho = 8192, .alto = 1}, "", datos), "img/ancha.bmp: a picture of 8192 x 1"},
+    };
+    for (const auto& c : casos) {
+        tmp.escribir(c.fichero, c.bytes);
+        CRegistroErrores errores;
+        CImagen imagen;
+        EXPECT_FALSE(imagen.cargar((std::string("img/") + c.fichero).c_str())) << c.fichero;
+        EXPECT_FALSE(imagen.esValida());
+        EXPECT_TRUE(errores.contiene(c.mensaje)) << c.fichero;
+    }
+    // At the cap: read, and nothing reported.
+    tmp.escribir("tope.tga", tga(kMaxLadoImagen, 1, 32, 0x28, std::string(4 * kMaxLadoImagen, '\x41')));
+    CRegistroErrores errores;
+    CImagen imagen;
+    EXPECT_TRUE(imagen.cargar("img/tope.tga"));
+    EXPECT_EQ(imagen.getAncho(), 4096);
+    EXPECT_TRUE(errores.textos().empty());
 }
 
 TEST_F(ImagenesEnDisco, JpegDentroDeUnZip)

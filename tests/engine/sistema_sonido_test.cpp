@@ -305,4 +305,34 @@ TEST_F(SistemaSonido, StreamsDeOchoBitsSeRellenanConSilencio128)
     EXPECT_EQ(m[2 * 999], 0);
 }
 
+// A looped stream shorter than a block (one to three frames) fills its ring from one reading of the file, copied in
+// whole passes: it once read and rewound the file for every few bytes, 1.25 s for a ring of one-frame passes. Here the
+// file is rewritten with other samples while it plays; what is heard stays the first reading, over several rings.
+TEST_F(SistemaSonido, UnStreamCortoEnBucleSeLeeUnaVez)
+{
+    ASSERT_TRUE(iniciar());
+    for (unsigned frames : {1u, 3u}) {
+        SCOPED_TRACE(frames);
+        const std::string nombre = "corto" + std::to_string(frames) + ".wav";
+        onda(nombre, frames, [](unsigned i) { return muestra(i, 1); }, [](unsigned i) { return muestra(i, 2); });
+        CSonido* s = getSistemaSonido()->crearSonido(("snd/" + nombre).c_str(), kSonidoStream);
+        ASSERT_NE(s, nullptr);
+        s->reproducir(true);
+        onda(nombre, frames, [](unsigned) { return int16_t(7); }, [](unsigned) { return int16_t(7); });
+        unsigned i = 0;
+        // Fourteen seconds: the 6-s ring written again more than twice.
+        while (i < 14 * 44100) {
+            const std::vector<int16_t> m = mezclar(2205);
+            for (unsigned k = 0; k < 2205; ++k, ++i) {
+                ASSERT_EQ(m[2 * k], muestra(i % frames, 1)) << i;
+                ASSERT_EQ(m[2 * k + 1], muestra(i % frames, 2)) << i;
+            }
+            getSistemaSonido()->actualizar();
+        }
+        EXPECT_TRUE(s->estaSonando());
+        s->parar();
+        s->liberar();
+    }
+}
+
 } // namespace

@@ -4,10 +4,10 @@
 // version, the checksum), so that the career's own reader is reached past the checksum; even, as the file itself.
 #include "core/sistema_ficheros.h"
 #include "season/cola_partida.h"
-#include "season/fichero_base_datos.h"
 #include "season/temporada.h"
 
 #include "fuzz_comun.h"
+#include "tests/season/base_datos_prueba.h"
 
 #include <cstdint>
 #include <fstream>
@@ -34,32 +34,12 @@ std::string guardar(CTemporada& t, const std::string& nombre)
 CTemporada& temporada()
 {
     static CTemporada* t = [] {
-        CBaseDatosJuego bd;
-        CPaisBD* pais = bd.nuevoPais();
-        pais->setId(34);
-        pais->setNombre("Spain");
-        for (int e = 0; e < 2; ++e) {
-            CEquipoBD* equipo = bd.nuevoEquipo();
-            equipo->setId(e + 1);
-            equipo->setNombreLargo(("Team " + std::to_string(e + 1)).c_str());
-            equipo->setPresupuesto(1000000);
-            for (int i = 1; i <= 9; ++i)
-                equipo->agregarCorredor(e * 9 + i);
-        }
-        for (int i = 1; i <= 20; ++i) {
-            CCorredorBD* c = bd.nuevoCorredor();
-            c->setId(i);
-            c->setNombreCorto(("Rider " + std::to_string(i)).c_str());
-            const int nacimiento[3] = {1978, 3, 15};
-            c->setFechaNacimiento(nacimiento);
-        }
-        std::vector<unsigned char> bytes;
         std::string error;
-        if (!componerFicheroBD(bd, bytes, error))
+        const std::vector<unsigned char> bytes = componerBaseDatosPrueba({9, 9}, 2, {}, error);
+        if (bytes.empty())
             std::abort();
         fuzz::escribir("dbase.cdb", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        const std::string fuente = __FILE__;
-        const std::string fixture = fuente.substr(0, fuente.find_last_of('/')) + "/../season/temporada/scripts/";
+        const std::string fixture = RODALIA_FUENTES "/tests/season/temporada/scripts/";
         CSistemaFicheros::activar();
         CSistemaFicheros::agregarRaiz(fixture.c_str(), "scripts/");
         CSistemaFicheros::agregarRaiz(fuzz::carpeta().c_str(), "db/db/");

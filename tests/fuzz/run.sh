@@ -2,13 +2,16 @@
 # Builds the libFuzzer harnesses with clang under AddressSanitizer and UndefinedBehaviorSanitizer and runs each for
 # a while, then prints each one's executions, coverage and verdict.
 #
-#   tests/fuzz/run.sh [-t SECONDS] [-p PARALLEL] [-b BUILD_DIR] [-j JOBS] [HARNESS ...]
+#   tests/fuzz/run.sh [-t SECONDS] [-p PARALLEL] [-b BUILD_DIR] [-j JOBS] [-r] [HARNESS ...]
 #
 # -t: seconds per harness (180); -p: harnesses run at once (1); -j: build jobs (4); HARNESS: a name such as "script"
 # (tests/fuzz/script_fuzz.cpp), none for all. Each keeps its corpus in BUILD_DIR/fuzz/corpus/<name>/ (a second run
 # goes on from the first) and starts from tests/fuzz/semillas/<name>/. An input that crashes, leaks, takes over
 # 10 s or breaks a harness's property is saved in BUILD_DIR/fuzz/hallazgos/<name>/ with the log beside it; the
 # other harnesses still run, and the script exits 1 at the end.
+# -r: the regression run instead: each harness runs once over its seeds and its past findings
+# (tests/fuzz/hallazgos/<name>/), without fuzzing, through ctest -L fuzz (seconds each); a harness that no longer
+# builds, or a mended fault that came back, fails it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -16,13 +19,15 @@ segundos=180
 paralelos=1
 build=build-fuzz
 jobs=4
-while getopts "t:p:b:j:h" opcion; do
+repetir=0
+while getopts "t:p:b:j:rh" opcion; do
     case $opcion in
     t) segundos=$OPTARG ;;
     p) paralelos=$OPTARG ;;
     b) build=$OPTARG ;;
     j) jobs=$OPTARG ;;
-    *) sed -n '2,12p' "$0"; exit 2 ;;
+    r) repetir=1 ;;
+    *) sed -n '2,14p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -41,6 +46,11 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -D
     -DRODALIA_TESTS=OFF >/dev/null
 # Keep going past a harness that does not build: the others still run, and it is reported.
 cmake --build "$build" -j "$jobs" --target "${nombres[@]/%/_fuzz}" -- -k 0 || true
+
+if [ "$repetir" -eq 1 ]; then
+    filtro=$(printf '|%s' "${nombres[@]}")
+    exec ctest --test-dir "$build" -L fuzz -R "^fuzz/(${filtro:1})\$" -j "$paralelos" --output-on-failure
+fi
 
 # One harness: its run, then one line of summary in BUILD_DIR/fuzz/<name>.resumen.
 correr() {

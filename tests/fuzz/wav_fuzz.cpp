@@ -1,6 +1,11 @@
 // The WAV reader on any bytes: it opens or refuses, never reads past the file; the data read whole equals the data
 // read in pieces and is never more than the file holds, and what reads is written again and read back the same.
+// Then the sound system streams it looped, mixed by hand: a 16-bit stereo wave at the output's rate is heard as its
+// data over and over, however short (a short loop once took seconds to fill its ring).
+#include "core/sistema_ficheros.h"
 #include "engine/fichero_wav.h"
+#include "engine/sistema_sonido.h"
+#include "platform/mezclador.h"
 
 #include "fuzz_comun.h"
 #include "tests/common/fichero_memoria.h"
@@ -52,5 +57,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
     fuzz::exigir(a.etiqueta == b.etiqueta && a.canales == b.canales && a.muestrasPorSegundo == b.muestrasPorSegundo &&
                      a.bitsPorMuestra == b.bitsPorMuestra && a.extra == b.extra,
                  "same format back");
+
+    // Streamed and looped, a quarter of a second mixed in three steps.
+    static const bool sistema = [] {
+        usarMezclaManual(true);
+        CSistemaFicheros::activar();
+        CSistemaFicheros::agregarRaiz(fuzz::carpeta().c_str(), "snd/");
+        return crearSistemaSonido(1, nullptr, 1, 44100, 4);
+    }();
+    if (!sistema)
+        return 0;
+    CSonido* s = getSistemaSonido()->crearSonido("snd/a.wav", kSonidoStream);
+    if (!s)
+        return 0;
+    s->reproducir(true);
+    const bool exacto = a.etiqueta == kWavPcm && a.canales == 2 && a.bitsPorMuestra == 16 &&
+                        a.muestrasPorSegundo == 44100 && leidos >= 4 && leidos % 4 == 0;
+    std::vector<int16_t> salida(2 * 3675);
+    std::size_t frame = 0;
+    for (int paso = 0; paso < 3; ++paso) {
+        fuzz::exigir(mezclador::mezclar(salida.data(), 3675), "mix");
+        for (std::size_t k = 0; exacto && k < 3675; ++k, ++frame) {
+            const std::size_t i = (frame * 4) % leidos;
+            const auto izq = static_cast<int16_t>(todo[i] | (todo[i + 1] << 8));
+            const auto der = static_cast<int16_t>(todo[i + 2] | (todo[i + 3] << 8));
+            fuzz::exigir(salida[2 * k] == izq && salida[2 * k + 1] == der, "a looped stream repeats its data");
+        }
+        getSistemaSonido()->actualizar();
+    }
+    s->parar();
+    s->liberar();
     return 0;
 }

@@ -26,6 +26,7 @@ declare -A fuera=(
   ["tests/fuzz/run.sh"]="fuzzing by hand, on a clang build of its own"
   ["tests/fuzz/run.sh -t 600 -p 4"]="fuzzing by hand, on a clang build of its own"
   ["tests/fuzz/run.sh -t 60 script zip"]="fuzzing by hand, on a clang build of its own"
+  ["tests/fuzz/run.sh -r"]="the fuzzing harnesses' regression run by hand, on a clang build of its own"
 )
 
 # The README's command lines.

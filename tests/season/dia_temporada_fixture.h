@@ -37,12 +37,7 @@ protected:
     // The fixture's scripts with another transfer market.
     void mercado(const std::string& fichajes)
     {
-        CSistemaFicheros::cerrarTodo();
-        ASSERT_TRUE(CSistemaFicheros::activar());
-        std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts",
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
-        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
+        guionesEnTmp();
         tmp.escribir("scripts/competicion/controlJuego.sb",
             ".CONTROL_JUEGO [ .MODIFICAR_NOMBRES 0 .INICIO [ .FECHA [ 28 2 2002 ] ] .FICHAJES [ " + fichajes + " ] ]");
     }

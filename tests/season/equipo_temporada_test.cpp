@@ -393,4 +393,40 @@ TEST(EquipoTemporada, BloqueConDatosImposibles)
     }
 }
 
+// A count out of its range (a damaged or hand-edited save) refuses the block, naming the block and the field, before
+// any arithmetic sees it: an accepted-offers count of INT32_MIN once reached the next offer round as 9 - INT32_MIN.
+TEST(EquipoTemporada, CuentaFueraDeRangoRechazaElBloque)
+{
+    auto equipo = equipoCon(9, 250000, 2, 40);
+    const std::string guardado = bytes(*equipo);
+    // Flag, id, name field, budget, country, two specialties, nine averages: then accepted offers, then riders.
+    constexpr std::size_t kOfertas = 1 + 4 + 256 + 4 + 4 + 8 + 36;
+    const struct {
+        std::size_t pos;
+        std::int32_t valor;
+        const char* campo;
+    } casos[] = {
+        {kOfertas, INT32_MIN, "team block, accepted offers: -2147483648"},
+        {kOfertas, -1, "team block, accepted offers: -1"},
+        {kOfertas, INT32_MAX, "team block, accepted offers: 2147483647"},
+        {kOfertas + 4, INT32_MAX, "team block, riders: 2147483647"},
+    };
+    for (const auto& c : casos) {
+        std::string b = guardado;
+        std::memcpy(b.data() + c.pos, &c.valor, 4);
+        CFicheroMemoria f(b);
+        CRegistroErrores errores;
+        EXPECT_EQ(CEquipoTemporada::cargar(f, nullptr), nullptr) << c.campo;
+        EXPECT_TRUE(errores.contiene(c.campo)) << c.campo;
+    }
+    // The largest count a season can reach is still taken.
+    std::string b = guardado;
+    const std::int32_t nueve = 9;
+    std::memcpy(b.data() + kOfertas, &nueve, 4);
+    CFicheroMemoria f(b);
+    const auto leido = CEquipoTemporada::cargar(f, nullptr);
+    ASSERT_NE(leido, nullptr);
+    EXPECT_EQ(leido->getOfertasAceptadas(), 9);
+}
+
 } // namespace

@@ -8,10 +8,13 @@
 #include "season/tablas_texturas.h"
 #include "season/temporada.h"
 
+#include "base_datos_prueba.h"
+
 #include "carpeta_temporal.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,41 +29,9 @@ inline std::string carpetaFixture()
 inline std::vector<unsigned char> baseDatos(
     const std::vector<int>& equipos, int libres, const std::vector<int>& presupuestos = {})
 {
-    CBaseDatosJuego bd;
-    CPaisBD* pais = bd.nuevoPais();
-    pais->setId(34);
-    pais->setNombre("Spain");
-    int id = 1;
-    for (std::size_t e = 0; e < equipos.size(); ++e) {
-        CEquipoBD* equipo = bd.nuevoEquipo();
-        equipo->setId(static_cast<int>(e) + 1);
-        equipo->setNombreCorto(("T" + std::to_string(e + 1)).c_str());
-        equipo->setNombreLargo(("Team " + std::to_string(e + 1)).c_str());
-        equipo->setPresupuesto(e < presupuestos.size() ? presupuestos[e] : 1000000 * static_cast<int>(e + 1));
-        equipo->setIdPais(34);
-        for (int i = 0; i < equipos[e]; ++i)
-            equipo->agregarCorredor(id + i);
-        id += equipos[e];
-    }
-    const int total = id - 1 + libres;
-    for (int i = 1; i <= total; ++i) {
-        CCorredorBD* c = bd.nuevoCorredor();
-        c->setId(i);
-        c->setNombreCorto(("Rider " + std::to_string(i)).c_str());
-        c->setNombreLargo(("Rider Long " + std::to_string(i)).c_str());
-        const int nacimiento[3] = {1975 + i % 8, 3, 15};
-        c->setFechaNacimiento(nacimiento);
-        c->setIdPais(34);
-        c->setSubida(50 + i % 30);
-        c->setLlano(55 + i % 20);
-        c->setSprint(40 + i % 40);
-        c->setDescenso(60);
-        c->setCrono(45 + i % 35);
-        c->setRol(1);
-    }
-    std::vector<unsigned char> bytes;
     std::string error;
-    EXPECT_TRUE(componerFicheroBD(bd, bytes, error)) << error;
+    const std::vector<unsigned char> bytes = componerBaseDatosPrueba(equipos, libres, presupuestos, error);
+    EXPECT_FALSE(bytes.empty()) << error;
     return bytes;
 }
 
@@ -89,6 +60,17 @@ protected:
     {
         const auto bytes = baseDatos(equipos, libres, presupuestos);
         tmp.escribir("db/db/dbase.cdb", std::string(bytes.begin(), bytes.end()));
+    }
+
+    // The fixture's scripts copied into the temporary folder and read from there, so that a test can change them.
+    void guionesEnTmp()
+    {
+        CSistemaFicheros::cerrarTodo();
+        ASSERT_TRUE(CSistemaFicheros::activar());
+        std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts",
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
+        ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
     }
 
     // The career's saved bytes.

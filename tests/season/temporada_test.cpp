@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,11 +94,7 @@ TEST_F(Temporada, LasOpcionesTomanElModoDePantallaDeLaCarga)
 TEST_F(Temporada, NombresModificadosSoloConUno)
 {
     // The fixture's scripts copied, with the game control changed.
-    CSistemaFicheros::cerrarTodo();
-    ASSERT_TRUE(CSistemaFicheros::activar());
-    std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts", std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
-    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
+    guionesEnTmp();
     const struct {
         const char* clave;
         bool modificar;
@@ -131,11 +128,7 @@ TEST_F(Temporada, SinDosEquiposDeNueveNoEmpieza)
 // race left out or an empty calendar.
 TEST_F(Temporada, CarreraIlegibleNoEmpieza)
 {
-    CSistemaFicheros::cerrarTodo();
-    ASSERT_TRUE(CSistemaFicheros::activar());
-    std::filesystem::copy(carpetaFixture() + "scripts", tmp / "scripts", std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/"));
-    ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / "db/").c_str(), "db/"));
+    guionesEnTmp();
     const std::string ruta = "scripts/competicion/vuelta.sb";
     const std::string original = tmp.leer(ruta);
     ASSERT_FALSE(original.empty());
@@ -449,6 +442,119 @@ TEST_F(Temporada, ComprobarBaseDatosAntesDeLaCarrera)
         EXPECT_NE(t.getError().find(caso.motivo), std::string::npos) << caso.caso << ": " << t.getError();
         EXPECT_TRUE(errores.contiene(caso.motivo)) << caso.caso;
     }
+}
+
+// A training script the career's saves could not hold (empty, a key missing, a rest date with a two-digit year) once
+// started a career whose every save its load then refused. It is refused when the season loads, with the file, the
+// key and the reason.
+TEST_F(Temporada, GuionDeEntrenamientoInservibleNoEmpieza)
+{
+    guionesEnTmp();
+    const std::string ruta = "scripts/competicion/Entrenamiento.sb";
+    const std::string original = tmp.leer(ruta);
+    const auto cambiado = [&](const std::string& de, const std::string& a) {
+        std::string s = original;
+        const auto i = s.find(de);
+        EXPECT_NE(i, std::string::npos) << de;
+        return i == std::string::npos ? s : s.replace(i, de.size(), a);
+    };
+    const struct {
+        const char* caso;
+        std::string contenido;
+        const char* clave; // null: the career starts
+    } casos[] = {
+        {"intact", original, nullptr},
+        {"empty", "", "PREDEFINIDO.ENTRENAMIENTO"},
+        {"two-digit years", cambiado("[ 15 11 2002 ]", "[ 15 11 02 ]"), "PREDEFINIDO.DESCANSO_INICIO"},
+        {"day past its month", cambiado("[ 31 12 2002 ]", "[ 31 11 2002 ]"), "PREDEFINIDO.DESCANSO_FINAL"},
+        {"rest end missing", cambiado(".DESCANSO_FINAL [ 31 12 2002 ]", ""), "PREDEFINIDO.DESCANSO_FINAL"},
+        {"six days a week", cambiado("DESCANSO DESCANSO ]", "DESCANSO ]"), "PREDEFINIDO.ENTRENAMIENTO"},
+        {"over-training value missing", cambiado(".NUM_SEMANAS 3", ""), "PETES.NUM_SEMANAS"},
+        {"band limit missing", cambiado(".LIMITE 75", ""), "MAS_DE_30.LIMITE"},
+        {"band list short", cambiado("LLANO [ 1 1 1 1 1 0 ]", "LLANO [ 1 1 ]"), "ENTRE_27_Y_30.LLANO"},
+    };
+    for (const auto& caso : casos) {
+        tmp.escribir(ruta, caso.contenido);
+        CRegistroErrores errores;
+        CTemporada t;
+        EXPECT_EQ(t.cargar(), caso.clave == nullptr) << caso.caso;
+        if (!caso.clave) {
+            guardado(t, "uno.sav");
+            CTemporada otra;
+            ASSERT_TRUE(otra.cargar());
+            EXPECT_EQ(otra.cargarPartida((tmp / "uno.sav").c_str()), 0) << caso.caso;
+            liberarParametrosFichajes();
+            continue;
+        }
+        EXPECT_NE(t.getError().find("Entrenamiento.sb"), std::string::npos) << caso.caso << ": " << t.getError();
+        EXPECT_NE(t.getError().find(caso.clave), std::string::npos) << caso.caso << ": " << t.getError();
+        EXPECT_EQ(t.guardarPartida((tmp / "x.sav").c_str()), 1) << caso.caso;
+        liberarParametrosFichajes();
+    }
+}
+
+// A value out of its range in a saved block (a team's accepted offers of INT32_MIN, a rider's morale) refuses the
+// whole file with the block and the field named; the career and the file stay as they were.
+TEST_F(Temporada, ValorFueraDeRangoEnLaPartidaSeRechaza)
+{
+    CTemporada t;
+    ASSERT_TRUE(t.cargar());
+    const Sellado sellado(guardado(t, "bueno.sav"));
+    CTemporada viva;
+    ASSERT_TRUE(viva.cargar());
+    const std::string antes = guardado(viva, "antes.sav");
+    // The first team's block: its flag, then id 1 and the short name "T1" in a 256-byte field; the first rider's: id
+    // 1, the name in a 64-byte field, the birth date, then ten ints before the morale.
+    const std::size_t equipo = sellado.cuerpo.find(std::string("\x01\0\0\0T1", 6) + std::string(254, '\0'));
+    const std::size_t corredor = sellado.cuerpo.find(std::string("\x01\0\0\0Rider 1\0", 12));
+    ASSERT_NE(equipo, std::string::npos);
+    ASSERT_NE(corredor, std::string::npos);
+    const struct {
+        std::size_t pos;
+        std::int32_t valor;
+        const char* mensaje;
+    } casos[] = {
+        {equipo - 1 + 1 + 4 + 256 + 4 + 4 + 8 + 36, INT32_MIN, "team block, accepted offers: -2147483648"},
+        {corredor + 4 + 64 + 12 + 40, 100, "rider block, morale: 100 is outside 1..99"},
+        {corredor + 4 + 64 + 12 + 40, 0, "rider block, morale: 0"},
+    };
+    for (const auto& c : casos) {
+        std::string cuerpo = sellado.cuerpo;
+        std::memcpy(cuerpo.data() + c.pos, &c.valor, 4);
+        const std::string malo = sellado.sellar(cuerpo);
+        tmp.escribir("malo.sav", malo);
+        CRegistroErrores errores;
+        EXPECT_EQ(viva.cargarPartida((tmp / "malo.sav").c_str()), 1) << c.mensaje;
+        ASSERT_FALSE(errores.textos().empty());
+        EXPECT_NE(errores.textos().back().find(c.mensaje), std::string::npos) << errores.textos().back();
+        EXPECT_EQ(tmp.leer("malo.sav"), malo);
+        EXPECT_EQ(guardado(viva, "despues.sav"), antes) << c.mensaje;
+    }
+}
+
+// A career never writes a save its own load refuses: what it wrote is read back with the load's rules before it
+// replaces the old file, and a refusal keeps the old file and says why. Here the rest dates have gone past the years
+// a save holds.
+class TemporadaFechasDescanso : public CTemporada {
+public:
+    void romperDescanso() { entrenamiento_->descansoInicio.setAnio(10000); }
+};
+
+TEST_F(Temporada, NuncaGuardaLoQueSuCargaRechaza)
+{
+    TemporadaFechasDescanso t;
+    ASSERT_TRUE(t.cargar());
+    tmp.escribir("viejo.sav", "old");
+    t.romperDescanso();
+    CRegistroErrores errores;
+    EXPECT_EQ(t.guardarPartida((tmp / "viejo.sav").c_str()), 1);
+    EXPECT_EQ(tmp.leer("viejo.sav"), "old");
+    ASSERT_FALSE(errores.textos().empty());
+    EXPECT_NE(errores.textos().back().find("training block, rest start"), std::string::npos)
+        << errores.textos().back();
+    EXPECT_NE(errores.textos().back().find("old file is kept"), std::string::npos) << errores.textos().back();
+    for (const auto& entrada : std::filesystem::directory_iterator(tmp.ruta()))
+        EXPECT_NE(entrada.path().extension(), ".tmp") << "no temporary file stays: " << entrada.path();
 }
 
 } // namespace
