@@ -18,6 +18,8 @@ function(rodalia_test_target target)
   if(RODALIA_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   endif()
+  # Fixtures are found from the sources' folder: __FILE__ can be relative (ccache's base folder makes it so).
+  target_compile_definitions(${target} PRIVATE RODALIA_FUENTES="${PROJECT_SOURCE_DIR}")
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${RODALIA_UNITY} UNITY_BUILD_BATCH_SIZE 8)
   # A batched source counts as a header to g++, which then warns about every fixture in an anonymous namespace.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

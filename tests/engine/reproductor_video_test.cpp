@@ -124,8 +124,7 @@ TEST_F(ReproductorVideoTest, AFilmCutShortIsGivenUpWithoutFinishing)
 TEST_F(ReproductorVideoTest, StampsThatLeapAheadDoNotHoldTheScreen)
 {
     // Its first picture says it is due 23 hours in (found by fuzzing): it shows at once and the film ends.
-    const std::string fuente = __FILE__;
-    std::ifstream f(fuente.substr(0, fuente.find_last_of('/')) + "/../platform/peliculas/salto.mpg", std::ios::binary);
+    std::ifstream f(RODALIA_FUENTES "/tests/platform/peliculas/salto.mpg", std::ios::binary);
     tmp.escribir("gfx/salto.mpg", std::string((std::istreambuf_iterator<char>(f)), {}));
     ASSERT_TRUE(r->abrir("gfx/salto.mpg"));
     r->reproducir();

@@ -268,8 +268,7 @@ TEST(VideoTest, BytesThatAreNoFilmAreRefusedWithAReason)
 // runs on without stamps.
 std::string peliculaDePrueba(const std::string& nombre)
 {
-    const std::string fuente = __FILE__;
-    return fuente.substr(0, fuente.find_last_of('/') + 1) + "peliculas/" + nombre;
+    return RODALIA_FUENTES "/tests/platform/peliculas/" + nombre;
 }
 
 TEST(VideoTest, TimesStayWithinADayWhateverTheStampsSay)

@@ -80,8 +80,7 @@ inline std::string textoFichero(const std::string& ruta)
 // The FICHAJES section of the fixture.
 inline CNodoScript seccionFichajes()
 {
-    const std::string fuente = __FILE__;
-    CFicheroMemoria f(textoFichero(fuente.substr(0, fuente.find_last_of('/') + 1) + "controlJuego.sb"));
+    CFicheroMemoria f(textoFichero(RODALIA_FUENTES "/tests/season/controlJuego.sb"));
     return leerScript(&f).getValor("CONTROL_JUEGO").getValor("FICHAJES");
 }
 

@@ -20,8 +20,7 @@
 
 inline std::string carpetaFixture()
 {
-    const std::string fuente = __FILE__;
-    return fuente.substr(0, fuente.find_last_of('/') + 1) + "temporada/";
+    return RODALIA_FUENTES "/tests/season/temporada/";
 }
 
 // Teams of the given sizes (ids 1, 2, ...), riders numbered from 1 in team order, then libres riders of no team.

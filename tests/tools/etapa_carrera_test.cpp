@@ -18,8 +18,7 @@
 #include "tools/runner/recorrido_generado.h"
 
 namespace {
-const std::string kCarrera =
-    (std::filesystem::path(__FILE__).parent_path() / "carrera" / "vuelta_corta.sb").string();
+const std::string kCarrera = RODALIA_FUENTES "/tests/tools/carrera/vuelta_corta.sb";
 
 // A race script of one stage with these route events (and whatever else the stage's list holds).
 std::string script(const std::string& tramos, const std::string& tipo = "LLANO", const std::string& extra = "")

@@ -62,7 +62,7 @@ TEST_F(MuestrarioTest, TheGalleryBuildsSilentlyIntoTheCheckedInTree)
             ADD_FAILURE() << t;
     }
     EXPECT_EQ(muestrario.arbol(),
-        leerFichero((std::filesystem::path(__FILE__).parent_path() / "muestrario" / "arbol.txt").string()));
+        leerFichero(RODALIA_FUENTES "/tests/tools/muestrario/arbol.txt"));
     // Every group is shown, and every control listens to the gallery.
     EXPECT_EQ(sesion.getGui()->getMostrados().size(), 4u);
     for (const CGrupoControles* g : sesion.getGui()->getMostrados())

@@ -17,8 +17,7 @@
 #include "tools/runner/resolutor_etapa.h"
 
 namespace {
-const std::string kCarrera =
-    (std::filesystem::path(__FILE__).parent_path() / "carrera" / "vuelta_corta.sb").string();
+const std::string kCarrera = RODALIA_FUENTES "/tests/tools/carrera/vuelta_corta.sb";
 
 // The simulator's tuning through the file layer, from the install folder.
 class ResolutorEtapa : public ::testing::Test {

@@ -257,7 +257,7 @@ TEST(RunnerEtapa, EntradaQueLaCarreraNoUsariaEsUnError)
 // the groups file, the script's attack at its step and its cut left out of the report.
 TEST(RunnerEtapa, EjemplosDeLaDocumentacion)
 {
-    const std::filesystem::path ejemplos = std::filesystem::path(__FILE__).parent_path() / "../../docs/examples";
+    const std::filesystem::path ejemplos = std::filesystem::path(RODALIA_FUENTES "/docs/examples");
     const TEjecucion r = ejecutar({"--field", (ejemplos / "field.txt").string(), "--groups",
         (ejemplos / "groups.txt").string(), "--events", (ejemplos / "events.txt").string(), "--km", "5", "--player",
         "0", "--order", "300:0:1", "--check-invariants"});
