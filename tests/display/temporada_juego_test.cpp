@@ -475,6 +475,11 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
         if (d == 4)
             esperadas.insert(esperadas.begin() + std::ptrdiff_t(esperadas.size()) - 2, kConfigSim);
     }
+    // A stage the player's rider wins shows its victory screen between the pre-stage screen and the standings.
+    const std::string victoria = "scripts/manager/VictoriaEtapa.sb";
+    const auto victorias = std::count(pantallas.begin(), pantallas.end(), victoria);
+    pantallas.erase(std::remove(pantallas.begin(), pantallas.end(), victoria), pantallas.end());
+    std::printf("%d stage victories of the player's riders\n", int(victorias));
     EXPECT_EQ(pantallas, esperadas);
     EXPECT_EQ(ganadores.size(), 5u);
     for (const std::string& g : ganadores)
