@@ -27,7 +27,6 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kDlgCargar = "scripts/manager/dlgCargar.sb";
 // Where a raced stage leads: its standings, or the victory screens of a stage or a race the player won.
 constexpr const char* kTrasEtapa[] = {"scripts/manager/indEtapa.sb", "scripts/manager/VictoriaEtapa.sb",
     "scripts/manager/VictoriaCarrera.sb"};

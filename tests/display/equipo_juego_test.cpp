@@ -28,14 +28,10 @@ constexpr const char* kFichajes = "scripts/manager/Fichajes.sb";
 constexpr const char* kDlgOferta = "scripts/manager/dlgOferta.sb";
 constexpr const char* kDlgFicha = "scripts/manager/dlgFichaCorredor.sb";
 constexpr const char* kDlgGrabar = "scripts/manager/dlgGrabar.sb";
-constexpr const char* kDlgCargar = "scripts/manager/dlgCargar.sb";
 constexpr const char* kFinanzas = "scripts/manager/Finanzas.sb";
 constexpr const char* kDlgInfoEquipo = "scripts/manager/dlgInfoEquipo.sb";
 
-// The lists' rows are as tall as their tallest cell, a 10-pixel line (a flag is as tall), with the scripts'
-// spacing of 2.
-constexpr int kFilaCarrera = 12;
-constexpr int kFilaCorredor = 12;
+// The team list's rows are as tall as the other lists' (kFilaCorredor).
 constexpr int kFilaEquipo = 12;
 
 class EquipoJuego : public JuegoPrueba {

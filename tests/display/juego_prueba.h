@@ -65,6 +65,13 @@ constexpr const char* kEntrenamiento = "scripts/manager/Entrenamiento.sb";
 constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
 constexpr const char* kIndEtapa = "scripts/manager/IndEtapa.sb";
 constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
+constexpr const char* kDlgCargar = "scripts/manager/dlgCargar.sb";
+
+// The manager lists' rows are as tall as their tallest cell, a 10-pixel line (a flag is as tall), with the scripts'
+// spacing of 2.
+constexpr int kFilaCarrera = 12;
+constexpr int kFilaCorredor = 12;
+constexpr int kPasoFila = 12;
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,6 @@ using namespace juego_prueba;
 
 // A line of list text is 10 pixels, a flag as tall; the scripts ask for a spacing of 2.
 constexpr int kAltoLinea = 10;
-constexpr int kPasoFila = 12;
 // A column of the page body that no control covers, between the menu bar and the tip line.
 constexpr int kXFondo = 792;
 constexpr int kYCuerpo = 90, kYPie = 564;

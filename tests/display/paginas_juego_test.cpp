@@ -19,9 +19,6 @@ using namespace juego_prueba;
 constexpr const char* kInfoCarrera = "scripts/manager/InfoCarrera.sb";
 constexpr const char* kInfoEtapa = "scripts/manager/InfoEtapa.sb";
 
-// The lists' rows: a 10-pixel line and the scripts' spacing of 2.
-constexpr int kPasoFila = 12;
-
 class PaginasJuego : public JuegoPrueba {
 protected:
     ControlSonda lista(const char* nombre) const

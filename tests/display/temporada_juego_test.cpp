@@ -28,9 +28,6 @@ using namespace juego_prueba;
 constexpr const char* kConfigSim = "scripts/manager/ConfigSimulador.sb";
 constexpr const char* kIndGeneral = "scripts/manager/IndGeneral.sb";
 
-constexpr int kFilaCarrera = 12;
-constexpr int kFilaCorredor = 12;
-
 // The fixture's races: script, new first day, and what else changes in it.
 struct CarreraFixture {
     const char* script;
