@@ -1,0 +1,26 @@
+#pragma once
+// Course resources through the engine: geometry files read into geometry nodes from "gfx/geometria/" (their
+// materials' textures registered with the texture manager when there is one), textures registered by file name.
+// Without a texture manager (headless) every texture reads as none.
+#include <string>
+#include <vector>
+
+#include "engine/nodo_geometria.h"
+#include "race_scene/course/recursos_recorrido.h"
+
+class CRecursosMotor : public CRecursosRecorrido {
+public:
+    int cargarGeometria(const std::string& nombre) override;
+    int numMallas(int geometria) const override;
+    int cargarTextura(const std::string& nombre) override;
+    // Mesh 0 of the sky's geometry file; false when the file does not load or has no mesh.
+    bool cargarCielo(const std::string& nombre) override;
+
+    const CNodoGeometria& getGeometria(int geometria) const { return geometrias_[std::size_t(geometria)]; }
+    const CNodoGeometria* getCielo() const { return conCielo_ ? &cielo_ : nullptr; }
+
+private:
+    std::vector<CNodoGeometria> geometrias_;
+    CNodoGeometria cielo_;
+    bool conCielo_ = false;
+};
