@@ -26,10 +26,9 @@ int CRecursosMotor::cargarTextura(const std::string& nombre)
 
 bool CRecursosMotor::cargarCielo(const std::string& nombre)
 {
-    cielo_ = CNodoGeometria();
-    conCielo_ = nombre.size() <= 251 &&
-        cielo_.cargar(CRecorrido3D::kCarpetaGeometria, (nombre + ".geo").c_str(), false) && cielo_.getNumMallas() > 0;
+    cielo_ = CCielo();
+    conCielo_ = nombre.size() <= 251 && cielo_.cargar(CRecorrido3D::kCarpetaGeometria, (nombre + ".geo").c_str());
     if (!conCielo_)
-        cielo_ = CNodoGeometria();
+        cielo_ = CCielo();
     return conCielo_;
 }

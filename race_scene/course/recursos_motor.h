@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/nodo_geometria.h"
+#include "race_scene/course/cielo.h"
 #include "race_scene/course/recursos_recorrido.h"
 
 class CRecursosMotor : public CRecursosRecorrido {
@@ -13,14 +14,15 @@ public:
     int cargarGeometria(const std::string& nombre) override;
     int numMallas(int geometria) const override;
     int cargarTextura(const std::string& nombre) override;
-    // Mesh 0 of the sky's geometry file; false when the file does not load or has no mesh.
+    // The sky dome from "gfx/geometria/" + name + ".geo"; false when it does not load or has no mesh (the course
+    // then has none).
     bool cargarCielo(const std::string& nombre) override;
 
     const CNodoGeometria& getGeometria(int geometria) const { return geometrias_[std::size_t(geometria)]; }
-    const CNodoGeometria* getCielo() const { return conCielo_ ? &cielo_ : nullptr; }
+    CCielo* getCielo() { return conCielo_ ? &cielo_ : nullptr; }
 
 private:
     std::vector<CNodoGeometria> geometrias_;
-    CNodoGeometria cielo_;
+    CCielo cielo_;
     bool conCielo_ = false;
 };
