@@ -3,30 +3,16 @@
 #include <cstdint>
 #include <string>
 
+#include "race_ai/spine/tipos_carrera.h"
+
 // Degrees to radians, as the course files are converted.
 constexpr float kGradosARadianes = 0.0174532924f;
 // A terrain piece covers one grid cell of this many units in x and z; heights come in steps of kPasoAltura.
 constexpr float kTamanoCelda = 20000.0f;
 constexpr float kPasoAltura = 800.0f;
 
-enum TipoMeta : std::int32_t {
-    META_NULO = 0,
-    META_LLEGADA = 1,
-    META_SALIDA = 2,
-    META_1_KILOMETRO = 3,
-    META_5_KILOMETROS = 4,
-    META_10_KILOMETROS = 5,
-    META_20_KILOMETROS = 6,
-    META_AVITUALLAMIENTO = 7,
-    META_SPRINT_ESPECIAL = 8,
-    META_PUERTO_CATEGORIA_ESPECIAL = 9,
-    META_PUERTO_DE_PRIMERA = 10,
-    META_PUERTO_DE_SEGUNDA = 11,
-    META_PUERTO_DE_TERCERA = 12,
-    META_PUERTO_DE_CUARTA = 13,
-    META_PUNTO_DE_CRONOMETRAJE = 14,
-};
-constexpr int kNumTiposMeta = 15;
+// Checkpoint kinds: TipoMeta, shared with the race AI.
+constexpr int kNumTiposMeta = NUM_TIPOS_META;
 
 // The course script's keyword of a kind ("LLEGADA"); null outside 0 .. 14.
 const char* nombreTipoMeta(int tipo);
@@ -42,7 +28,7 @@ struct SegmentoCarretera {
 };
 
 struct MetaRecorrido {
-    std::int32_t tipo = META_NULO;
+    std::int32_t tipo = NULO;
     std::int32_t terreno = 0;
     std::int32_t segmento = 0;
     std::int32_t punto = 0;

@@ -14,20 +14,9 @@ using namespace recorrido_prueba;
 // A straight flat road along z across a whole cell: row f at x = (f - 6) x 100, from z = -10000 to 10000.
 RejillaCarretera rejillaRectaComprobar(int columnas)
 {
-    RejillaCarretera r;
-    r.filas = 13;
-    r.columnas = columnas;
-    r.numPuntos = 13 * columnas;
-    auto p = std::make_shared<std::vector<CVector3D>>();
-    auto a = std::make_shared<std::vector<CVector3D>>();
-    for (int f = 0; f < 13; ++f)
-        for (int k = 0; k < columnas; ++k) {
-            p->emplace_back(float(f - 6) * 100.0f, 0.0f, -10000.0f + 20000.0f * float(k) / float(columnas - 1));
-            a->emplace_back();
-        }
-    r.puntos = p;
-    r.angulos = a;
-    return r;
+    return rejillaPrueba(columnas, [columnas](int f, int k) {
+        return CVector3D(float(f - 6) * 100.0f, 0.0f, -10000.0f + 20000.0f * float(k) / float(columnas - 1));
+    });
 }
 
 struct CasoComprobar {
@@ -67,7 +56,7 @@ TEST(ComprobarRecorrido, AStraightCoursePassesAndEachFaultIsFound)
         r.piezas[0].altura = 0;
         r.piezas[0].angulo = 0.0f;
         r.piezas[1].angulo = 180.0f; // inverted and turned round, it carries the road on
-        r.metas = {{META_SALIDA, 0, 0}, {META_SPRINT_ESPECIAL, 1, 35}, {META_LLEGADA, 2, 29}};
+        r.metas = {{SALIDA, 0, 0}, {SPRINT_ESPECIAL, 1, 35}, {LLEGADA, 2, 29}};
         if (c.cambiar)
             c.cambiar(r);
         CFlujoBytes f(binarioPrueba(r));

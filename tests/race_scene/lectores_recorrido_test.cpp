@@ -68,8 +68,8 @@ void comprobarRecorridoLectores(const CRecorrido3D& r)
     EXPECT_EQ(r.getTerreno(1).getMarcas(), (std::vector<int>{2, 3}));
     // On the inverted piece (segments from 0 and 30) point 35 lies 5 into the second, point 5 in the first; on the
     // plain one (from 0 and 10) point 35 lies 25 into the second.
-    const int metas[4][5] = {{META_SALIDA, 0, 0, 0, 0}, {META_SPRINT_ESPECIAL, 1, 3, 5, 75},
-        {META_LLEGADA, 1, 2, 5, 45}, {META_PUNTO_DE_CRONOMETRAJE, 0, 1, 25, 35}};
+    const int metas[4][5] = {{SALIDA, 0, 0, 0, 0}, {SPRINT_ESPECIAL, 1, 3, 5, 75},
+        {LLEGADA, 1, 2, 5, 45}, {PUNTO_DE_CRONOMETRAJE, 0, 1, 25, 35}};
     ASSERT_EQ(r.getMetas().size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const MetaRecorrido& m = r.getMetas()[std::size_t(i)];

@@ -63,8 +63,8 @@ private:
 // Texture handles of the resources above.
 constexpr int kAsfalto = 100, kHierba = 101, kCartel = 102, kAnuncio1 = 103;
 
-// 13 rows of n points; point k of row f at (f, 0, k), angles (0.01 f, 0.1, 0.001 k).
-inline RejillaCarretera rejillaPrueba(int columnas)
+// 13 rows of n points; point k of row f at (f, 0, k) unless told otherwise, angles (0.01 f, 0.1, 0.001 k).
+inline RejillaCarretera rejillaPrueba(int columnas, const std::function<CVector3D(int, int)>& punto = nullptr)
 {
     RejillaCarretera r;
     r.filas = 13;
@@ -74,7 +74,7 @@ inline RejillaCarretera rejillaPrueba(int columnas)
     auto a = std::make_shared<std::vector<CVector3D>>();
     for (int f = 0; f < 13; ++f)
         for (int k = 0; k < columnas; ++k) {
-            p->emplace_back(float(f), 0.0f, float(k));
+            p->push_back(punto ? punto(f, k) : CVector3D(float(f), 0.0f, float(k)));
             a->emplace_back(0.01f * f, 0.1f, 0.001f * k);
         }
     r.puntos = p;
@@ -134,7 +134,7 @@ inline RecorridoFichero recorridoPrueba()
     p2.invertida = 0;
     p2.textura = 1;
     r.piezas = {p0, p1, p2};
-    r.metas = {{META_SALIDA, 0, 0}, {META_SPRINT_ESPECIAL, 1, 35}, {META_LLEGADA, 1, 5}, {META_PUNTO_DE_CRONOMETRAJE, 0, 35}};
+    r.metas = {{SALIDA, 0, 0}, {SPRINT_ESPECIAL, 1, 35}, {LLEGADA, 1, 5}, {PUNTO_DE_CRONOMETRAJE, 0, 35}};
     return r;
 }
 
