@@ -8,6 +8,7 @@ class CCielo : public CMalla3D {
 public:
     // Loads the geometry file (its textures created), builds its meshes' device buffers and keeps mesh 0; false
     // when the file does not load or holds no mesh.
+    using CMalla3D::cargar;
     bool cargar(const char* carpeta, const char* fichero);
     // Lighting and depth off; drawn centred on the camera through a copy of it whose far plane is 300000 (when it
     // lies inside the camera's view); depth on again and the camera handed back. Lighting is left off.

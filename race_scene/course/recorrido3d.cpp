@@ -539,7 +539,7 @@ int CRecorrido3D::celdaDe(float c)
     return static_cast<int>(v);
 }
 
-void CRecorrido3D::update(const CVector3D& camara, const std::function<bool(const CPiezaRecorrido&)>& visible)
+void CRecorrido3D::update(const CVector3D& camara, const std::function<bool(int terreno)>& visible)
 {
     const int t = buscarCelda(celdaDe(camara.x), celdaDe(camara.z));
     if (t >= 0)
@@ -550,7 +550,7 @@ void CRecorrido3D::update(const CVector3D& camara, const std::function<bool(cons
         return;
     terrenosVisibles_.push_back(terrenoActual_);
     for (int v : terrenos_[std::size_t(terrenoActual_)].getValores())
-        if (!visible || visible(terrenos_[std::size_t(v)]))
+        if (!visible || visible(v))
             terrenosVisibles_.push_back(v);
     for (int v : terrenosVisibles_)
         for (int s : terrenos_[std::size_t(v)].getMarcas())

@@ -97,7 +97,7 @@ public:
     static int celdaDe(float coordenada);
     // Finds the camera's piece (kept when the camera is over no piece) and rebuilds the visible pieces (it and
     // each neighbour the test accepts, in neighbour order) and their segments.
-    void update(const CVector3D& camara, const std::function<bool(const CPiezaRecorrido&)>& visible);
+    void update(const CVector3D& camara, const std::function<bool(int terreno)>& visible);
     int getTerrenoActual() const { return terrenoActual_; }
     const std::vector<int>& getTerrenosVisibles() const { return terrenosVisibles_; }
     const std::vector<int>& getSegmentosVisibles() const { return segmentosVisibles_; }

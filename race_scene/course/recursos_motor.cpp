@@ -1,5 +1,6 @@
 #include "race_scene/course/recursos_motor.h"
 
+#include "engine/dispositivo_render.h"
 #include "engine/gestor_texturas.h"
 #include "race_scene/course/recorrido3d.h"
 
@@ -8,6 +9,9 @@ int CRecursosMotor::cargarGeometria(const std::string& nombre)
     CNodoGeometria nodo;
     if (!nodo.cargar(CRecorrido3D::kCarpetaGeometria, nombre.c_str(), false))
         return -1;
+    // Every placed copy then shares the file's buffers (headless there is no device and nothing to build).
+    if (getDispositivoRender() != nullptr)
+        nodo.prepararMallas();
     geometrias_.push_back(std::move(nodo));
     return static_cast<int>(geometrias_.size()) - 1;
 }

@@ -215,7 +215,7 @@ TEST_F(ModeloRecorridoTest, GridNeighboursAndTheVisibleSet)
     // (2, 3): (0, 1) finds piece 1 before (1, 1) finds piece 2; (3, 4): (-1, 0) before (-1, -1).
     EXPECT_EQ(r.getTerreno(0).getValores(), (std::vector<int>{1, 2}));
     EXPECT_EQ(r.getTerreno(2).getValores(), (std::vector<int>{1, 0}));
-    r.update(CVector3D(50000.0f, 0.0f, 80000.0f), [](const CPiezaRecorrido& p) { return p.getRejillaX() != 2 || p.getRejillaY() != 4; });
+    r.update(CVector3D(50000.0f, 0.0f, 80000.0f), [](int t) { return t != 1; });
     EXPECT_EQ(r.getTerrenoActual(), 2);
     EXPECT_EQ(r.getTerrenosVisibles(), (std::vector<int>{2, 0}));
     EXPECT_EQ(r.getSegmentosVisibles(), (std::vector<int>{4, 0, 1}));
