@@ -56,17 +56,7 @@ bool CCatalogoPiezas::cargar(const char* rutaPiezas, const char* rutaPublicidad)
     }
     if (!setEspacios(espacios))
         return false;
-    CFlujo* flujo = CSistemaFicheros::abrirFlujo(rutaPiezas, false, true);
-    if (!flujo || !flujo->estaAbierto()) {
-        CSistemaFicheros::cerrarFlujo(flujo);
-        error_ = std::string(rutaPiezas) + " does not open";
-        return false;
-    }
-    const bool ok = leer(*flujo);
-    CSistemaFicheros::cerrarFlujo(flujo);
-    if (!ok)
-        error_ = std::string(rutaPiezas) + ": " + error_;
-    return ok;
+    return leerFicheroFlujo(rutaPiezas, [this](CFlujo& f) { return leer(f); }, error_);
 }
 
 bool CCatalogoPiezas::leerTabla(CFlujo& flujo, Tabla& tabla, bool conValor, const char* que)

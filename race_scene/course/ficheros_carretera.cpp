@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/sistema_ficheros.h"
+
 long long bytesRestantes(CFlujo& flujo)
 {
     const long long total = flujo.getTamano();
@@ -188,4 +190,19 @@ bool guardarFicheroEntero(const std::string& ruta, const std::string& bytes)
         return false;
     }
     return true;
+}
+
+bool leerFicheroFlujo(const char* ruta, const std::function<bool(CFlujo&)>& leer, std::string& error)
+{
+    CFlujo* flujo = CSistemaFicheros::abrirFlujo(ruta, false, true);
+    if (!flujo || !flujo->estaAbierto()) {
+        CSistemaFicheros::cerrarFlujo(flujo);
+        error = std::string(ruta) + " does not open";
+        return false;
+    }
+    const bool ok = leer(*flujo);
+    CSistemaFicheros::cerrarFlujo(flujo);
+    if (!ok)
+        error = std::string(ruta) + ": " + error;
+    return ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The course's binary building blocks: counted texts, the road file (its segment block, then the road grid record),
 // with a writer beside each reader. Every reader checks counts and sizes against the bytes the stream still holds.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ struct RejillaCarretera {
 // A whole road file: the segment block, then the grid record.
 void escribirFicheroCarretera(
     CFlujo& flujo, const std::vector<SegmentoFichero>& segmentos, const RejillaCarretera& rejilla);
+
+// Opens a file of the file layer read-only as a stream and hands it to leer; false with error set when it does not
+// open, or when leer fails (its error prefixed with the path).
+bool leerFicheroFlujo(const char* ruta, const std::function<bool(CFlujo&)>& leer, std::string& error);
 
 // Writes the bytes to a real path whole or not at all (beside it, then renamed over it).
 bool guardarFicheroEntero(const std::string& ruta, const std::string& bytes);

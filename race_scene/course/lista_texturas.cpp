@@ -34,17 +34,7 @@ bool ListaTexturas::cargar(const char* rutaTabla, const char* rutaPublicidad)
     }
     if (!setPublicidad(lista))
         return false;
-    CFlujo* flujo = CSistemaFicheros::abrirFlujo(rutaTabla, false, true);
-    if (!flujo || !flujo->estaAbierto()) {
-        CSistemaFicheros::cerrarFlujo(flujo);
-        error_ = std::string(rutaTabla) + " does not open";
-        return false;
-    }
-    const bool ok = leer(*flujo);
-    CSistemaFicheros::cerrarFlujo(flujo);
-    if (!ok)
-        error_ = std::string(rutaTabla) + ": " + error_;
-    return ok;
+    return leerFicheroFlujo(rutaTabla, [this](CFlujo& f) { return leer(f); }, error_);
 }
 
 bool ListaTexturas::leer(CFlujo& flujo)

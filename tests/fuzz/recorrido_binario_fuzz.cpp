@@ -14,14 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
         return 0;
     const int sustituir = datos[0] % 5;
     fuzz_recorrido::escribirMundoFuzz(sustituir, std::string_view(reinterpret_cast<const char*>(datos) + 1, tamano - 1));
-    for (bool objetos : {true, false}) {
-        recorrido_prueba::RecursosPrueba recursos;
-        CRecorrido3D r;
-        if (r.cargar("pistas/prueba.bin", objetos, recursos))
-            fuzz_recorrido::comprobarRecorridoFuzz(r);
-        else
-            fuzz::exigir(!r.getError().empty(), "a refusal says why");
-        r.liberar();
-    }
+    fuzz_recorrido::leerRecorridoFuzz("pistas/prueba.bin");
     return 0;
 }

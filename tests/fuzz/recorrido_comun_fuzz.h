@@ -79,4 +79,18 @@ inline void comprobarRecorridoFuzz(const CRecorrido3D& r)
     }
 }
 
+// Reads the course with objects on and off: it loads and holds together, or is refused with a reason.
+inline void leerRecorridoFuzz(const char* ruta)
+{
+    for (bool objetos : {true, false}) {
+        recorrido_prueba::RecursosPrueba recursos;
+        CRecorrido3D r;
+        if (r.cargar(ruta, objetos, recursos))
+            comprobarRecorridoFuzz(r);
+        else
+            fuzz::exigir(!r.getError().empty(), "a refusal says why");
+        r.liberar();
+    }
+}
+
 } // namespace fuzz_recorrido

@@ -15,14 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
     const int elegidos[3] = {5, 6, 7};
     const int sustituir = elegidos[datos[0] % 3];
     fuzz_recorrido::escribirMundoFuzz(sustituir, std::string_view(reinterpret_cast<const char*>(datos) + 1, tamano - 1));
-    for (bool objetos : {true, false}) {
-        recorrido_prueba::RecursosPrueba recursos;
-        CRecorrido3D r;
-        if (r.cargar("pistas/prueba.dat", objetos, recursos))
-            fuzz_recorrido::comprobarRecorridoFuzz(r);
-        else
-            fuzz::exigir(!r.getError().empty(), "a refusal says why");
-        r.liberar();
-    }
+    fuzz_recorrido::leerRecorridoFuzz("pistas/prueba.dat");
     return 0;
 }
