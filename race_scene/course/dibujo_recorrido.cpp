@@ -29,6 +29,17 @@ void unirCaja(CMalla3D& m, CVector3D& minimo, CVector3D& maximo, bool& vacia)
 
 } // namespace
 
+void ordenarObjetos(std::vector<CMalla3D>& objetos)
+{
+    std::stable_sort(objetos.begin(), objetos.end(), [](const CMalla3D& a, const CMalla3D& b) {
+        const bool variasA = a.getNumPartes() > 1, variasB = b.getNumPartes() > 1;
+        if (variasA || variasB)
+            return variasA && !variasB;
+        const int ta = a.getNumPartes() ? a.getTexturaParte(0) : -1, tb = b.getNumPartes() ? b.getTexturaParte(0) : -1;
+        return ta < tb;
+    });
+}
+
 CMalla3D CDibujoRecorrido::colocar(const MallaPieza& m, const CVector3D& posicion, const CVector3D& angulos) const
 {
     CMalla3D malla;
@@ -57,6 +68,7 @@ CDibujoRecorrido::CDibujoRecorrido(CRecorrido3D& recorrido, CRecursosMotor& recu
             const CVector3D o = p.getOrigen();
             d.objetos.push_back(colocar(m, CVector3D(o.x + m.posicion.x, o.y + m.posicion.y, o.z + m.posicion.z), m.rotacion));
         }
+        ordenarObjetos(d.objetos);
         d.conMalla = p.conMalla();
         if (d.conMalla)
             d.principal = colocar(p.getMallaPrincipal(), p.getOrigen(), giro);

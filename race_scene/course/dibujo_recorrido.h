@@ -9,6 +9,10 @@
 #include "race_scene/course/recorrido3d.h"
 #include "race_scene/course/recursos_motor.h"
 
+// Draw order of a piece's objects, grouped by texture: meshes of more than one part first (in their order), then
+// one-part meshes by ascending texture handle of their part.
+void ordenarObjetos(std::vector<CMalla3D>& objetos);
+
 class CDibujoRecorrido {
 public:
     // The course and the resources it was read with; both must outlive this.

@@ -113,4 +113,27 @@ TEST_F(DibujoRecorridoTest, LightingOffTexturesOnceVisiblePiecesInOrder)
     EXPECT_EQ(recorrido.getTerrenosVisibles(), (std::vector<int>{0}));
 }
 
+TEST(OrdenarObjetos, MeshesOfSeveralPartsFirstThenByTexture)
+{
+    // (parts, texture of part 0) in the piece's order; the expected order by index.
+    const std::pair<int, int> mallas[] = {{1, 7}, {2, 9}, {1, 3}, {1, -1}, {2, 1}, {1, 3}};
+    std::vector<CMalla3D> objetos;
+    for (std::size_t i = 0; i < std::size(mallas); ++i) {
+        CAutorMalla m("m" + std::to_string(i), CAutorMalla::Formato::Colores);
+        for (int p = 0; p < mallas[i].first; ++p) {
+            m.parte(p);
+            m.caja(CVector3D(0, 0, 0), CVector3D(1, 1, 1), CColorVertice{});
+        }
+        std::unique_ptr<CMalla3D> hecha = m.construir();
+        ASSERT_TRUE(hecha);
+        hecha->setTexturaParte(0, mallas[i].second);
+        objetos.push_back(*hecha);
+    }
+    ordenarObjetos(objetos);
+    std::vector<std::string> orden;
+    for (const CMalla3D& o : objetos)
+        orden.push_back(o.getNombre());
+    EXPECT_EQ(orden, (std::vector<std::string>{"m1", "m4", "m3", "m2", "m5", "m0"}));
+}
+
 } // namespace
