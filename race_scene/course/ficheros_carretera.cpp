@@ -87,12 +87,15 @@ bool leerBloqueSegmentos(CFlujo& flujo, std::vector<SegmentoFichero>& segmentos,
         return false;
     }
     segmentos.resize(static_cast<std::size_t>(cuenta));
+    long long total = 0;
     for (SegmentoFichero& s : segmentos) {
         flujo.leer(s.puntos);
         flujo.leer(s.giro);
         flujo.leer(s.pendiente);
-        if (s.puntos < 1) {
-            error = "road segment of " + std::to_string(s.puntos) + " points";
+        total += s.puntos;
+        if (s.puntos < 1 || total > kMaxPuntosCarretera) {
+            error = "road segment of " + std::to_string(s.puntos) + " points (1 or more, " +
+                std::to_string(kMaxPuntosCarretera) + " in all at most)";
             segmentos.clear();
             return false;
         }
@@ -131,7 +134,7 @@ bool RejillaCarretera::leer(CFlujo& flujo, std::string& error)
     flujo.leer(n);
     flujo.leer(f);
     flujo.leer(c);
-    if (f != kFilas || c < 2 || static_cast<long long>(f) * c != n) {
+    if (f != kFilas || c < 2 || c > kMaxPuntosCarretera || static_cast<long long>(f) * c != n) {
         error = "road grid of " + std::to_string(f) + " rows, " + std::to_string(c) + " points a row and " +
             std::to_string(n) + " points (13 rows of 2 or more points wanted)";
         return false;

@@ -20,6 +20,9 @@ long long bytesRestantes(CFlujo& flujo);
 bool leerTextoContado(CFlujo& flujo, int maxLongitud, std::string& texto, std::string& error);
 void escribirTextoContado(CFlujo& flujo, const std::string& texto);
 
+// The most road points one road file may hold (a piece's road is a few hundred).
+constexpr int kMaxPuntosCarretera = 1 << 20;
+
 // One segment of a road file, as stored: points, turn and slope angle in radians.
 struct SegmentoFichero {
     int puntos = 0;
@@ -28,7 +31,8 @@ struct SegmentoFichero {
 };
 
 // The segment block; leaves the stream at the block's end. Refused: a wrong class id, a block or count that the
-// stream cannot hold, a segment of fewer than one point or an angle that is not a finite number.
+// stream cannot hold, a segment of fewer than one point or an angle that is not a finite number, more than
+// kMaxPuntosCarretera points in all.
 bool leerBloqueSegmentos(CFlujo& flujo, std::vector<SegmentoFichero>& segmentos, std::string& error);
 void escribirBloqueSegmentos(CFlujo& flujo, const std::vector<SegmentoFichero>& segmentos);
 
@@ -46,8 +50,8 @@ struct RejillaCarretera {
     bool invertida = false;
 
     // The record: S, N, filas, columnas, N points, N angle triples; the stream is left S bytes after the S field.
-    // Refused: filas other than 13, fewer than 2 points a row, N other than filas x columnas, S below 12 + 24 N or
-    // beyond the bytes left.
+    // Refused: filas other than 13, fewer than 2 or more than kMaxPuntosCarretera points a row, N other than
+    // filas x columnas, S below 12 + 24 N or beyond the bytes left.
     bool leer(CFlujo& flujo, std::string& error);
     void escribir(CFlujo& flujo) const;
 };

@@ -185,6 +185,13 @@ bool CRecorrido3D::calcularDatos()
                 it->ultimoTerreno = i;
             }
         }
+    // Pieces sharing one long road can add up past what a point index holds.
+    long long total = 0;
+    for (const CPiezaRecorrido& p : terrenos_)
+        total += p.conRejilla() ? p.getRejilla().columnas : 0;
+    if (total > kMaxPuntosRecorrido)
+        return fallar("a course of " + std::to_string(total) + " road points (at most " +
+            std::to_string(kMaxPuntosRecorrido) + ")");
     numPuntos_ = 0;
     for (CPiezaRecorrido& p : terrenos_)
         p.numerarPuntos(numPuntos_);

@@ -57,6 +57,7 @@ public:
     // The furthest cell from the origin a piece may stand in, either way.
     static constexpr int kMaxCelda = 100000;
     static constexpr int kMaxTerrenos = 10000;
+    static constexpr int kMaxPuntosRecorrido = 1 << 28;
 
     struct TexturaUsada {
         int textura = -1;

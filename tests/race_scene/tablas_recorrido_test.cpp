@@ -141,7 +141,14 @@ TEST(TablasRecorrido, RoadFilesRefuseMalformedBlocksAndGrids)
     muchos[12] = 9; // nine segments in a block of one
     std::string ceroPuntos = bueno;
     ceroPuntos[16] = 0;
-    for (const std::string* b : {&malId, &muchos, &ceroPuntos}) {
+    // Two segments whose points add up past any index (found by the harness).
+    std::string desbordado = bytesDe([](CFlujo& f) {
+        escribirBloqueSegmentos(f, {{1482184792, 0.0f, 0.0f}, {1482184792, 0.0f, 0.0f}});
+    });
+    std::string demasiados = bytesDe([](CFlujo& f) {
+        escribirBloqueSegmentos(f, {{kMaxPuntosCarretera, 0.0f, 0.0f}, {1, 0.0f, 0.0f}});
+    });
+    for (const std::string* b : {&malId, &muchos, &ceroPuntos, &desbordado, &demasiados}) {
         CFlujoBytes f(*b);
         std::vector<SegmentoFichero> s;
         std::string error;
