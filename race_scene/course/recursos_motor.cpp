@@ -1,0 +1,38 @@
+#include "race_scene/course/recursos_motor.h"
+
+#include "engine/dispositivo_render.h"
+#include "engine/gestor_texturas.h"
+#include "race_scene/course/recorrido3d.h"
+
+int CRecursosMotor::cargarGeometria(const std::string& nombre)
+{
+    CNodoGeometria nodo;
+    if (!nodo.cargar(CRecorrido3D::kCarpetaGeometria, nombre.c_str(), false))
+        return -1;
+    // Every placed copy then shares the file's buffers (headless there is no device and nothing to build).
+    if (getDispositivoRender() != nullptr)
+        nodo.prepararMallas();
+    geometrias_.push_back(std::move(nodo));
+    return static_cast<int>(geometrias_.size()) - 1;
+}
+
+int CRecursosMotor::numMallas(int geometria) const
+{
+    return geometria >= 0 && geometria < int(geometrias_.size()) ? geometrias_[std::size_t(geometria)].getNumMallas()
+                                                                  : 0;
+}
+
+int CRecursosMotor::cargarTextura(const std::string& nombre)
+{
+    CInterfazTexturas* gestor = getGestorTexturas();
+    return gestor ? gestor->cargarTextura(nullptr, nombre.c_str()) : -1;
+}
+
+bool CRecursosMotor::cargarCielo(const std::string& nombre)
+{
+    cielo_ = CCielo();
+    conCielo_ = nombre.size() <= 251 && cielo_.cargar(CRecorrido3D::kCarpetaGeometria, (nombre + ".geo").c_str());
+    if (!conCielo_)
+        cielo_ = CCielo();
+    return conCielo_;
+}

@@ -1,0 +1,302 @@
+// The two course formats read into one road model: segments (inverted pieces reversed and renumbered), checkpoints,
+// global points, shared road grids and geometries loaded once, textures and adverts, and every refusal of bad input.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <cstring>
+#include <string>
+
+#include "core/propiedades.h"
+#include "recorrido_prueba.h"
+
+namespace {
+
+using namespace recorrido_prueba;
+
+class LectoresRecorridoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        escribirMundo(tmp);
+        ListaTexturas::reiniciarPublicidad();
+    }
+    void TearDown() override { CSistemaFicheros::cerrarTodo(); }
+
+    bool leerBinario(const std::string& bytes, bool objetos = true)
+    {
+        CFlujoBytes f(bytes);
+        return recorrido.leerBinario(f, objetos, recursos);
+    }
+    bool leerTexto(const std::string& texto, bool objetos = true)
+    {
+        tmp.escribir("pistas/prueba.dat", texto);
+        return recorrido.cargar("pistas/prueba.dat", objetos, recursos);
+    }
+
+    CarpetaTemporal tmp;
+    RecursosPrueba recursos;
+    CRecorrido3D recorrido;
+};
+
+// What both formats give for the fixture course.
+void comprobarRecorridoLectores(const CRecorrido3D& r)
+{
+    struct Esperado {
+        float angulo;
+        int numPuntos;
+        float pendiente;
+        int terreno, primerPunto;
+    };
+    // 100 tan(1 deg) = 1.7455; half a degree is flat; the inverted piece takes 30 then 10, negated.
+    const Esperado segmentos[] = {{0.1f, 10, 0.0f, 0, 0}, {0.2f, 30, 1.74551f, 0, 10}, {-0.2f, 30, -1.74551f, 1, 0},
+        {-0.1f, 10, 0.0f, 1, 30}, {-0.3f, 2, 0.0f, 2, 0}};
+    ASSERT_EQ(r.getNumSegmentos(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const SegmentoCarretera* s = r.getSegmento(i);
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(s->angulo, segmentos[i].angulo);
+        EXPECT_EQ(s->numPuntos, segmentos[i].numPuntos);
+        EXPECT_NEAR(s->pendiente, segmentos[i].pendiente, 1e-4);
+        EXPECT_EQ(s->terreno, segmentos[i].terreno);
+        EXPECT_EQ(s->primerPunto, segmentos[i].primerPunto);
+    }
+    EXPECT_EQ(r.getSegmento(5), nullptr);
+    EXPECT_EQ(r.getSegmento(-1), nullptr);
+    EXPECT_EQ(r.getNumPuntos(), 82);
+    EXPECT_EQ(r.getTerreno(1).getPrimerPunto(), 40);
+    EXPECT_EQ(r.getTerreno(2).getPrimerPunto(), 80);
+    EXPECT_EQ(r.getTerreno(1).getMarcas(), (std::vector<int>{2, 3}));
+    // On the inverted piece (segments from 0 and 30) point 35 lies 5 into the second, point 5 in the first; on the
+    // plain one (from 0 and 10) point 35 lies 25 into the second.
+    const int metas[4][5] = {{SALIDA, 0, 0, 0, 0}, {SPRINT_ESPECIAL, 1, 3, 5, 75},
+        {LLEGADA, 1, 2, 5, 45}, {PUNTO_DE_CRONOMETRAJE, 0, 1, 25, 35}};
+    ASSERT_EQ(r.getMetas().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const MetaRecorrido& m = r.getMetas()[std::size_t(i)];
+        EXPECT_EQ((std::vector<int>{m.tipo, m.terreno, m.segmento, m.punto, m.puntoGlobal}),
+            std::vector<int>(metas[i], metas[i] + 5));
+    }
+    EXPECT_NEAR(r.getOrientacionInicial(), 1.5707963f, 1e-6);
+    const CPiezaRecorrido& p0 = r.getTerreno(0);
+    EXPECT_FLOAT_EQ(p0.getOrigen().x, 40000.0f);
+    EXPECT_FLOAT_EQ(p0.getOrigen().y, 800.0f);
+    EXPECT_FLOAT_EQ(p0.getOrigen().z, 60000.0f);
+    EXPECT_NEAR(p0.getAngulo(), 1.5707963f, 1e-6); // 90.7 degrees counts as 90
+    EXPECT_TRUE(r.getTerreno(1).esInvertida());
+    EXPECT_TRUE(r.tieneCielo());
+}
+
+TEST_F(LectoresRecorridoTest, BothFormatsGiveTheSameRoadModel)
+{
+    tmp.escribir("pistas/prueba.bin", binarioPrueba());
+    ASSERT_TRUE(recorrido.cargar("pistas/PRUEBA.BIN", true, recursos)) << recorrido.getError();
+    comprobarRecorridoLectores(recorrido);
+    CRecorrido3D texto;
+    RecursosPrueba otros;
+    tmp.escribir("pistas/prueba.dat", textoPrueba());
+    ASSERT_TRUE(texto.cargar("pistas/prueba.dat", true, otros)) << texto.getError();
+    comprobarRecorridoLectores(texto);
+    // One grid and main mesh per road id, one geometry per part and object id, whatever the format.
+    for (const RecursosPrueba* r : {&recursos, &otros})
+        for (const char* g : {"recta.geo", "curva.geo", "prado.geo", "bosque.geo", "poste.geo", "farola.geo"})
+            EXPECT_EQ(r->veces(g), 1) << g;
+    EXPECT_FALSE(recorrido.cargar("pistas/prueba.txt", true, recursos));
+    EXPECT_FALSE(recorrido.cargar("pistas/falta.bin", true, recursos));
+}
+
+TEST_F(LectoresRecorridoTest, TheBinaryCourseGivesTexturesSlopeCodesAndAdverts)
+{
+    ASSERT_TRUE(leerBinario(binarioPrueba())) << recorrido.getError();
+    const CPiezaRecorrido& p0 = recorrido.getTerreno(0);
+    EXPECT_EQ(p0.getMallaPrincipal().texturas, std::vector<int>{kAsfalto});
+    EXPECT_EQ(p0.getPendientes(), (std::vector<int>{3, 0}));
+    ASSERT_EQ(p0.getObjetos().size(), 5u); // a post, two lamp meshes, two billboard meshes
+    EXPECT_EQ(p0.getObjetos()[0].texturas, std::vector<int>{kCartel});
+    EXPECT_NEAR(p0.getObjetos()[0].rotacion.y, 1.5707963f, 1e-6);
+    EXPECT_FLOAT_EQ(p0.getObjetos()[0].posicion.z, 3.0f);
+    EXPECT_EQ(p0.getObjetos()[1].texturas, std::vector<int>{kHierba});
+    EXPECT_EQ(p0.getObjetos()[2].texturas, std::vector<int>{kAsfalto});
+    // The billboard keeps its own first part and shows the advert at the counter.
+    EXPECT_EQ(p0.getObjetos()[3].texturas, (std::vector<int>{-1, kAnuncio1}));
+    EXPECT_EQ(p0.getObjetos()[4].texturas, (std::vector<int>{-1, kAnuncio1}));
+    // A shared texture makes one record whose count is the sum over the pieces.
+    const auto& usadas = recorrido.getTexturasUsadas();
+    ASSERT_EQ(usadas.size(), 4u);
+    const int esperadas[4][4] = {{kAsfalto, 3, 0, 1}, {kHierba, 5, 0, 2}, {kCartel, 1, 0, 0}, {kAnuncio1, 2, 0, 0}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ((std::vector<int>{usadas[std::size_t(i)].textura, usadas[std::size_t(i)].usos,
+                      usadas[std::size_t(i)].primerTerreno, usadas[std::size_t(i)].ultimoTerreno}),
+            std::vector<int>(esperadas[i], esperadas[i] + 4));
+}
+
+TEST_F(LectoresRecorridoTest, AdvertsTurnOncePerReadingAndWrapAfterThree)
+{
+    const int esperado[4] = {kAnuncio1, kAnuncio1 + 1, kAnuncio1 + 2, kAnuncio1};
+    for (int i = 0; i < 4; ++i) {
+        CRecorrido3D r;
+        CFlujoBytes f(binarioPrueba());
+        ASSERT_TRUE(r.leerBinario(f, true, recursos));
+        ASSERT_EQ(r.getTerreno(0).getObjetos()[3].texturas.size(), 2u);
+        EXPECT_EQ(r.getTerreno(0).getObjetos()[3].texturas[1], esperado[i]) << i;
+    }
+}
+
+// One change to the fixture's binary course and what the reading gives.
+struct CasoBinario {
+    const char* nombre;
+    std::function<void(RecorridoFichero&)> cambiar;
+    bool objetos;
+    bool carga;
+    std::function<void(const CRecorrido3D&)> comprobar;
+};
+
+TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheBinaryCourse)
+{
+    const CasoBinario casos[] = {
+        {"kind 15", [](RecorridoFichero& r) { r.metas[1].tipo = 15; }, true, false, nullptr},
+        {"kind -1", [](RecorridoFichero& r) { r.metas[0].tipo = -1; }, true, false, nullptr},
+        {"checkpoint on a missing piece", [](RecorridoFichero& r) { r.metas[2].terreno = 3; }, true, false, nullptr},
+        {"checkpoint past the road", [](RecorridoFichero& r) { r.metas[1].punto = 40; }, true, false, nullptr},
+        {"checkpoint before the road", [](RecorridoFichero& r) { r.metas[1].punto = -1; }, true, false, nullptr},
+        {"the last point", [](RecorridoFichero& r) { r.metas[1].punto = 39; }, true, true,
+            [](const CRecorrido3D& r) { EXPECT_EQ(r.getMetas()[1].punto, 9); }},
+        {"road not in the catalogue", [](RecorridoFichero& r) { r.piezas[2].carretera = 8; }, true, false, nullptr},
+        {"texture ids unknown or past the largest", [](RecorridoFichero& r) {
+             r.piezas[0].textura = 3;
+             r.piezas[1].textura = 9;
+             r.piezas[2].textura = 4; // named, but the file does not load
+         },
+            true, true,
+            [](const CRecorrido3D& r) {
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(r.getTerreno(i).getMallaPrincipal().texturas, std::vector<int>{-1});
+            }},
+        {"one- and two-mesh objects skipped", nullptr, false, true,
+            [](const CRecorrido3D& r) {
+                EXPECT_TRUE(r.getTerreno(0).getObjetos().empty());
+                comprobarRecorridoLectores(r);
+            }},
+        {"an unknown sky", [](RecorridoFichero& r) { r.cielo = "nube"; }, true, true,
+            [](const CRecorrido3D& r) { EXPECT_FALSE(r.tieneCielo()); }},
+        {"a sky name of 252 characters", [](RecorridoFichero& r) { r.cielo = std::string(252, 'c'); }, true, false,
+            nullptr},
+        {"a sky name of 251 characters", [](RecorridoFichero& r) { r.cielo = std::string(251, 'c'); }, true, true,
+            nullptr},
+        {"two pieces in one cell", [](RecorridoFichero& r) { r.piezas[2].x = 2, r.piezas[2].z = 3; }, true, true,
+            [](const CRecorrido3D& r) { EXPECT_EQ(r.buscarCelda(2, 3), 0); }},
+        {"a cell beyond reach", [](RecorridoFichero& r) { r.piezas[1].z = 100001; }, true, false, nullptr},
+        {"a piece count past the file", [](RecorridoFichero& r) { r.piezas.resize(2); }, true, false, nullptr},
+    };
+    for (const CasoBinario& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RecorridoFichero r = recorridoPrueba();
+        if (c.cambiar)
+            c.cambiar(r);
+        std::string bytes = binarioPrueba(r);
+        if (std::string(c.nombre) == "a piece count past the file")
+            bytes[0] = 3;
+        CRecorrido3D leido;
+        CFlujoBytes f(bytes);
+        RecursosPrueba recursosCaso;
+        const bool ok = leido.leerBinario(f, c.objetos, recursosCaso);
+        EXPECT_EQ(ok, c.carga) << leido.getError();
+        if (!ok)
+            EXPECT_FALSE(leido.getError().empty());
+        if (ok && c.comprobar)
+            c.comprobar(leido);
+        leido.liberar();
+        EXPECT_EQ(leido.getNumTerrenos(), 0);
+    }
+}
+
+TEST_F(LectoresRecorridoTest, AnObjectWhoseGeometryDoesNotLoadFailsEvenWithObjectsOff)
+{
+    recursos.mallas.erase("farola.geo");
+    EXPECT_FALSE(leerBinario(binarioPrueba(), false));
+    EXPECT_NE(recorrido.getError().find("farola"), std::string::npos) << recorrido.getError();
+}
+
+TEST_F(LectoresRecorridoTest, EveryTruncationOfTheCourseAndOfItsRoadFileFails)
+{
+    const std::string curso = binarioPrueba();
+    for (std::size_t n = 0; n < curso.size(); ++n) {
+        CRecorrido3D r;
+        CFlujoBytes f(curso.substr(0, n));
+        RecursosPrueba recursosCaso;
+        EXPECT_FALSE(r.leerBinario(f, true, recursosCaso)) << n;
+    }
+    const std::string mapa = mapaCurva();
+    for (std::size_t n = 0; n < mapa.size(); ++n) {
+        tmp.escribir("gfx/geometria/curva.map", mapa.substr(0, n));
+        CRecorrido3D r;
+        CFlujoBytes f(curso);
+        RecursosPrueba recursosCaso;
+        EXPECT_FALSE(r.leerBinario(f, true, recursosCaso)) << n;
+    }
+}
+
+// One change to the fixture's text script and what the reading gives.
+struct CasoTexto {
+    const char* nombre;
+    const char* buscar;
+    const char* poner;
+    bool objetos;
+    bool carga;
+    std::function<void(const CRecorrido3D&)> comprobar;
+};
+
+TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheTextScript)
+{
+    const CasoTexto casos[] = {
+        {"a lower-case kind", "[LLEGADA:m]", "[llegada:m]", true, false, nullptr},
+        {"an unknown kind", "[LLEGADA:m]", "[META:m]", true, false, nullptr},
+        {"no METAS", "[METAS:m]", "[OTRAS:m]", true, true,
+            [](const CRecorrido3D& r) { EXPECT_TRUE(r.getMetas().empty()); }},
+        {"a checkpoint without posicion", "posicion = 35", "", true, false, nullptr},
+        {"a checkpoint on a missing piece", "terreno = 1", "terreno = 7", true, false, nullptr},
+        {"more pieces than NTerrenos", "NTerrenos = 3", "NTerrenos = 2", true, false, nullptr},
+        {"fewer pieces than NTerrenos", "NTerrenos = 3", "NTerrenos = 4", true, true, nullptr},
+        {"no TERRENOS", "[TERRENOS:lista]", "[TERRENOS2:lista]", true, false, nullptr},
+        {"a piece without CARRETERA", "[CARRETERA:c] {\nid = 9", "[CAMINO:c] {\nid = 9", true, false, nullptr},
+        {"a piece without PIEZAS", "[PIEZAS:p] {\n[A:parte] {\nid = 1\ntex = hierba.tga\n}\n[B:parte] {\nid = 2\n}\n}\n}\n[T2",
+            "[PARTES:p] {\n}\n}\n[T2", true, false, nullptr},
+        {"a piece without Angulo", "Angulo = 90.7", "", true, false, nullptr},
+        {"a road id not in the catalogue", "id = 9", "id = 5", true, false, nullptr},
+        {"a part not in the catalogue", "[B:parte] {\nid = 2", "[B:parte] {\nid = 6", true, false, nullptr},
+        {"an object not in the catalogue", "[V:obj] {\nid = 3", "[V:obj] {\nid = 99", true, false, nullptr},
+        {"an object without id", "[V:obj] {\nid = 3", "[V:obj] {\ncx = 3", true, false, nullptr},
+        {"objects off: their entries are not looked at", "[V:obj] {\nid = 3", "[V:obj] {\ncx = 3", false, true,
+            [](const CRecorrido3D& r) { EXPECT_TRUE(r.getTerreno(0).getObjetos().empty()); }},
+        {"an object with only id", "id = 1\ncx = 1\ncy = 2\ncz = 3\noy = 90\ntex = cartel.tga", "id = 1", true, true,
+            [](const CRecorrido3D& r) {
+                const MallaPieza& m = r.getTerreno(0).getObjetos()[0];
+                EXPECT_EQ((std::vector<float>{m.posicion.x, m.posicion.y, m.posicion.z, m.rotacion.x, m.rotacion.y,
+                              m.rotacion.z}),
+                    std::vector<float>(6, 0.0f));
+                EXPECT_TRUE(m.texturas.empty());
+            }},
+        {"terrain parts get slope code 0", "", "", true, true,
+            [](const CRecorrido3D& r) { EXPECT_EQ(r.getTerreno(0).getPendientes(), (std::vector<int>{0, 0})); }},
+        {"a texture that does not load", "tex = cartel.tga\n}\n}\n}", "tex = falta.tga\n}\n}\n}", true, true,
+            [](const CRecorrido3D& r) { EXPECT_EQ(r.getTerreno(0).getObjetos()[4].texturas, std::vector<int>{-1}); }},
+        {"no Cielo", "Cielo = cielo", "", true, true, [](const CRecorrido3D& r) { EXPECT_FALSE(r.tieneCielo()); }},
+    };
+    for (const CasoTexto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::string texto = textoPrueba();
+        if (*c.buscar) {
+            const std::size_t donde = texto.find(c.buscar);
+            ASSERT_NE(donde, std::string::npos);
+            texto.replace(donde, std::strlen(c.buscar), c.poner);
+        }
+        CRecorrido3D leido;
+        RecursosPrueba recursosCaso;
+        tmp.escribir("pistas/caso.dat", texto);
+        const bool ok = leido.cargar("pistas/caso.dat", c.objetos, recursosCaso);
+        EXPECT_EQ(ok, c.carga) << leido.getError();
+        if (ok && c.comprobar)
+            c.comprobar(leido);
+    }
+}
+
+} // namespace

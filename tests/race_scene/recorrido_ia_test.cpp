@@ -1,0 +1,44 @@
+// The race AI's course table built from a fixture course agrees with the course's segments and checkpoints.
+#include <gtest/gtest.h>
+
+#include "race_ai/spine/tabla_recorrido.h"
+#include "race_scene/course/recorrido_ia.h"
+#include "recorrido_prueba.h"
+
+namespace {
+
+using namespace recorrido_prueba;
+
+TEST(RecorridoIA, TheAICourseTableAgreesWithTheSegments)
+{
+    CarpetaTemporal tmp;
+    escribirMundo(tmp);
+    CFlujoBytes f(binarioPrueba());
+    RecursosPrueba recursos;
+    CRecorrido3D r;
+    ASSERT_TRUE(r.leerBinario(f, true, recursos)) << r.getError();
+    const CRecorridoIA ia(r);
+    CTablaRecorrido tabla;
+    tabla.rellenar(ia);
+    ASSERT_EQ(tabla.numTramos(), 5);
+    EXPECT_EQ(tabla.totalPuntos(), 82);
+    // Segments of 10, 30, 30, 10 and 2 points, starting at course points 0, 10, 40, 70, 80; turns above 0.1 rad
+    // kept, gradients as stored.
+    const int primeros[5] = {0, 10, 40, 70, 80};
+    const float giros[5] = {0.0f, 0.2f, -0.2f, 0.0f, -0.3f};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(tabla.tramo(i).primerPunto, primeros[i]) << i;
+        EXPECT_EQ(tabla.tramo(i).numPuntos, r.getSegmento(i)->numPuntos) << i;
+        EXPECT_FLOAT_EQ(tabla.tramo(i).giro, giros[i]) << i;
+    }
+    EXPECT_NEAR(tabla.tramo(1).pendiente, 1.7455f, 1e-4);
+    // Each checkpoint's course point is its segment's first point plus its point, as the course numbered it.
+    ASSERT_EQ(ia.getMetas().size(), 4u);
+    for (const TMetaRecorrido& m : ia.getMetas())
+        EXPECT_EQ(tabla.puntoAbsoluto(m.pieza, m.puntoPieza), m.puntoAbsoluto) << m.tipo;
+    EXPECT_EQ(ia.getSegmento(5).numPuntos, 0);
+    EXPECT_EQ(ia.getSegmento(-1).numPuntos, 0);
+    CSistemaFicheros::cerrarTodo();
+}
+
+} // namespace
