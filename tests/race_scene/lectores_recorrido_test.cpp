@@ -200,8 +200,9 @@ TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheBinaryCourse)
         RecursosPrueba recursosCaso;
         const bool ok = leido.leerBinario(f, c.objetos, recursosCaso);
         EXPECT_EQ(ok, c.carga) << leido.getError();
-        if (!ok)
+        if (!ok) {
             EXPECT_FALSE(leido.getError().empty());
+        }
         if (ok && c.comprobar)
             c.comprobar(leido);
         leido.liberar();
