@@ -34,6 +34,17 @@ protected:
         DiaTemporada::mercado(".OFTMAX \"2.500.000\" .CLAMAX \"10.000.000\" .ANSMAX 3 .PEQCRVT 0 .PGENOFT 0 .TMPVNTA " +
                               std::to_string(diasEnVenta));
     }
+    // The news texts of the test, as Strings.txt lines; the table is given back when the test ends.
+    void textos(const char* lineas)
+    {
+        tmp.escribir("Strings.txt", lineas);
+        ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    }
+    void TearDown() override
+    {
+        CTablaTextos::liberar();
+        DiaTemporada::TearDown();
+    }
     static bool enMercado(const CTemporada& t, int id)
     {
         for (const auto& m : t.getMercado())
@@ -141,8 +152,7 @@ TEST_F(DiaReglas, ElFinDeTemporadaLiberaALosCorredoresQueSuEquipoPusoEnVenta)
 
 TEST_F(DiaReglas, CadaTraspasoDelFinDeTemporadaVaASuListaDeNoticiasConSuTexto)
 {
-    tmp.escribir("Strings.txt", "NW16 Signed for us:\nNW01 moves to\n");
-    ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    ASSERT_NO_FATAL_FAILURE(textos("NW16 Signed for us:\nNW01 moves to\n"));
     TemporadaFechas t;
     ASSERT_TRUE(t.cargar());
     ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
@@ -192,16 +202,14 @@ TEST_F(DiaReglas, CadaTraspasoDelFinDeTemporadaVaASuListaDeNoticiasConSuTexto)
     // Each lives 30 days.
     for (const Noticia& n : getNoticias()->getNoticias2())
         EXPECT_EQ(n.caducidad, n.fecha + 30);
-    CTablaTextos::liberar();
 }
 
 TEST_F(DiaReglas, LasDecisionesDelLunesVanASuListaDeNoticiasConSuTexto)
 {
     // No computer listings nor offers: only the offers below. A free rider takes the best paid offer he holds.
     mercado(1000);
-    tmp.escribir("Strings.txt", "NW14 joins us\nNW15 signs for\nNW12 turns our offer down\nNW07 turns down\n"
-                                "NW16 Signed for us:\nNW01 moves to\n");
-    ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    ASSERT_NO_FATAL_FAILURE(textos("NW14 joins us\nNW15 signs for\nNW12 turns our offer down\nNW07 turns down\n"
+                                    "NW16 Signed for us:\nNW01 moves to\n"));
     CTemporada t;
     ASSERT_TRUE(t.cargar());
     ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
@@ -237,7 +245,6 @@ TEST_F(DiaReglas, LasDecisionesDelLunesVanASuListaDeNoticiasConSuTexto)
     const std::vector<std::string> generales = {a + " signs for " + dos, b + " turns down " + dos};
     EXPECT_EQ(sobre(getNoticias()->getNoticias2()), propias);
     EXPECT_EQ(sobre(getNoticias()->getNoticias()), generales);
-    CTablaTextos::liberar();
 }
 
 TEST_F(DiaReglas, LasVentasDeUnLunesVanASuListaDeNoticiasConSuTexto)
@@ -245,8 +252,7 @@ TEST_F(DiaReglas, LasVentasDeUnLunesVanASuListaDeNoticiasConSuTexto)
     // A listed rider takes any paid offer (the listing's bonus alone makes it certain); nobody else lists or offers.
     DiaTemporada::mercado(
         ".OFTMAX \"2.500.000\" .CLAMAX \"10.000.000\" .ANSMAX 3 .PEQCRVT 0 .PGENOFT 0 .TMPVNTA 1000 .BNFVNTA 100");
-    tmp.escribir("Strings.txt", "NW13 agrees to join us\nNW04 agrees to join\n");
-    ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    ASSERT_NO_FATAL_FAILURE(textos("NW13 agrees to join us\nNW04 agrees to join\n"));
     TemporadaFechas t;
     ASSERT_TRUE(t.cargar());
     ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
@@ -305,13 +311,11 @@ TEST_F(DiaReglas, LasVentasDeUnLunesVanASuListaDeNoticiasConSuTexto)
     EXPECT_TRUE(jugador->tieneCorredor(delJugador));
     EXPECT_TRUE(tres->tieneCorredor(aMi));
     EXPECT_TRUE(tres->tieneCorredor(aDos));
-    CTablaTextos::liberar();
 }
 
 TEST_F(DiaReglas, LosContratosQueTerminanVanASuListaDeNoticiasYAlMercado)
 {
-    tmp.escribir("Strings.txt", "NW18 Contract over:\nNW17 leaves\n");
-    ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    ASSERT_NO_FATAL_FAILURE(textos("NW18 Contract over:\nNW17 leaves\n"));
     TemporadaFechas t;
     ASSERT_TRUE(t.cargar());
     ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
@@ -367,7 +371,6 @@ TEST_F(DiaReglas, LosContratosQueTerminanVanASuListaDeNoticiasYAlMercado)
             }
         EXPECT_TRUE(listado) << id;
     }
-    CTablaTextos::liberar();
 }
 
 TEST_F(DiaReglas, UnaPuestaEnVentaLaDiceLaNoticiaDeTodosConSuDuracion)
@@ -375,8 +378,7 @@ TEST_F(DiaReglas, UnaPuestaEnVentaLaDiceLaNoticiaDeTodosConSuDuracion)
     // A computer team lists a rider every Monday, the free riders one in four Mondays.
     DiaTemporada::mercado(
         ".OFTMAX \"2.500.000\" .CLAMAX \"10.000.000\" .ANSMAX 3 .PEQCRVT 100 .VARCRVT 0 .PGENOFT 0 .TMPVNTA 1000");
-    tmp.escribir("Strings.txt", "NW00 For sale:\n");
-    ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    ASSERT_NO_FATAL_FAILURE(textos("NW00 For sale:\n"));
     CTemporada t;
     ASSERT_TRUE(t.cargar());
     ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
@@ -426,7 +428,6 @@ TEST_F(DiaReglas, UnaPuestaEnVentaLaDiceLaNoticiaDeTodosConSuDuracion)
     }
     EXPECT_GT(deEquipos, 0);
     EXPECT_GT(libres, 0);
-    CTablaTextos::liberar();
 }
 
 } // namespace
