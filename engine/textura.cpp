@@ -228,21 +228,25 @@ bool CTextureHandle::cargar()
     // Whatever the mode's depth, the back buffer keeps 8 bits a channel: cut to 5-6-5, the backgrounds' gentle
     // gradients would show as bands tens of rows tall.
     auto cargada = std::make_shared<Cargada>();
-    std::vector<std::uint32_t> conAlfa;
-    if (!aARGB(imagen, FORMATO_A8R8G8B8, conAlfa) || !aARGB(imagen, FORMATO_X8R8G8B8, cargada->pixeles))
+    std::vector<std::uint32_t>& pixeles = cargada->pixeles;
+    if (!aARGB(imagen, FORMATO_A8R8G8B8, pixeles))
         return false;
     ancho_ = imagen.getAncho();
     alto_ = imagen.getAlto();
-    // The copy is opaque: what the picture leaves clear round its drawn part is not copied at all.
+    // The copy is opaque: what the picture leaves clear round its drawn part is not copied at all. Its alpha is
+    // read here, then made opaque.
     int x0 = ancho_, y0 = alto_, x1 = -1, y1 = -1;
     for (int y = 0; y < alto_; ++y)
-        for (int x = 0; x < ancho_; ++x)
-            if ((conAlfa[std::size_t(y) * std::size_t(ancho_) + std::size_t(x)] >> 24) != 0) {
+        for (int x = 0; x < ancho_; ++x) {
+            std::uint32_t& p = pixeles[std::size_t(y) * std::size_t(ancho_) + std::size_t(x)];
+            if ((p >> 24) != 0) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
                 y1 = std::max(y1, y);
             }
+            p |= 0xFF000000u;
+        }
     visibleX_ = x1 < 0 ? 0 : x0;
     visibleY_ = y1 < 0 ? 0 : y0;
     visibleAncho_ = x1 < 0 ? 0 : x1 - x0 + 1;
