@@ -1,4 +1,6 @@
 # One static library per folder, made of every source file in it and its sub-folders but an entry point (main.cpp).
+include(${CMAKE_CURRENT_LIST_DIR}/lotes_unity.cmake)
+
 function(rodalia_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
@@ -6,6 +8,18 @@ function(rodalia_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARGN)
     target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+  # Batches of sources compiled as one (cmake/lotes_unity.cmake): most of a source's compile time is parsing the
+  # headers every source of a library shares.
+  if(RODALIA_UNITY AND DEFINED rodalia_lotes_${name})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    set(n 0)
+    foreach(lote IN LISTS rodalia_lotes_${name})
+      separate_arguments(fuentes UNIX_COMMAND "${lote}")
+      list(TRANSFORM fuentes PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+      set_source_files_properties(${fuentes} PROPERTIES UNITY_GROUP lote${n})
+      math(EXPR n "${n} + 1")
+    endforeach()
   endif()
 endfunction()
 

@@ -2,6 +2,7 @@
 
 #include "core/informe_error.h"
 #include "race_ai/decisions/accion.h"
+#include "race_ai/decisions/maniobras.h"
 #include "race_ai/spine/aleatorio_ia.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/formations/comp_manager.h"
@@ -22,11 +23,6 @@ bool inmediata(int tipo)
     return tipo == COLABORAR || tipo == NO_COLABORAR || tipo == COMER || tipo == MODIFICAR_RITMO || tipo == ABANDONAR;
 }
 
-int tickCarrera()
-{
-    const CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    return e ? e->getTick() : 0;
-}
 } // namespace
 
 CEREBRO::CEREBRO(CCiclista* c) : ciclista_(c), navegador_(c), reacciones_(c), orden_(c) {}

@@ -145,10 +145,11 @@ TEST_F(DialogoConfigTest, ControlsShowTheirTextsAndTheBoxFollowsTheRecord)
     // Each caption fits its control in the dialog's font: 6 pixels to 4 units across, a check box's caption starting
     // 17 pixels in, past its box ("Hardware mous" was cut).
     for (const PlantillaControl& c : plantillaDialogoConfig().controles)
-        if (c.clase == ClaseControl::Casilla || c.clase == ClaseControl::Etiqueta)
+        if (c.clase == ClaseControl::Casilla || c.clase == ClaseControl::Etiqueta) {
             EXPECT_LE(anchoTextoDialogo(d.getTextoControl(c.id)) + (c.clase == ClaseControl::Casilla ? 17 : 0),
                 c.ancho * 6 / 4)
                 << d.getTextoControl(c.id);
+        }
 
     EXPECT_TRUE(d.casillaMarcada(kIdRatonHardware));
     d.pulsarCasilla(kIdRatonHardware);

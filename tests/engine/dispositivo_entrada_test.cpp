@@ -402,11 +402,13 @@ TEST_F(DispositivoEntrada, MouseActivityGathersOverTheFrameAndButtonChangesWaitI
                 EXPECT_EQ(izq, frame.izquierdo);
                 EXPECT_EQ(der, frame.derecho);
             }
-            if (frame.tiempo >= 0)
+            if (frame.tiempo >= 0) {
                 EXPECT_EQ(c->getTiempoBotonIzquierdo(), std::uint32_t(frame.tiempo));
+            }
             c->terminarPasadaRaton();
-            if (frame.pendientes >= 0)
+            if (frame.pendientes >= 0) {
                 EXPECT_EQ(c->hayBotonesPendientes(), frame.pendientes == 1);
+            }
         }
     }
 }
