@@ -32,10 +32,17 @@ TEST(RecorridoIA, TheAICourseTableAgreesWithTheSegments)
         EXPECT_FLOAT_EQ(tabla.tramo(i).giro, giros[i]) << i;
     }
     EXPECT_NEAR(tabla.tramo(1).pendiente, 1.7455f, 1e-4);
+    // The AI reads the course's own records: each segment's piece and its first point along that piece's road
+    // (the inverted piece 1 takes its road's 30-point segment first).
+    const int terrenos[5] = {0, 0, 1, 1, 2}, primerosEnPieza[5] = {0, 10, 0, 30, 0};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ia.getSegmento(i).terreno, terrenos[i]) << i;
+        EXPECT_EQ(ia.getSegmento(i).primerPunto, primerosEnPieza[i]) << i;
+    }
     // Each checkpoint's course point is its segment's first point plus its point, as the course numbered it.
     ASSERT_EQ(ia.getMetas().size(), 4u);
     for (const TMetaRecorrido& m : ia.getMetas())
-        EXPECT_EQ(tabla.puntoAbsoluto(m.pieza, m.puntoPieza), m.puntoAbsoluto) << m.tipo;
+        EXPECT_EQ(tabla.puntoAbsoluto(m.segmento, m.punto), m.puntoGlobal) << m.tipo;
     EXPECT_EQ(ia.getSegmento(5).numPuntos, 0);
     EXPECT_EQ(ia.getSegmento(-1).numPuntos, 0);
     CSistemaFicheros::cerrarTodo();
