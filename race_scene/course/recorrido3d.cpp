@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/fichero.h"
+#include "core/informe_error.h"
 #include "core/propiedades.h"
 #include "core/sistema_ficheros.h"
 #include "race_scene/course/catalogo_piezas.h"
@@ -330,7 +331,7 @@ bool CRecorrido3D::leerBinario(CFlujo& flujo, bool objetos, CRecursosRecorrido& 
     if (!leerTextoContado(flujo, 251, cielo, error))
         return fallar("sky name: " + error);
     cielo_ = cielo;
-    conCielo_ = recursos.cargarCielo(cielo);
+    cargarCielo(recursos);
     float orientacion = 0.0f;
     flujo.leer(orientacion);
     flujo.leer(terrenoInicial_);
@@ -484,7 +485,7 @@ bool CRecorrido3D::leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecurs
 
     if (raiz.tieneClave("Cielo")) {
         cielo_ = raiz.getTexto("Cielo");
-        conCielo_ = recursos.cargarCielo(cielo_);
+        cargarCielo(recursos);
     }
     orientacionInicial_ = raiz.tieneClave("OrientIni") ? raiz.getReal("OrientIni") * kGradosARadianes : 0.0f;
     terrenoInicial_ = raiz.tieneClave("TerrIni") ? raiz.getEntero("TerrIni") : 0;
@@ -576,6 +577,13 @@ bool CRecorrido3D::leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecurs
             return false;
     }
     return true;
+}
+
+void CRecorrido3D::cargarCielo(CRecursosRecorrido& recursos)
+{
+    conCielo_ = recursos.cargarCielo(cielo_);
+    if (!conCielo_)
+        reportarError("CIELO \"" + cielo_ + "\" NO CARGADO: RECORRIDO SIN CIELO");
 }
 
 int CRecorrido3D::tomarTextura(CRecursosRecorrido& recursos, const std::string& nombre)

@@ -127,6 +127,8 @@ private:
     bool calcularDatos();
     bool resolverMeta(MetaRecorrido& meta, int terreno, int punto);
     const CPiezaRecorrido* piezaDeSegmento(int segmento) const;
+    // The sky named in cielo_; one that does not load is reported and the course has none.
+    void cargarCielo(CRecursosRecorrido& recursos);
     // Loads a texture through the resources and counts the reference taken.
     int tomarTextura(CRecursosRecorrido& recursos, const std::string& nombre);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/informe_error.h"
 #include "core/propiedades.h"
 #include "recorrido_prueba.h"
 
@@ -141,6 +142,23 @@ TEST_F(LectoresRecorridoTest, AdvertsTurnOncePerReadingAndWrapAfterThree)
         ASSERT_EQ(r.getTerreno(0).getObjetos()[3].texturas.size(), 2u);
         EXPECT_EQ(r.getTerreno(0).getObjetos()[3].texturas[1], esperado[i]) << i;
     }
+}
+
+TEST_F(LectoresRecorridoTest, ASkyThatDoesNotLoadIsReportedAndTheCourseHasNone)
+{
+    CRegistroErrores registro;
+    RecorridoFichero r = recorridoPrueba();
+    r.cielo = "nube";
+    ASSERT_TRUE(leerBinario(binarioPrueba(r))) << recorrido.getError();
+    EXPECT_FALSE(recorrido.tieneCielo());
+    EXPECT_TRUE(registro.contiene("nube"));
+    registro.vaciar();
+    CRecorrido3D conCielo;
+    RecursosPrueba otros;
+    CFlujoBytes f(binarioPrueba());
+    ASSERT_TRUE(conCielo.leerBinario(f, true, otros)) << conCielo.getError();
+    EXPECT_TRUE(conCielo.tieneCielo());
+    EXPECT_TRUE(registro.textos().empty());
 }
 
 // One change to the fixture's binary course and what the reading gives.
