@@ -65,11 +65,8 @@ protected:
         pantalla_prueba::abrirVentanaOpenGL(ventana, procedimientoRecorrido);
         ASSERT_FALSE(HasFatalFailure());
         d = getDispositivoRender();
-        crearTablaBuffers();
-        crearEstadisticas();
-        ASSERT_TRUE(crearGestorTexturas(0));
-        getGestorTexturas()->agregarRuta("gfx/tex/");
-        setEstadoInicial();
+        pantalla_prueba::iniciarServicios3D("gfx/tex/");
+        ASSERT_FALSE(HasFatalFailure());
         auto textura = [this](const char* nombre, std::uint32_t color) {
             const std::uint32_t p[4] = {color, color, color, color};
             tmp.escribir(std::string("gfx/tex/") + nombre,
@@ -106,16 +103,7 @@ protected:
         ListaTexturas::reiniciarPublicidad();
     }
 
-    void TearDown() override
-    {
-        liberarGestorTexturas();
-        liberarEstadisticas();
-        liberarTablaBuffers();
-        liberarDispositivoRender();
-        plataforma::destruirVentana(ventana);
-        plataforma::vaciarMensajes();
-        CSistemaFicheros::cerrarTodo();
-    }
+    void TearDown() override { pantalla_prueba::cerrarServicios3D(ventana); }
 
     std::uint32_t pixel(int x, int y) const { return imagen.at(std::size_t(y) * 800 + std::size_t(x)); }
 
