@@ -136,6 +136,15 @@ const CPiezaRecorrido* CRecorrido3D::piezaDeSegmento(int segmento) const
     return s && s->terreno >= 0 && s->terreno < getNumTerrenos() ? &terrenos_[std::size_t(s->terreno)] : nullptr;
 }
 
+namespace {
+// Element i of a piece's list, or null outside it.
+template <typename T>
+const T* elemento(const std::vector<T>& lista, int i)
+{
+    return i >= 0 && std::size_t(i) < lista.size() ? &lista[std::size_t(i)] : nullptr;
+}
+} // namespace
+
 int CRecorrido3D::getNumMallasObjetos(int segmento) const
 {
     const CPiezaRecorrido* p = piezaDeSegmento(segmento);
@@ -145,7 +154,7 @@ int CRecorrido3D::getNumMallasObjetos(int segmento) const
 const MallaPieza* CRecorrido3D::getMallaObjeto(int segmento, int malla) const
 {
     const CPiezaRecorrido* p = piezaDeSegmento(segmento);
-    return p && malla >= 0 && malla < getNumMallasObjetos(segmento) ? &p->getObjetos()[std::size_t(malla)] : nullptr;
+    return p ? elemento(p->getObjetos(), malla) : nullptr;
 }
 
 int CRecorrido3D::getNumMallasTerreno(int segmento) const
@@ -157,7 +166,7 @@ int CRecorrido3D::getNumMallasTerreno(int segmento) const
 const MallaPieza* CRecorrido3D::getMallaTerreno(int segmento, int malla) const
 {
     const CPiezaRecorrido* p = piezaDeSegmento(segmento);
-    return p && malla >= 0 && malla < getNumMallasTerreno(segmento) ? &p->getTerrenos()[std::size_t(malla)] : nullptr;
+    return p ? elemento(p->getTerrenos(), malla) : nullptr;
 }
 
 const MallaPieza* CRecorrido3D::getMallaPrincipal(int segmento) const
@@ -169,9 +178,8 @@ const MallaPieza* CRecorrido3D::getMallaPrincipal(int segmento) const
 int CRecorrido3D::getPendienteTerreno(int segmento, int parte) const
 {
     const CPiezaRecorrido* p = piezaDeSegmento(segmento);
-    return p && parte >= 0 && parte < static_cast<int>(p->getPendientes().size())
-        ? p->getPendientes()[std::size_t(parte)]
-        : 0;
+    const int* pendiente = p ? elemento(p->getPendientes(), parte) : nullptr;
+    return pendiente ? *pendiente : 0;
 }
 
 void CRecorrido3D::agregarSegmentos(int terreno, const std::vector<SegmentoFichero>& leidos, bool invertida)
