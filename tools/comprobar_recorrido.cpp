@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     for (const std::string& f : fallos)
         std::cout << "FAIL: " << f << "\n";
     std::cout << (fallos.empty() ? "course check passed\n" : "course check failed\n");
-    recorrido.liberar();
+    recorrido.liberar(recursos);
     CSistemaFicheros::cerrarTodo();
     return fallos.empty() ? 0 : 1;
 }

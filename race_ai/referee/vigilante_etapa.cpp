@@ -84,7 +84,7 @@ CVigilanteEtapa::CVigilanteEtapa(
     for (size_t i = 0; i < metas.size(); ++i) {
         const int t = metas[i].tipo;
         const int ordinal = t >= 0 && t < NUM_TIPOS_META ? ++porTipo[t] : 1;
-        metas_.push_back({metas[i].puntoAbsoluto, t, ordinal, static_cast<int>(i)});
+        metas_.push_back({metas[i].puntoGlobal, t, ordinal, static_cast<int>(i)});
     }
     pasos_.resize(metas_.size());
     libre_.assign(metas_.size(), 1);

@@ -25,10 +25,10 @@ void CTablaRecorrido::rellenar(const CInterfazRecorrido& recorrido)
         t.numPuntos = s.numPuntos;
         t.ultimoPunto = punto + s.numPuntos - 1;
         t.orientacion = rumbo;
-        t.giro = sinRuido(s.giro);
+        t.giro = sinRuido(s.angulo);
         t.pendiente = sinRuido(s.pendiente);
         punto += s.numPuntos;
-        rumbo += s.giro; // the unrounded turn
+        rumbo += s.angulo; // the unrounded turn
     }
     totalPuntos_ = punto;
 }

@@ -1,5 +1,6 @@
 #include "race_scene/course/pieza_recorrido.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "race_scene/course/tipos_recorrido.h"
@@ -19,26 +20,44 @@ void CPiezaRecorrido::setAngulo(float grados)
     seno_ = std::sin(angulo_);
 }
 
-void CPiezaRecorrido::setCarretera(const RejillaCarretera& rejilla, int geometria, std::vector<int> texturas)
+namespace {
+// Cuts a texture list to the mesh's parts; false when it was longer.
+bool ajustarTexturas(std::vector<int>& texturas, int partes)
 {
+    const std::size_t n = std::size_t(std::max(0, partes));
+    if (texturas.size() <= n)
+        return true;
+    texturas.resize(n);
+    return false;
+}
+} // namespace
+
+bool CPiezaRecorrido::setCarretera(const RejillaCarretera& rejilla, int geometria, std::vector<int> texturas, int partes)
+{
+    const bool caben = ajustarTexturas(texturas, partes);
     const bool invertida = rejilla_.invertida;
     rejilla_ = rejilla;
     rejilla_.invertida = invertida;
     conRejilla_ = rejilla.numPuntos > 0;
     principal_ = MallaPieza{geometria, 0, std::move(texturas), {}, {}};
     conMalla_ = geometria >= 0;
+    return caben;
 }
 
-void CPiezaRecorrido::agregarTerreno(int geometria, std::vector<int> texturas, int pendiente)
+bool CPiezaRecorrido::agregarTerreno(int geometria, std::vector<int> texturas, int pendiente, int partes)
 {
+    const bool caben = ajustarTexturas(texturas, partes);
     terrenos_.push_back(MallaPieza{geometria, 0, std::move(texturas), {}, {}});
     pendientes_.push_back(pendiente);
+    return caben;
 }
 
-void CPiezaRecorrido::agregarObjeto(int geometria, int malla, std::vector<int> texturas, const CVector3D& posicion,
-    const CVector3D& rotacion)
+bool CPiezaRecorrido::agregarObjeto(int geometria, int malla, std::vector<int> texturas, const CVector3D& posicion,
+    const CVector3D& rotacion, int partes)
 {
+    const bool caben = ajustarTexturas(texturas, partes);
     objetos_.push_back(MallaPieza{geometria, malla, std::move(texturas), posicion, rotacion});
+    return caben;
 }
 
 void CPiezaRecorrido::numerarPuntos(int& contador)

@@ -20,10 +20,12 @@ public:
     void setRejilla(int rejillaX, int rejillaY, int altura);
     void setAngulo(float grados);
     void setInvertida(bool invertida) { rejilla_.invertida = invertida; }
-    void setCarretera(const RejillaCarretera& rejilla, int geometria, std::vector<int> texturas);
-    void agregarTerreno(int geometria, std::vector<int> texturas, int pendiente);
-    void agregarObjeto(int geometria, int malla, std::vector<int> texturas, const CVector3D& posicion,
-        const CVector3D& rotacion);
+    // The meshes take texture i on part i; `partes` is the mesh's part count. A list longer than that is cut to it
+    // and the result is false (the mesh is placed all the same).
+    bool setCarretera(const RejillaCarretera& rejilla, int geometria, std::vector<int> texturas, int partes);
+    bool agregarTerreno(int geometria, std::vector<int> texturas, int pendiente, int partes);
+    bool agregarObjeto(int geometria, int malla, std::vector<int> texturas, const CVector3D& posicion,
+        const CVector3D& rotacion, int partes);
     void agregarMarca(int segmento) { marcas_.push_back(segmento); }
     void setValores(const std::vector<int>& valores) { valores_ = valores; }
     // When the piece carries road: its first global point is the counter, which moves on by its points along.

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "core/fichero.h"
+#include "core/informe_error.h"
 #include "core/propiedades.h"
 #include "core/sistema_ficheros.h"
 #include "race_scene/course/catalogo_piezas.h"
@@ -85,7 +87,9 @@ public:
             if (ok) {
                 CPiezaRecorrido& p = r_.terrenos_[std::size_t(i)];
                 p.setInvertida(invertida);
-                p.setCarretera(it->second.rejilla, it->second.malla, std::move(texturas));
+                if (!p.setCarretera(it->second.rejilla, it->second.malla, std::move(texturas),
+                        recursos_.numPartes(it->second.malla, 0)))
+                    r_.avisoTexturas_ = true;
             }
         }
         CSistemaFicheros::cerrarFlujo(flujo);
@@ -124,6 +128,58 @@ bool CRecorrido3D::fallar(std::string error)
 const SegmentoCarretera* CRecorrido3D::getSegmento(int i) const
 {
     return i >= 0 && i < getNumSegmentos() ? &segmentos_[std::size_t(i)] : nullptr;
+}
+
+const CPiezaRecorrido* CRecorrido3D::piezaDeSegmento(int segmento) const
+{
+    const SegmentoCarretera* s = getSegmento(segmento);
+    return s && s->terreno >= 0 && s->terreno < getNumTerrenos() ? &terrenos_[std::size_t(s->terreno)] : nullptr;
+}
+
+namespace {
+// Element i of a piece's list, or null outside it.
+template <typename T>
+const T* elemento(const std::vector<T>& lista, int i)
+{
+    return i >= 0 && std::size_t(i) < lista.size() ? &lista[std::size_t(i)] : nullptr;
+}
+} // namespace
+
+int CRecorrido3D::getNumMallasObjetos(int segmento) const
+{
+    const CPiezaRecorrido* p = piezaDeSegmento(segmento);
+    return p ? static_cast<int>(p->getObjetos().size()) : 0;
+}
+
+const MallaPieza* CRecorrido3D::getMallaObjeto(int segmento, int malla) const
+{
+    const CPiezaRecorrido* p = piezaDeSegmento(segmento);
+    return p ? elemento(p->getObjetos(), malla) : nullptr;
+}
+
+int CRecorrido3D::getNumMallasTerreno(int segmento) const
+{
+    const CPiezaRecorrido* p = piezaDeSegmento(segmento);
+    return p ? static_cast<int>(p->getTerrenos().size()) : 0;
+}
+
+const MallaPieza* CRecorrido3D::getMallaTerreno(int segmento, int malla) const
+{
+    const CPiezaRecorrido* p = piezaDeSegmento(segmento);
+    return p ? elemento(p->getTerrenos(), malla) : nullptr;
+}
+
+const MallaPieza* CRecorrido3D::getMallaPrincipal(int segmento) const
+{
+    const CPiezaRecorrido* p = piezaDeSegmento(segmento);
+    return p && p->conMalla() ? &p->getMallaPrincipal() : nullptr;
+}
+
+int CRecorrido3D::getPendienteTerreno(int segmento, int parte) const
+{
+    const CPiezaRecorrido* p = piezaDeSegmento(segmento);
+    const int* pendiente = p ? elemento(p->getPendientes(), parte) : nullptr;
+    return pendiente ? *pendiente : 0;
 }
 
 void CRecorrido3D::agregarSegmentos(int terreno, const std::vector<SegmentoFichero>& leidos, bool invertida)
@@ -265,8 +321,8 @@ bool CRecorrido3D::leerBinario(CFlujo& flujo, bool objetos, CRecursosRecorrido& 
     ListaTexturas texturas;
     texturas.cargar(kRutaTexturas, kRutaPublicidad);
     LectorRecorrido lector(*this, recursos);
-    const ListaTexturas::Cargador cargarTextura = [&recursos](const std::string& n) {
-        return recursos.cargarTextura(n);
+    const ListaTexturas::Cargador cargarTextura = [this, &recursos](const std::string& n) {
+        return tomarTextura(recursos, n);
     };
     // A count of items of at least `tamano` bytes each must fit the bytes left.
     auto cabe = [&flujo](int n, long long tamano) {
@@ -283,7 +339,7 @@ bool CRecorrido3D::leerBinario(CFlujo& flujo, bool objetos, CRecursosRecorrido& 
     if (!leerTextoContado(flujo, 251, cielo, error))
         return fallar("sky name: " + error);
     cielo_ = cielo;
-    conCielo_ = recursos.cargarCielo(cielo);
+    cargarCielo(recursos);
     float orientacion = 0.0f;
     flujo.leer(orientacion);
     flujo.leer(terrenoInicial_);
@@ -309,7 +365,8 @@ bool CRecorrido3D::leerBinario(CFlujo& flujo, bool objetos, CRecursosRecorrido& 
             return fallar(que + "cut short");
         const std::string mapa = catalogo.getNombreMapa(id);
         std::vector<int> principal;
-        texturas.leerTexturas(flujo, 1, principal, cargarTextura);
+        if (!texturas.leerTexturas(flujo, 1, principal, cargarTextura))
+            avisoTexturas_ = true;
         if (!lector.carretera(i, id, mapa, catalogo.getNombreGeoTerreno(id), invertida != 0, principal))
             return false;
         for (int k = 0; k < 2; ++k) {
@@ -323,8 +380,11 @@ bool CRecorrido3D::leerBinario(CFlujo& flujo, bool objetos, CRecursosRecorrido& 
                 return fallar(que + "terrain part " + std::to_string(parte) + " (" +
                     catalogo.getNombreGeoPieza(parte) + ") does not load");
             std::vector<int> t;
-            texturas.leerTexturas(flujo, n, t, cargarTextura);
-            terrenos_[std::size_t(i)].agregarTerreno(g, std::move(t), catalogo.getValorPieza(parte));
+            bool bien = texturas.leerTexturas(flujo, n, t, cargarTextura);
+            bien = terrenos_[std::size_t(i)].agregarTerreno(
+                       g, std::move(t), catalogo.getValorPieza(parte), recursos.numPartes(g, 0)) &&
+                bien;
+            avisoTexturas_ = avisoTexturas_ || !bien;
         }
         int numObjetos = 0;
         flujo.leer(numObjetos);
@@ -352,11 +412,12 @@ bool CRecorrido3D::leerBinario(CFlujo& flujo, bool objetos, CRecursosRecorrido& 
                 rotacion.x * kGradosARadianes, rotacion.y * kGradosARadianes, rotacion.z * kGradosARadianes);
             for (int m = 0; m < mallas; ++m) {
                 std::vector<int> t;
-                if (publicidad)
-                    texturas.texturaPublicidad(flujo, t, cargarTextura);
-                else
-                    texturas.leerTexturas(flujo, 1, t, cargarTextura);
-                terrenos_[std::size_t(i)].agregarObjeto(g, m, std::move(t), posicion, radianes);
+                bool bien = publicidad ? texturas.texturaPublicidad(flujo, t, cargarTextura)
+                                       : texturas.leerTexturas(flujo, 1, t, cargarTextura);
+                bien = terrenos_[std::size_t(i)].agregarObjeto(
+                           g, m, std::move(t), posicion, radianes, recursos.numPartes(g, m)) &&
+                    bien;
+                avisoTexturas_ = avisoTexturas_ || !bien;
             }
         }
     }
@@ -388,13 +449,10 @@ namespace {
 
 // The textures of a road, terrain part or object entry: a "TEXTURAS" section of children giving "tex", or one "tex";
 // each loaded by name (-1 when it does not load or a child gives none).
-std::vector<int> texturasTexto(const CNodoPropiedades& n, CRecursosRecorrido& recursos)
+std::vector<int> texturasTexto(const CNodoPropiedades& n, const std::function<int(const std::string&)>& tomar)
 {
     std::vector<int> t;
-    auto cargar = [&recursos](const char* nombre) {
-        const int h = nombre ? recursos.cargarTextura(nombre) : -1;
-        return h < 0 ? -1 : h;
-    };
+    auto cargar = [&tomar](const char* nombre) { return nombre ? tomar(nombre) : -1; };
     if (n.tieneHijo("TEXTURAS")) {
         for (const CNodoPropiedades* h : n.getHijo("TEXTURAS")->hijos())
             t.push_back(h->tieneClave("tex") ? cargar(h->getTexto("tex")) : -1);
@@ -435,7 +493,7 @@ bool CRecorrido3D::leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecurs
 
     if (raiz.tieneClave("Cielo")) {
         cielo_ = raiz.getTexto("Cielo");
-        conCielo_ = recursos.cargarCielo(cielo_);
+        cargarCielo(recursos);
     }
     orientacionInicial_ = raiz.tieneClave("OrientIni") ? raiz.getReal("OrientIni") * kGradosARadianes : 0.0f;
     terrenoInicial_ = raiz.tieneClave("TerrIni") ? raiz.getEntero("TerrIni") : 0;
@@ -449,6 +507,11 @@ bool CRecorrido3D::leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecurs
             std::to_string(numTerrenos));
 
     LectorRecorrido lector(*this, recursos);
+    const auto tomar = [this, &recursos](const std::string& n) {
+        const int h = tomarTextura(recursos, n);
+        avisoTexturas_ = avisoTexturas_ || h < 0;
+        return h;
+    };
     for (int i = 0; i < seccion->getNumHijos(); ++i) {
         const CNodoPropiedades& n = *seccion->hijos()[std::size_t(i)];
         const std::string que = "piece " + std::to_string(i) + ": ";
@@ -465,7 +528,7 @@ bool CRecorrido3D::leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecurs
         const bool invertida = c.tieneClave("invertida") && c.getEntero("invertida") != 0;
         const std::string nombre = nombreCatalogo(catalogo, "CARRETERAS", id);
         if (!lector.carretera(i, id, nombre.empty() ? "" : kCarpetaGeometria + nombre + ".map", nombre + ".geo",
-                invertida, texturasTexto(c, recursos)))
+                invertida, texturasTexto(c, tomar)))
             return false;
         if (!n.tieneHijo("PIEZAS"))
             return fallar(que + "no PIEZAS section");
@@ -477,7 +540,8 @@ bool CRecorrido3D::leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecurs
             const int g = lector.geometria(lector.piezas_, parte, geo + ".geo");
             if (g < 0)
                 return fallar(que + "terrain part " + std::to_string(parte) + " (" + geo + ".geo) does not load");
-            terrenos_[std::size_t(i)].agregarTerreno(g, texturasTexto(*h, recursos), 0);
+            if (!terrenos_[std::size_t(i)].agregarTerreno(g, texturasTexto(*h, tomar), 0, recursos.numPartes(g, 0)))
+                avisoTexturas_ = true;
         }
         if (!objetos || !n.tieneHijo("OBJETOS"))
             continue;
@@ -495,9 +559,10 @@ bool CRecorrido3D::leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecurs
             const int g = lector.geometria(lector.objetos_, objeto, geo + ".geo");
             if (g < 0)
                 return fallar(que + "object " + std::to_string(objeto) + " (" + geo + ".geo) does not load");
-            const std::vector<int> t = texturasTexto(*h, recursos);
+            const std::vector<int> t = texturasTexto(*h, tomar);
             for (int m = 0; m < recursos.numMallas(g); ++m)
-                terrenos_[std::size_t(i)].agregarObjeto(g, m, t, posicion, rotacion);
+                if (!terrenos_[std::size_t(i)].agregarObjeto(g, m, t, posicion, rotacion, recursos.numPartes(g, m)))
+                    avisoTexturas_ = true;
         }
     }
     if (!calcularDatos())
@@ -522,11 +587,42 @@ bool CRecorrido3D::leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecurs
     return true;
 }
 
-void CRecorrido3D::liberar()
+void CRecorrido3D::cargarCielo(CRecursosRecorrido& recursos)
+{
+    conCielo_ = recursos.cargarCielo(cielo_);
+    if (!conCielo_)
+        reportarError("CIELO \"" + cielo_ + "\" NO CARGADO: RECORRIDO SIN CIELO");
+}
+
+int CRecorrido3D::tomarTextura(CRecursosRecorrido& recursos, const std::string& nombre)
+{
+    const int h = recursos.cargarTextura(nombre);
+    if (h < 0)
+        return -1;
+    ++referencias_[h];
+    return h;
+}
+
+void CRecorrido3D::liberar(CRecursosRecorrido& recursos)
 {
     while (!terrenos_.empty())
         terrenos_.pop_back();
+    // The manager counts one reference per load, and a texture is loaded once per use: give back every one taken,
+    // the used textures first in their order, then any that no mesh kept (a cut list, a reading that failed).
+    auto devolver = [this, &recursos](int textura) {
+        const auto it = referencias_.find(textura);
+        if (it == referencias_.end())
+            return;
+        for (int k = 0; k < it->second; ++k)
+            recursos.liberarTextura(textura);
+        referencias_.erase(it);
+    };
+    for (const TexturaUsada& u : texturasUsadas_)
+        devolver(u.textura);
+    while (!referencias_.empty())
+        devolver(referencias_.begin()->first);
     texturasUsadas_.clear();
+    avisoTexturas_ = false;
     filasRejilla_.clear();
     metas_.clear();
     terrenosVisibles_.clear();

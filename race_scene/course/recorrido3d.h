@@ -72,7 +72,8 @@ public:
     bool cargar(const char* fichero, bool objetos, CRecursosRecorrido& recursos);
     bool leerBinario(CFlujo& flujo, bool objetos, CRecursosRecorrido& recursos);
     bool leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecursosRecorrido& recursos);
-    void liberar();
+    // Frees everything; each texture reference the readings took goes back through the resources they used.
+    void liberar(CRecursosRecorrido& recursos);
 
     const std::string& getError() const { return error_; }
     int getNumTerrenos() const { return static_cast<int>(terrenos_.size()); }
@@ -84,6 +85,16 @@ public:
     const SegmentoCarretera* getSegmento(int i) const;
     const std::vector<SegmentoCarretera>& getSegmentos() const { return segmentos_; }
     const std::vector<MetaRecorrido>& getMetas() const { return metas_; }
+    // What the piece of a segment holds: null, 0 or slope code 0 for a segment, mesh or part that does not exist.
+    int getNumMallasObjetos(int segmento) const;
+    const MallaPieza* getMallaObjeto(int segmento, int malla) const;
+    int getNumMallasTerreno(int segmento) const;
+    const MallaPieza* getMallaTerreno(int segmento, int malla) const;
+    const MallaPieza* getMallaPrincipal(int segmento) const; // null when the piece has no main mesh
+    int getPendienteTerreno(int segmento, int parte) const;
+    // A texture id that names no texture, a texture that did not load or a list longer than its mesh's parts: the
+    // reading goes on with no texture in those slots and says so here.
+    bool getAvisoTexturas() const { return avisoTexturas_; }
     int getNumPuntos() const { return numPuntos_; }
     const std::string& getCielo() const { return cielo_; }
     bool tieneCielo() const { return conCielo_; }
@@ -115,6 +126,11 @@ private:
     void agregarSegmentos(int terreno, const std::vector<SegmentoFichero>& leidos, bool invertida);
     bool calcularDatos();
     bool resolverMeta(MetaRecorrido& meta, int terreno, int punto);
+    const CPiezaRecorrido* piezaDeSegmento(int segmento) const;
+    // The sky named in cielo_; one that does not load is reported and the course has none.
+    void cargarCielo(CRecursosRecorrido& recursos);
+    // Loads a texture through the resources and counts the reference taken.
+    int tomarTextura(CRecursosRecorrido& recursos, const std::string& nombre);
 
     std::vector<CPiezaRecorrido> terrenos_;
     int terrenoInicial_ = 0;
@@ -132,5 +148,7 @@ private:
     std::vector<std::map<int, int>> filasRejilla_;
     int terrenoActual_ = 0;
     std::vector<TexturaUsada> texturasUsadas_;
+    std::map<int, int> referencias_; // texture -> references taken
+    bool avisoTexturas_ = false;
     std::string error_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The 3D course as the race AI reads it at set-up: its segments (turn, points, gradient), initial heading and
-// checkpoints, with each checkpoint's segment and point in that segment and its course-wide point.
+// The 3D course as the race AI reads it at set-up: its segments, initial heading and checkpoints, the same records
+// the course holds.
 #include <vector>
 
 #include "race_ai/spine/interfaz_recorrido.h"
@@ -8,16 +8,15 @@
 
 class CRecorridoIA : public CInterfazRecorrido {
 public:
-    // The course must outlive the adapter; its checkpoints are copied now.
-    explicit CRecorridoIA(const CRecorrido3D& recorrido);
+    // The course must outlive the adapter.
+    explicit CRecorridoIA(const CRecorrido3D& recorrido) : recorrido_(recorrido) {}
 
     int getNumSegmentos() const override { return recorrido_.getNumSegmentos(); }
     // An empty segment outside 0 .. count - 1.
     TSegmentoRecorrido getSegmento(int i) const override;
     float getOrientacionInicial() const override { return recorrido_.getOrientacionInicial(); }
-    const std::vector<TMetaRecorrido>& getMetas() const override { return metas_; }
+    const std::vector<TMetaRecorrido>& getMetas() const override { return recorrido_.getMetas(); }
 
 private:
     const CRecorrido3D& recorrido_;
-    std::vector<TMetaRecorrido> metas_;
 };

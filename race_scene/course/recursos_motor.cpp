@@ -22,10 +22,24 @@ int CRecursosMotor::numMallas(int geometria) const
                                                                   : 0;
 }
 
+int CRecursosMotor::numPartes(int geometria, int malla) const
+{
+    if (malla < 0 || malla >= numMallas(geometria))
+        return 0;
+    const auto m = geometrias_[std::size_t(geometria)].getMalla(malla);
+    return m ? static_cast<int>(m->getNumPartes()) : 0;
+}
+
 int CRecursosMotor::cargarTextura(const std::string& nombre)
 {
     CInterfazTexturas* gestor = getGestorTexturas();
     return gestor ? gestor->cargarTextura(nullptr, nombre.c_str()) : -1;
+}
+
+void CRecursosMotor::liberarTextura(int textura)
+{
+    if (CInterfazTexturas* gestor = getGestorTexturas(); gestor && textura >= 0)
+        gestor->liberarTextura(textura);
 }
 
 bool CRecursosMotor::cargarCielo(const std::string& nombre)

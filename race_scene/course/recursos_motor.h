@@ -13,7 +13,9 @@ class CRecursosMotor : public CRecursosRecorrido {
 public:
     int cargarGeometria(const std::string& nombre) override;
     int numMallas(int geometria) const override;
+    int numPartes(int geometria, int malla) const override;
     int cargarTextura(const std::string& nombre) override;
+    void liberarTextura(int textura) override;
     // The sky dome from "gfx/geometria/" + name + ".geo"; false when it does not load or has no mesh (the course
     // then has none).
     bool cargarCielo(const std::string& nombre) override;

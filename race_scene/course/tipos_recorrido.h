@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "race_ai/spine/interfaz_recorrido.h"
 #include "race_ai/spine/tipos_carrera.h"
 
 // Degrees to radians, as the course files are converted.
@@ -19,21 +20,9 @@ const char* nombreTipoMeta(int tipo);
 // The kind of a keyword, matched exactly (case included); -1 for anything else.
 int tipoMetaDeNombre(const char* nombre);
 
-struct SegmentoCarretera {
-    float angulo = 0.0f;    // turn over the segment, radians
-    std::int32_t numPuntos = 0;
-    float pendiente = 0.0f; // percent
-    std::int32_t terreno = 0;
-    std::int32_t primerPunto = 0; // along the piece's road
-};
-
-struct MetaRecorrido {
-    std::int32_t tipo = NULO;
-    std::int32_t terreno = 0;
-    std::int32_t segmento = 0;
-    std::int32_t punto = 0;
-    std::int32_t puntoGlobal = 0;
-};
+// The road segments and checkpoints are the race AI's own records: one record for both sides.
+using SegmentoCarretera = TSegmentoRecorrido;
+using MetaRecorrido = TMetaRecorrido;
 
 // One road grid point of the course.
 struct PuntoCarretera {

@@ -40,26 +40,14 @@ protected:
         pantalla_prueba::abrirVentanaOpenGL(ventana, procedimientoObjetos3D);
         ASSERT_FALSE(HasFatalFailure());
         d = getDispositivoRender();
-        crearTablaBuffers();
-        crearEstadisticas();
-        ASSERT_TRUE(crearGestorTexturas(0));
-        getGestorTexturas()->agregarRuta("./tex/");
-        setEstadoInicial();
+        pantalla_prueba::iniciarServicios3D("./tex/");
+        ASSERT_FALSE(HasFatalFailure());
         escribirFichero();
         camara.setPosicion({0, 0, -1000});
         camara.setObjetivo({0, 0, 0});
     }
 
-    void TearDown() override
-    {
-        liberarGestorTexturas();
-        liberarEstadisticas();
-        liberarTablaBuffers();
-        liberarDispositivoRender();
-        plataforma::destruirVentana(ventana);
-        plataforma::vaciarMensajes();
-        CSistemaFicheros::cerrarTodo();
-    }
+    void TearDown() override { pantalla_prueba::cerrarServicios3D(ventana); }
 
     // A cyan texture; a box of 200 about the origin in yellow vertices textured with it (yellow x cyan = green);
     // a quad of normals to its right, 100 x 200 at z = 0, facing the camera.

@@ -7,7 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/sistema_ficheros.h"
 #include "engine/dispositivo_render.h"
+#include "engine/estadisticas.h"
+#include "engine/gestor_texturas.h"
+#include "engine/sistema_grafico.h"
+#include "engine/tabla_buffers.h"
 #include "engine/tarjetas_video.h"
 #include "platform/capa_grafica.h"
 #include "platform/ventana.h"
@@ -45,6 +50,30 @@ inline void abrirVentanaOpenGL(plataforma::Ventana*& ventana, plataforma::Proced
     static const CListaTarjetas lista(true);
     ASSERT_TRUE(getDispositivoRender()->iniciarVentana(
         ventana, lista.get(0), lista.get(0).dispositivos[0], plataforma::rectanguloClientePantalla(ventana)));
+}
+
+// Beside the device, what a 3D drawing test needs: vertex buffers, frame statistics, the texture manager looking in
+// carpetaTexturas and the device's starting states. Failures are the test's (ASSERT).
+inline void iniciarServicios3D(const char* carpetaTexturas)
+{
+    crearTablaBuffers();
+    crearEstadisticas();
+    ASSERT_TRUE(crearGestorTexturas(0));
+    getGestorTexturas()->agregarRuta(carpetaTexturas);
+    setEstadoInicial();
+}
+
+// Ends what iniciarServicios3D and abrirVentanaOpenGL started, the window included, and closes the file layer.
+inline void cerrarServicios3D(plataforma::Ventana*& ventana)
+{
+    liberarGestorTexturas();
+    liberarEstadisticas();
+    liberarTablaBuffers();
+    liberarDispositivoRender();
+    plataforma::destruirVentana(ventana);
+    ventana = nullptr;
+    plataforma::vaciarMensajes();
+    CSistemaFicheros::cerrarTodo();
 }
 
 } // namespace pantalla_prueba

@@ -31,17 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
             const TSegmentoRecorrido s = r.getSegmento(i);
             fuzz::exigir(s.numPuntos > 0, "segments of road");
             fuzz::exigir(std::isfinite(s.pendiente) && std::fabs(s.pendiente) <= CRecorridoEtapa::PENDIENTE_MAXIMA &&
-                             std::isfinite(s.giro),
+                             std::isfinite(s.angulo),
                 "gradients within the cap");
             puntos += s.numPuntos;
         }
         fuzz::exigir(puntos > r.getPuntoLlegada(), "road past the finish");
         const auto& metas = r.getMetas();
         fuzz::exigir(metas.size() >= 2 && metas.front().tipo == SALIDA && metas.back().tipo == LLEGADA &&
-                         metas.back().puntoAbsoluto == r.getPuntoLlegada(),
+                         metas.back().puntoGlobal == r.getPuntoLlegada(),
             "from the start to the finish");
         for (size_t i = 1; i < metas.size(); ++i)
-            fuzz::exigir(metas[i].puntoAbsoluto > metas[i - 1].puntoAbsoluto, "one checkpoint per road point");
+            fuzz::exigir(metas[i].puntoGlobal > metas[i - 1].puntoGlobal, "one checkpoint per road point");
         const CInterfazContextoCarrera& c = fuente.contexto();
         for (int t = -1; t <= c.numTramos(); ++t) {
             int inicio = 0, fin = 0;

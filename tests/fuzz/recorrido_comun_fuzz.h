@@ -89,7 +89,7 @@ inline void leerRecorridoFuzz(const char* ruta)
             comprobarRecorridoFuzz(r);
         else
             fuzz::exigir(!r.getError().empty(), "a refusal says why");
-        r.liberar();
+        r.liberar(recursos);
     }
 }
 

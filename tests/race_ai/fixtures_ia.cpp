@@ -5,8 +5,12 @@
 #include "carpeta_temporal.h"
 
 CRecorridoPrueba::CRecorridoPrueba(std::vector<int> puntos, std::vector<std::pair<int, int>> ms) {
-    for (int p : puntos) segmentos.push_back({0.0f, p, 0.0f});
-    for (auto [tipo, punto] : ms) metas.push_back({tipo, 0, 0, 0, punto});
+    int primero = 0;
+    for (int p : puntos) {
+        segmentos.push_back({.numPuntos = p, .primerPunto = primero});
+        primero += p;
+    }
+    for (auto [tipo, punto] : ms) metas.push_back({.tipo = tipo, .puntoGlobal = punto});
 }
 
 CContextoPrueba::CContextoPrueba(std::vector<TEquipoPrueba> e, int t, int j)

@@ -14,7 +14,10 @@ public:
     // Segments of these point counts (no turn, no gradient) and checkpoints (kind, absolute point).
     CRecorridoPrueba(std::vector<int> puntos, std::vector<std::pair<int, int>> metas);
     int getNumSegmentos() const override { return static_cast<int>(segmentos.size()); }
-    TSegmentoRecorrido getSegmento(int i) const override { return segmentos[static_cast<size_t>(i)]; }
+    TSegmentoRecorrido getSegmento(int i) const override
+    {
+        return i >= 0 && i < getNumSegmentos() ? segmentos[static_cast<size_t>(i)] : TSegmentoRecorrido{};
+    }
     float getOrientacionInicial() const override { return orientacion; }
     const std::vector<TMetaRecorrido>& getMetas() const override { return metas; }
 

@@ -2,10 +2,12 @@
 // global points, shared road grids and geometries loaded once, textures and adverts, and every refusal of bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <cstring>
 #include <string>
 
+#include "core/informe_error.h"
 #include "core/propiedades.h"
 #include "recorrido_prueba.h"
 
@@ -107,6 +109,7 @@ TEST_F(LectoresRecorridoTest, BothFormatsGiveTheSameRoadModel)
 TEST_F(LectoresRecorridoTest, TheBinaryCourseGivesTexturesSlopeCodesAndAdverts)
 {
     ASSERT_TRUE(leerBinario(binarioPrueba())) << recorrido.getError();
+    EXPECT_FALSE(recorrido.getAvisoTexturas());
     const CPiezaRecorrido& p0 = recorrido.getTerreno(0);
     EXPECT_EQ(p0.getMallaPrincipal().texturas, std::vector<int>{kAsfalto});
     EXPECT_EQ(p0.getPendientes(), (std::vector<int>{3, 0}));
@@ -141,6 +144,23 @@ TEST_F(LectoresRecorridoTest, AdvertsTurnOncePerReadingAndWrapAfterThree)
     }
 }
 
+TEST_F(LectoresRecorridoTest, ASkyThatDoesNotLoadIsReportedAndTheCourseHasNone)
+{
+    CRegistroErrores registro;
+    RecorridoFichero r = recorridoPrueba();
+    r.cielo = "nube";
+    ASSERT_TRUE(leerBinario(binarioPrueba(r))) << recorrido.getError();
+    EXPECT_FALSE(recorrido.tieneCielo());
+    EXPECT_TRUE(registro.contiene("nube"));
+    registro.vaciar();
+    CRecorrido3D conCielo;
+    RecursosPrueba otros;
+    CFlujoBytes f(binarioPrueba());
+    ASSERT_TRUE(conCielo.leerBinario(f, true, otros)) << conCielo.getError();
+    EXPECT_TRUE(conCielo.tieneCielo());
+    EXPECT_TRUE(registro.textos().empty());
+}
+
 // One change to the fixture's binary course and what the reading gives.
 struct CasoBinario {
     const char* nombre;
@@ -170,6 +190,15 @@ TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheBinaryCourse)
             [](const CRecorrido3D& r) {
                 for (int i = 0; i < 3; ++i)
                     EXPECT_EQ(r.getTerreno(i).getMallaPrincipal().texturas, std::vector<int>{-1});
+                EXPECT_TRUE(r.getAvisoTexturas());
+            }},
+        {"more textures than the terrain part's mesh has parts", [](RecorridoFichero& r) {
+             r.piezas[1].partes[0].texturas = {1, 0, 0};
+         },
+            true, true,
+            [](const CRecorrido3D& r) {
+                EXPECT_EQ(r.getTerreno(1).getTerrenos()[0].texturas, std::vector<int>{kHierba});
+                EXPECT_TRUE(r.getAvisoTexturas());
             }},
         {"one- and two-mesh objects skipped", nullptr, false, true,
             [](const CRecorrido3D& r) {
@@ -205,7 +234,7 @@ TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheBinaryCourse)
         }
         if (ok && c.comprobar)
             c.comprobar(leido);
-        leido.liberar();
+        leido.liberar(recursosCaso);
         EXPECT_EQ(leido.getNumTerrenos(), 0);
     }
 }
@@ -279,7 +308,22 @@ TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheTextScript)
         {"terrain parts get slope code 0", "", "", true, true,
             [](const CRecorrido3D& r) { EXPECT_EQ(r.getTerreno(0).getPendientes(), (std::vector<int>{0, 0})); }},
         {"a texture that does not load", "tex = cartel.tga\n}\n}\n}", "tex = falta.tga\n}\n}\n}", true, true,
-            [](const CRecorrido3D& r) { EXPECT_EQ(r.getTerreno(0).getObjetos()[4].texturas, std::vector<int>{-1}); }},
+            [](const CRecorrido3D& r) {
+                EXPECT_EQ(r.getTerreno(0).getObjetos()[4].texturas, std::vector<int>{-1});
+                EXPECT_TRUE(r.getAvisoTexturas());
+            }},
+        {"two textures on a one-part terrain mesh", "[A:parte] {\nid = 1\ntex = hierba.tga\n}",
+            "[A:parte] {\nid = 1\n[TEXTURAS:t] {\n[a:t] {\ntex = hierba.tga\n}\n[b:t] {\ntex = asfalto.tga\n}\n}\n}",
+            true, true,
+            [](const CRecorrido3D& r) {
+                EXPECT_EQ(r.getTerreno(0).getTerrenos()[0].texturas, std::vector<int>{kHierba});
+                EXPECT_TRUE(r.getAvisoTexturas());
+            }},
+        {"a lamp's two textures on each of its two-part meshes", "", "", true, true,
+            [](const CRecorrido3D& r) {
+                EXPECT_EQ(r.getTerreno(0).getObjetos()[1].texturas, (std::vector<int>{kHierba, kAsfalto}));
+                EXPECT_FALSE(r.getAvisoTexturas());
+            }},
         {"no Cielo", "Cielo = cielo", "", true, true, [](const CRecorrido3D& r) { EXPECT_FALSE(r.tieneCielo()); }},
     };
     for (const CasoTexto& c : casos) {
@@ -297,7 +341,90 @@ TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheTextScript)
         EXPECT_EQ(ok, c.carga) << leido.getError();
         if (ok && c.comprobar)
             c.comprobar(leido);
+        leido.liberar(recursosCaso);
+        EXPECT_TRUE(recursosCaso.tomadas.empty());
     }
+}
+
+// Every cut of the script fails with a reason, but for the two that end it just before its optional "METAS"
+// section (with or without the line break): they are whole scripts of a course without checkpoints.
+TEST_F(LectoresRecorridoTest, EveryTruncationOfTheTextScriptFails)
+{
+    const std::string texto = textoPrueba();
+    const std::size_t metas = texto.find("[METAS:m]");
+    ASSERT_NE(metas, std::string::npos);
+    for (std::size_t n = 0; n + 1 < texto.size(); ++n) {
+        SCOPED_TRACE(n);
+        tmp.escribir("pistas/corto.dat", texto.substr(0, n));
+        CRecorrido3D r;
+        RecursosPrueba recursosCaso;
+        const bool ok = r.cargar("pistas/corto.dat", true, recursosCaso);
+        if (n == metas || n + 1 == metas) {
+            EXPECT_TRUE(ok) << r.getError();
+            EXPECT_TRUE(r.getMetas().empty());
+        } else {
+            EXPECT_FALSE(ok) << "..." << texto.substr(n > 30 ? n - 30 : 0, std::min<std::size_t>(n, 30));
+            EXPECT_FALSE(r.getError().empty());
+        }
+        r.liberar(recursosCaso);
+        EXPECT_TRUE(recursosCaso.tomadas.empty());
+    }
+}
+
+// The camera path builder's questions by segment go to the segment's piece; any index outside gives nothing.
+TEST_F(LectoresRecorridoTest, TheSegmentForwardersAskTheSegmentsPieceAndAreRangeChecked)
+{
+    ASSERT_TRUE(leerBinario(binarioPrueba())) << recorrido.getError();
+    struct Caso {
+        int segmento;
+        int objetos, terrenos, pendiente0;
+        bool principal;
+    };
+    // Segments 0 and 1 lie on piece 0 (five object meshes, slope codes 3 and 0), 2 and 3 on piece 1, 4 on piece 2.
+    const Caso casos[] = {{0, 5, 2, 3, true}, {1, 5, 2, 3, true}, {3, 0, 2, 3, true}, {4, 0, 2, 3, true},
+        {-1, 0, 0, 0, false}, {5, 0, 0, 0, false}, {1 << 30, 0, 0, 0, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.segmento);
+        EXPECT_EQ(recorrido.getNumMallasObjetos(c.segmento), c.objetos);
+        EXPECT_EQ(recorrido.getNumMallasTerreno(c.segmento), c.terrenos);
+        EXPECT_EQ(recorrido.getPendienteTerreno(c.segmento, 0), c.pendiente0);
+        EXPECT_EQ(recorrido.getMallaPrincipal(c.segmento) != nullptr, c.principal);
+        EXPECT_EQ(recorrido.getMallaObjeto(c.segmento, c.objetos), nullptr);
+        EXPECT_EQ(recorrido.getMallaObjeto(c.segmento, -1), nullptr);
+        EXPECT_EQ(recorrido.getMallaTerreno(c.segmento, c.terrenos), nullptr);
+        EXPECT_EQ(recorrido.getPendienteTerreno(c.segmento, 2), 0);
+        EXPECT_EQ(recorrido.getPendienteTerreno(c.segmento, -1), 0);
+    }
+    ASSERT_NE(recorrido.getMallaObjeto(1, 4), nullptr);
+    EXPECT_EQ(recorrido.getMallaObjeto(1, 4)->texturas, (std::vector<int>{-1, kAnuncio1}));
+    ASSERT_NE(recorrido.getMallaTerreno(4, 1), nullptr);
+    EXPECT_EQ(recorrido.getMallaTerreno(4, 1), &recorrido.getTerreno(2).getTerrenos()[1]);
+    EXPECT_EQ(recorrido.getMallaPrincipal(2), &recorrido.getTerreno(1).getMallaPrincipal());
+}
+
+// Freeing the course gives back each texture reference its reading took, the used textures first in their order;
+// a reading that failed half-way gives back what it had taken too.
+TEST_F(LectoresRecorridoTest, LiberarGivesBackEveryTextureReferenceTaken)
+{
+    ASSERT_TRUE(leerBinario(binarioPrueba())) << recorrido.getError();
+    EXPECT_FALSE(recursos.tomadas.empty());
+    recorrido.liberar(recursos);
+    EXPECT_TRUE(recursos.tomadas.empty());
+    // Asphalt 3 uses, grass 5, the sign 1, the advert 2 (one load per use).
+    EXPECT_EQ(recursos.liberadas, (std::vector<int>{kAsfalto, kAsfalto, kAsfalto, kHierba, kHierba, kHierba, kHierba,
+                                      kHierba, kCartel, kAnuncio1, kAnuncio1}));
+    EXPECT_EQ(recorrido.getNumTerrenos(), 0);
+    EXPECT_TRUE(recorrido.getTexturasUsadas().empty());
+
+    RecorridoFichero r = recorridoPrueba();
+    r.metas[3].tipo = 15;
+    CRecorrido3D fallido;
+    RecursosPrueba otros;
+    CFlujoBytes f(binarioPrueba(r));
+    ASSERT_FALSE(fallido.leerBinario(f, true, otros));
+    fallido.liberar(otros);
+    EXPECT_TRUE(otros.tomadas.empty());
+    EXPECT_EQ(otros.liberadas.size(), 11u);
 }
 
 } // namespace

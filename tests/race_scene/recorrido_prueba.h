@@ -23,7 +23,11 @@ public:
         {"poste.geo", 1}, {"farola.geo", 2}, {"valla.geo", 2}};
     std::vector<std::string> texturas = {"asfalto.tga", "hierba.tga", "cartel.tga", "anuncio1.tga", "anuncio2.tga",
         "anuncio3.tga"};
+    // Parts of each mesh of a geometry: 1 unless listed.
+    std::map<std::string, int> partes = {{"farola.geo", 2}, {"valla.geo", 2}};
     std::vector<std::string> cargadas; // geometries, in load order
+    std::map<int, int> tomadas;        // texture -> references taken and not given back
+    std::vector<int> liberadas;        // textures given back, in order
     std::vector<std::string> cielos;
 
     int cargarGeometria(const std::string& nombre) override
@@ -36,12 +40,27 @@ public:
         return static_cast<int>(nombres_.size()) - 1;
     }
     int numMallas(int g) const override { return mallas.at(nombres_.at(std::size_t(g))); }
+    int numPartes(int g, int malla) const override
+    {
+        if (malla < 0 || malla >= numMallas(g))
+            return 0;
+        const auto it = partes.find(nombres_.at(std::size_t(g)));
+        return it == partes.end() ? 1 : it->second;
+    }
     int cargarTextura(const std::string& nombre) override
     {
         for (std::size_t i = 0; i < texturas.size(); ++i)
-            if (texturas[i] == nombre)
+            if (texturas[i] == nombre) {
+                ++tomadas[100 + static_cast<int>(i)];
                 return 100 + static_cast<int>(i);
+            }
         return -1;
+    }
+    void liberarTextura(int textura) override
+    {
+        liberadas.push_back(textura);
+        if (--tomadas[textura] == 0)
+            tomadas.erase(textura);
     }
     bool cargarCielo(const std::string& nombre) override
     {

@@ -173,7 +173,7 @@ TEST(TablasRecorrido, PiecesPlaceTheirGridPoints)
     EXPECT_FLOAT_EQ(p.getOrigen().y, 800.0f);
     EXPECT_FLOAT_EQ(p.getOrigen().z, 60000.0f);
     p.setInvertida(true);
-    p.setCarretera(rejillaPrueba(10), 0, {});
+    p.setCarretera(rejillaPrueba(10), 0, {}, 1);
     EXPECT_EQ(p.indiceRejilla(0, 0), 129); // 13 x 10: the last stored point
     EXPECT_EQ(p.indiceRejilla(12, 9), 0);
     // Stored point 129 is row 12, point 9: (12, 0, 9).
@@ -186,10 +186,36 @@ TEST(TablasRecorrido, PiecesPlaceTheirGridPoints)
     EXPECT_NEAR(ang.z, -0.009f, 1e-6);
     CPiezaRecorrido q;
     q.setAngulo(90.9f); // 90 degrees: (x, z) -> (z, -x)
-    q.setCarretera(rejillaPrueba(10), 0, {});
+    q.setCarretera(rejillaPrueba(10), 0, {}, 1);
     const CVector3D b = q.puntoRejilla(1, 2);
     EXPECT_NEAR(b.x, 2.0f, 1e-4);
     EXPECT_NEAR(b.z, -1.0f, 1e-4);
+}
+
+// A mesh takes one texture per part: a longer list is cut to the parts and reported, the mesh placed all the same.
+TEST(TablasRecorrido, ATextureListLongerThanTheMeshsPartsIsFalse)
+{
+    struct Caso {
+        std::vector<int> texturas;
+        int partes;
+        bool resultado;
+        std::vector<int> quedan;
+    };
+    const Caso casos[] = {{{}, 1, true, {}}, {{5}, 1, true, {5}}, {{5, -1}, 2, true, {5, -1}}, {{5, 6}, 1, false, {5}},
+        {{5}, 0, false, {}}, {{5, 6, 7}, 2, false, {5, 6}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texturas.size() * 10 + std::size_t(c.partes));
+        CPiezaRecorrido p;
+        EXPECT_EQ(p.setCarretera(rejillaPrueba(2), 0, c.texturas, c.partes), c.resultado);
+        EXPECT_EQ(p.agregarTerreno(0, c.texturas, 3, c.partes), c.resultado);
+        EXPECT_EQ(p.agregarObjeto(0, 1, c.texturas, CVector3D(), CVector3D(), c.partes), c.resultado);
+        EXPECT_EQ(p.getMallaPrincipal().texturas, c.quedan);
+        ASSERT_EQ(p.getTerrenos().size(), 1u);
+        EXPECT_EQ(p.getTerrenos()[0].texturas, c.quedan);
+        ASSERT_EQ(p.getObjetos().size(), 1u);
+        EXPECT_EQ(p.getObjetos()[0].texturas, c.quedan);
+        EXPECT_TRUE(p.conMalla());
+    }
 }
 
 TEST(TablasRecorrido, TheCameraCellRoundsHalvesAwayFromZero)

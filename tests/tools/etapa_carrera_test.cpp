@@ -81,14 +81,20 @@ TEST(EtapaCarrera, MetasDeLosEventosDelRecorrido)
     for (size_t i = 0; i < esperadas.size(); ++i) {
         const TMetaRecorrido& m = r.getMetas()[i];
         EXPECT_EQ(m.tipo, esperadas[i].first) << i;
-        EXPECT_EQ(m.puntoAbsoluto, esperadas[i].second) << i;
-        EXPECT_EQ(m.pieza * CRecorridoGenerado::PUNTOS_SEGMENTO + m.puntoPieza, m.puntoAbsoluto) << i;
+        EXPECT_EQ(m.puntoGlobal, esperadas[i].second) << i;
+        EXPECT_EQ(m.segmento * CRecorridoGenerado::PUNTOS_SEGMENTO + m.punto, m.puntoGlobal) << i;
     }
-    // The road runs on past the finish, as on every course.
+    // The road runs on past the finish, as on every course; it is all one piece, so each segment starts along it
+    // where the previous one ended.
     int puntos = 0;
-    for (int i = 0; i < r.getNumSegmentos(); ++i)
+    for (int i = 0; i < r.getNumSegmentos(); ++i) {
+        EXPECT_EQ(r.getSegmento(i).terreno, 0) << i;
+        EXPECT_EQ(r.getSegmento(i).primerPunto, puntos) << i;
         puntos += r.getSegmento(i).numPuntos;
+    }
     EXPECT_EQ(puntos, llegada + CRecorridoGenerado::PUNTOS_TRAS_META);
+    EXPECT_EQ(r.getSegmento(-1).numPuntos, 0);
+    EXPECT_EQ(r.getSegmento(r.getNumSegmentos()).numPuntos, 0);
 }
 
 // Gradients: a climb's height over its length, the road between two route events evenly from one height to the

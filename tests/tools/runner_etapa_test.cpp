@@ -333,9 +333,9 @@ TEST(RunnerEtapa, RecorridoSegunElPerfil)
             ASSERT_GE(metas.size(), 2u);
             EXPECT_EQ(metas.front().tipo, SALIDA);
             EXPECT_EQ(metas.back().tipo, LLEGADA);
-            EXPECT_EQ(metas.back().puntoAbsoluto, r.getPuntoLlegada());
+            EXPECT_EQ(metas.back().puntoGlobal, r.getPuntoLlegada());
             for (size_t i = 1; i < metas.size(); ++i)
-                EXPECT_LT(metas[i - 1].puntoAbsoluto, metas[i].puntoAbsoluto);
+                EXPECT_LT(metas[i - 1].puntoGlobal, metas[i].puntoGlobal);
             const bool conPuertos = perfil == PerfilEtapa::ONDULADO || perfil == PerfilEtapa::MONTANA;
             EXPECT_EQ(subida > 0, conPuertos);
             int cimas = 0;

@@ -156,7 +156,7 @@ void leerResultado(CMotorIA& motor, const CFuenteEtapa& fuente, TInformeEtapa& i
         meta.indice = m;
         meta.tipo = r->getTipoMeta(m);
         if (m < static_cast<int>(metasRecorrido.size()))
-            meta.punto = metasRecorrido[static_cast<size_t>(m)].puntoAbsoluto;
+            meta.punto = metasRecorrido[static_cast<size_t>(m)].puntoGlobal;
         int primero = -1;
         for (int p = 0; p < r->numLlegadas(m); ++p) {
             const CLlegadaMeta l = r->getLlegada(p, m);

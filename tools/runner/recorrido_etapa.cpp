@@ -98,13 +98,14 @@ CRecorridoEtapa::CRecorridoEtapa(const CEtapa& etapa)
         TSegmentoRecorrido& s = segmentos_[static_cast<size_t>(i)];
         const long long primerPunto = static_cast<long long>(i) * PUNTOS_SEGMENTO;
         s.numPuntos = i + 1 < n ? PUNTOS_SEGMENTO : static_cast<int>(total - primerPunto);
+        s.primerPunto = static_cast<int>(primerPunto); // the whole road is piece 0
         const double desde = static_cast<double>(primerPunto - PUNTO_SALIDA) / PUNTOS_METRO;
         const double hasta = static_cast<double>(primerPunto + s.numPuntos - PUNTO_SALIDA) / PUNTOS_METRO;
         const double pendiente = (altura(c, hasta) - altura(c, desde)) / (hasta - desde) * 100.0;
         s.pendiente = static_cast<float>(std::clamp(pendiente, -static_cast<double>(PENDIENTE_MAXIMA),
             static_cast<double>(PENDIENTE_MAXIMA)));
         // Bends that come and go, as on the generated courses: the scripts say nothing of the road's turns.
-        s.giro = 0.12f * std::sin(0.9f * static_cast<float>(i));
+        s.angulo = 0.12f * std::sin(0.9f * static_cast<float>(i));
     }
 
     // The checkpoints between the start and the finish, in course order; one per road point, a later one at a taken
@@ -135,14 +136,14 @@ CRecorridoEtapa::CRecorridoEtapa(const CEtapa& etapa)
     auto meta = [&](int tipo, int punto) {
         TMetaRecorrido m;
         m.tipo = tipo;
-        m.pieza = punto / PUNTOS_SEGMENTO;
-        m.puntoPieza = punto % PUNTOS_SEGMENTO;
-        m.puntoAbsoluto = punto;
+        m.segmento = punto / PUNTOS_SEGMENTO;
+        m.punto = punto % PUNTOS_SEGMENTO;
+        m.puntoGlobal = punto;
         metas_.push_back(m);
     };
     meta(SALIDA, PUNTO_SALIDA);
     for (auto [punto, tipo] : intermedias) {
-        punto = std::max(punto, metas_.back().puntoAbsoluto + 1);
+        punto = std::max(punto, metas_.back().puntoGlobal + 1);
         if (punto < llegada_)
             meta(tipo, punto);
     }

@@ -85,8 +85,9 @@ CRecorridoGenerado::CRecorridoGenerado(PerfilEtapa perfil, int km)
     for (int i = 0; i < n; ++i) {
         TSegmentoRecorrido& s = segmentos_[static_cast<size_t>(i)];
         s.numPuntos = i + 1 < n ? PUNTOS_SEGMENTO : total - PUNTOS_SEGMENTO * (n - 1);
+        s.primerPunto = PUNTOS_SEGMENTO * i; // the whole road is piece 0
         // Bends that come and go; the road's heading stays within about 20 degrees of the start's.
-        s.giro = 0.12f * std::sin(0.9f * static_cast<float>(i));
+        s.angulo = 0.12f * std::sin(0.9f * static_cast<float>(i));
         s.pendiente = pendientes[static_cast<size_t>(i)];
     }
 
@@ -107,20 +108,20 @@ CRecorridoGenerado::CRecorridoGenerado(PerfilEtapa perfil, int km)
             anadirMeta(tipo, llegada_ - k * PUNTOS_KM);
     anadirMeta(LLEGADA, llegada_);
     std::stable_sort(metas_.begin(), metas_.end(),
-        [](const TMetaRecorrido& a, const TMetaRecorrido& b) { return a.puntoAbsoluto < b.puntoAbsoluto; });
+        [](const TMetaRecorrido& a, const TMetaRecorrido& b) { return a.puntoGlobal < b.puntoGlobal; });
 }
 
 void CRecorridoGenerado::anadirMeta(int tipo, int punto)
 {
     // One checkpoint per point: a later one at a taken point moves one point on.
     for (const TMetaRecorrido& m : metas_)
-        if (m.puntoAbsoluto == punto)
+        if (m.puntoGlobal == punto)
             ++punto;
     TMetaRecorrido m;
     m.tipo = tipo;
-    m.pieza = punto / PUNTOS_SEGMENTO;
-    m.puntoPieza = punto % PUNTOS_SEGMENTO;
-    m.puntoAbsoluto = punto;
+    m.segmento = punto / PUNTOS_SEGMENTO;
+    m.punto = punto % PUNTOS_SEGMENTO;
+    m.puntoGlobal = punto;
     metas_.push_back(m);
 }
 

@@ -55,7 +55,7 @@ protected:
         aleatorioIA().setSemilla(99);
         // A straight, a gentle bend to the right, a straight.
         CRecorridoPrueba r({100, 100, 100}, {});
-        r.segmentos[1].giro = 0.5f;
+        r.segmentos[1].angulo = 0.5f;
         tabla.rellenar(r);
     }
     // The navigator proposes `prioridad` every tick: the rider stands early in the bend.

@@ -27,7 +27,7 @@ protected:
         std::vector<int> puntos;
         for (const auto& t : tramos) puntos.push_back(t.puntos);
         CRecorridoPrueba r(puntos, {});
-        for (size_t i = 0; i < tramos.size(); ++i) r.segmentos[i].giro = tramos[i].giro;
+        for (size_t i = 0; i < tramos.size(); ++i) r.segmentos[i].angulo = tramos[i].giro;
         tabla.rellenar(r);
         nav().setTabla(&tabla);
     }

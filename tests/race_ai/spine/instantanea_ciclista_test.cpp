@@ -19,8 +19,8 @@ class InstantaneaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CMotorIA::fijarSemillas(7, 8);
-        recorrido.segmentos[0].giro = 0.5f;
-        recorrido.segmentos[1].giro = -0.5f;
+        recorrido.segmentos[0].angulo = 0.5f;
+        recorrido.segmentos[1].angulo = -0.5f;
     }
     void TearDown() override {
         motor.liberar();

@@ -43,8 +43,8 @@ TEST(TablaRecorrido, Mover) {
 TEST(TablaRecorrido, GirosYOrientacion) {
     CRecorridoPrueba r({10, 10, 10}, {});
     r.orientacion = 1.0f;
-    r.segmentos[0].giro = 0.05f;  // too small to count, still turns the road
-    r.segmentos[1].giro = -0.5f;
+    r.segmentos[0].angulo = 0.05f;  // too small to count, still turns the road
+    r.segmentos[1].angulo = -0.5f;
     r.segmentos[1].pendiente = 0.08f;
     r.segmentos[2].pendiente = 6.0f;
     CTablaRecorrido t;
