@@ -161,4 +161,69 @@ TEST_F(ContextoReglas, LosFavoritosSumanLaBonificacionDeSuPuestoEnLaGeneral)
     }
 }
 
+TEST_F(ContextoReglas, LaBonificacionDelLiderYDelSegundoDecideSuOrdenPorUnPunto)
+{
+    // The test database's riders 1-18 in two line-ups; their overall ratings, and team 1's line-up makes rider 9
+    // its leader (10 more). On the eleventh and twelfth stages the bonus is 55 for the leader and 45 for the second,
+    // so a leader whose score is 9 below the second's ends a point ahead of him, and one 11 below a point behind.
+    const int media[19] = {0, 57, 58, 58, 59, 60, 60, 61, 61, 62, 63, 63, 64, 64, 65, 66, 66, 67, 67};
+    const struct {
+        int indiceEtapa;
+        std::vector<int> general;                 // the overall standings after the first two, in id order
+        std::vector<std::vector<int>> favoritos;  // groups of equal scores, highest first
+    } casos[] = {
+        // Leader 1: 57 + 55 = 112; second 15: 66 + 45 = 111; then 2: 58 + 36, 3: 58 + 28, 4: 59 + 21, 5: 60 + 15,
+        // 6: 60 + 10, 7: 61 + 6, 8: 61 + 3, 9: 62 + 10 + 1 = 73, 10: 63 and the rest without a bonus.
+        {10, {1, 15}, {{1}, {15}, {2}, {3}, {4}, {5}, {9}, {6}, {7, 17, 18}, {16}, {14}, {8, 12, 13}, {10, 11}}},
+        // Leader 7: 61 + 55 = 116; second 9: 72 + 45 = 117; then 1: 57 + 36, 2: 58 + 28, 3: 58 + 21, 4: 59 + 15,
+        // 5: 60 + 10, 6: 60 + 6, 8: 61 + 3, tenth 10: 63 + 1, eleventh 11: 63 and nothing.
+        {11, {7, 9}, {{9}, {7}, {1}, {2}, {3}, {4}, {5}, {17, 18}, {6, 15, 16}, {14}, {8, 10, 12, 13}, {11}}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE("stage index " + std::to_string(caso.indiceEtapa));
+        semillaParticipantes().setSemilla(31);
+        semillaCorredores().setSemilla(32);
+        TemporadaConCarrera t;
+        ASSERT_TRUE(t.cargar());
+        ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+        t.propia = carrera(21, t.getFecha() + (-caso.indiceEtapa), 12);
+        std::vector<int> propios, ajenos;
+        for (const auto& c : t.getParticipanteDeEquipo(1)->getCorredores())
+            propios.push_back(c->getId());
+        for (const auto& c : t.getParticipanteDeEquipo(2)->getCorredores())
+            ajenos.push_back(c->getId());
+        t.inscribir(1, propios);
+        t.inscribir(2, ajenos);
+        {
+            const CContextoCarrera c(&t);
+            ASSERT_EQ(c.numCiclistas(), 18);
+            for (int id = 1; id <= 18; ++id) {
+                ASSERT_EQ(c.getMediaCiclista(id), media[id]) << "rider " << id;
+                ASSERT_EQ(c.getRolCiclista(id) == 0, id == 9) << "rider " << id;
+            }
+        }
+        std::vector<int> orden = caso.general;
+        for (int id = 1; id <= 18; ++id)
+            if (std::find(orden.begin(), orden.end(), id) == orden.end())
+                orden.push_back(id);
+        std::vector<std::pair<int, int>> llegada;
+        for (int id : orden)
+            llegada.push_back({id, t.getCorredor(id)->getEquipo()->getId()});
+        const CResultadoLlegada resultado(llegada);
+        t.propia->terminarEtapa(&resultado);
+
+        const CContextoCarrera c(&t);
+        ASSERT_EQ(c.getEtapaActual(), caso.indiceEtapa);
+        ASSERT_EQ(c.getIdPuestoGeneral(0), orden[0]);
+        int i = 0;
+        for (const auto& grupo : caso.favoritos) {
+            std::set<int> vistos;
+            for (std::size_t k = 0; k < grupo.size(); ++k)
+                vistos.insert(c.getIdIndice(i++));
+            EXPECT_EQ(vistos, std::set<int>(grupo.begin(), grupo.end())) << "favourites " << i - grupo.size() << "..";
+        }
+        EXPECT_EQ(i, 18);
+    }
+}
+
 } // namespace
