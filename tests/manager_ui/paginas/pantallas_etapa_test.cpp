@@ -54,7 +54,7 @@ struct RegistroSesion {
     int modoDuranteCarrera = -1;
 };
 
-class CSesionFalsa : public CSesionCarrera {
+class CSesionFalsa : public CInterfazSesionCarrera {
 public:
     CSesionFalsa(RegistroSesion& r, int frames, bool abortar, bool arranca)
         : r_(r), frames_(frames), abortar_(abortar), arranca_(arranca)
