@@ -1,7 +1,6 @@
 #pragma once
 // The race driver's headless surroundings: the GUI system built by the frame scheduler over the recording render
-// device, a small font, loading texts, the race's GUI definition script, and a straight fixture course of two pieces
-// (4000 road points, start at point 50, finish at point 3500) with ground, road and sky geometries, raced by the
+// device, a small font, loading texts, the race's GUI definition script, and the straight fixture course raced by the
 // real race AI with the install folder's tuning and two teams of three riders.
 #include <iostream>
 #include <memory>
@@ -17,8 +16,7 @@
 #include "race_ai/spine/tipos_carrera.h"
 #include "race_scene/driver/sesion_carrera.h"
 #include "race_scene/provisionales.h"
-#include "recorrido_prueba.h"
-#include "tools/autor_3d.h"
+#include "recorrido_recto.h"
 
 namespace sesion_prueba {
 
@@ -29,45 +27,6 @@ public:
     const std::string& getSimulador() const override { return fichero; }
     std::string fichero;
 };
-
-inline void geometriaCaja(const CarpetaTemporal& tmp, const std::string& nombre, const CVector3D& a, const CVector3D& b)
-{
-    CAutorNodo nodo;
-    CAutorMalla m(nombre, CAutorMalla::Formato::Colores);
-    m.caja(a, b, CColorVertice{0.3f, 0.6f, 0.3f});
-    nodo.agregar(m.construir());
-    ASSERT_TRUE(nodo.escribirFichero((tmp / ("gfx/geometria/" + nombre + ".geo")).c_str()));
-}
-
-// Two pieces of one straight road of two 1000-point segments; points 50 units apart along z, rows 50 apart in x.
-inline RecorridoFichero recorridoRecto()
-{
-    RecorridoFichero r;
-    r.cielo = "cielo";
-    RecorridoFichero::Pieza p;
-    p.carretera = 7;
-    p.partes[0] = {1, {}};
-    p.partes[1] = {2, {}};
-    RecorridoFichero::Pieza q = p;
-    q.z = 1;
-    r.piezas = {p, q};
-    r.metas = {{SALIDA, 0, 50}, {LLEGADA, 1, 1500}};
-    return r;
-}
-
-inline void escribirRecorridoRecto(const CarpetaTemporal& tmp)
-{
-    recorrido_prueba::escribirMundo(tmp);
-    tmp.escribir("gfx/geometria/recta.map", recorrido_prueba::bytesDe([](CFlujo& f) {
-        escribirFicheroCarretera(f, {{1000, 0.0f, 0.0f}, {1000, 0.0f, 0.0f}},
-            recorrido_prueba::rejillaPrueba(2000, [](int fila, int k) { return CVector3D(50.0f * fila, 0.0f, 50.0f * k); }));
-    }));
-    geometriaCaja(tmp, "recta", CVector3D(0, 0, 0), CVector3D(600, 10, 100000));
-    geometriaCaja(tmp, "prado", CVector3D(-20000, -10, 0), CVector3D(0, 0, 100000));
-    geometriaCaja(tmp, "bosque", CVector3D(600, -10, 0), CVector3D(20000, 0, 100000));
-    geometriaCaja(tmp, "cielo", CVector3D(-1000, -1000, -1000), CVector3D(1000, 1000, 1000));
-    tmp.escribir("pistas/recta.bin", recorrido_prueba::binarioPrueba(recorridoRecto()));
-}
 
 class EntornoSesion : public entorno_gui::EntornoGui {
 protected:
