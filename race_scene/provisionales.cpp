@@ -14,8 +14,6 @@
 namespace {
 
 std::unique_ptr<CGestorCamarasProvisional> g_camaras;
-std::unique_ptr<CGestorCiclistas3DProvisional> g_ciclistas;
-std::unique_ptr<CRatonCarreraProvisional> g_raton;
 std::function<void(const std::string&)> g_observadorInterfaz;
 
 // The road point at (segment, point) moved n points on along the road.
@@ -76,40 +74,6 @@ void CGestorCamarasProvisional::update(unsigned, int, const CRecorrido3D* recorr
 void CGestorCamarasProvisional::reiniciar(bool)
 {
     ++reinicios_;
-}
-
-CGestorCiclistas3DProvisional* CGestorCiclistas3DProvisional::getInstancia()
-{
-    if (!g_ciclistas)
-        g_ciclistas = std::make_unique<CGestorCiclistas3DProvisional>();
-    return g_ciclistas.get();
-}
-
-void CGestorCiclistas3DProvisional::liberarInstancia()
-{
-    g_ciclistas.reset();
-}
-
-bool CGestorCiclistas3DProvisional::existe()
-{
-    return g_ciclistas != nullptr;
-}
-
-CRatonCarreraProvisional* CRatonCarreraProvisional::getInstancia()
-{
-    if (!g_raton)
-        g_raton = std::make_unique<CRatonCarreraProvisional>();
-    return g_raton.get();
-}
-
-void CRatonCarreraProvisional::liberarInstancia()
-{
-    g_raton.reset();
-}
-
-bool CRatonCarreraProvisional::existe()
-{
-    return g_raton != nullptr;
 }
 
 CInterfazCarreraProvisional::CInterfazCarreraProvisional(CSesionCarrera* sesion, const CInterfazContextoCarrera*)

@@ -3,6 +3,7 @@
 // manager, the rider models, the race mouse and the race HUD. Each keeps the shape the driver needs, reads no file
 // and succeeds, so that the driver runs whole today; each goes when its real class lands.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,23 +43,38 @@ private:
     int reinicios_ = 0;
 };
 
-// Replaced by the real rider-model manager: no models, nothing drawn.
-class CGestorCiclistas3DProvisional {
+// One object of the class for the race: made on first ask, freed when the race is torn down.
+template <class T>
+class CUnicoPorCarrera {
 public:
-    static CGestorCiclistas3DProvisional* getInstancia();
-    static void liberarInstancia();
-    static bool existe();
+    static T* getInstancia()
+    {
+        if (!unico())
+            unico() = std::make_unique<T>();
+        return unico().get();
+    }
+    static void liberarInstancia() { unico().reset(); }
+    static bool existe() { return unico() != nullptr; }
+
+private:
+    static std::unique_ptr<T>& unico()
+    {
+        static std::unique_ptr<T> u;
+        return u;
+    }
+};
+
+// Replaced by the real rider-model manager: no models, nothing drawn.
+class CGestorCiclistas3DProvisional : public CUnicoPorCarrera<CGestorCiclistas3DProvisional> {
+public:
     bool cargar(const CInterfazContextoCarrera*, bool) { return true; }
     void actualizar(CCamaraBase*, unsigned) {}
     void dibujar(CCamaraBase*) {}
 };
 
 // Replaced by the real race mouse: nothing to pick.
-class CRatonCarreraProvisional {
+class CRatonCarreraProvisional : public CUnicoPorCarrera<CRatonCarreraProvisional> {
 public:
-    static CRatonCarreraProvisional* getInstancia();
-    static void liberarInstancia();
-    static bool existe();
     void actualizar(CCamaraBase*) {}
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/sistema_grafico.h"
+#include "frame/servicios_frame.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/resultado_etapa.h"
 #include "race_scene/course/recorrido_ia.h"
@@ -43,6 +44,22 @@ TEST_F(SesionCarreraTest, NothingRunsBeforeStartUpNorAfterTheEnd)
     const int t = tiempoIA();
     sesion->update(100);
     EXPECT_EQ(tiempoIA(), t);
+}
+
+// The menu music stops while the race is built and comes back when it is torn down.
+TEST_F(SesionCarreraTest, TheMenuMusicStopsForTheRace)
+{
+    struct Musica : CServicioMusica {
+        void update() override {}
+    };
+    serviciosFrame().crearMusica = [] { return std::make_unique<Musica>(); };
+    getGestorEntrada()->crearMusica();
+    ASSERT_NE(getGestorEntrada()->getMusica(), nullptr);
+    ASSERT_TRUE(arrancar());
+    EXPECT_EQ(getGestorEntrada()->getMusica(), nullptr);
+    sesion->finalizar();
+    EXPECT_NE(getGestorEntrada()->getMusica(), nullptr);
+    serviciosFrame().crearMusica = nullptr;
 }
 
 // One frame: (factor before, elapsed ms) -> (factor after, AI ms, ms slept, the HUD's sounds switched on).
