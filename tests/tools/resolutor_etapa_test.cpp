@@ -51,16 +51,6 @@ TOpcionesResolucion opciones(Resolutor r, int semilla)
     return o;
 }
 
-// The finish's riders in order.
-std::vector<int> llegada(const CResultadoEtapa& r)
-{
-    std::vector<int> ids;
-    for (int m = 0; m < r.numMetas(); ++m)
-        if (r.getTipoMeta(m) == EV_MFIN)
-            for (int p = 0; p < r.numLlegadas(m); ++p)
-                ids.push_back(r.getLlegada(p, m).idCiclista);
-    return ids;
-}
 } // namespace
 
 // The whole short race, each stage resolved and handed to the race's standings: the overall classification holds
@@ -80,7 +70,7 @@ TEST_F(ResolutorEtapa, CadaResolutorLlenaLaClasificacionDeLaCarrera)
             int llegados = 0;
             ASSERT_TRUE(resolverEtapa(contexto, e.etapa, opciones(resolutor, 100 + n),
                 [&](const CResultadoEtapa& r) {
-                    llegados = static_cast<int>(llegada(r).size());
+                    llegados = static_cast<int>(ordenLlegada(r).size());
                     carrera->terminarEtapa(&r);
                 },
                 error))
@@ -104,7 +94,7 @@ TEST_F(ResolutorEtapa, UnaSemillaUnResultado)
         auto orden = [&](int semilla) {
             std::vector<int> ids;
             EXPECT_TRUE(resolverEtapa(contexto, e.etapa, opciones(resolutor, semilla),
-                [&](const CResultadoEtapa& r) { ids = llegada(r); }, error))
+                [&](const CResultadoEtapa& r) { ids = ordenLlegada(r); }, error))
                 << error;
             return ids;
         };
@@ -146,7 +136,7 @@ TEST_F(ResolutorEtapa, UnaEtapaSinNadieDaUnResultadoVacio)
         EXPECT_TRUE(resolverEtapa(contexto, e.etapa, opciones(resolutor, 3),
             [&](const CResultadoEtapa& r) {
                 ++llamadas;
-                ids = llegada(r);
+                ids = ordenLlegada(r);
             },
             error))
             << error;
@@ -190,7 +180,7 @@ TEST_F(ResolutorEtapa, ElConductorCorreLaEtapaEnSuRecorrido3D)
         int fuera = 0;
         EXPECT_TRUE(resolverEtapa(contexto, e.etapa, opciones(Resolutor::CONDUCTOR, semilla),
             [&](const CResultadoEtapa& r) {
-                ids = llegada(r);
+                ids = ordenLlegada(r);
                 for (int i = 0; i < contexto.numCiclistas(); ++i)
                     fuera += r.haTerminado(contexto.getIdCiclista(i)) ? 0 : 1;
             },
@@ -209,9 +199,9 @@ TEST_F(ResolutorEtapa, ElConductorCorreLaEtapaEnSuRecorrido3D)
     const CContextoEtapaCarrera contextoSin(sin, CContextoCampo::generar(4, 3, 5), -1);
     std::vector<int> simulada, conductor;
     ASSERT_TRUE(resolverEtapa(contextoSin, sin.etapa, opciones(Resolutor::SIMULADOR, 7),
-        [&](const CResultadoEtapa& r) { simulada = llegada(r); }, error));
+        [&](const CResultadoEtapa& r) { simulada = ordenLlegada(r); }, error));
     ASSERT_TRUE(resolverEtapa(contextoSin, sin.etapa, opciones(Resolutor::CONDUCTOR, 7),
-        [&](const CResultadoEtapa& r) { conductor = llegada(r); }, error));
+        [&](const CResultadoEtapa& r) { conductor = ordenLlegada(r); }, error));
     EXPECT_EQ(conductor, simulada);
 
     const TEtapaCarrera falta = conRecorrido("pistas/falta.bin");

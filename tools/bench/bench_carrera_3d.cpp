@@ -26,6 +26,7 @@
 #include "tools/autor_3d.h"
 #include "tools/runner/campo_etapa.h"
 #include "tools/runner/carrera_3d.h"
+#include "tools/runner/resolutor_etapa.h"
 
 namespace {
 
@@ -106,16 +107,6 @@ bool escribirMundo(const std::filesystem::path& c)
     return true;
 }
 
-std::vector<int> llegada(const CResultadoEtapa& r)
-{
-    std::vector<int> ids;
-    for (int m = 0; m < r.numMetas(); ++m)
-        if (r.getTipoMeta(m) == EV_MFIN)
-            for (int p = 0; p < r.numLlegadas(m); ++p)
-                ids.push_back(r.getLlegada(p, m).idCiclista);
-    return ids;
-}
-
 double segundos(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
@@ -147,7 +138,7 @@ int main()
         o.semilla = kSemilla;
         std::string error;
         const auto t0 = std::chrono::steady_clock::now();
-        const bool bien = correrCarrera3D(contexto, o, [&](const CResultadoEtapa& r) { porConductor = llegada(r); }, error);
+        const bool bien = correrCarrera3D(contexto, o, [&](const CResultadoEtapa& r) { porConductor = ordenLlegada(r); }, error);
         mejorConductor = std::min(mejorConductor, segundos(std::chrono::steady_clock::now() - t0));
         if (!bien) {
             std::fprintf(stderr, "driver: %s\n", error.c_str());
@@ -171,7 +162,7 @@ int main()
         motor.comenzarCarrera();
         while (!motor.getEstado()->haTerminado())
             motor.update(CMotorIA::MS_PASO);
-        porIA = llegada(*motor.getResultado());
+        porIA = ordenLlegada(*motor.getResultado());
         motor.liberar();
         mejorIA = std::min(mejorIA, segundos(std::chrono::steady_clock::now() - t1));
         CMotorIA::fijarSemillas(std::nullopt, std::nullopt);

@@ -5,6 +5,7 @@
 
 #include "platform/reloj.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
+#include "race_ai/spine/resultado_etapa.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "result_sim/modo_resultado.h"
 #include "season/etapa.h"
@@ -114,4 +115,14 @@ bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa
         return false;
     }
     return true;
+}
+
+std::vector<int> ordenLlegada(const CResultadoEtapa& resultado)
+{
+    std::vector<int> ids;
+    for (int m = 0; m < resultado.numMetas(); ++m)
+        if (resultado.getTipoMeta(m) == EV_MFIN)
+            for (int p = 0; p < resultado.numLlegadas(m); ++p)
+                ids.push_back(resultado.getLlegada(p, m).idCiclista);
+    return ids;
 }

@@ -4,6 +4,7 @@
 // one result whatever was resolved before.
 #include <functional>
 #include <string>
+#include <vector>
 
 class CEtapa;
 class CInterfazContextoCarrera;
@@ -33,3 +34,6 @@ struct TOpcionesResolucion {
 // the game.
 bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa, const TOpcionesResolucion& opciones,
     const std::function<void(const CResultadoEtapa&)>& terminar, std::string& error);
+
+// The ids of the riders at the finish, in their order.
+std::vector<int> ordenLlegada(const CResultadoEtapa& resultado);
