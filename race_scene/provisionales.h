@@ -33,9 +33,10 @@ public:
     void reiniciar(bool completo);
     int getReinicios() const { return reinicios_; }
 
-    // How far behind the record the camera stands and how high above it, in road points.
+    // How far behind the record the camera stands and how high above it, in road points: low enough that the
+    // horizon, and the sky above it, is in view.
     static constexpr int kPuntosDetras = 30;
-    static constexpr int kPuntosArriba = 12;
+    static constexpr int kPuntosArriba = 4;
 
 private:
     CCamaraBase camara_;

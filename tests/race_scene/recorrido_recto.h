@@ -11,11 +11,21 @@
 
 namespace sesion_prueba {
 
-inline void geometriaCaja(const CarpetaTemporal& tmp, const std::string& nombre, const CVector3D& a, const CVector3D& b)
+// Grey road, green ground, blue sky.
+inline const CColorVertice kColorCarretera{0.5f, 0.5f, 0.5f};
+inline const CColorVertice kColorPrado{0.2f, 0.6f, 0.2f};
+inline const CColorVertice kColorCielo{0.3f, 0.5f, 0.9f};
+
+// One box of one colour; seen from inside too when asked (the sky around the camera).
+inline void geometriaCaja(const CarpetaTemporal& tmp, const std::string& nombre, const CVector3D& a, const CVector3D& b,
+    const CColorVertice& color, bool porDentro = false)
 {
     CAutorNodo nodo;
     CAutorMalla m(nombre, CAutorMalla::Formato::Colores);
-    m.caja(a, b, CColorVertice{0.3f, 0.6f, 0.3f});
+    m.caja(a, b, color);
+    // Mirrored in x, its faces turn inward.
+    if (porDentro)
+        m.caja(CVector3D(b.x, a.y, a.z), CVector3D(a.x, b.y, b.z), color);
     nodo.agregar(m.construir());
     ASSERT_TRUE(nodo.escribirFichero((tmp / ("gfx/geometria/" + nombre + ".geo")).c_str()));
 }
@@ -43,10 +53,10 @@ inline void escribirRecorridoRecto(const CarpetaTemporal& tmp)
         escribirFicheroCarretera(f, {{1000, 0.0f, 0.0f}, {1000, 0.0f, 0.0f}},
             recorrido_prueba::rejillaPrueba(2000, [](int fila, int k) { return CVector3D(50.0f * fila, 0.0f, 50.0f * k); }));
     }));
-    geometriaCaja(tmp, "recta", CVector3D(0, 0, 0), CVector3D(600, 10, 100000));
-    geometriaCaja(tmp, "prado", CVector3D(-20000, -10, 0), CVector3D(0, 0, 100000));
-    geometriaCaja(tmp, "bosque", CVector3D(600, -10, 0), CVector3D(20000, 0, 100000));
-    geometriaCaja(tmp, "cielo", CVector3D(-1000, -1000, -1000), CVector3D(1000, 1000, 1000));
+    geometriaCaja(tmp, "recta", CVector3D(0, 0, -20000), CVector3D(600, 10, 100000), kColorCarretera);
+    geometriaCaja(tmp, "prado", CVector3D(-20000, -10, -20000), CVector3D(0, 0, 100000), kColorPrado);
+    geometriaCaja(tmp, "bosque", CVector3D(600, -10, -20000), CVector3D(20000, 0, 100000), kColorPrado);
+    geometriaCaja(tmp, "cielo", CVector3D(-1000, -1000, -1000), CVector3D(1000, 1000, 1000), kColorCielo, true);
     tmp.escribir("pistas/recta.bin", recorrido_prueba::binarioPrueba(recorridoRecto()));
 }
 
