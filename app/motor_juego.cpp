@@ -3,6 +3,7 @@
 #include "app/motor_inicio.h"
 
 #include "app/inicio.h"
+#include "app/rutas_datos.h"
 #include "core/mensaje.h"
 #include "engine/audio_cd.h"
 #include "engine/dispositivo_entrada.h"
@@ -15,6 +16,7 @@
 #include "gui/gestor_controles.h"
 #include "manager_ui/modo_manager.h"
 #include "manager_ui/pantallas/pantallas_simples.h"
+#include "race_scene/driver/sesion_carrera.h"
 #include "season/temporada.h"
 
 namespace {
@@ -102,6 +104,11 @@ public:
         // The main menu's way out ends the game by destroying its window.
         CPantallaMenuPpal::setVentanaJuego(getVentana);
         motivo_.clear();
+        // Stages are raced in 3D by the race driver, which reads the race AI's files under the install folder.
+        setCarpetaInstalacionCarrera(getDirectorioInstalacion().c_str());
+        setFabricaSesionCarrera([](bool musica, bool comentarios) -> std::unique_ptr<CInterfazSesionCarrera> {
+            return std::make_unique<CSesionCarrera>(musica, comentarios);
+        });
         // A database the career cannot play with is refused before any career is made from it.
         CTemporada comprobacion;
         if (!comprobacion.comprobarBaseDatos()) {
@@ -114,7 +121,11 @@ public:
         }
         return true;
     }
-    void terminarManager() override { g_modoManager.shutdown(); }
+    void terminarManager() override
+    {
+        g_modoManager.shutdown();
+        setFabricaSesionCarrera(nullptr);
+    }
     std::string motivoFalloManager() const override { return motivo_; }
     void mensaje(plataforma::Ventana* propietario, const char* texto) override
     {

@@ -30,7 +30,7 @@ const char* getCarpetaInstalacionCarrera()
     return carpetaInstalacion().c_str();
 }
 
-std::unique_ptr<CSesionCarrera> crearSesionCarrera(bool musica, bool comentarios)
+std::unique_ptr<CInterfazSesionCarrera> crearSesionCarrera(bool musica, bool comentarios)
 {
     if (fabrica())
         return fabrica()(musica, comentarios);

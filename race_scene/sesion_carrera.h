@@ -9,9 +9,9 @@
 class CInterfazContextoCarrera;
 class CResultadoEtapa;
 
-class CSesionCarrera {
+class CInterfazSesionCarrera {
 public:
-    virtual ~CSesionCarrera() = default;
+    virtual ~CInterfazSesionCarrera() = default;
 
     // False when the race could not be built; finalizar still undoes what was built.
     virtual bool iniciar(const char* carpetaInstalacion, const CInterfazContextoCarrera* contexto, bool objetos,
@@ -26,20 +26,20 @@ public:
     virtual void finalizar() = 0;
 };
 
-using FabricaSesionCarrera = std::function<std::unique_ptr<CSesionCarrera>(bool musica, bool comentarios)>;
+using FabricaSesionCarrera = std::function<std::unique_ptr<CInterfazSesionCarrera>(bool musica, bool comentarios)>;
 
 // The install folder the race reads its files under ("" until start-up sets it: the current folder).
 void setCarpetaInstalacionCarrera(const char* carpeta);
 const char* getCarpetaInstalacionCarrera();
 
 // A driver from the factory start-up set, else the stand-in below.
-std::unique_ptr<CSesionCarrera> crearSesionCarrera(bool musica, bool comentarios);
+std::unique_ptr<CInterfazSesionCarrera> crearSesionCarrera(bool musica, bool comentarios);
 // An empty factory brings the stand-in back.
 void setFabricaSesionCarrera(FabricaSesionCarrera fabrica);
 
 // Until the 3D race exists: starts at once, draws nothing, and its first frame finishes the race with the
 // stage-result simulator's result over the given context, which it keeps until finalizar.
-class CSesionCarreraSimulada : public CSesionCarrera {
+class CSesionCarreraSimulada : public CInterfazSesionCarrera {
 public:
     CSesionCarreraSimulada();
     ~CSesionCarreraSimulada() override;

@@ -9,7 +9,7 @@
 
 class CCronometro;
 class CContextoCarrera;
-class CSesionCarrera;
+class CInterfazSesionCarrera;
 class CResultadoEtapa;
 
 class CPantallaSimulador : public CPantalla {
@@ -37,7 +37,7 @@ private:
 
     bool activa_ = true;
     std::unique_ptr<CCronometro> cronometro_;
-    std::unique_ptr<CSesionCarrera> sesion_;
+    std::unique_ptr<CInterfazSesionCarrera> sesion_;
     CNavegadorPantallas* navegador_ = nullptr;
     CTemporada* carrera_ = nullptr;
     std::unique_ptr<CContextoCarrera> contexto_;

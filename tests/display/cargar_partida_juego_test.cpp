@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/sistema_ficheros.h"
 #include "juego_prueba.h"
+#include "recorrido_recto.h"
 #include "season/alineacion.h"
 #include "season/carrera.h"
 #include "season/equipo_temporada.h"
@@ -123,6 +126,44 @@ protected:
         ASSERT_TRUE(esperarFrames(3));
         ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
     }
+    // A new career started, the saved one loaded with "Cargar" (its date and race of the day shown at once), then
+    // "Continuar" pressed until the pre-stage screen.
+    void cargarHastaPreEtapa(const std::string& nombre, const Guardada& guardada)
+    {
+        ASSERT_NO_FATAL_FAILURE(nuevaCarrera());
+        ASSERT_NE(texto("Fecha"), guardada.fecha) << "the new career must start on another day than the saved one";
+        ASSERT_TRUE(pulsar("Cargar"));
+        ASSERT_TRUE(esperarDialogos({kDlgCargar})) << sonda().actual;
+        const ControlSonda ficheros = lista("Ficheros");
+        ASSERT_EQ(ficheros.filas, (std::vector<std::vector<std::string>>{{nombre}}));
+        // The only saved career is proposed in the name box; its row is picked as a player would.
+        clicEn(ficheros.x + 8, ficheros.y + kFilaFichero / 2.0);
+        ASSERT_EQ(texto("EditNombre", "EDITBOX"), nombre);
+        ASSERT_TRUE(pulsarEnDialogo("OK"));
+        ASSERT_TRUE(esperarDialogos({kDlgCargar, kMensaje})) << "no message after the load";
+        EXPECT_EQ(texto("<Param2>"), "The career has been loaded.");
+        ASSERT_TRUE(pulsarEnDialogo("OK"));
+        ASSERT_TRUE(esperarDialogos({}));
+        ASSERT_TRUE(esperarFrames(2));
+
+        // The page shows the loaded career at once: its date and its race of the day.
+        ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager)) << sonda().actual;
+        EXPECT_EQ(texto("Fecha"), guardada.fecha);
+        EXPECT_EQ(texto("Carrera"), guardada.carreraDelDia);
+
+        bool preEtapa = false;
+        for (int i = 0; i < 30 && !preEtapa; ++i) {
+            const std::string dia = texto("Fecha");
+            ASSERT_NO_FATAL_FAILURE(continuar());
+            preEtapa = igualesSinMayusculas(sonda().actual, kPreEtapa);
+            if (!preEtapa) {
+                ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager))
+                    << sonda().actual << " after " << dia << "\n" << errores();
+                ASSERT_TRUE(sonda().dialogos.empty()) << texto("<Param1>") << ": " << texto("<Param2>") << " on " << dia;
+            }
+        }
+        ASSERT_TRUE(preEtapa) << "no pre-stage screen within 30 presses";
+    }
     // "Continuar" on the main page, and the frames that show its outcome.
     void continuar()
     {
@@ -161,39 +202,7 @@ TEST_F(CargarPartidaJuego, ASavedCareerLoadedWithCargarReachesThePreStageAndItsS
     Guardada guardada;
     ASSERT_NO_FATAL_FAILURE(guardarCarrera(nombre, guardada));
 
-    ASSERT_NO_FATAL_FAILURE(nuevaCarrera());
-    ASSERT_NE(texto("Fecha"), guardada.fecha) << "the new career must start on another day than the saved one";
-    ASSERT_TRUE(pulsar("Cargar"));
-    ASSERT_TRUE(esperarDialogos({kDlgCargar})) << sonda().actual;
-    const ControlSonda ficheros = lista("Ficheros");
-    ASSERT_EQ(ficheros.filas, (std::vector<std::vector<std::string>>{{nombre}}));
-    // The only saved career is proposed in the name box; its row is picked as a player would.
-    clicEn(ficheros.x + 8, ficheros.y + kFilaFichero / 2.0);
-    ASSERT_EQ(texto("EditNombre", "EDITBOX"), nombre);
-    ASSERT_TRUE(pulsarEnDialogo("OK"));
-    ASSERT_TRUE(esperarDialogos({kDlgCargar, kMensaje})) << "no message after the load";
-    EXPECT_EQ(texto("<Param2>"), "The career has been loaded.");
-    ASSERT_TRUE(pulsarEnDialogo("OK"));
-    ASSERT_TRUE(esperarDialogos({}));
-    ASSERT_TRUE(esperarFrames(2));
-
-    // The page shows the loaded career at once: its date and its race of the day.
-    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager)) << sonda().actual;
-    EXPECT_EQ(texto("Fecha"), guardada.fecha);
-    EXPECT_EQ(texto("Carrera"), guardada.carreraDelDia);
-
-    bool preEtapa = false;
-    for (int i = 0; i < 30 && !preEtapa; ++i) {
-        const std::string dia = texto("Fecha");
-        ASSERT_NO_FATAL_FAILURE(continuar());
-        preEtapa = igualesSinMayusculas(sonda().actual, kPreEtapa);
-        if (!preEtapa) {
-            ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager))
-                << sonda().actual << " after " << dia << "\n" << errores();
-            ASSERT_TRUE(sonda().dialogos.empty()) << texto("<Param1>") << ": " << texto("<Param2>") << " on " << dia;
-        }
-    }
-    ASSERT_TRUE(preEtapa) << "no pre-stage screen within 30 presses";
+    ASSERT_NO_FATAL_FAILURE(cargarHastaPreEtapa(nombre, guardada));
     EXPECT_EQ(texto("Carrera"), guardada.carrera);
     EXPECT_EQ(texto("Etapa"), "1");
 
@@ -239,6 +248,82 @@ TEST_F(CargarPartidaJuego, ASavedCareerLoadedWithCargarReachesThePreStageAndItsS
             esperarFrames(1);
     }
     EXPECT_FALSE(destino.empty()) << "the stage led to " << sonda().actual << "\n" << errores();
+}
+
+// A stage on a 3D course raced in the game: the season's first stage names the straight fixture course, whose
+// tables, geometries (grey road, green ground, blue sky) and file are put into the install folder. "Continuar" on the
+// pre-stage screen starts the race under the simulator screen; its screenshot shows the sky above and the road
+// below; Esc quits the race and the stage is resolved, leading to its standings or a victory screen.
+TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
+{
+    const fs::path inst = instalacion.ruta();
+    const auto recursiva = fs::copy_options::recursive;
+    fs::remove(inst / "scripts");
+    fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", inst / "scripts", recursiva);
+    fs::remove(inst / "gfx");
+    fs::create_directories(inst / "gfx/pistas");
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(RODALIA_INSTALL_DIR) / "gfx"))
+        fs::create_symlink(e.path(), inst / "gfx" / e.path().filename());
+    {
+        CarpetaTemporal mundo;
+        ASSERT_NO_FATAL_FAILURE(sesion_prueba::escribirRecorridoRecto(mundo));
+        CSistemaFicheros::cerrarTodo();
+        fs::copy(mundo / "scripts/piezas", inst / "scripts/piezas", recursiva);
+        fs::copy(mundo / "gfx/geometria", inst / "gfx/geometria", recursiva);
+        fs::copy_file(mundo / "pistas/recta.bin", inst / "gfx/pistas/recta.bin");
+    }
+    const fs::path primera = inst / "scripts/competicion/carrera01.sb";
+    std::string script = leerTexto(primera);
+    const std::string llano = ".TIPO LLAN";
+    const std::size_t i = script.find(llano);
+    ASSERT_NE(i, std::string::npos);
+    script.insert(i + llano.size(), " .SIMULADOR \"gfx/pistas/recta.bin\"");
+    std::ofstream(primera, std::ios::binary | std::ios::trunc) << script;
+
+    const std::string nombre = "SavedCourse";
+    Guardada guardada;
+    ASSERT_NO_FATAL_FAILURE(guardarCarrera(nombre, guardada));
+    ASSERT_NO_FATAL_FAILURE(cargarHastaPreEtapa(nombre, guardada));
+    ASSERT_EQ(texto("Etapa"), "1");
+    ASSERT_TRUE(pulsar("Continuar"));
+    const std::string simulador = "scripts/manager/Simulador.sb";
+    for (int n = 0; n < 600 && !igualesSinMayusculas(sonda().actual, simulador); ++n)
+        esperarFrames(1);
+    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, simulador)) << sonda().actual << "\n" << errores();
+    ASSERT_TRUE(esperarFrames(10));
+    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, simulador)) << "the race ended at once:\n" << errores();
+
+    Imagen imagen;
+    ASSERT_TRUE(captura(0, imagen)) << errores();
+    // Blue over red and green by a clear margin; grey with its channels close and neither dark nor white.
+    auto cielo = [](std::uint32_t c) {
+        const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+        return b > r + 60 && b > g + 30;
+    };
+    auto carretera = [](std::uint32_t c) {
+        const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+        return std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 80 && r < 180;
+    };
+    int arriba = 0, total = 0, abajo = 0;
+    for (int x = 0; x < imagen.ancho; x += 4) {
+        for (int y = 0; y < imagen.alto / 10; y += 4, ++total)
+            arriba += cielo(imagen.en(x, y)) ? 1 : 0;
+        for (int y = imagen.alto / 2; y < imagen.alto; y += 4)
+            abajo += carretera(imagen.en(x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(arriba, total * 9 / 10) << "no sky across the top";
+    EXPECT_GT(abajo, 20) << "no road in the lower half";
+
+    tecla("Escape");
+    std::string destino;
+    for (int n = 0; n < 600 && destino.empty(); ++n) {
+        for (const char* ruta : kTrasEtapa)
+            if (igualesSinMayusculas(sonda().actual, ruta))
+                destino = ruta;
+        if (destino.empty())
+            esperarFrames(1);
+    }
+    EXPECT_FALSE(destino.empty()) << "Esc led to " << sonda().actual << "\n" << errores();
 }
 
 } // namespace

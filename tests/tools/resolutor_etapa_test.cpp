@@ -2,6 +2,8 @@
 // the course of the stage's route events: each result goes to the race's standings, one seed gives one result, and a
 // race that cannot start is an error with no result.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "tools/runner/campo_etapa.h"
 #include "tools/runner/etapa_carrera.h"
 #include "tools/runner/resolutor_etapa.h"
+#include "recorrido_recto.h"
 
 namespace {
 const std::string kCarrera = RODALIA_FUENTES "/tests/tools/carrera/vuelta_corta.sb";
@@ -48,16 +51,6 @@ TOpcionesResolucion opciones(Resolutor r, int semilla)
     return o;
 }
 
-// The finish's riders in order.
-std::vector<int> llegada(const CResultadoEtapa& r)
-{
-    std::vector<int> ids;
-    for (int m = 0; m < r.numMetas(); ++m)
-        if (r.getTipoMeta(m) == EV_MFIN)
-            for (int p = 0; p < r.numLlegadas(m); ++p)
-                ids.push_back(r.getLlegada(p, m).idCiclista);
-    return ids;
-}
 } // namespace
 
 // The whole short race, each stage resolved and handed to the race's standings: the overall classification holds
@@ -77,7 +70,7 @@ TEST_F(ResolutorEtapa, CadaResolutorLlenaLaClasificacionDeLaCarrera)
             int llegados = 0;
             ASSERT_TRUE(resolverEtapa(contexto, e.etapa, opciones(resolutor, 100 + n),
                 [&](const CResultadoEtapa& r) {
-                    llegados = static_cast<int>(llegada(r).size());
+                    llegados = static_cast<int>(ordenLlegada(r).size());
                     carrera->terminarEtapa(&r);
                 },
                 error))
@@ -101,7 +94,7 @@ TEST_F(ResolutorEtapa, UnaSemillaUnResultado)
         auto orden = [&](int semilla) {
             std::vector<int> ids;
             EXPECT_TRUE(resolverEtapa(contexto, e.etapa, opciones(resolutor, semilla),
-                [&](const CResultadoEtapa& r) { ids = llegada(r); }, error))
+                [&](const CResultadoEtapa& r) { ids = ordenLlegada(r); }, error))
                 << error;
             return ids;
         };
@@ -143,11 +136,80 @@ TEST_F(ResolutorEtapa, UnaEtapaSinNadieDaUnResultadoVacio)
         EXPECT_TRUE(resolverEtapa(contexto, e.etapa, opciones(resolutor, 3),
             [&](const CResultadoEtapa& r) {
                 ++llamadas;
-                ids = llegada(r);
+                ids = ordenLlegada(r);
             },
             error))
             << error;
         EXPECT_EQ(llamadas, 1);
         EXPECT_TRUE(ids.empty());
     }
+}
+
+// The race driver races a stage on its 3D course, headless at 512 as the season runner does: the stage ends by
+// itself with every rider arrived or out, and one seed gives one result. A stage without a course file goes to the
+// simulator as in the game; a course that does not load is an error with no result.
+TEST_F(ResolutorEtapa, ElConductorCorreLaEtapaEnSuRecorrido3D)
+{
+    CarpetaTemporal tmp;
+    sesion_prueba::escribirRecorridoRecto(tmp);
+    // The race's GUI script and the simulator's tuning beside the course's tables.
+    tmp.crearCarpeta("scripts/controles");
+    for (const char* f : {"scripts/controles/recursos.dat", "scripts/ModoResultado.ini"})
+        std::filesystem::copy_file(std::string(RODALIA_INSTALL_DIR "/") + f, tmp / f);
+    CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./");
+    std::string script;
+    {
+        std::ifstream f(kCarrera);
+        script.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    auto conRecorrido = [&](const std::string& fichero) {
+        std::string s = script;
+        const std::string llano = ".TIPO LLANO";
+        s.replace(s.find(llano), llano.size(), llano + " .SIMULADOR \"" + fichero + "\"");
+        tmp.escribir("vuelta.sb", s);
+        TEtapaCarrera e;
+        std::string error;
+        EXPECT_TRUE(leerFicheroCarrera(tmp / "vuelta.sb", 1, e, error)) << error;
+        return e;
+    };
+    const TEtapaCarrera e = conRecorrido("pistas/recta.bin");
+    const CContextoEtapaCarrera contexto(e, CContextoCampo::generar(4, 3, 5), -1);
+    std::string error;
+    auto orden = [&](int semilla) {
+        std::vector<int> ids;
+        int fuera = 0;
+        EXPECT_TRUE(resolverEtapa(contexto, e.etapa, opciones(Resolutor::CONDUCTOR, semilla),
+            [&](const CResultadoEtapa& r) {
+                ids = ordenLlegada(r);
+                for (int i = 0; i < contexto.numCiclistas(); ++i)
+                    fuera += r.haTerminado(contexto.getIdCiclista(i)) ? 0 : 1;
+            },
+            error))
+            << error;
+        EXPECT_EQ(static_cast<int>(ids.size()) + fuera, contexto.numCiclistas());
+        return ids;
+    };
+    const std::vector<int> primera = orden(5);
+    EXPECT_FALSE(primera.empty());
+    EXPECT_EQ(orden(5), primera);
+
+    // No course file: the simulator's result for that seed.
+    TEtapaCarrera sin;
+    ASSERT_TRUE(leerFicheroCarrera(kCarrera, 1, sin, error)) << error;
+    const CContextoEtapaCarrera contextoSin(sin, CContextoCampo::generar(4, 3, 5), -1);
+    std::vector<int> simulada, conductor;
+    ASSERT_TRUE(resolverEtapa(contextoSin, sin.etapa, opciones(Resolutor::SIMULADOR, 7),
+        [&](const CResultadoEtapa& r) { simulada = ordenLlegada(r); }, error));
+    ASSERT_TRUE(resolverEtapa(contextoSin, sin.etapa, opciones(Resolutor::CONDUCTOR, 7),
+        [&](const CResultadoEtapa& r) { conductor = ordenLlegada(r); }, error));
+    EXPECT_EQ(conductor, simulada);
+
+    const TEtapaCarrera falta = conRecorrido("pistas/falta.bin");
+    const CContextoEtapaCarrera contextoFalta(falta, CContextoCampo::generar(4, 3, 5), -1);
+    bool llamado = false;
+    EXPECT_FALSE(resolverEtapa(contextoFalta, falta.etapa, opciones(Resolutor::CONDUCTOR, 1),
+        [&](const CResultadoEtapa&) { llamado = true; }, error));
+    EXPECT_EQ(error.rfind("the race driver could not start the stage", 0), 0u) << error;
+    EXPECT_NE(error.find("pistas/falta.bin"), std::string::npos) << error;
+    EXPECT_FALSE(llamado);
 }

@@ -89,7 +89,8 @@ TEST(TemporadaHeadless, ArgumentosErroneos)
         std::string error;
     };
     const Caso casos[] = {
-        {{"--resolver", "dice"}, 1, "--resolver takes simulator or ai, not \"dice\"\n"},
+        {{"--resolver", "dice"}, 1, "--resolver takes simulator, ai or driver, not \"dice\"\n"},
+        {{"--factor", "1024"}, 1, "--factor takes a whole number from 1 to 512, not \"1024\"\n"},
         {{"--trip", "first-class"}, 1, "--trip takes thrifty, default or careless, not \"first-class\"\n"},
         {{"--seed", "0"}, 1, "--seed takes a whole number from 1 to 1000000000, not \"0\"\n"},
         {{"--bogus"}, 1, "unknown option \"--bogus\" (--help lists them)\n"},

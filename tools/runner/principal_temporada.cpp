@@ -31,7 +31,9 @@ constexpr const char* AYUDA =
     "three at each month's end.\n"
     "  --seed N             the season's seed (1; 1 to 1000000000)\n"
     "  --team ID            the player's team by its id (the first team of the database)\n"
-    "  --resolver R         simulator or ai: the stage-result simulator or the race AI headless (simulator)\n"
+    "  --resolver R         simulator, ai or driver: the stage-result simulator, the race AI headless, or the race\n"
+    "                       driver headless on the stage's 3D course (stages without one: the simulator) (simulator)\n"
+    "  --factor N           the race driver's time factor (512; 1 to 512)\n"
     "  --days N             stops after N days (each stage raced or day passed is one); -1 the whole season (-1)\n"
     "  --trip T             the player's programme and trips: thrifty (his plan's races, team bus, category-3\n"
     "                       hotel), default (his plan's races, the trips as the career books them: charter plane,\n"
@@ -201,7 +203,7 @@ void escribirMes(const CTemporada& t, const CFecha& f, std::ostream& salida)
 int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida, std::ostream& errores)
 {
     std::string carpeta = RODALIA_INSTALL_DIR, guardar, cargar, resolutor = "simulator", viaje = "thrifty";
-    int semilla = 1, idEquipo = -1, dias = -1;
+    int semilla = 1, idEquipo = -1, dias = -1, factor = 512;
     bool invariantes = false;
     CLectorOpciones l(args);
     while (l.siguiente()) {
@@ -215,7 +217,9 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
         else if (a == "--team")
             bien = l.numero(idEquipo, 0, 1 << 30);
         else if (a == "--resolver")
-            bien = l.palabra(resolutor, {"simulator", "ai"});
+            bien = l.palabra(resolutor, {"simulator", "ai", "driver"});
+        else if (a == "--factor")
+            bien = l.numero(factor, 1, 512);
         else if (a == "--trip")
             bien = l.palabra(viaje, {"thrifty", "default", "careless"});
         else if (a == "--days")
@@ -243,6 +247,9 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
     CSistemaFicheros::activar();
     for (const char* raiz : {"scripts/", "db/", "gfx/"})
         CSistemaFicheros::agregarRaiz((std::filesystem::path(carpeta) / raiz).string().c_str(), raiz);
+    // The stages' 3D courses are named from the install folder, as in the game.
+    if (resolutor == "driver")
+        CSistemaFicheros::agregarRaiz((std::filesystem::path(carpeta) / "").string().c_str(), "./");
     plataforma::fijarSemillaReloj(static_cast<std::uint32_t>(semilla));
     CTemporada t;
     sembrarDia(t, semilla, CFecha());
@@ -267,7 +274,8 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
     }
     if (codigo == 0) {
         TOpcionesResolucion o;
-        o.resolutor = resolutor == "ai" ? Resolutor::IA : Resolutor::SIMULADOR;
+        o.resolutor = resolutor == "ai" ? Resolutor::IA : resolutor == "driver" ? Resolutor::CONDUCTOR : Resolutor::SIMULADOR;
+        o.factor = factor;
         o.carpeta = carpeta;
         o.invariantes = invariantes;
         const CParticipante* jugador = t.getParticipanteJugador();

@@ -5,9 +5,11 @@
 
 #include "platform/reloj.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
+#include "race_ai/spine/resultado_etapa.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "result_sim/modo_resultado.h"
 #include "season/etapa.h"
+#include "tools/runner/carrera_3d.h"
 #include "tools/runner/corredor_etapa.h"
 #include "tools/runner/etapa_carrera.h"
 #include "tools/runner/principal_etapa.h"
@@ -15,6 +17,7 @@
 #include "tools/runner/texto.h"
 
 namespace {
+constexpr long long MS_PASO_IA = 100;
 constexpr const char* ERROR_INICIO = "the race AI could not start the stage%s%s";
 constexpr const char* ERROR_SIN_FIN = "the race did not end within %d steps";
 constexpr const char* ERROR_INVARIANTE = "step %d: %s";
@@ -64,7 +67,19 @@ void simular(const CInterfazContextoCarrera& contexto, int semilla,
 bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa, const TOpcionesResolucion& opciones,
     const std::function<void(const CResultadoEtapa&)>& terminar, std::string& error)
 {
-    if (opciones.resolutor == Resolutor::SIMULADOR || contexto.getTipoEtapa() == static_cast<int>(TipoEtapa::LIBRE) ||
+    if (opciones.resolutor == Resolutor::CONDUCTOR && contexto.getTipoEtapa() != static_cast<int>(TipoEtapa::LIBRE) &&
+        !contexto.getSimulador().empty()) {
+        TOpcionesCarrera3D o;
+        o.carpeta = opciones.carpeta;
+        o.factor = opciones.factor;
+        o.semilla = std::clamp(opciones.semilla, 1, SEMILLA_MAXIMA);
+        // The race time the race AI alone is given, in frames (a slow frame halves the factor: some to spare).
+        const long long pasos = pasosMaximos(perfilDeTipoEtapa(contexto.getTipoEtapa()),
+            (etapa.getLongitud() + 999) / 1000, std::max(0, contexto.numCiclistas()));
+        o.maxFrames = pasos * MS_PASO_IA / (static_cast<long long>(std::max(1, o.factor)) * o.msFrame) + 100;
+        return correrCarrera3D(contexto, o, terminar, error);
+    }
+    if (opciones.resolutor != Resolutor::IA || contexto.getTipoEtapa() == static_cast<int>(TipoEtapa::LIBRE) ||
         !tieneCarretera(etapa)) {
         simular(contexto, opciones.semilla, terminar);
         return true;
@@ -100,4 +115,14 @@ bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa
         return false;
     }
     return true;
+}
+
+std::vector<int> ordenLlegada(const CResultadoEtapa& resultado)
+{
+    std::vector<int> ids;
+    for (int m = 0; m < resultado.numMetas(); ++m)
+        if (resultado.getTipoMeta(m) == EV_MFIN)
+            for (int p = 0; p < resultado.numLlegadas(m); ++p)
+                ids.push_back(resultado.getLlegada(p, m).idCiclista);
+    return ids;
 }

@@ -4,12 +4,13 @@
 // one result whatever was resolved before.
 #include <functional>
 #include <string>
+#include <vector>
 
 class CEtapa;
 class CInterfazContextoCarrera;
 class CResultadoEtapa;
 
-enum class Resolutor : int { SIMULADOR = 0, IA };
+enum class Resolutor : int { SIMULADOR = 0, IA, CONDUCTOR };
 
 struct TOpcionesResolucion {
     Resolutor resolutor = Resolutor::SIMULADOR;
@@ -20,12 +21,19 @@ struct TOpcionesResolucion {
     std::string ajustes = "scripts/ia+.ini";
     // The race AI's invariants checked after every step; a broken one fails the stage.
     bool invariantes = false;
+    // The race driver's time factor.
+    int factor = 512;
 };
 
 // The stage the context describes (etapa is its script's stage, for the course). The simulator reads its tuning
 // through the file layer, which the caller has set up. The race AI does not race a free stage nor a stage without
 // road (no route events, or none that cover a distance): those go to the simulator whichever resolver is chosen.
 // False with an English error when the race could not start, did not end within its step cap, broke an invariant
-// or gave no result; `terminar` is then not called.
+// or gave no result; `terminar` is then not called. The race driver races the stage on its 3D course (the context's
+// course file, through the file layer) as the game does; a stage without a course file goes to the simulator, as in
+// the game.
 bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa, const TOpcionesResolucion& opciones,
     const std::function<void(const CResultadoEtapa&)>& terminar, std::string& error);
+
+// The ids of the riders at the finish, in their order.
+std::vector<int> ordenLlegada(const CResultadoEtapa& resultado);

@@ -8,6 +8,7 @@
 
 #include "core/sistema_ficheros.h"
 #include "engine/dispositivo_render.h"
+#include "engine/servicios_motor.h"
 #include "engine/sistema_grafico.h"
 #include "entorno_paginas.h"
 #include "gui/graf_perfil.h"
@@ -15,7 +16,11 @@
 #include "manager_ui/paginas/pantalla_pre_etapa.h"
 #include "manager_ui/paginas/pantalla_simulador.h"
 #include "manager_ui/paginas/resolver_etapa.h"
+#include "platform/mensajes.h"
+#include "race_ai/spine/motor_ia.h"
+#include "race_scene/driver/sesion_carrera.h"
 #include "race_scene/sesion_carrera.h"
+#include "recorrido_recto.h"
 #include "result_sim/modo_resultado.h"
 #include "season/clasificaciones.h"
 #include "season/contexto_carrera.h"
@@ -54,7 +59,7 @@ struct RegistroSesion {
     int modoDuranteCarrera = -1;
 };
 
-class CSesionFalsa : public CSesionCarrera {
+class CSesionFalsa : public CInterfazSesionCarrera {
 public:
     CSesionFalsa(RegistroSesion& r, int frames, bool abortar, bool arranca)
         : r_(r), frames_(frames), abortar_(abortar), arranca_(arranca)
@@ -356,6 +361,86 @@ INSTANTIATE_TEST_SUITE_P(Casos, SimuladorTest,
         CasoSimulador{"cannot start", 1, false, false, 2, -1},
         CasoSimulador{"mode row beyond the card", 2, false, true, 7, 1}),
     [](const auto& info) { return std::to_string(info.index); });
+
+// The race driver races the stage with a 3D course on the fixture straight course: at 512 the race ends by itself and
+// its result fills the stage standings; Esc quits it and the stage-result simulator resolves the stage.
+class ConductorTest : public PantallasEtapaTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ConductorTest, LaCarreraLlenaLaClasificacionYEscLaResuelveConElSimulador)
+{
+    const bool esc = GetParam();
+    {
+        // The course's tables, geometries and file written elsewhere (that resets the file layer), then brought in.
+        CarpetaTemporal mundo;
+        sesion_prueba::escribirRecorridoRecto(mundo);
+        const auto copiar = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy(mundo / "scripts/piezas", tmp / "scripts/piezas", copiar);
+        std::filesystem::copy(mundo / "gfx/geometria", tmp / "gfx/geometria", copiar);
+        tmp.crearCarpeta("cursos");
+        std::filesystem::copy_file(mundo / "pistas/recta.bin", tmp / "cursos/etapa2.bin");
+        tmp.crearCarpeta("scripts/controles");
+        std::filesystem::copy_file(RODALIA_INSTALL_DIR "/scripts/controles/recursos.dat",
+            tmp / "scripts/controles/recursos.dat", std::filesystem::copy_options::overwrite_existing);
+        CSistemaFicheros::cerrarTodo();
+        CSistemaFicheros::activar();
+        // The stage names its course "Cursos/Etapa2.bin": a folder of its own.
+        for (const char* raiz : {"scripts/", "db/", "gfx/", "cursos/"})
+            ASSERT_TRUE(CSistemaFicheros::agregarRaiz((tmp / raiz).c_str(), raiz));
+        ASSERT_TRUE(CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./"));
+    }
+    // The scheduler made again over the engine's input service, so that its listeners read the keyboard.
+    destruirGestorEntrada();
+    conectarServiciosMotor();
+    ASSERT_TRUE(crearGestorEntrada());
+    gui = CGestorControles::instancia();
+    montarModulo();
+    enLaVolta();
+    segundaEtapa();
+    setCarpetaInstalacionCarrera(RODALIA_INSTALL_DIR);
+    CSesionCarrera* sesion = nullptr;
+    setFabricaSesionCarrera([&sesion](bool musica, bool comentarios) -> std::unique_ptr<CInterfazSesionCarrera> {
+        auto s = std::make_unique<CSesionCarrera>(musica, comentarios);
+        sesion = s.get();
+        return s;
+    });
+    const CFecha dia = carrera()->getFecha();
+    CCarrera* volta = carrera()->getCarreraActual();
+    const int corredores = CContextoCarrera(carrera()).numCiclistas();
+    ASSERT_GT(corredores, 0);
+    CRegistroErrores informes;
+    ir(rutas::kSimulador);
+    const auto* simulador = dynamic_cast<CPantallaSimulador*>(gp->getRegistro(28).pantalla.get());
+    std::string motivo;
+    for (const std::string& t : informes.textos())
+        if (t.find("SESION CARRERA") != std::string::npos)
+            motivo = t;
+    ASSERT_TRUE(simulador->enCarrera()) << "the course loads and the race starts: " << motivo;
+    ASSERT_TRUE(sesion->getActiva());
+    if (esc) {
+        frame(3);
+        ASSERT_TRUE(sesion->getActiva());
+        mensaje(plataforma::WM_KEYDOWN, plataforma::VK_ESCAPE);
+        frame(1);
+    } else {
+        sesion->setVelocidad(512);
+        for (int i = 0; i < 400 && rutaActual() == rutas::kSimulador; ++i)
+            frame(1);
+    }
+    frame(1);
+    EXPECT_NE(rutaActual(), rutas::kSimulador);
+    EXPECT_TRUE(dia < carrera()->getFecha()) << "the stage result reached the career";
+    if (esc)
+        EXPECT_GT(volta->getClasificaciones()->numIndEtapa(), 0);
+    else
+        EXPECT_EQ(volta->getClasificaciones()->numIndEtapa(), corredores) << "every rider arrived";
+    EXPECT_EQ(getRecorridoCarrera(), nullptr) << "the race torn down";
+    EXPECT_FALSE(motorIA().inicializado());
+    setCarpetaInstalacionCarrera("");
+    desconectarServiciosMotor();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ConductorTest, ::testing::Values(false, true),
+    [](const auto& info) { return info.param ? "esc" : "raced"; });
 
 TEST_F(PantallasEtapaTest, ElSustitutoTerminaConElResultadoDelSimulador)
 {

@@ -1,0 +1,292 @@
+#include "race_scene/driver/sesion_carrera.h"
+
+#include "core/informe_error.h"
+#include "core/tabla_textos.h"
+#include "engine/dispositivo_render.h"
+#include "engine/gestor_fuentes.h"
+#include "engine/sistema_grafico.h"
+#include "frame/gestor_entrada.h"
+#include "platform/reloj.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/motor_ia.h"
+#include "race_scene/course/dibujo_recorrido.h"
+#include "race_scene/course/recorrido_ia.h"
+#include "race_scene/provisionales.h"
+#include "race_ai/spine/interfaz_contexto_carrera.h"
+
+namespace {
+
+std::unique_ptr<CRecorridoCarrera> g_recorrido;
+
+} // namespace
+
+CRecorridoCarrera::CRecorridoCarrera() = default;
+CRecorridoCarrera::~CRecorridoCarrera() = default;
+
+bool CRecorridoCarrera::cargar(const char* fichero, bool objetos)
+{
+    liberar();
+    recursos_ = std::make_unique<CRecursosMotor>();
+    if (!recorrido_.cargar(fichero, objetos, *recursos_)) {
+        recursos_.reset();
+        return false;
+    }
+    dibujo_ = std::make_unique<CDibujoRecorrido>(recorrido_, *recursos_);
+    return true;
+}
+
+void CRecorridoCarrera::liberar()
+{
+    dibujo_.reset();
+    recorrido_.liberar();
+    recursos_.reset();
+}
+
+void CRecorridoCarrera::update(CCamaraBase* camara)
+{
+    if (dibujo_ && camara != nullptr)
+        dibujo_->update(camara);
+}
+
+void CRecorridoCarrera::dibujar(CCamaraBase* camara)
+{
+    if (dibujo_ && camara != nullptr)
+        dibujo_->dibujar(camara);
+}
+
+void CRecorridoCarrera::dibujarCielo(CCamaraBase* camara)
+{
+    if (dibujo_ && camara != nullptr)
+        dibujo_->dibujarCielo(camara);
+}
+
+CRecorridoCarrera* getRecorridoCarrera()
+{
+    return g_recorrido.get();
+}
+
+CSesionCarrera::CSesionCarrera(bool musica, bool comentarios) : musica_(musica), comentarios_(comentarios)
+{
+    if (CGestorEntrada* g = getGestorEntrada())
+        g->destruirMusica();
+}
+
+CSesionCarrera::~CSesionCarrera()
+{
+    if (montada_)
+        finalizar();
+}
+
+bool CSesionCarrera::parar(int paso, const std::string& motivo)
+{
+    reportarErrorFormato("SESION CARRERA: FALLA EL PASO %d: %s", paso, motivo.c_str());
+    return false;
+}
+
+CCamaraBase* CSesionCarrera::camaraActual()
+{
+    CGestorCamarasProvisional* c = CGestorCamarasProvisional::getInstancia();
+    return c != nullptr ? c->getCamaraActual() : nullptr;
+}
+
+void CSesionCarrera::mostrarTextoCarga(const char* codigo)
+{
+    // Start-up runs inside the caller's frame: that frame is ended first and begun again after, so that the text is
+    // shown at once on a black frame of its own and the caller's frame still ends as it began.
+    CDispositivoRender* d = getDispositivoRender();
+    const bool dentro = d != nullptr && d->enEscena();
+    if (dentro)
+        finalizarFrame();
+    iniciarFrame();
+    const int ancho = d != nullptr ? d->getAncho() : 0;
+    const int alto = d != nullptr ? d->getAlto() : 0;
+    CGestorFuentes::escribir(0, 0, float(ancho / 2 - kDesplazamientoTexto), float(alto / 2), "%s",
+        CTablaTextos::getTexto(codigoTexto(codigo)));
+    finalizarFrame();
+    if (dentro)
+        iniciarFrame();
+}
+
+bool CSesionCarrera::nombreSegmentos(const std::string& recorrido, std::string& segmentos)
+{
+    const std::size_t punto = recorrido.rfind('.');
+    if (punto == std::string::npos)
+        return false;
+    segmentos = recorrido.substr(0, punto) + ".seg";
+    return true;
+}
+
+bool CSesionCarrera::iniciar(const char* carpetaInstalacion, const CInterfazContextoCarrera* contexto, bool objetos,
+    bool sombras)
+{
+    montada_ = true;
+    CGestorEntrada* gestor = getGestorEntrada();
+    if (gestor == nullptr || gestor->cargarDefinicionInterfaz(kRutaRecursos) == 0)
+        return parar(1, std::string("NO SE PUEDE CARGAR ") + kRutaRecursos);
+    mostrarTextoCarga("CAR1");
+
+    if (contexto == nullptr)
+        return parar(3, "SIN CONTEXTO DE CARRERA");
+    if (!g_recorrido)
+        g_recorrido = std::make_unique<CRecorridoCarrera>();
+    const std::string fichero = contexto->getSimulador();
+    if (!g_recorrido->cargar(fichero.c_str(), objetos))
+        return parar(3, "NO SE PUEDE CARGAR EL RECORRIDO " + fichero + ": " + g_recorrido->getError());
+    mostrarTextoCarga("CAR2");
+
+    {
+        const CRecorridoIA vista(g_recorrido->getRecorrido());
+        if (!motorIA().iniciar(vista, *contexto, kRutaAjustesIA, carpetaInstalacion != nullptr ? carpetaInstalacion : ""))
+            return parar(5, "LA IA NO ARRANCA (YA INICIADA O SIN AJUSTES)");
+    }
+    motorIA().comenzarCarrera();
+    mostrarTextoCarga("CAR3");
+
+    // Rider models, jerseys and cameras read nothing until their own files and classes exist.
+    if (!CGestorCiclistas3DProvisional::getInstancia()->cargar(contexto, sombras))
+        return parar(10, "NO SE CARGAN LOS CICLISTAS");
+    CGestorCamarasProvisional* camaras = CGestorCamarasProvisional::crear();
+    std::string segmentos;
+    if (!nombreSegmentos(contexto->getSimulador(), segmentos))
+        return parar(12, "EL RECORRIDO " + contexto->getSimulador() + " NO TIENE EXTENSION");
+    camaras->setFicheroSegmentos(segmentos);
+    camaras->leerSegmentos();
+    CRatonCarreraProvisional::getInstancia();
+    interfaz_ = std::make_unique<CInterfazCarreraProvisional>(this, contexto);
+    interfaz_->activo = 1;
+    activa_ = true;
+    interfaz_->setSonidosActivos(comentarios_);
+    interfaz_->anunciarCarrera();
+    return true;
+}
+
+void CSesionCarrera::update(std::uint32_t ms)
+{
+    if (!activa_)
+        return;
+    std::uint32_t dt = ms;
+    if (ms == 0) {
+        plataforma::dormirMs(kMsFrameVacio);
+        dt = kMsFrameVacio;
+    } else if (ms >= kMsFrameLargo && factorTiempo_ >= 2) {
+        // One stall does not throw the race forward at a high factor.
+        factorTiempo_ = std::max(kFactorMinimo, factorTiempo_ / 2);
+        if (factorTiempo_ <= kUmbralSonidos && interfaz_)
+            interfaz_->setSonidosActivos(true);
+        dt = kMsFrameVacio;
+    }
+    CCamaraBase* camara = camaraActual();
+    if (!pausada_)
+        if (CRatonCarreraProvisional::existe())
+            CRatonCarreraProvisional::getInstancia()->actualizar(camara);
+    motorIA().update(static_cast<unsigned>(factorTiempo_) * dt);
+    if (!pausada_) {
+        if (CGestorCamarasProvisional* c = CGestorCamarasProvisional::getInstancia())
+            c->update(dt, factorTiempo_, g_recorrido ? &g_recorrido->getRecorrido() : nullptr);
+        if (CGestorCiclistas3DProvisional::existe())
+            CGestorCiclistas3DProvisional::getInstancia()->actualizar(camara, static_cast<unsigned>(factorTiempo_) * dt);
+        if (g_recorrido)
+            g_recorrido->update(camara);
+    }
+    const CEstadoCarrera* estado = motorIA().getEstado();
+    if (estado != nullptr && estado->haTerminado()) {
+        terminada_ = true;
+        abortada_ = false;
+        activa_ = false;
+    }
+}
+
+void CSesionCarrera::dibujarEscena()
+{
+    if (!activa_ || pausada_)
+        return;
+    CCamaraBase* camara = camaraActual();
+    setCamara(camara);
+    if (g_recorrido)
+        g_recorrido->dibujar(camara);
+    if (CGestorCiclistas3DProvisional::existe())
+        CGestorCiclistas3DProvisional::getInstancia()->dibujar(camara);
+}
+
+void CSesionCarrera::dibujarCielo()
+{
+    if (!activa_ || pausada_)
+        return;
+    if (g_recorrido)
+        g_recorrido->dibujarCielo(camaraActual());
+}
+
+void CSesionCarrera::salir()
+{
+    terminada_ = true;
+    abortada_ = true;
+    activa_ = false;
+}
+
+const CResultadoEtapa* CSesionCarrera::getResultado() const
+{
+    if (!terminada_ || !motorIA().inicializado())
+        return nullptr;
+    return motorIA().getResultado();
+}
+
+void CSesionCarrera::doblarVelocidad()
+{
+    if (!activa_)
+        return;
+    factorTiempo_ *= 2;
+    if (factorTiempo_ > kUmbralModoRapido) {
+        modoRapido_ = true;
+        if (interfaz_)
+            interfaz_->activarModoRapido();
+    }
+    factorTiempo_ = std::min(factorTiempo_, kFactorMaximo);
+    if (factorTiempo_ > kUmbralSonidos && interfaz_)
+        interfaz_->setSonidosActivos(false);
+}
+
+void CSesionCarrera::setVelocidad(int factor)
+{
+    if (!activa_ || factor == 0)
+        return;
+    factorTiempo_ = factor;
+    if (factor == 1 && modoRapido_) {
+        modoRapido_ = false;
+        if (interfaz_)
+            interfaz_->desactivarModoRapido();
+    }
+    if (factorTiempo_ > kUmbralModoRapido) {
+        modoRapido_ = true;
+        if (interfaz_)
+            interfaz_->activarModoRapido();
+    }
+    factorTiempo_ = std::clamp(factorTiempo_, kFactorMinimo, kFactorMaximo);
+    if (interfaz_)
+        interfaz_->setSonidosActivos(factorTiempo_ <= kUmbralSonidos);
+}
+
+void CSesionCarrera::setPausa(bool pausa)
+{
+    if (pausada_ == pausa)
+        return;
+    pausada_ = pausa;
+    if (!pausada_)
+        if (CGestorCamarasProvisional* c = CGestorCamarasProvisional::getInstancia())
+            c->reiniciar(true);
+}
+
+void CSesionCarrera::finalizar()
+{
+    interfaz_.reset();
+    if (CGestorEntrada* g = getGestorEntrada())
+        g->crearMusica();
+    CGestorCamarasProvisional::liberarInstancia();
+    if (g_recorrido) {
+        g_recorrido->liberar();
+        g_recorrido.reset();
+    }
+    CGestorCiclistas3DProvisional::liberarInstancia();
+    CRatonCarreraProvisional::liberarInstancia();
+    motorIA().liberar();
+    montada_ = false;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The race driver's headless surroundings: the GUI system built by the frame scheduler over the recording render
+// device, a small font, loading texts, the race's GUI definition script, and the straight fixture course raced by the
+// real race AI with the install folder's tuning and two teams of three riders.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "../gui/entorno_controles.h"
+#include "core/tabla_textos.h"
+#include "engine/tabla_buffers.h"
+#include "fixtures_ia.h"
+#include "frame/gestor_entrada.h"
+#include "gui/gestor_controles.h"
+#include "race_ai/spine/motor_ia.h"
+#include "race_ai/spine/tipos_carrera.h"
+#include "race_scene/driver/sesion_carrera.h"
+#include "race_scene/provisionales.h"
+#include "recorrido_recto.h"
+
+namespace sesion_prueba {
+
+// A race context whose stage is raced on that course file.
+class ContextoConRecorrido : public CContextoPrueba {
+public:
+    ContextoConRecorrido(CContextoPrueba c, std::string f) : CContextoPrueba(std::move(c)), fichero(std::move(f)) {}
+    const std::string& getSimulador() const override { return fichero; }
+    std::string fichero;
+};
+
+class EntornoSesion : public entorno_gui::EntornoGui {
+protected:
+    void SetUp() override
+    {
+        EntornoGui::SetUp();
+        crearTablaBuffers();
+        escribirRecorridoRecto(tmp);
+        ASSERT_TRUE(CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./"));
+        tmp.escribir("scripts/controles/recursos.dat",
+            "[GLOBAL:global]\n{\n  font = redonda.dat\n}\n[GRUPOS:grupos]\n{\n}\n");
+        tmp.escribir("Strings.txt", "CAR1 a\nCAR2 ab\nCAR3 abb\n");
+        ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+        tmp.escribir("fonts/redonda.tga", entorno_gui::tga32(64, 32, 0xFFFFFFFF));
+        tmp.escribir("fonts/redonda.dat", entorno_gui::fuenteRedonda());
+        CGestorFuentes::crear();
+        CGestorFuentes::agregarRuta("./fonts/");
+        ASSERT_EQ(CGestorFuentes::cargarFuente("redonda.dat"), 0);
+        conectarServicioGui();
+        ASSERT_TRUE(crearGestorEntrada());
+        CMotorIA::fijarSemillas(1234, 5678);
+        CInterfazCarreraProvisional::setObservador([this](const std::string& l) { hud.push_back(l); });
+    }
+    void TearDown() override
+    {
+        CInterfazCarreraProvisional::setObservador(nullptr);
+        sesion.reset();
+        motorIA().liberar();
+        CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
+        destruirGestorEntrada();
+        desconectarServicioGui();
+        CGestorFuentes::liberar();
+        CTablaTextos::liberar();
+        liberarTablaBuffers();
+        EntornoGui::TearDown();
+    }
+
+    bool arrancar(const std::string& fichero = "pistas/recta.bin", bool comentarios = true)
+    {
+        contexto = std::make_unique<ContextoConRecorrido>(contextoDosEquipos(3), fichero);
+        sesion = std::make_unique<CSesionCarrera>(true, comentarios);
+        // What the start reported goes on to any hook the test installed, and shows when the start fails.
+        std::vector<std::string> textos;
+        GanchoError anterior;
+        anterior = instalarGanchoError([&](std::string_view t) {
+            textos.emplace_back(t);
+            if (anterior)
+                anterior(t);
+        });
+        const bool bien = sesion->iniciar(RODALIA_INSTALL_DIR, contexto.get(), true, true);
+        instalarGanchoError(anterior);
+        for (const std::string& t : textos)
+            if (!bien)
+                std::cerr << fichero << ": " << t << "\n";
+        return bien;
+    }
+
+    std::unique_ptr<ContextoConRecorrido> contexto;
+    std::unique_ptr<CSesionCarrera> sesion;
+    std::vector<std::string> hud;
+};
+
+} // namespace sesion_prueba

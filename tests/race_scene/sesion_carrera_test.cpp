@@ -1,0 +1,402 @@
+// The race driver on a fixture course raced by the real race AI, over the recording layer: the start-up steps with
+// their loading frames and stops, the frame's step time, the time factor, pause, the end and the hand-back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/sistema_grafico.h"
+#include "frame/servicios_frame.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/resultado_etapa.h"
+#include "race_scene/course/recorrido_ia.h"
+#include "sesion_carrera_prueba.h"
+
+namespace {
+
+using namespace sesion_prueba;
+
+class SesionCarreraTest : public EntornoSesion {
+protected:
+    int tiempoIA() const { return motorIA().getTiempoTotal(); }
+};
+
+TEST_F(SesionCarreraTest, NothingRunsBeforeStartUpNorAfterTheEnd)
+{
+    CSesionCarrera s(false, false);
+    EXPECT_FALSE(s.getActiva());
+    EXPECT_EQ(s.getFactorTiempo(), 1);
+    const std::uint32_t antes = plataforma::tiempoMs();
+    s.update(0); // would sleep 10 ms
+    s.doblarVelocidad();
+    s.setVelocidad(64);
+    EXPECT_EQ(plataforma::tiempoMs(), antes);
+    EXPECT_EQ(s.getFactorTiempo(), 1);
+    EXPECT_EQ(s.getResultado(), nullptr);
+
+    ASSERT_TRUE(arrancar());
+    sesion->salir();
+    EXPECT_TRUE(sesion->getTerminada());
+    EXPECT_TRUE(sesion->getAbortada());
+    EXPECT_FALSE(sesion->getActiva());
+    // Quit: the AI's stage result all the same; the caller completes the stage.
+    ASSERT_NE(sesion->getResultado(), nullptr);
+    EXPECT_EQ(sesion->getResultado(), motorIA().getResultado());
+    const int t = tiempoIA();
+    sesion->update(100);
+    EXPECT_EQ(tiempoIA(), t);
+}
+
+// The menu music stops while the race is built and comes back when it is torn down.
+TEST_F(SesionCarreraTest, TheMenuMusicStopsForTheRace)
+{
+    struct Musica : CServicioMusica {
+        void update() override {}
+    };
+    serviciosFrame().crearMusica = [] { return std::make_unique<Musica>(); };
+    getGestorEntrada()->crearMusica();
+    ASSERT_NE(getGestorEntrada()->getMusica(), nullptr);
+    ASSERT_TRUE(arrancar());
+    EXPECT_EQ(getGestorEntrada()->getMusica(), nullptr);
+    sesion->finalizar();
+    EXPECT_NE(getGestorEntrada()->getMusica(), nullptr);
+    serviciosFrame().crearMusica = nullptr;
+}
+
+// One frame: (factor before, elapsed ms) -> (factor after, AI ms, ms slept, the HUD's sounds switched on).
+TEST_F(SesionCarreraTest, AFrameStepsTheRaceByTheFactor)
+{
+    struct Caso {
+        int factor;
+        std::uint32_t ms;
+        int factorDespues;
+        int avanceIA;
+        std::uint32_t dormido;
+        bool sonidos;
+    };
+    const Caso casos[] = {
+        {4, 0, 4, 40, 10, false},     // a 0-ms frame sleeps and counts 10
+        {16, 250, 8, 80, 0, true},    // a long frame halves the factor and counts 10
+        {1, 250, 1, 250, 0, false},   // at factor 1 it keeps its length
+        {2, 201, 1, 10, 0, true},     // the first long length
+        {32, 250, 16, 160, 0, false}, // still above 8: sounds stay off
+        {8, 200, 8, 1600, 0, false},  // 200 ms is not long
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(arrancar()) << c.factor;
+        sesion->setVelocidad(c.factor);
+        hud.clear();
+        const int t = tiempoIA();
+        const std::uint32_t reloj = plataforma::tiempoMs();
+        sesion->update(c.ms);
+        EXPECT_EQ(sesion->getFactorTiempo(), c.factorDespues) << c.factor << " " << c.ms;
+        EXPECT_EQ(tiempoIA() - t, c.avanceIA) << c.factor << " " << c.ms;
+        EXPECT_EQ(plataforma::tiempoMs() - reloj, c.dormido) << c.factor << " " << c.ms;
+        EXPECT_EQ(hud == std::vector<std::string>{"setSonidosActivos 1"}, c.sonidos) << c.factor << " " << c.ms;
+        sesion->finalizar();
+    }
+}
+
+TEST_F(SesionCarreraTest, DoublingClampsAtTheTopAndFastModePausesTheScene)
+{
+    struct Caso {
+        int desde;
+        int hasta;
+        bool rapido;
+        std::vector<std::string> llamadas;
+    };
+    const Caso casos[] = {
+        {256, 512, true, {"activarModoRapido", "setSonidosActivos 0"}},
+        {512, 512, true, {"activarModoRapido", "setSonidosActivos 0"}}, // 1024 clamped
+        {16, 32, false, {"setSonidosActivos 0"}},
+        {32, 64, true, {"activarModoRapido", "setSonidosActivos 0"}},
+        {4, 8, false, {}},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(arrancar()) << c.desde;
+        sesion->setVelocidad(c.desde);
+        const bool rapidoAntes = sesion->getModoRapido();
+        hud.clear();
+        sesion->doblarVelocidad();
+        EXPECT_EQ(sesion->getFactorTiempo(), c.hasta) << c.desde;
+        EXPECT_EQ(sesion->getModoRapido(), c.rapido) << c.desde;
+        EXPECT_EQ(sesion->getPausada(), c.rapido) << c.desde;
+        EXPECT_EQ(hud, c.llamadas) << c.desde << (rapidoAntes ? " (fast before)" : "");
+        sesion->finalizar();
+    }
+}
+
+TEST_F(SesionCarreraTest, SettingTheFactor)
+{
+    ASSERT_TRUE(arrancar());
+    sesion->setVelocidad(4);
+    sesion->setVelocidad(0);
+    EXPECT_EQ(sesion->getFactorTiempo(), 4);
+
+    hud.clear();
+    sesion->setVelocidad(1000);
+    EXPECT_EQ(sesion->getFactorTiempo(), 512);
+    EXPECT_TRUE(sesion->getModoRapido());
+    EXPECT_TRUE(sesion->getPausada());
+    EXPECT_EQ(hud, (std::vector<std::string>{"activarModoRapido", "setSonidosActivos 0"}));
+
+    // Between 2 and 32 fast mode stays, and so does the pause.
+    sesion->setVelocidad(16);
+    EXPECT_TRUE(sesion->getModoRapido());
+    EXPECT_TRUE(sesion->getPausada());
+    sesion->setVelocidad(4);
+    EXPECT_TRUE(sesion->getModoRapido());
+    EXPECT_TRUE(sesion->getInterfaz()->getSonidosActivos());
+
+    const int reinicios = CGestorCamarasProvisional::getInstancia()->getReinicios();
+    hud.clear();
+    sesion->setVelocidad(1);
+    EXPECT_FALSE(sesion->getModoRapido());
+    EXPECT_FALSE(sesion->getPausada());
+    EXPECT_EQ(hud, (std::vector<std::string>{"desactivarModoRapido", "setSonidosActivos 1"}));
+    EXPECT_EQ(CGestorCamarasProvisional::getInstancia()->getReinicios(), reinicios + 1);
+
+    // A long frame halves a factor in fast mode but leaves fast mode on.
+    sesion->setVelocidad(64);
+    sesion->update(300);
+    EXPECT_EQ(sesion->getFactorTiempo(), 32);
+    EXPECT_TRUE(sesion->getModoRapido());
+    EXPECT_TRUE(sesion->getPausada());
+}
+
+TEST_F(SesionCarreraTest, UnpausingResetsTheCameraOnlyWhenPaused)
+{
+    ASSERT_TRUE(arrancar());
+    CGestorCamarasProvisional* camaras = CGestorCamarasProvisional::getInstancia();
+    sesion->setPausa(false);
+    EXPECT_EQ(camaras->getReinicios(), 0);
+    sesion->setPausa(true);
+    sesion->setPausa(true);
+    EXPECT_EQ(camaras->getReinicios(), 0);
+    // While paused the AI runs and the scene is neither moved nor drawn.
+    const CVector3D antes = camaras->getCamaraActual()->getPosicion();
+    const int t = tiempoIA();
+    for (int i = 0; i < 20; ++i)
+        sesion->update(100);
+    EXPECT_EQ(tiempoIA() - t, 2000);
+    EXPECT_EQ(camaras->getCamaraActual()->getPosicion(), antes);
+    grabadora->vaciarRegistro();
+    sesion->dibujarCielo();
+    sesion->dibujarEscena();
+    EXPECT_TRUE(grabadora->registro.empty());
+    sesion->setPausa(false);
+    EXPECT_EQ(camaras->getReinicios(), 1);
+}
+
+TEST_F(SesionCarreraTest, TheCameraSegmentFileIsTheCourseNameUpToItsLastPoint)
+{
+    struct Caso {
+        const char* recorrido;
+        const char* segmentos; // null: no name, start-up stops
+    };
+    const Caso casos[] = {
+        {"pistas/etapa01.DAT", "pistas/etapa01.seg"},
+        {"pistas/etapa01.bin", "pistas/etapa01.seg"},
+        {"pistas/a.b.bin", "pistas/a.b.seg"},
+        {"pistas.v2/etapa01", "pistas.seg"}, // the last point wherever it stands
+        {"pistas/etapa01", nullptr},
+        {"", nullptr},
+    };
+    for (const Caso& c : casos) {
+        std::string s = "x";
+        EXPECT_EQ(CSesionCarrera::nombreSegmentos(c.recorrido, s), c.segmentos != nullptr) << c.recorrido;
+        if (c.segmentos != nullptr) {
+            EXPECT_EQ(s, c.segmentos) << c.recorrido;
+        }
+    }
+    // A long name is no trouble.
+    std::string largo(600, 'n'), s;
+    ASSERT_TRUE(CSesionCarrera::nombreSegmentos("pistas/" + largo + ".bin", s));
+    EXPECT_EQ(s, "pistas/" + largo + ".seg");
+
+    ASSERT_TRUE(arrancar());
+    EXPECT_EQ(CGestorCamarasProvisional::getInstancia()->getFicheroSegmentos(), "pistas/recta.seg");
+}
+
+// Start-up inside the caller's frame, as the simulator screen runs it: each loading text on a black frame of its
+// own, presented before the next step, in order; then the HUD gets the option flags and announces the race.
+TEST_F(SesionCarreraTest, StartUpShowsEachLoadingTextOnItsOwnFrame)
+{
+    iniciarFrame();
+    grabadora->vaciarRegistro();
+    grabadora->dibujos.clear();
+    ASSERT_TRUE(arrancar("pistas/recta.bin", false));
+    finalizarFrame();
+    EXPECT_TRUE(sesion->getActiva());
+    EXPECT_EQ(hud, (std::vector<std::string>{"setSonidosActivos 0", "anunciarCarrera"}));
+
+    // The frames the recorder saw: from each iniciarEscena to its presentar, the draws of screen text in it.
+    std::vector<int> textos; // vertices of screen text per presented frame
+    int abiertos = 0, enFrame = 0;
+    for (const std::string& l : grabadora->registro) {
+        if (l == "iniciarEscena") {
+            ++abiertos;
+            enFrame = 0;
+        } else if (l.rfind("dibujarIndexado", 0) == 0 && l.find(" TL ") != std::string::npos) {
+            enFrame += std::stoi(l.substr(l.rfind(' ', l.rfind(' ') - 1) + 1));
+        } else if (l == "presentar") {
+            textos.push_back(enFrame);
+        }
+    }
+    // The caller's frame is ended before the first text and begun again after each: 3 text frames, 4 of the caller.
+    EXPECT_EQ(textos, (std::vector<int>{0, 4, 0, 8, 0, 12, 0}));
+    EXPECT_EQ(abiertos, 6);
+    // Each text at (800 / 2 - 75, 600 / 2): its first glyph's left edge after a 1-pixel bearing.
+    ASSERT_EQ(grabadora->dibujos.size(), 3u);
+    for (const entorno_gui::Dibujo& d : grabadora->dibujos) {
+        float x = 1e9f, y = 1e9f;
+        for (const auto& v : d.vertices) {
+            x = std::min(x, v.x);
+            y = std::min(y, v.y);
+        }
+        EXPECT_NEAR(x, 326.0f, 1.0f);
+        EXPECT_NEAR(y, 300.0f, 1.0f);
+    }
+}
+
+// Each stop returns false at its step, says which through the error hook, and leaves what was built for finalizar;
+// after it the next race starts.
+TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(EntornoSesion&)> preparar;
+        const char* fichero;
+        const char* paso;
+    };
+    CRecorridoPrueba otro({2000}, {{SALIDA, 10}, {LLEGADA, 1500}});
+    const CContextoPrueba otroContexto = contextoDosEquipos(1);
+    const Caso casos[] = {
+        {"no GUI script", [](EntornoSesion&) { CSistemaFicheros::cerrarTodo(); }, "pistas/recta.bin", "PASO 1"},
+        {"no course", nullptr, "pistas/falta.bin", "PASO 3"},
+        {"not a course", nullptr, "pistas/recta.map", "PASO 3"},
+        {"AI already started",
+            [&](EntornoSesion&) { ASSERT_TRUE(motorIA().iniciar(otro, otroContexto, "scripts/ia+.ini", RODALIA_INSTALL_DIR)); },
+            "pistas/recta.bin", "PASO 5"},
+    };
+    for (const Caso& c : casos) {
+        if (c.preparar)
+            c.preparar(*this);
+        CRegistroErrores errores;
+        EXPECT_FALSE(arrancar(c.fichero)) << c.nombre;
+        EXPECT_TRUE(errores.contiene(c.paso)) << c.nombre;
+        EXPECT_FALSE(sesion->getActiva()) << c.nombre;
+        sesion->finalizar();
+        EXPECT_EQ(getRecorridoCarrera(), nullptr) << c.nombre;
+        EXPECT_EQ(CGestorCamarasProvisional::getInstancia(), nullptr) << c.nombre;
+        EXPECT_FALSE(motorIA().inicializado()) << c.nombre;
+        // The file layer back for the cases that took it away.
+        CSistemaFicheros::cerrarTodo();
+        CSistemaFicheros::activar();
+        CSistemaFicheros::agregarRaiz((tmp / "scripts/").c_str(), "scripts/");
+        CSistemaFicheros::agregarRaiz((tmp / "gfx/").c_str(), "gfx/");
+        CSistemaFicheros::agregarRaiz((tmp / "pistas/").c_str(), "pistas/");
+        CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./");
+        EXPECT_TRUE(arrancar()) << c.nombre << ": the next race";
+        sesion->finalizar();
+    }
+}
+
+TEST_F(SesionCarreraTest, TheCourseSurvivesAFailedStartAndIsReused)
+{
+    CRecorridoPrueba otro({2000}, {{SALIDA, 10}, {LLEGADA, 1500}});
+    const CContextoPrueba otroContexto = contextoDosEquipos(1);
+    ASSERT_TRUE(motorIA().iniciar(otro, otroContexto, "scripts/ia+.ini", RODALIA_INSTALL_DIR));
+    EXPECT_FALSE(arrancar());
+    const CRecorridoCarrera* recorrido = getRecorridoCarrera();
+    ASSERT_NE(recorrido, nullptr);
+    EXPECT_TRUE(recorrido->cargado());
+    motorIA().liberar();
+    EXPECT_TRUE(sesion->iniciar(RODALIA_INSTALL_DIR, contexto.get(), true, true));
+    EXPECT_EQ(getRecorridoCarrera(), recorrido);
+    // A driver dropped without finalizar still tears its race down.
+    sesion.reset();
+    EXPECT_EQ(getRecorridoCarrera(), nullptr);
+    EXPECT_FALSE(motorIA().inicializado());
+}
+
+// The camera stand-in follows the AI's camera record from behind and above, and the scene pass draws sky and road
+// through it.
+TEST_F(SesionCarreraTest, TheSceneIsDrawnThroughTheCameraOverTheRace)
+{
+    ASSERT_TRUE(arrancar());
+    sesion->update(100);
+    const CCamaraBase* camara = CGestorCamarasProvisional::getInstancia()->getCamaraActual();
+    const CVector3D& p = camara->getPosicion();
+    const CVector3D& o = *camara->getObjetivo();
+    EXPECT_GT(p.y, o.y);
+    EXPECT_LT(p.z, o.z); // the road runs along +z
+    grabadora->vaciarRegistro();
+    sesion->dibujarCielo();
+    sesion->dibujarEscena();
+    EXPECT_GT(std::count_if(grabadora->registro.begin(), grabadora->registro.end(),
+                  [](const std::string& l) { return l.rfind("dibujarBuffer", 0) == 0; }),
+        1);
+}
+
+// A whole race at 512 in frames of 100 ms ends by itself with every rider arrived or out, with the stage result of
+// the race AI alone on the same course and seeds.
+TEST_F(SesionCarreraTest, AWholeRaceEndsByItselfWithTheResultOfTheAIAlone)
+{
+    ASSERT_TRUE(arrancar());
+    sesion->setVelocidad(512);
+    int frames = 0;
+    while (!sesion->getTerminada() && frames < 2000) {
+        sesion->update(100);
+        ++frames;
+    }
+    ASSERT_TRUE(sesion->getTerminada());
+    EXPECT_FALSE(sesion->getAbortada());
+    const CResultadoEtapa* r = sesion->getResultado();
+    ASSERT_NE(r, nullptr);
+    auto resumen = [&](const CResultadoEtapa& res) {
+        std::string s;
+        for (int m = 0; m < res.numMetas(); ++m) {
+            s += "meta " + std::to_string(res.getTipoMeta(m)) + ":";
+            for (int i = 0; i < res.numLlegadas(m); ++i) {
+                const CLlegadaMeta l = res.getLlegada(i, m);
+                s += " " + std::to_string(l.idCiclista) + "@" + std::to_string(l.tiempo);
+            }
+            s += "\n";
+        }
+        for (int i = 0; i < contexto->numCiclistas(); ++i) {
+            const int id = contexto->getIdCiclista(i);
+            s += std::to_string(id) + (res.haTerminado(id) ? " in " : " out ") + std::to_string(res.getEnergia(id)) +
+                 "\n";
+        }
+        return s;
+    };
+    const std::string conEscena = resumen(*r);
+    int llegados = 0;
+    for (int m = 0; m < r->numMetas(); ++m)
+        if (r->getTipoMeta(m) == EV_MFIN)
+            llegados = r->numLlegadas(m);
+    int fuera = 0;
+    for (int i = 0; i < contexto->numCiclistas(); ++i)
+        fuera += r->haTerminado(contexto->getIdCiclista(i)) ? 0 : 1;
+    EXPECT_EQ(llegados + fuera, contexto->numCiclistas());
+    EXPECT_GT(llegados, 0);
+    sesion->finalizar();
+
+    // The AI alone, 100 ms a step.
+    CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./");
+    CRecorrido3D recorrido;
+    recorrido_prueba::RecursosPrueba recursos;
+    recursos.mallas["recta.geo"] = 1;
+    ASSERT_TRUE(recorrido.cargar("pistas/recta.bin", true, recursos)) << recorrido.getError();
+    const CRecorridoIA sola(recorrido);
+    CMotorIA motor;
+    ASSERT_TRUE(motor.iniciar(sola, *contexto, "scripts/ia+.ini", RODALIA_INSTALL_DIR));
+    motor.comenzarCarrera();
+    for (int paso = 0; paso < 200000 && !motor.getEstado()->haTerminado(); ++paso)
+        motor.update(CMotorIA::MS_PASO);
+    ASSERT_TRUE(motor.getEstado()->haTerminado());
+    EXPECT_EQ(resumen(*motor.getResultado()), conEscena);
+    motor.liberar();
+}
+
+} // namespace
