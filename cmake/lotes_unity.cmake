@@ -73,8 +73,9 @@ set(rodalia_lotes_race_ai
 )
 set(rodalia_lotes_race_scene
   "course/catalogo_piezas.cpp course/cielo.cpp course/comprobar_recorrido.cpp course/dibujo_recorrido.cpp
-   course/ficheros_carretera.cpp course/lista_texturas.cpp course/pieza_recorrido.cpp course/recorrido3d.cpp"
-  "course/recorrido_ia.cpp course/recursos_motor.cpp course/tipos_recorrido.cpp sesion_carrera.cpp"
+   course/ficheros_carretera.cpp course/lista_texturas.cpp course/pieza_recorrido.cpp driver/sesion_carrera.cpp"
+  "course/recorrido3d.cpp course/recorrido_ia.cpp course/recursos_motor.cpp course/tipos_recorrido.cpp
+   provisionales.cpp sesion_carrera.cpp"
 )
 set(rodalia_lotes_result_sim
   "modo_resultado.cpp parametros_modo_resultado.cpp resolucion_etapa.cpp resultado_etapa_simulada.cpp"
@@ -95,4 +96,6 @@ set(rodalia_lotes_runner
    invariantes.cpp recorrido_etapa.cpp"
   "observador_realismo.cpp principal_etapa.cpp recorrido_generado.cpp resolutor_etapa.cpp revisor_comentario.cpp
    texto.cpp"
+)
+set(rodalia_lotes_runner_3d
 )

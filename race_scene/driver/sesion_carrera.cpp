@@ -28,6 +28,8 @@ bool CRecorridoCarrera::cargar(const char* fichero, bool objetos)
     liberar();
     recursos_ = std::make_unique<CRecursosMotor>();
     if (!recorrido_.cargar(fichero, objetos, *recursos_)) {
+        // A reading that failed halfway still gives back the textures it took.
+        recorrido_.liberar(*recursos_);
         recursos_.reset();
         return false;
     }
@@ -38,7 +40,8 @@ bool CRecorridoCarrera::cargar(const char* fichero, bool objetos)
 void CRecorridoCarrera::liberar()
 {
     dibujo_.reset();
-    recorrido_.liberar();
+    if (recursos_)
+        recorrido_.liberar(*recursos_);
     recursos_.reset();
 }
 

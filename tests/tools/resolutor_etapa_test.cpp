@@ -17,6 +17,7 @@
 #include "tools/runner/campo_etapa.h"
 #include "tools/runner/etapa_carrera.h"
 #include "tools/runner/resolutor_etapa.h"
+#include "tools/runner_3d/carrera_3d.h"
 #include "recorrido_recto.h"
 
 namespace {
@@ -175,6 +176,12 @@ TEST_F(ResolutorEtapa, ElConductorCorreLaEtapaEnSuRecorrido3D)
     const TEtapaCarrera e = conRecorrido("pistas/recta.bin");
     const CContextoEtapaCarrera contexto(e, CContextoCampo::generar(4, 3, 5), -1);
     std::string error;
+    // A program that does not link the race driver refuses to race through it.
+    setCorrerCarrera3D(nullptr);
+    EXPECT_FALSE(resolverEtapa(contexto, e.etapa, opciones(Resolutor::CONDUCTOR, 5),
+        [](const CResultadoEtapa&) { ADD_FAILURE() << "no race, no result"; }, error));
+    EXPECT_EQ(error, "this program cannot race through the race driver");
+    enlazarCarrera3D();
     auto orden = [&](int semilla) {
         std::vector<int> ids;
         int fuera = 0;

@@ -25,7 +25,7 @@
 #include "race_scene/course/recursos_motor.h"
 #include "tools/autor_3d.h"
 #include "tools/runner/campo_etapa.h"
-#include "tools/runner/carrera_3d.h"
+#include "tools/runner_3d/carrera_3d.h"
 #include "tools/runner/resolutor_etapa.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "race_ai/spine/tipos_carrera.h"
 #include "result_sim/modo_resultado.h"
 #include "season/etapa.h"
-#include "tools/runner/carrera_3d.h"
 #include "tools/runner/corredor_etapa.h"
 #include "tools/runner/etapa_carrera.h"
 #include "tools/runner/principal_etapa.h"
@@ -21,6 +20,9 @@ constexpr long long MS_PASO_IA = 100;
 constexpr const char* ERROR_INICIO = "the race AI could not start the stage%s%s";
 constexpr const char* ERROR_SIN_FIN = "the race did not end within %d steps";
 constexpr const char* ERROR_INVARIANTE = "step %d: %s";
+constexpr const char* ERROR_SIN_CONDUCTOR = "this program cannot race through the race driver";
+
+CorrerCarrera3D correrCarrera3D = nullptr;
 
 // A course and a context that live elsewhere.
 class CFuentePrestada : public CFuenteEtapa {
@@ -64,6 +66,11 @@ void simular(const CInterfazContextoCarrera& contexto, int semilla,
 }
 } // namespace
 
+void setCorrerCarrera3D(CorrerCarrera3D correr)
+{
+    correrCarrera3D = correr;
+}
+
 bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa, const TOpcionesResolucion& opciones,
     const std::function<void(const CResultadoEtapa&)>& terminar, std::string& error)
 {
@@ -77,6 +84,10 @@ bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa
         const long long pasos = pasosMaximos(perfilDeTipoEtapa(contexto.getTipoEtapa()),
             (etapa.getLongitud() + 999) / 1000, std::max(0, contexto.numCiclistas()));
         o.maxFrames = pasos * MS_PASO_IA / (static_cast<long long>(std::max(1, o.factor)) * o.msFrame) + 100;
+        if (correrCarrera3D == nullptr) {
+            error = ERROR_SIN_CONDUCTOR;
+            return false;
+        }
         return correrCarrera3D(contexto, o, terminar, error);
     }
     if (opciones.resolutor != Resolutor::IA || contexto.getTipoEtapa() == static_cast<int>(TipoEtapa::LIBRE) ||

@@ -25,6 +25,25 @@ struct TOpcionesResolucion {
     int factor = 512;
 };
 
+// One stage raced through the race driver (tools/runner_3d/carrera_3d.h).
+struct TOpcionesCarrera3D {
+    // Install folder (the race AI's files) and the frames.
+    std::string carpeta;
+    int factor = 512;
+    unsigned msFrame = 100;
+    // Frames before the race is given up.
+    long long maxFrames = 1000000;
+    // Seeds every clock-derived seed and the race AI's.
+    int semilla = 1;
+};
+
+// The race driver's race, which lives in tools/runner_3d so that programs without the race scene (the calibration,
+// the race AI's tests) do not link it. Until a program sets it (enlazarCarrera3D()), the driver resolver is refused
+// with an error.
+using CorrerCarrera3D = bool (*)(const CInterfazContextoCarrera& contexto, const TOpcionesCarrera3D& opciones,
+    const std::function<void(const CResultadoEtapa&)>& terminar, std::string& error);
+void setCorrerCarrera3D(CorrerCarrera3D correr);
+
 // The stage the context describes (etapa is its script's stage, for the course). The simulator reads its tuning
 // through the file layer, which the caller has set up. The race AI does not race a free stage nor a stage without
 // road (no route events, or none that cover a distance): those go to the simulator whichever resolver is chosen.

@@ -1,4 +1,4 @@
-#include "tools/runner/carrera_3d.h"
+#include "tools/runner_3d/carrera_3d.h"
 
 #include <memory>
 

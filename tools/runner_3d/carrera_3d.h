@@ -5,21 +5,15 @@
 #include <functional>
 #include <string>
 
-class CInterfazContextoCarrera;
-class CResultadoEtapa;
-
-struct TOpcionesCarrera3D {
-    // Install folder (the race AI's files) and the frames.
-    std::string carpeta;
-    int factor = 512;
-    unsigned msFrame = 100;
-    // Frames before the race is given up.
-    long long maxFrames = 1000000;
-    // Seeds every clock-derived seed and the race AI's.
-    int semilla = 1;
-};
+#include "tools/runner/resolutor_etapa.h"
 
 // False, with an English error, when the race did not start (the driver's report), or did not end within
 // maxFrames; terminar gets the stage result of a race that ended by itself.
 bool correrCarrera3D(const CInterfazContextoCarrera& contexto, const TOpcionesCarrera3D& opciones,
     const std::function<void(const CResultadoEtapa&)>& terminar, std::string& error);
+
+// Lets the season runner's resolver race through the race driver (Resolutor::CONDUCTOR) in this program.
+inline void enlazarCarrera3D()
+{
+    setCorrerCarrera3D(&correrCarrera3D);
+}
