@@ -601,7 +601,7 @@ bool planificarRecorrido(const CEtapa& etapa, RecorridoFichero& r, std::string& 
     }
 
     // Heights at the pieces' ends, in steps of kPasoSubida: the path that strays least from the profile at its
-    // worst (then in all), found over a band of heights around the profile; bends are flat.
+    // worst (then in all, squared), found over a band of heights around the profile; bends are flat.
     const int n = int(pasos.size());
     constexpr int kBanda = 8;
     const auto objetivo = [&](int punto) { return alturaPerfil(etapa, metroDe(punto)) * 100.0 / kPasoSubida; };
@@ -640,7 +640,9 @@ bool planificarRecorrido(const CEtapa& etapa, RecorridoFichero& r, std::string& 
                     suma += d * d;
                 }
                 const Coste& antes = dp[std::size_t(i)][std::size_t(a)];
-                const Coste c{std::max(antes.peor, peor), antes.suma + suma, a};
+                // A change of height costs a little, so that of two roads as close the one that does not go up
+                // and down for nothing wins (a climb's steps all count the same, however they are spread).
+                const Coste c{std::max(antes.peor, peor), antes.suma + suma + 2.0 * std::abs(y1 - y0), a};
                 if (c < dp[std::size_t(i) + 1][std::size_t(b)])
                     dp[std::size_t(i) + 1][std::size_t(b)] = c;
             }
@@ -836,7 +838,7 @@ bool escribirBytes(const std::string& ruta, const std::function<void(CFlujo&)>& 
 } // namespace
 
 bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta, ResumenRecorridos& resumen,
-    std::string& error)
+    std::string& error, bool comprobar)
 {
     resumen = ResumenRecorridos();
     if (!crearCarpetas(carpeta, error))
@@ -971,6 +973,8 @@ bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta
         }
     }
     CSistemaFicheros::cerrarTodo();
+    if (!comprobar)
+        return true;
     CSistemaFicheros::activar();
     CSistemaFicheros::agregarRaiz("/", "/");
     for (const char* sub : {"scripts/", "gfx/"})
@@ -995,5 +999,6 @@ bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta
             error += (error.empty() ? "" : "\n") + donde + fallos.front() +
                 (fallos.size() > 1 ? " (and " + std::to_string(fallos.size() - 1) + " more)" : "");
     }
+    CSistemaFicheros::cerrarTodo();
     return error.empty();
 }

@@ -57,7 +57,8 @@ struct ResumenRecorridos {
 };
 
 // Writes the pieces and every course of the races under the install folder carpeta (its own path, ending in '/'),
-// then loads each course from there and checks it. False, with error naming the race and the stage, on the first
-// stage that cannot be laid out, a file that cannot be written or a course that fails a check.
+// then (unless told not to) loads each course from there and checks it. False, with error naming the race and the
+// stage: on the first stage that cannot be laid out or file that cannot be written; after all courses are checked,
+// one line for each course that fails a check.
 bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta, ResumenRecorridos& resumen,
-    std::string& error);
+    std::string& error, bool comprobar = true);

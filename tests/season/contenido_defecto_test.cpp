@@ -23,8 +23,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <set>
-#include <string>
 #include <map>
 #include <set>
 #include <string>
