@@ -507,10 +507,9 @@ std::pair<int, int> piezaDePunto(const std::vector<PiezaTrazada>& t, int punto)
     return {k, std::min(punto - t[std::size_t(k)].primerPunto, t[std::size_t(k)].clase.puntos() - 1)};
 }
 
-// Places an object beside (or over) the road at a course point: lateral offset across the road and a turn of the
-// object about the vertical from the road's heading.
-void ponerObjeto(RecorridoFichero& r, const std::vector<PiezaTrazada>& t, int punto, int objeto, float lateral,
-    float giroGrados)
+// Places an object beside (or over) the road at a course point, across the road by lateral, turned with the road:
+// its own x axis lies across the road (the gantry spans it, a billboard faces the riders coming).
+void ponerObjeto(RecorridoFichero& r, const std::vector<PiezaTrazada>& t, int punto, int objeto, float lateral)
 {
     const auto [k, q] = piezaDePunto(t, punto);
     const PiezaTrazada& p = t[std::size_t(k)];
@@ -523,7 +522,7 @@ void ponerObjeto(RecorridoFichero& r, const std::vector<PiezaTrazada>& t, int pu
     o.id = objeto;
     o.posicion = CVector3D(float(local.z * std::sin(a) + local.x * std::cos(a)), local.y,
         float(local.z * std::cos(a) - local.x * std::sin(a)));
-    o.rotacion = CVector3D(0.0f, std::fmod(float(l.rumbo * 180.0 / kPi) + pieza.angulo + giroGrados + 720.0f, 360.0f),
+    o.rotacion = CVector3D(0.0f, std::fmod(float(l.rumbo * 180.0 / kPi) + pieza.angulo + 720.0f, 360.0f),
         0.0f);
     o.texturas = {T_MARCAS};
     pieza.objetos.push_back(std::move(o));
@@ -731,11 +730,11 @@ bool planificarRecorrido(const CEtapa& etapa, RecorridoFichero& r, std::string& 
         const auto [k, q] = piezaDePunto(trazado, global);
         r.metas.push_back({m.tipo, k, q});
         if (m.tipo >= KILOMETRO_1 && m.tipo <= KILOMETROS_20)
-            ponerObjeto(r, trazado, global, O_POSTES, 900.0f, 0.0f);
+            ponerObjeto(r, trazado, global, O_POSTES, 900.0f);
         if (m.tipo == LLEGADA)
-            ponerObjeto(r, trazado, global, O_METAFINAL, 0.0f, 90.0f);
+            ponerObjeto(r, trazado, global, O_METAFINAL, 0.0f);
         if (m.tipo == LLEGADA || m.tipo == SPRINT_ESPECIAL)
-            ponerObjeto(r, trazado, std::max(0, global - 200), O_CARTEL, -1100.0f, 90.0f);
+            ponerObjeto(r, trazado, std::max(0, global - 200), O_CARTEL, -1100.0f);
     }
     return true;
 }
