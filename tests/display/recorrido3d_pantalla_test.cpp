@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -139,6 +137,11 @@ TEST_F(Recorrido3DPantallaTest, CieloArribaCarreteraAbajoYUnAnuncioEnElCartel)
     // Below: asphalt, a verge or grass, not the sky and not the cleared black.
     EXPECT_LT(b8(abajo), 160) << std::hex << abajo;
     EXPECT_GT(r8(abajo) + g8(abajo) + b8(abajo), 90) << std::hex << abajo;
+    // The verges keep the gravel texture their mesh's material names.
+    int grava = 0;
+    for (std::uint32_t px : imagen)
+        grava += pantalla_prueba::cercaRGB(px, 0xFF96876A, 30) ? 1 : 0;
+    EXPECT_GT(grava, 100);
 
     // The billboard before the finish: of the objects showing an advert (in their second part), the one nearest
     // the finish.
@@ -164,15 +167,6 @@ TEST_F(Recorrido3DPantallaTest, CieloArribaCarreteraAbajoYUnAnuncioEnElCartel)
     const CVector3D objetivo(cartel.x, cartel.y + 270, cartel.z);
     dibujar(r, recursos, camara, objetivo);
     EXPECT_GT(pixelesAnuncio(), 200);
-    if (std::getenv("VOLCAR")) {
-        FILE* f = std::fopen("/tmp/cartel65.ppm", "wb");
-        std::fprintf(f, "P6 800 600 255\n");
-        for (std::uint32_t px : imagen) {
-            const unsigned char rgb[3] = {(unsigned char)(px >> 16), (unsigned char)(px >> 8), (unsigned char)px};
-            std::fwrite(rgb, 1, 3, f);
-        }
-        std::fclose(f);
-    }
     r.liberar();
 
     // Without objects the same view shows no advert.
