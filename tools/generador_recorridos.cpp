@@ -70,9 +70,10 @@ int idTerreno(const Clase& c, int lado, int pendiente)
     return 1000 + c.id() * 10 + lado * 3 + pendiente;
 }
 
+// "suelo_r_h2_s03_01": the ground of a road kind ("r" straight, "c" bend), its side and its slope code.
 std::string nombreTerreno(const Clase& c, int lado, int pendiente)
 {
-    return "suelo_" + c.nombre().substr(0, 1) + c.nombre().substr(c.curva ? 5 : 5) + "_" + std::to_string(lado) +
+    return "suelo_" + c.nombre().substr(0, 1) + c.nombre().substr(5) + "_" + std::to_string(lado) +
         std::to_string(pendiente);
 }
 
