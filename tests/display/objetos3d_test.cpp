@@ -37,14 +37,9 @@ protected:
         CSistemaFicheros::cerrarTodo();
         ASSERT_TRUE(CSistemaFicheros::activar());
         ASSERT_TRUE(CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./"));
-        pantalla_prueba::abrirVentanaOpenGL(ventana, procedimientoObjetos3D);
+        pantalla_prueba::abrirEscena3D(ventana, procedimientoObjetos3D, "./tex/");
         ASSERT_FALSE(HasFatalFailure());
         d = getDispositivoRender();
-        crearTablaBuffers();
-        crearEstadisticas();
-        ASSERT_TRUE(crearGestorTexturas(0));
-        getGestorTexturas()->agregarRuta("./tex/");
-        setEstadoInicial();
         escribirFichero();
         camara.setPosicion({0, 0, -1000});
         camara.setObjetivo({0, 0, 0});
@@ -52,13 +47,7 @@ protected:
 
     void TearDown() override
     {
-        liberarGestorTexturas();
-        liberarEstadisticas();
-        liberarTablaBuffers();
-        liberarDispositivoRender();
-        plataforma::destruirVentana(ventana);
-        plataforma::vaciarMensajes();
-        CSistemaFicheros::cerrarTodo();
+        pantalla_prueba::cerrarEscena3D(ventana);
     }
 
     // A cyan texture; a box of 200 about the origin in yellow vertices textured with it (yellow x cyan = green);

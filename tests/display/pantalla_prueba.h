@@ -7,7 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/sistema_ficheros.h"
 #include "engine/dispositivo_render.h"
+#include "engine/estadisticas.h"
+#include "engine/gestor_texturas.h"
+#include "engine/sistema_grafico.h"
+#include "engine/tabla_buffers.h"
 #include "engine/tarjetas_video.h"
 #include "platform/capa_grafica.h"
 #include "platform/ventana.h"
@@ -45,6 +50,33 @@ inline void abrirVentanaOpenGL(plataforma::Ventana*& ventana, plataforma::Proced
     static const CListaTarjetas lista(true);
     ASSERT_TRUE(getDispositivoRender()->iniciarVentana(
         ventana, lista.get(0), lista.get(0).dispositivos[0], plataforma::rectanguloClientePantalla(ventana)));
+}
+
+// The window above with what drawing 3D geometry needs: the buffer table, the statistics, a texture manager looking
+// in carpetaTexturas and the device's initial state.
+inline void abrirEscena3D(
+    plataforma::Ventana*& ventana, plataforma::ProcedimientoVentana procedimiento, const char* carpetaTexturas)
+{
+    abrirVentanaOpenGL(ventana, procedimiento);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    crearTablaBuffers();
+    crearEstadisticas();
+    ASSERT_TRUE(crearGestorTexturas(0));
+    getGestorTexturas()->agregarRuta(carpetaTexturas);
+    setEstadoInicial();
+}
+
+// Undoes abrirEscena3D, and closes the file layer.
+inline void cerrarEscena3D(plataforma::Ventana* ventana)
+{
+    liberarGestorTexturas();
+    liberarEstadisticas();
+    liberarTablaBuffers();
+    liberarDispositivoRender();
+    plataforma::destruirVentana(ventana);
+    plataforma::vaciarMensajes();
+    CSistemaFicheros::cerrarTodo();
 }
 
 } // namespace pantalla_prueba

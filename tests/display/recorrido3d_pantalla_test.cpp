@@ -42,25 +42,14 @@ protected:
         ASSERT_TRUE(CSistemaFicheros::activar());
         for (const char* sub : {"scripts/", "gfx/"})
             ASSERT_TRUE(CSistemaFicheros::agregarRaiz((kInstalacion + sub).c_str(), sub));
-        pantalla_prueba::abrirVentanaOpenGL(ventana, procedimiento);
+        pantalla_prueba::abrirEscena3D(ventana, procedimiento, "gfx/texturas/grandes/");
         ASSERT_FALSE(HasFatalFailure());
         d = getDispositivoRender();
-        crearTablaBuffers();
-        crearEstadisticas();
-        ASSERT_TRUE(crearGestorTexturas(0));
-        getGestorTexturas()->agregarRuta("gfx/texturas/grandes/");
-        setEstadoInicial();
     }
 
     void TearDown() override
     {
-        liberarGestorTexturas();
-        liberarEstadisticas();
-        liberarTablaBuffers();
-        liberarDispositivoRender();
-        plataforma::destruirVentana(ventana);
-        plataforma::vaciarMensajes();
-        CSistemaFicheros::cerrarTodo();
+        pantalla_prueba::cerrarEscena3D(ventana);
     }
 
     void dibujar(CRecorrido3D& r, CRecursosMotor& recursos, const CVector3D& desde, const CVector3D& hacia)
