@@ -6,8 +6,10 @@
 
 int CRecursosMotor::cargarGeometria(const std::string& nombre)
 {
+    // With a device, the textures the file's own materials name are made resident now: the course makes resident
+    // only the textures its records give, and a part that keeps its material's texture would otherwise show none.
     CNodoGeometria nodo;
-    if (!nodo.cargar(CRecorrido3D::kCarpetaGeometria, nombre.c_str(), false))
+    if (!nodo.cargar(CRecorrido3D::kCarpetaGeometria, nombre.c_str(), getDispositivoRender() != nullptr))
         return -1;
     // Every placed copy then shares the file's buffers (headless there is no device and nothing to build).
     if (getDispositivoRender() != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 // Course resources through the engine: geometry files read into geometry nodes from "gfx/geometria/" (their
-// materials' textures registered with the texture manager when there is one), textures registered by file name.
+// materials' textures registered with the texture manager when there is one, and made resident when there is a
+// device), textures registered by file name.
 // Without a texture manager (headless) every texture reads as none.
 #include <string>
 #include <vector>

@@ -219,6 +219,7 @@ TEST_F(ContenidoDefecto, CadaEtapaVaDeSalidaAMetaConAlturasContinuas)
     CTemporada t;
     cargar(t);
     int etapas = 0, llanas = 0, montana = 0, cronos = 0, prologos = 0;
+    std::set<std::string> cursos;
     for (const auto& carrera : t.getCarreras()) {
         const CCarrera& c = *carrera;
         for (int i = 0; i < c.numEtapas(); ++i) {
@@ -226,7 +227,11 @@ TEST_F(ContenidoDefecto, CadaEtapaVaDeSalidaAMetaConAlturasContinuas)
             const CEtapa& e = *c.getEtapa(i);
             ++etapas;
             EXPECT_TRUE(e.getTipo() == 0 || e.getTipo() == 1 || e.getTipo() == 2) << "kind " << e.getTipo();
-            EXPECT_TRUE(e.getSimulador()[0] == '\0') << "a course file the install folder lacks";
+            // The 3D course the build lays out for the stage, one file per stage.
+            const std::string curso = e.textoSimulador();
+            EXPECT_EQ(curso.rfind("gfx/recorridos/", 0), 0u) << curso;
+            EXPECT_TRUE(curso.size() > 4 && curso.compare(curso.size() - 4, 4, ".bin") == 0) << curso;
+            EXPECT_TRUE(cursos.insert(curso).second) << curso << " named twice";
             EXPECT_GT(std::strlen(e.getOrigen()), 2u);
             EXPECT_GT(std::strlen(e.getDestino()), 2u);
             ASSERT_GE(e.numTramos(), 2);
