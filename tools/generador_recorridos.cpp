@@ -994,7 +994,7 @@ bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta
             fallos.push_back(std::move(f));
         if (!recorrido.tieneCielo())
             fallos.push_back("no sky");
-        recorrido.liberar();
+        recorrido.liberar(recursos);
         if (!fallos.empty())
             error += (error.empty() ? "" : "\n") + donde + fallos.front() +
                 (fallos.size() > 1 ? " (and " + std::to_string(fallos.size() - 1) + " more)" : "");

@@ -155,7 +155,7 @@ TEST_F(Recorrido3DPantallaTest, CieloArribaCarreteraAbajoYUnAnuncioEnElCartel)
     const CVector3D objetivo(cartel.x, cartel.y + 270, cartel.z);
     dibujar(r, recursos, camara, objetivo);
     EXPECT_GT(pixelesAnuncio(), 200);
-    r.liberar();
+    r.liberar(recursos);
 
     // Without objects the same view shows no advert.
     CRecursosMotor sin;
@@ -163,7 +163,7 @@ TEST_F(Recorrido3DPantallaTest, CieloArribaCarreteraAbajoYUnAnuncioEnElCartel)
     ASSERT_TRUE(s.cargar((kInstalacion + kCurso).c_str(), false, sin)) << s.getError();
     dibujar(s, sin, camara, objetivo);
     EXPECT_EQ(pixelesAnuncio(), 0);
-    s.liberar();
+    s.liberar(sin);
 }
 
 } // namespace recorrido3d_pantalla

@@ -88,7 +88,7 @@ TEST(CarreraRecorrido3D, LaIACorreEtapasDeLaTemporadaEnSusRecorridos)
         CSistemaFicheros::cerrarTodo();
         const std::string una = correr(e, r, 7);
         EXPECT_EQ(una, correr(e, r, 7));
-        r.liberar();
+        r.liberar(recursos);
     }
 }
 

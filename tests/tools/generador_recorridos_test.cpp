@@ -127,7 +127,7 @@ TEST_F(RecorridosDefecto, CadaEtapaTieneUnRecorridoQueCargaYSigueSusEventos)
             EXPECT_FALSE(meta.getObjetos().empty());
             const int segmentos = r.getNumSegmentos();
             const std::size_t numMetas = metas.size();
-            r.liberar();
+            r.liberar(recursos);
 
             // Without objects: the same road and checkpoints, no object on any piece.
             CRecursosMotor sin;
@@ -137,7 +137,7 @@ TEST_F(RecorridosDefecto, CadaEtapaTieneUnRecorridoQueCargaYSigueSusEventos)
             EXPECT_EQ(s.getMetas().size(), numMetas);
             for (int t = 0; t < s.getNumTerrenos(); ++t)
                 EXPECT_TRUE(s.getTerreno(t).getObjetos().empty());
-            s.liberar();
+            s.liberar(sin);
         }
     EXPECT_EQ(etapas, 118);
 }
