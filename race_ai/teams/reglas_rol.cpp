@@ -367,25 +367,24 @@ bool subiendo(const CCiclista& c)
     return pendienteGrupo(&c) >= PENDIENTE_RAMPA;
 }
 
+constexpr float KM_SUBIDA_DECISIVA = 25.0f;
+// The finale of a road stage whose last climb is still ahead and the finish near: raced as a mountain stage's
+// finale whatever the stage's kind, from the approach (placing, who works, who saves himself) up to its top.
+bool finalConSubida(CEstadoCarrera* e, const CCiclista& c)
+{
+    return c.grupo && !etapaContrarreloj(e) && ultimoPuerto(e, *c.grupo) && kmAMeta(e, *c.grupo) <= KM_SUBIDA_DECISIVA;
+}
+
 // On the stage's last climb with the finish near, the road decides whatever the stage's kind: a short steep climb
 // in a flat stage's finale belongs to the climbers and punchy riders as a mountain finish does.
-constexpr float KM_SUBIDA_DECISIVA = 25.0f;
 bool subidaDecisiva(CEstadoCarrera* e, const CCiclista& c)
 {
-    return c.grupo && !etapaContrarreloj(e) && subiendo(c) && ultimoPuerto(e, *c.grupo) &&
-           kmAMeta(e, *c.grupo) <= KM_SUBIDA_DECISIVA;
+    return subiendo(c) && finalConSubida(e, c);
 }
 
 bool montaniaOSubidaDecisiva(CEstadoCarrera* e, const CCiclista& c)
 {
     return etapaMontania(e) || subidaDecisiva(e, c);
-}
-
-// The finale of a road stage whose last climb is still ahead and the finish near: raced as a mountain stage's
-// finale whatever the stage's kind, from the approach (placing, who works, who saves himself) over its top.
-bool finalConSubida(CEstadoCarrera* e, const CCiclista& c)
-{
-    return c.grupo && !etapaContrarreloj(e) && ultimoPuerto(e, *c.grupo) && kmAMeta(e, *c.grupo) <= KM_SUBIDA_DECISIVA;
 }
 
 bool montaniaPorCarretera(CEstadoCarrera* e, const CCiclista& c)

@@ -337,10 +337,10 @@ TEST(EstadoFisico, SinClavesNoHayDivisionesPorCero) {
 }
 
 TEST_F(EstadoFisicoTest, EnUnaRampaEmpinadaLaMismaVelocidadPideMasEsfuerzo) {
-    // Uphill the work is the height gained per second: at one speed a 9 % ramp asks 9/7 of a 7 % climb's effort
-    // speed, and with the same effort he rides 7/9 as fast. Up to 7 % every climb counts alike, as before.
-    auto c = ciclista();
-    CEstadoFisico& f = c->getEstadoFisico();
+    // Uphill the work is the height gained per second: from 7 % on, at one speed a 9 % ramp asks 9/7 of a 7 % climb's
+    // effort speed, and with the same effort he rides 7/9 as fast. Up to 7 % every climb counts alike.
+    CInitFile empinada(ajustesPrueba({{"fc_pendiente_empinada", "7"}}));
+    CEstadoFisico f(nullptr, kPerfilEstado, &empinada, false);
     f.setEsfuerzoObjetivo(90.0f);
     const float a7 = f.velocidadPosible(7);
     struct Caso {
@@ -355,11 +355,12 @@ TEST_F(EstadoFisicoTest, EnUnaRampaEmpinadaLaMismaVelocidadPideMasEsfuerzo) {
         e.velocidadGrupo = f.velocidadPosible(k.pendiente);
         EXPECT_NEAR(f.esfuerzoRequerido(e), 90.0f, 0.5f) << k.pendiente;
     }
-    // Off (1000): a ramp is any climb.
-    CInitFile sinRampa(ajustesPrueba({{"fc_pendiente_empinada", "1000"}}));
-    CEstadoFisico g(nullptr, kPerfilEstado, &sinRampa, false);
+    // The default file keeps it off (1000): a ramp is any climb.
+    auto c = ciclista();
+    CEstadoFisico& g = c->getEstadoFisico();
     g.setEsfuerzoObjetivo(90.0f);
     EXPECT_FLOAT_EQ(g.velocidadPosible(12), g.velocidadPosible(7));
+    EXPECT_FLOAT_EQ(g.velocidadPosible(7), a7);
 }
 
 TEST_F(EstadoFisicoTest, ContraElRelojCuentaLaCronoYEnRutaElLlano) {
