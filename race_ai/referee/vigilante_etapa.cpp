@@ -407,7 +407,9 @@ bool CVigilanteEtapa::pasoCruce(int i)
     const int cabeza = tabla.puntoAbsoluto(g.POS);
     const int cola = tabla.puntoAbsoluto(g.cola);
     const int punto = metas_[static_cast<size_t>(cruce.meta)].punto;
-    if (cabeza > punto && cola < punto) {
+    // Also once the tail is over: a rider whose record runs a little ahead of the group's tail crosses in the same
+    // step as it, and waiting for the crossing to close would time him seconds late.
+    if (cabeza > punto) {
         for (TMiembroCruce& m : cruce.miembros) {
             if (m.pasado)
                 continue;

@@ -68,6 +68,7 @@ constexpr const char* CLAVE_DOSIFICAR_DELANTE = "fc_dosificar_delante";
 constexpr const char* CLAVE_DOSIFICAR_KMH = "fc_dosificar_kmh";
 constexpr const char* CLAVE_DOSIFICAR_RESERVA = "fc_dosificar_reserva";
 constexpr const char* CLAVE_DOSIFICAR_MINIMO = "fc_dosificar_minimo";
+constexpr const char* CLAVE_PENDIENTE_EMPINADA = "fc_pendiente_empinada";
 
 // Profile slots.
 enum {
@@ -173,6 +174,7 @@ void TAjustesFisicos::leer(const CInitFile& f)
     dosificarKmh = f.getFloat(CLAVE_DOSIFICAR_KMH);
     dosificarReserva = f.getFloat(CLAVE_DOSIFICAR_RESERVA);
     dosificarMinimo = f.getFloat(CLAVE_DOSIFICAR_MINIMO);
+    pendienteEmpinada = f.getFloat(CLAVE_PENDIENTE_EMPINADA);
 }
 
 CEstadoFisico::CEstadoFisico(CCiclista* c, const TPerfilFisico& p, const CInitFile* fichero, bool contrarreloj)
@@ -234,8 +236,11 @@ float CEstadoFisico::factorTerreno(int g) const
     // Against the clock the time-trial rating is what rides the flat: with the flat rating a time trial would be
     // won by the best rouleurs whatever their time-trial rating.
     const float llano = fb[contrarreloj_ ? F_R3 : F_LLANO];
-    if (g > PENDIENTE_FUERTE)
-        return fb[F_SUBIDA];
+    if (g > PENDIENTE_FUERTE) {
+        // Going up, the work is the height gained: on a steeper climb the same speed asks for more.
+        const float pendiente = static_cast<float>(g);
+        return pendiente > aj_.pendienteEmpinada ? fb[F_SUBIDA] * pendiente / aj_.pendienteEmpinada : fb[F_SUBIDA];
+    }
     if (g > 0)
         return std::sqrt(fb[F_SUBIDA] * llano);
     if (g == 0)

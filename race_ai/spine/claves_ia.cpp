@@ -109,6 +109,7 @@ constexpr TClaveIA kClaves[] = {
     {"fc_multiplicador_velocidad", TipoClaveIA::REAL, 0, 10},
     {"fc_n_raciones_inicial", TipoClaveIA::ENTERA, 1, 100},
     {"fc_n_raciones_max", TipoClaveIA::ENTERA, 0, 100},
+    {"fc_pendiente_empinada", TipoClaveIA::REAL, 1, 1000},
     {"fc_tiempo_absorcion", TipoClaveIA::ENTERA, 0, 6000},
     {"fc_tiempo_anti_meneos", TipoClaveIA::ENTERA, 0, 100},
     {"fc_tiempo_base", TipoClaveIA::ENTERA, 0, 100},

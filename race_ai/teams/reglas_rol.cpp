@@ -367,17 +367,34 @@ bool subiendo(const CCiclista& c)
     return pendienteGrupo(&c) >= PENDIENTE_RAMPA;
 }
 
+constexpr float KM_SUBIDA_DECISIVA = 25.0f;
+// The finale of a road stage whose last climb is still ahead and the finish near: raced as a mountain stage's
+// finale whatever the stage's kind, from the approach (placing, who works, who saves himself) up to its top.
+bool finalConSubida(CEstadoCarrera* e, const CCiclista& c)
+{
+    return c.grupo && !etapaContrarreloj(e) && ultimoPuerto(e, *c.grupo) && kmAMeta(e, *c.grupo) <= KM_SUBIDA_DECISIVA;
+}
+
 // On the stage's last climb with the finish near, the road decides whatever the stage's kind: a short steep climb
 // in a flat stage's finale belongs to the climbers and punchy riders as a mountain finish does.
-constexpr float KM_SUBIDA_DECISIVA = 25.0f;
 bool subidaDecisiva(CEstadoCarrera* e, const CCiclista& c)
 {
-    return c.grupo && subiendo(c) && ultimoPuerto(e, *c.grupo) && kmAMeta(e, *c.grupo) <= KM_SUBIDA_DECISIVA;
+    return subiendo(c) && finalConSubida(e, c);
 }
 
 bool montaniaOSubidaDecisiva(CEstadoCarrera* e, const CCiclista& c)
 {
     return etapaMontania(e) || subidaDecisiva(e, c);
+}
+
+bool montaniaPorCarretera(CEstadoCarrera* e, const CCiclista& c)
+{
+    return etapaMontania(e) || finalConSubida(e, c);
+}
+
+bool llanaPorCarretera(CEstadoCarrera* e, const CCiclista& c)
+{
+    return etapaLlana(e) && !finalConSubida(e, c);
 }
 
 // Ratings 0-100.
@@ -575,7 +592,7 @@ bool cansadoGregario(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
     if (!enCarrera(e, c))
         return false;
     // Strong on the day's terrain, or the leader's last domestique: it keeps going.
-    if ((etapaLlana(e) && llano(c) >= 70) || (etapaMontania(e) && subida(c) >= 70))
+    if ((llanaPorCarretera(e, c) && llano(c) >= 70) || (montaniaPorCarretera(e, c) && subida(c) >= 70))
         return false;
     if (liderEnGrupo(c) && gregariosEnGrupo(c, *c.grupo) == 1)
         return false;
@@ -593,7 +610,7 @@ bool cansadoLibre(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool cansadoMetaVolante(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaMontania(e))
+    if (!enCarrera(e, c) || !montaniaPorCarretera(e, c))
         return false;
     if (grupoDeCabeza(e, *c.grupo) && metaVolanteCerca(e, *c.grupo))
         return false;
@@ -602,7 +619,7 @@ bool cansadoMetaVolante(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool cansadoMontania(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaLlana(e))
+    if (!enCarrera(e, c) || !llanaPorCarretera(e, c))
         return false;
     if (grupoDeCabeza(e, *c.grupo) && puertoCerca(e, *c.grupo))
         return false;
@@ -673,7 +690,7 @@ bool vigilarAtaquesMontania(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool vigilarAtaquesLlano(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaLlana(e) || llano(c) < (aMenosDe(e, *c.grupo, DISTANCIA_20KM) ? 80 : 60))
+    if (!enCarrera(e, c) || !llanaPorCarretera(e, c) || llano(c) < (aMenosDe(e, *c.grupo, DISTANCIA_20KM) ? 80 : 60))
         return false;
     darOrden(o, VIGILAR_CORTE);
     return true;
@@ -699,7 +716,7 @@ bool ataquesMontania(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool ataquesLlano(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaLlana(e) || llano(c) < 65)
+    if (!enCarrera(e, c) || !llanaPorCarretera(e, c) || llano(c) < 65)
         return false;
     const float km = kmAMeta(e, *c.grupo);
     if (km < KM_MINIMO_ATAQUE)
@@ -709,7 +726,7 @@ bool ataquesLlano(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool atacarLlanoLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaLlana(e) || !puedeLlegar(e, c) || !enCabeza(c))
+    if (!enCarrera(e, c) || !llanaPorCarretera(e, c) || !puedeLlegar(e, c) || !enCabeza(c))
         return false;
     const float km = kmAMeta(e, *c.grupo);
     if (km < KM_MINIMO_ATAQUE)
@@ -728,7 +745,7 @@ bool atacarMontaniaLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool atacarLlanoMetaVolante(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaLlana(e) || !puedeLlegar(e, c) || !enCabeza(c) ||
+    if (!enCarrera(e, c) || !llanaPorCarretera(e, c) || !puedeLlegar(e, c) || !enCabeza(c) ||
         kmAMeta(e, *c.grupo) < KM_MINIMO_ATAQUE)
         return false;
     return atacar(o, 0.003f);
@@ -794,7 +811,7 @@ bool escapadosMetaVolante(CEstadoCarrera* e, CCiclista& c, CORDEN&)
 
 bool enLlanoLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaLlana(e) || !grupoDeCabeza(e, *c.grupo) || !hayPeloton(*c.grupo))
+    if (!enCarrera(e, c) || !llanaPorCarretera(e, c) || !grupoDeCabeza(e, *c.grupo) || !hayPeloton(*c.grupo))
         return false;
     limpiarOrden(o);
     return true;
@@ -802,7 +819,7 @@ bool enLlanoLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool enMontaniaLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaMontania(e) || !grupoDeCabeza(e, *c.grupo) || enCabeza(c))
+    if (!enCarrera(e, c) || !montaniaPorCarretera(e, c) || !grupoDeCabeza(e, *c.grupo) || enCabeza(c))
         return false;
     darOrden(o, AVANZAR);
     return true;
@@ -835,7 +852,7 @@ bool colocarseSprint(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool autobus(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaMontania(e) || !puertoCerca(e, *c.grupo))
+    if (!enCarrera(e, c) || !montaniaPorCarretera(e, c) || !puertoCerca(e, *c.grupo))
         return false;
     darOrden(o, RETROCEDER);
     return true;
@@ -845,7 +862,7 @@ bool autobus(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool finalMontaniaLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaMontania(e) || !aMenosDe(e, *c.grupo, DISTANCIA_80KM))
+    if (!enCarrera(e, c) || !montaniaPorCarretera(e, c) || !aMenosDe(e, *c.grupo, DISTANCIA_80KM))
         return false;
     if (!enCabeza(c))
         darOrden(o, AVANZAR);
@@ -858,7 +875,7 @@ bool finalMontaniaLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool finalLlanoLider(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
-    if (!enCarrera(e, c) || !etapaLlana(e) || !aMenosDe(e, *c.grupo, DISTANCIA_80KM))
+    if (!enCarrera(e, c) || !llanaPorCarretera(e, c) || !aMenosDe(e, *c.grupo, DISTANCIA_80KM))
         return false;
     const CGrupo& g = *c.grupo;
     const bool enCabezaDeGrupo = enCabeza(c);
@@ -901,7 +918,7 @@ bool marcarContrarios(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 {
     if (!enCarrera(e, c) || !enCabeza(c))
         return false;
-    const bool montania = etapaMontania(e);
+    const bool montania = montaniaPorCarretera(e, c);
     if (montania ? subida(c) < 65 : (llano(c) < 65 || aMenosDe(e, *c.grupo, DISTANCIA_80KM)))
         return false;
     const bool final = aMenosDe(e, *c.grupo, DISTANCIA_80KM);
@@ -936,7 +953,8 @@ bool marcarContrarios(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool actuarFinal(CEstadoCarrera* e, CCiclista& c, CORDEN& o, bool montania, bool casoSprinter, float esfuerzo)
 {
-    if (!enCarrera(e, c) || !(montania ? etapaMontania(e) : etapaLlana(e)) || !aMenosDe(e, *c.grupo, DISTANCIA_80KM))
+    if (!enCarrera(e, c) || !(montania ? montaniaPorCarretera(e, c) : llanaPorCarretera(e, c)) ||
+        !aMenosDe(e, *c.grupo, DISTANCIA_80KM))
         return false;
     const CGrupo& g = *c.grupo;
     const CCiclista* l = liderEnGrupo(c);

@@ -407,6 +407,26 @@ TEST_F(VigilanteTest, CrucesCronometradosYRetiradas) {
     EXPECT_FALSE(estado().haTerminado());
 }
 
+TEST_F(VigilanteTest, ElUltimoDelGrupoSeCronometraCuandoCruza) {
+    // The finish at 3000; rider 1 rides at the back of the group (row 4, his record five points ahead of the tail).
+    // One long step (head 3003 -> 3020) takes him and the tail over the line together: he is timed in that step,
+    // after 1/17 of it (2999 -> 3016), not when the crossing closes once the tail is 200 points past.
+    recorrido = CRecorridoPrueba({2000, 2000}, {{SALIDA, 50}, {LLEGADA, 3000}});
+    const CContextoPrueba contexto = contextoDe(2);
+    ASSERT_TRUE(iniciarConGrupos(contexto, "GRUPO 1 990 36.0 10 : COMPORTAMIENTO 2 0 ACTORES 0 0 0 | 1 0 4 @ ##"));
+    CGrupo& g = *ciclista(0).grupo;
+    vigilante().update();
+    for (int punto : {3003, 3020}) {
+        llevar(g, punto);
+        vigilante().update();
+    }
+    EXPECT_EQ(vigilante().numCruces(), 1);  // still open: the finish waits for the tail to be well past
+    const std::vector<TPaso>& pasos = vigilante().getPasos(1);
+    ASSERT_EQ(pasos.size(), 2u);
+    EXPECT_EQ(pasos[1].ciclista, 1);
+    EXPECT_NEAR(pasos[1].tiempo, 1.0 / 17.0, 1e-9);
+}
+
 TEST_F(VigilanteTest, LlegadaAlFinalDelCaminoYTiemposDePeloton) {
     // The finish is the road's last point: a group standing there can go no further, so its crossing closes and
     // the riders that did not move are timed at the step's start, all at once: one time for the three.

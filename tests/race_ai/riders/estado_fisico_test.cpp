@@ -336,6 +336,33 @@ TEST(EstadoFisico, SinClavesNoHayDivisionesPorCero) {
     f.fuerzaCorte();
 }
 
+TEST_F(EstadoFisicoTest, EnUnaRampaEmpinadaLaMismaVelocidadPideMasEsfuerzo) {
+    // Uphill the work is the height gained per second: from 7 % on, at one speed a 9 % ramp asks 9/7 of a 7 % climb's
+    // effort speed, and with the same effort he rides 7/9 as fast. Up to 7 % every climb counts alike.
+    CInitFile empinada(ajustesPrueba({{"fc_pendiente_empinada", "7"}}));
+    CEstadoFisico f(nullptr, kPerfilEstado, &empinada, false);
+    f.setEsfuerzoObjetivo(90.0f);
+    const float a7 = f.velocidadPosible(7);
+    struct Caso {
+        int pendiente;
+        float proporcion; // of the speed on a 7 % climb
+    };
+    for (const Caso& k : {Caso{5, 1.0f}, Caso{6, 1.0f}, Caso{8, 7.0f / 8.0f}, Caso{9, 7.0f / 9.0f},
+             Caso{14, 0.5f}}) {
+        EXPECT_NEAR(f.velocidadPosible(k.pendiente), a7 * k.proporcion, 0.01f) << k.pendiente;
+        TEntornoFisico e = entorno;
+        e.pendiente = k.pendiente;
+        e.velocidadGrupo = f.velocidadPosible(k.pendiente);
+        EXPECT_NEAR(f.esfuerzoRequerido(e), 90.0f, 0.5f) << k.pendiente;
+    }
+    // The default file keeps it off (1000): a ramp is any climb.
+    auto c = ciclista();
+    CEstadoFisico& g = c->getEstadoFisico();
+    g.setEsfuerzoObjetivo(90.0f);
+    EXPECT_FLOAT_EQ(g.velocidadPosible(12), g.velocidadPosible(7));
+    EXPECT_FLOAT_EQ(g.velocidadPosible(7), a7);
+}
+
 TEST_F(EstadoFisicoTest, ContraElRelojCuentaLaCronoYEnRutaElLlano) {
     // Profile value 1 is the time-trial rating, 4 the flat one.
     auto velocidad = [this](int crono, int llano, bool contrarreloj) {

@@ -261,7 +261,8 @@ TEST(HuecoPermitido, CreceConLaDistanciaHastaSuTope)
 }
 
 // A short steep climb near a flat stage's finish is raced as a mountain finish: on it the free rider watches and
-// attacks as on a mountain; on an earlier climb of the same stage he rides by the flat's rules.
+// attacks as on a mountain; on an earlier climb of the same stage he rides by the flat's rules. From 25 km out, with
+// the last climb ahead, the flat's rules are already left on the approach; 30 km out they still hold.
 TEST_F(ReglasPorSituacionTest, LaUltimaSubidaCercaDeLaMetaSeCorreComoEnMontania)
 {
     recorrido_ = CRecorridoPrueba(std::vector<int>(25, PUNTOS_TRAMO),
@@ -274,18 +275,26 @@ TEST_F(ReglasPorSituacionTest, LaUltimaSubidaCercaDeLaMetaSeCorreComoEnMontania)
         int punto;
         bool ataques;
         const char* regla; // the free rider's
+        bool otra = false; // any rule but that one
     };
     const TCaso casos[] = {
         {"flat, on the last climb, 9 km to go", 222000, false, "Vigilar ataques en montania"},
         {"flat, on the last climb, 9 km to go, the attacks drawn", 222000, true, "Ataques en la montania"},
         {"flat, on the first climb, 47 km to go", 145000, false, "Vigilar ataques en llano"},
         {"flat, on the first climb, 47 km to go, the attacks drawn", 145000, true, "Ataques en llano"},
+        {"flat, 30 km to go, the last climb ahead", 180000, false, "Vigilar ataques en llano"},
+        {"flat, 30 km to go, the last climb ahead, the attacks drawn", 180000, true, "Ataques en llano"},
+        {"flat, 20 km to go, the last climb ahead", 200000, false, "Vigilar ataques en llano", true},
+        {"flat, 20 km to go, the last climb ahead, the attacks drawn", 200000, true, "Ataques en llano", true},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nombre);
         preparar({c.nombre, 0, c.punto, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, c.ataques, {}});
         if (HasFatalFailure())
             return;
-        EXPECT_EQ(reglaElegida(ciclista(2), c.ataques), c.regla);
+        if (c.otra)
+            EXPECT_NE(reglaElegida(ciclista(2), c.ataques), c.regla);
+        else
+            EXPECT_EQ(reglaElegida(ciclista(2), c.ataques), c.regla);
     }
 }
