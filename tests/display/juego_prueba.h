@@ -66,6 +66,14 @@ constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
 constexpr const char* kIndEtapa = "scripts/manager/IndEtapa.sb";
 constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
 constexpr const char* kDlgCargar = "scripts/manager/dlgCargar.sb";
+constexpr const char* kBaseMain = "scripts/manager/BaseMain.sb";
+constexpr const char* kBaseEquipo = "scripts/manager/BaseEquipo.sb";
+constexpr const char* kBaseCorredor = "scripts/manager/BaseCorredor.sb";
+constexpr const char* kBaseDirector = "scripts/manager/BaseDirector.sb";
+constexpr const char* kInfoCarrera = "scripts/manager/InfoCarrera.sb";
+constexpr const char* kInfoEtapa = "scripts/manager/InfoEtapa.sb";
+constexpr const char* kVictoriaEtapa = "scripts/manager/VictoriaEtapa.sb";
+constexpr const char* kVictoriaCarrera = "scripts/manager/VictoriaCarrera.sb";
 
 // The manager lists' rows are as tall as their tallest cell, a 10-pixel line (a flag is as tall), with the scripts'
 // spacing of 2.
@@ -657,10 +665,10 @@ protected:
             for (const fs::directory_entry& e : fs::directory_iterator(instalacion.ruta())) {
                 if (igualesSinMayusculas(e.path().filename().string(), nombre)) {
                     // A loaded machine can take seconds to write it all: it is read again until it reads whole.
-                    for (int intento = 0; intento < 100; ++intento) {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    for (int intento = 0; intento < 300; ++intento) {
                         if (leerBmp(e.path(), imagen))
                             return true;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
                     }
                     return false;
                 }

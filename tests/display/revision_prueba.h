@@ -2,11 +2,15 @@
 // What every manager screen must hold, read from the probe and a screenshot of the same frame: each text whole and
 // inside its box, no text over another, every text readable against what is behind it, an open dialog covering only
 // its own rectangle, and headings over the columns of the lists a player reads. Each check returns the faults it
-// found, one line each, empty when the screen holds.
+// found, one line each, empty when the screen holds. RevisionPrueba runs them all on a screenshot of the game.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -244,5 +248,50 @@ inline std::vector<std::string> encabezados(const Sonda& s, const ControlSonda& 
     }
     return faltas;
 }
+
+// The game driver with a look at each screen: a screenshot of the shown screen, the pointer out of the way, checked as
+// a player reads it.
+class RevisionPrueba : public juego_prueba::JuegoPrueba {
+protected:
+    // debajo is the page as it was drawn before the open dialog came, listas the lists that must have headings. Kept
+    // as nombre.bmp in RODALIA_SCREENS_DIR when that is set.
+    juego_prueba::Imagen revisar(
+        const std::string& nombre, const juego_prueba::Imagen* debajo = nullptr, const std::vector<std::string>& listas = {})
+    {
+        namespace fs = std::filesystem;
+        moverA(4, 4);
+        Imagen imagen;
+        const int n = numCaptura++;
+        EXPECT_TRUE(captura(n, imagen)) << nombre << "\n" << errores();
+        const Sonda s = sonda();
+        const auto informar = [&](const std::vector<std::string>& faltas) {
+            for (const std::string& f : faltas)
+                ADD_FAILURE() << nombre << ": " << f;
+        };
+        informar(textosDentro(s));
+        informar(sinSolapes(s));
+        informar(contrastes(s, imagen));
+        if (debajo != nullptr)
+            informar(dialogoEnSuCaja(s, imagen, *debajo));
+        for (const std::string& l : listas) {
+            const ControlSonda* c = ultimo(s, l, "MULTI_LISTA");
+            if (c == nullptr)
+                ADD_FAILURE() << nombre << ": no list " << l;
+            else
+                informar(encabezados(s, *c));
+        }
+        if (const char* carpeta = std::getenv("RODALIA_SCREENS_DIR")) {
+            char fichero[32];
+            std::snprintf(fichero, sizeof fichero, "default%04d.bmp", n);
+            for (const fs::directory_entry& e : fs::directory_iterator(instalacion.ruta()))
+                if (juego_prueba::igualesSinMayusculas(e.path().filename().string(), fichero))
+                    fs::copy_file(e.path(), fs::path(carpeta) / (nombre + ".bmp"), fs::copy_options::overwrite_existing);
+        }
+        return imagen;
+    }
+
+    // The screenshots taken so far, which numbers the next.
+    int numCaptura = 0;
+};
 
 } // namespace revision_prueba
