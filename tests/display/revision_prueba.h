@@ -1,8 +1,9 @@
 #pragma once
 // What every manager screen must hold, read from the probe and a screenshot of the same frame: each text whole and
-// inside its box, no text over another, every text readable against what is behind it, an open dialog covering only
-// its own rectangle, and headings over the columns of the lists a player reads. Each check returns the faults it
-// found, one line each, empty when the screen holds. RevisionPrueba runs them all on a screenshot of the game.
+// inside its box, a list's pictures apart from the next row's, no text over another, every text readable against what
+// is behind it, an open dialog covering only its own rectangle, and headings over the columns of the lists a player
+// reads. Each check returns the faults it found, one line each, empty when the screen holds. RevisionPrueba runs them
+// all on a screenshot of the game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,6 +134,34 @@ inline std::vector<std::string> textosDentro(const Sonda& s, int barra = 16)
                                  std::to_string(ancho) + ")");
             if (celda.x1 > c.x + c.ancho - barra || celda.y1 > c.y + c.alto + 1)
                 faltas.push_back(donde + " is drawn under the scroll bar or past the list");
+        }
+    }
+    return faltas;
+}
+
+// A list's pictures (flags, bullets: cells without text) keep a clear line between rows: the next row's picture in
+// the same column starts at least one pixel below the end of this row's, so that a column of flags does not read
+// as one block.
+inline std::vector<std::string> iconosSeparados(const Sonda& s)
+{
+    std::vector<std::string> faltas;
+    for (const ControlSonda& c : s.controles) {
+        if (c.tipo != "MULTI_LISTA" || !c.visible)
+            continue;
+        std::map<std::pair<int, int>, const ControlSonda::Celda*> iconos; // by column and row
+        for (const ControlSonda::Celda& celda : c.celdas) {
+            const std::size_t f = std::size_t(celda.fila), k = std::size_t(celda.columna);
+            if (f < c.filas.size() && k < c.filas[f].size() && c.filas[f][k].empty())
+                iconos[{celda.columna, celda.fila}] = &celda;
+        }
+        for (const auto& [clave, celda] : iconos) {
+            const auto siguiente = iconos.find({clave.first, clave.second + 1});
+            if (siguiente != iconos.end() && siguiente->second->y0 < celda->y1 + 1)
+                faltas.push_back("list " + c.nombre + " column " + std::to_string(clave.first) + ": the pictures of rows " +
+                                 std::to_string(clave.second) + " and " + std::to_string(clave.second + 1) +
+                                 " touch (" + std::to_string(celda->y0) + "-" + std::to_string(celda->y1) + " and " +
+                                 std::to_string(siguiente->second->y0) + "-" + std::to_string(siguiente->second->y1) +
+                                 ")");
         }
     }
     return faltas;
@@ -269,6 +298,7 @@ protected:
                 ADD_FAILURE() << nombre << ": " << f;
         };
         informar(textosDentro(s));
+        informar(iconosSeparados(s));
         informar(sinSolapes(s));
         informar(contrastes(s, imagen));
         if (debajo != nullptr)
