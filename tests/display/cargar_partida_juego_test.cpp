@@ -142,7 +142,8 @@ protected:
     // with nine of its riders (the first the leader, the rest domestiques), the days run until a race is current
     // (and that race's stages are resolved until the stage asked for is the day's), and the career is written to
     // the game's saved-career folder.
-    void guardarCarrera(const std::string& nombre, Guardada& g, int idEquipo = -1, int etapa = 1, const std::string& bd = "")
+    void guardarCarrera(
+        const std::string& nombre, Guardada& g, int idEquipo = -1, int etapa = 1, const std::string& bd = "")
     {
         ASSERT_NO_FATAL_FAILURE(abrirInstalacion(bd));
         CTemporada t;
@@ -229,8 +230,10 @@ protected:
             preEtapa = igualesSinMayusculas(sonda().actual, kPreEtapa);
             if (!preEtapa) {
                 ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager))
-                    << sonda().actual << " after " << dia << "\n" << errores();
-                ASSERT_TRUE(sonda().dialogos.empty()) << texto("<Param1>") << ": " << texto("<Param2>") << " on " << dia;
+                    << sonda().actual << " after " << dia << "\n"
+                    << errores();
+                ASSERT_TRUE(sonda().dialogos.empty())
+                    << texto("<Param1>") << ": " << texto("<Param2>") << " on " << dia;
             }
         }
         ASSERT_TRUE(preEtapa) << "no pre-stage screen within 30 presses";
@@ -391,10 +394,10 @@ TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEve
         const char* foto;
         bool conFilas;
     } clasificaciones[] = {{"MontanaEtapa", "stage-mountain", false}, {"SprintsEtapa", "stage-sprints", false},
-        {"RegularidadEtapa", "stage-points", true}, {"EquiposEtapa", "stage-teams", true}, {"IndGeneral", "overall", true},
-        {"MontanaGeneral", "overall-mountain", true}, {"SprintsGeneral", "overall-sprints", true},
-        {"RegularidadGeneral", "overall-points", true}, {"EquiposGeneral", "overall-teams", true},
-        {"CopaMundo", "world-cup", true}};
+        {"RegularidadEtapa", "stage-points", true}, {"EquiposEtapa", "stage-teams", true},
+        {"IndGeneral", "overall", true}, {"MontanaGeneral", "overall-mountain", true},
+        {"SprintsGeneral", "overall-sprints", true}, {"RegularidadGeneral", "overall-points", true},
+        {"EquiposGeneral", "overall-teams", true}, {"CopaMundo", "world-cup", true}};
     for (const auto& c : clasificaciones) {
         const std::string ruta = std::string("scripts/manager/") + c.boton + ".sb";
         ASSERT_NO_FATAL_FAILURE(ir(c.boton, ruta.c_str()));

@@ -376,6 +376,15 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     EXPECT_EQ(texto("Etapa"), "1");
     EXPECT_EQ(ultimoDia, calendario[0][0]) << "the pre-stage screen comes on the race's first day";
     revisar("pre-stage", nullptr, {"SubEquipo"});
+    {
+        // The whole line-up shows, its last rider's row too.
+        const ControlSonda l = lista("SubEquipo");
+        EXPECT_EQ(l.filas.size(), 9u);
+        int ultima = -1;
+        for (const ControlSonda::Celda& c : l.celdas)
+            ultima = std::max(ultima, c.fila);
+        EXPECT_EQ(ultima, 8) << "rows shown of the line-up";
+    }
 
     // The stage is run: its standings come next, after a victory screen if one of the team's riders won.
     ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("Continuar", 300));

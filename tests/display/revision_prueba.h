@@ -157,11 +157,11 @@ inline std::vector<std::string> iconosSeparados(const Sonda& s)
         for (const auto& [clave, celda] : iconos) {
             const auto siguiente = iconos.find({clave.first, clave.second + 1});
             if (siguiente != iconos.end() && siguiente->second->y0 < celda->y1 + 1)
-                faltas.push_back("list " + c.nombre + " column " + std::to_string(clave.first) + ": the pictures of rows " +
-                                 std::to_string(clave.second) + " and " + std::to_string(clave.second + 1) +
-                                 " touch (" + std::to_string(celda->y0) + "-" + std::to_string(celda->y1) + " and " +
-                                 std::to_string(siguiente->second->y0) + "-" + std::to_string(siguiente->second->y1) +
-                                 ")");
+                faltas.push_back("list " + c.nombre + " column " + std::to_string(clave.first) +
+                                 ": the pictures of rows " + std::to_string(clave.second) + " and " +
+                                 std::to_string(clave.second + 1) + " touch (" + std::to_string(celda->y0) + "-" +
+                                 std::to_string(celda->y1) + " and " + std::to_string(siguiente->second->y0) + "-" +
+                                 std::to_string(siguiente->second->y1) + ")");
         }
     }
     return faltas;
@@ -284,8 +284,8 @@ class RevisionPrueba : public juego_prueba::JuegoPrueba {
 protected:
     // debajo is the page as it was drawn before the open dialog came, listas the lists that must have headings. Kept
     // as nombre.bmp in RODALIA_SCREENS_DIR when that is set.
-    juego_prueba::Imagen revisar(
-        const std::string& nombre, const juego_prueba::Imagen* debajo = nullptr, const std::vector<std::string>& listas = {})
+    juego_prueba::Imagen revisar(const std::string& nombre, const juego_prueba::Imagen* debajo = nullptr,
+        const std::vector<std::string>& listas = {})
     {
         namespace fs = std::filesystem;
         moverA(4, 4);
@@ -315,7 +315,8 @@ protected:
             std::snprintf(fichero, sizeof fichero, "default%04d.bmp", n);
             for (const fs::directory_entry& e : fs::directory_iterator(instalacion.ruta()))
                 if (juego_prueba::igualesSinMayusculas(e.path().filename().string(), fichero))
-                    fs::copy_file(e.path(), fs::path(carpeta) / (nombre + ".bmp"), fs::copy_options::overwrite_existing);
+                    fs::copy_file(
+                        e.path(), fs::path(carpeta) / (nombre + ".bmp"), fs::copy_options::overwrite_existing);
         }
         return imagen;
     }
