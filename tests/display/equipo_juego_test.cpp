@@ -1,11 +1,11 @@
-// The team's pages in the real game under Xvfb on the default data, one new career driven by real clicks and keys:
-// the calendar enters the first race; nine riders picked with Shift go into its line-up and "OK" confirms it; a
-// leader is named; train and the third hotel give a total of their two costs; a training day gets a new workout;
-// an offer is typed for another team's rider; and the days then run to the race's pre-stage screen, its first
-// stage's standings and the race's and the stage's pages. The database browser is looked
-// at from the main menu before the career starts. Every screen and dialog met on the way is photographed and checked
-// as a player reads it (texts whole and inside their boxes, none over another, readable colours, dialogs inside their
-// rectangles, headed lists); with RODALIA_SCREENS_DIR set the pictures are kept there (docs/screens/ holds them).
+// The team's pages in the real game under Xvfb on the default data, one new career driven by real clicks and keys: the
+// calendar enters the first race; nine riders picked with Shift go into its line-up and "OK" confirms it; a leader is
+// named; train and the third hotel give a total of their two costs; a training day gets a new workout; an offer is
+// typed for another team's rider; and the days then run to the race's pre-stage screen, its first stage's standings and
+// the race's and the stage's pages. The database browser, the credits and the acknowledgements are looked at from the
+// main menu before the career starts. Every screen and dialog met on the way is photographed and checked as a player
+// reads it (texts whole and inside their boxes, none over another, readable colours, dialogs inside their rectangles,
+// headed lists); with RODALIA_SCREENS_DIR set the pictures are kept there (docs/screens/ holds them).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -152,6 +152,12 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
         ASSERT_NO_FATAL_FAILURE(ir("Equipos", kBaseMain));
     }
     ASSERT_NO_FATAL_FAILURE(ir("Main", kMenu));
+    // The credits and the acknowledgements.
+    ASSERT_NO_FATAL_FAILURE(ir("MainCreditos", kCreditos));
+    revisar("credits");
+    ASSERT_NO_FATAL_FAILURE(ir("OK", kAgradece));
+    revisar("acknowledgements");
+    ASSERT_NO_FATAL_FAILURE(ir("OK", kMenu));
 
     ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
     ASSERT_TRUE(pulsar("1"));

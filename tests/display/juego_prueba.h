@@ -74,6 +74,9 @@ constexpr const char* kInfoCarrera = "scripts/manager/InfoCarrera.sb";
 constexpr const char* kInfoEtapa = "scripts/manager/InfoEtapa.sb";
 constexpr const char* kVictoriaEtapa = "scripts/manager/VictoriaEtapa.sb";
 constexpr const char* kVictoriaCarrera = "scripts/manager/VictoriaCarrera.sb";
+constexpr const char* kCreditos = "scripts/manager/Creditos.sb";
+constexpr const char* kAgradece = "scripts/manager/Agradece.sb";
+constexpr const char* kConfigSim = "scripts/manager/ConfigSimulador.sb";
 
 // The manager lists' rows are as tall as their tallest cell, a 10-pixel line (a flag is as tall), with the scripts'
 // spacing of 2.
