@@ -6,6 +6,7 @@
 #include "engine/gestor_fuentes.h"
 #include "gui/control_grafico.h"
 #include "gui/edit.h"
+#include "gui/graf_perfil.h"
 #include "gui/lista_texto.h"
 #include "gui/multi_lista.h"
 #include "gui/texto.h"
@@ -178,6 +179,28 @@ void control(std::string& s, const CControlPantalla& entrada)
     s += "}";
 }
 
+// A profile's text labels (place names over the line) are texts a player reads too: each follows its graph as a
+// "TEXTO" named after the graph and the label's index.
+void etiquetasPerfil(std::string& s, const GrafPerfil& g)
+{
+    const std::vector<GrafPerfil::Etiqueta>& etiquetas = g.getEtiquetas();
+    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
+        const GrafPerfil::Etiqueta& e = etiquetas[i];
+        const auto* t = e.vivo && *e.vivo ? dynamic_cast<const Texto*>(e.control) : nullptr;
+        if (t == nullptr || t->getIcono() != nullptr)
+            continue;
+        const RectControl& r = t->getRect();
+        s += ",{\"name\":";
+        cadena(s, (std::string(g.getNombre() != nullptr ? g.getNombre() : "") + "/" + std::to_string(i)).c_str());
+        s += ",\"kind\":\"TEXTO\",\"rect\":[" + std::to_string(r.izquierda) + "," + std::to_string(r.superior) + "," +
+             std::to_string(r.ancho) + "," + std::to_string(r.alto) + "]";
+        s += std::string(",\"visible\":") + (visible(t) ? "true" : "false") + ",\"text\":";
+        cadena(s, t->getTexto());
+        tinta(s, *t);
+        s += "}";
+    }
+}
+
 } // namespace
 
 const char* textoMostrado(const CControl* c)
@@ -224,6 +247,8 @@ std::string componerSondaPantallas(const CGestorPantallas& gestor)
                 s += ",";
             primero = false;
             control(s, entrada);
+            if (const auto* g = dynamic_cast<const GrafPerfil*>(entrada.control))
+                etiquetasPerfil(s, *g);
         }
     }
     s += "]}\n";

@@ -1,7 +1,8 @@
 #pragma once
 // The probe file of the manager screens (RODALIA_UI_PROBE): after every frame, one JSON object with the frame
 // number, the current screen's path, the open dialogs and every control of the shown screens with its name, kind,
-// rectangle (in the 800 x 600 logical screen), visibility, text and state. It only reads.
+// rectangle (in the 800 x 600 logical screen), visibility, text and state, a profile graph's text labels after it.
+// It only reads.
 #include <string>
 
 class CControl;

@@ -29,7 +29,9 @@ private:
 class CPaginaInfoEtapa : public CPaginaClasificacion {
 public:
     static constexpr const char* kRuta = "scripts/manager/InfoEtapa.sb";
-    static constexpr unsigned kColorEtiquetas = 0xFF0060F0;
+    // The profile's place names: a light blue that reads on the page's dark body (the darker 0xFF0060F0 gave
+    // 3:1).
+    static constexpr unsigned kColorEtiquetas = 0xFF80B0FF;
 
     // An int parameter is the index of the stage to show; without one the page shows the stage it showed last.
     bool onEntrar(CNavegadorPantallas* navegador, CTemporada* carrera, CValorPantalla parametro) override;

@@ -12,9 +12,6 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kBaseMain = "scripts/manager/BaseMain.sb";
-constexpr const char* kBaseCorredor = "scripts/manager/BaseCorredor.sb";
-
 class NavegadorJuego : public JuegoPrueba {
 protected:
 };

@@ -2,7 +2,10 @@
 // "Continuar" moves the date and the days bring news into the page's lists; a career saved by the career's own
 // operations (the season's first race entered with a valid line-up, the days run to race day), loaded with
 // "Cargar", shows its date and race on the page and reaches the pre-stage screen, whose screenshot draws the
-// stage profile and the teams' jerseys, and whose "Continuar" leads to the stage standings or a victory screen.
+// stage profile and the teams' jerseys, and whose "Continuar" leads to the stage standings or a victory screen. The
+// same game then loads a season played past its first World Cup race, whose standings pages show rows, and a career
+// saved on the fourth of five stages of a race that a team far above the others rides, which shows the stage's and
+// then the race's victory screen. Those screens are checked as a player reads them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +19,10 @@
 
 #include "core/sistema_ficheros.h"
 #include "juego_prueba.h"
+#include "manager_ui/paginas/resolver_etapa.h"
+#include "revision_prueba.h"
+#include "season/copa_mundo.h"
+#include "season/fichero_base_datos.h"
 #include "recorrido_recto.h"
 #include "season/alineacion.h"
 #include "season/carrera.h"
@@ -46,7 +53,7 @@ struct Guardada {
     int equiposEnCarrera = 0;
 };
 
-class CargarPartidaJuego : public JuegoPrueba {
+class CargarPartidaJuego : public revision_prueba::RevisionPrueba {
 protected:
     void TearDown() override
     {
@@ -64,20 +71,90 @@ protected:
         destruirTablaLogotipos();
     }
 
-    // A new career of the install folder's season, made here as the game makes it: the first team is the player's,
-    // it enters the season's first race with nine of its riders (the first the leader, the rest domestiques), the
-    // days run until a race is current, and the career is written to the game's saved-career folder.
-    void guardarCarrera(const std::string& nombre, Guardada& g)
+    // The file layer over the test's install folder, as the game has it; bd, when given, is the folder that holds
+    // the game database ("db/db/dbase.cdb") in place of the install folder's.
+    void abrirInstalacion(const std::string& bd = "")
     {
         liberarTemporada();
         ASSERT_TRUE(CSistemaFicheros::activar());
-        for (const char* carpeta : {"scripts/", "db/", "gfx/"})
-            ASSERT_TRUE(
-                CSistemaFicheros::agregarRaiz((std::string(RODALIA_INSTALL_DIR) + "/" + carpeta).c_str(), carpeta));
+        for (const char* carpeta : {"scripts/", "db/", "gfx/"}) {
+            const std::string raiz =
+                std::string(carpeta) == "db/" && !bd.empty() ? bd + "/db/" : instalacion.ruta() + "/" + carpeta;
+            ASSERT_TRUE(CSistemaFicheros::agregarRaiz(raiz.c_str(), carpeta));
+        }
+    }
+
+    // The default game database with a favourite, written under the folder bd: the first team's riders rated 99 in
+    // everything, every other rider 30, so that the favourite's riders win what they ride. Its id.
+    void baseDatosConFavorito(const fs::path& bd, int& favorito)
+    {
+        ASSERT_NO_FATAL_FAILURE(abrirInstalacion());
+        CFicheroBaseDatos leida;
+        ASSERT_TRUE(leida.leer(CTemporada::kRutaBaseDatos)) << leida.getError();
+        CBaseDatosJuego& tablas = *leida.getBaseDatos();
+        const CEquipoBD* equipo = tablas.primerEquipo();
+        ASSERT_NE(equipo, nullptr);
+        favorito = equipo->getId();
+        const std::vector<int> suyos = equipo->idsCorredores();
+        for (CCorredorBD* c = tablas.primerCorredor(); c != nullptr; c = tablas.siguienteCorredor()) {
+            const int v = std::find(suyos.begin(), suyos.end(), c->getId()) != suyos.end() ? 99 : 30;
+            c->setSubida(v);
+            c->setLlano(v);
+            c->setSprint(v);
+            c->setDescenso(v);
+            c->setCrono(v);
+            c->setCombatividad(v);
+            c->setRegularidad(v);
+            c->setExperiencia(v);
+        }
+        fs::create_directories(bd / "db" / "db");
+        CFicheroBaseDatos escrita;
+        ASSERT_TRUE(escrita.crearParaEscritura((bd / "db" / "db" / "dbase.cdb").c_str())) << escrita.getError();
+        escrita.getBaseDatos()->traspasarDe(tablas);
+        ASSERT_TRUE(escrita.cerrar()) << escrita.getError();
+        liberarTemporada();
+    }
+
+    // Days pass, each race day's stage resolved by the simulator, until parar says so (at most 400 steps).
+    template <typename Parar>
+    static void correrDias(CTemporada& t, Parar parar)
+    {
+        for (int i = 0; i < 400 && !parar(); ++i) {
+            if (t.getCarreraActual() != nullptr) {
+                ASSERT_EQ(t.empezarCarrera(), CTemporada::R_HECHO);
+                ASSERT_TRUE(resolverEtapaConSimulador(&t, nullptr));
+            } else {
+                ASSERT_EQ(t.avanzarDia(), CTemporada::R_HECHO);
+            }
+        }
+        ASSERT_TRUE(parar()) << "still on " << t.getFechaTexto();
+    }
+    // Writes the career to the game's saved-career folder.
+    void escribirPartida(CTemporada& t, const std::string& nombre, Guardada& g)
+    {
+        const fs::path carpeta = fs::path(instalacion.ruta()) / "savegame";
+        fs::create_directories(carpeta);
+        ASSERT_EQ(t.guardarPartida((carpeta / (nombre + ".tch")).c_str()), CTemporada::R_HECHO);
+        g.fecha = t.getFechaTexto();
+        if (t.getCarreraActual() != nullptr)
+            g.carreraDelDia = t.getCarreraActual()->getNombre();
+    }
+
+    // A new career of the install folder's season (its game database from the folder bd when given), made here as
+    // the game makes it: the team (the first when none is given) is the player's, it enters the season's first race
+    // with nine of its riders (the first the leader, the rest domestiques), the days run until a race is current
+    // (and that race's stages are resolved until the stage asked for is the day's), and the career is written to
+    // the game's saved-career folder.
+    void guardarCarrera(
+        const std::string& nombre, Guardada& g, int idEquipo = -1, int etapa = 1, const std::string& bd = "")
+    {
+        ASSERT_NO_FATAL_FAILURE(abrirInstalacion(bd));
         CTemporada t;
         ASSERT_TRUE(t.cargar());
         ASSERT_NE(t.getParticipante(0), nullptr);
-        ASSERT_EQ(t.elegirEquipo("Saved Tester", t.getParticipante(0)->getEquipo()->getId()), CTemporada::R_HECHO);
+        if (idEquipo < 0)
+            idEquipo = t.getParticipante(0)->getEquipo()->getId();
+        ASSERT_EQ(t.elegirEquipo("Saved Tester", idEquipo), CTemporada::R_HECHO);
         CParticipante* jugador = t.getParticipanteJugador();
         const CCarrera* primera = t.getCarrera(0);
         ASSERT_NE(primera, nullptr);
@@ -94,18 +171,92 @@ protected:
         const CAlineacion* alineacion = jugador->getAlineacion(idCarrera);
         ASSERT_NE(alineacion, nullptr);
         ASSERT_TRUE(alineacion->esValida());
-        for (int i = 0; i < 400 && t.getCarreraActual() == nullptr; ++i)
-            ASSERT_EQ(t.avanzarDia(), CTemporada::R_HECHO);
-        ASSERT_NE(t.getCarreraActual(), nullptr);
-
-        const fs::path carpeta = fs::path(instalacion.ruta()) / "savegame";
-        fs::create_directories(carpeta);
-        ASSERT_EQ(t.guardarPartida((carpeta / (nombre + ".tch")).c_str()), CTemporada::R_HECHO);
-        g.fecha = t.getFechaTexto();
-        g.carreraDelDia = t.getCarreraActual()->getNombre();
+        ASSERT_NO_FATAL_FAILURE(correrDias(t, [&] {
+            const CCarrera* actual = t.getCarreraActual();
+            return actual != nullptr && (actual != primera || actual->getNumeroEtapaEnFecha(t.getFecha()) >= etapa);
+        }));
+        ASSERT_NO_FATAL_FAILURE(escribirPartida(t, nombre, g));
         g.carrera = primera->getNombre();
         g.equiposEnCarrera = t.getCarreraActual() == primera ? t.numParticipantesCarrera() : 0;
         liberarTemporada();
+    }
+
+    // A new career of the install folder's season in which the first team enters no race, its days run past the end
+    // of the season's first World Cup race; written to the game's saved-career folder. The race g names is the last
+    // stage race over by then.
+    void guardarTemporada(const std::string& nombre, Guardada& g)
+    {
+        ASSERT_NO_FATAL_FAILURE(abrirInstalacion());
+        CTemporada t;
+        ASSERT_TRUE(t.cargar());
+        ASSERT_NE(t.getParticipante(0), nullptr);
+        ASSERT_EQ(t.elegirEquipo("Saved Tester", t.getParticipante(0)->getEquipo()->getId()), CTemporada::R_HECHO);
+        const CCarrera* copa = nullptr;
+        for (int i = 0; i < t.numCarreras() && copa == nullptr; ++i)
+            if (t.getCarrera(i)->getClase() == CCopaMundo::kClaseCopaMundo)
+                copa = t.getCarrera(i);
+        ASSERT_NE(copa, nullptr);
+        ASSERT_NO_FATAL_FAILURE(correrDias(t, [&] { return *copa->getFechaFin() < t.getFecha(); }));
+        for (int i = 0; i < t.numCarreras(); ++i) {
+            const CCarrera* c = t.getCarrera(i);
+            if (c->numEtapas() > 1 && *c->getFechaFin() < t.getFecha())
+                g.carrera = c->getNombre();
+        }
+        ASSERT_FALSE(g.carrera.empty());
+        ASSERT_NO_FATAL_FAILURE(escribirPartida(t, nombre, g));
+        liberarTemporada();
+    }
+
+    // Loads the saved career of that name by the main page's "Cargar", as a player picks it.
+    void cargar(const std::string& nombre)
+    {
+        ASSERT_TRUE(pulsar("Cargar"));
+        ASSERT_TRUE(esperarDialogos({kDlgCargar})) << sonda().actual;
+        const ControlSonda ficheros = lista("Ficheros");
+        ASSERT_EQ(ficheros.filas, (std::vector<std::vector<std::string>>{{nombre}}));
+        clicEn(ficheros.x + 8, ficheros.y + kFilaFichero / 2.0);
+        ASSERT_EQ(texto("EditNombre", "EDITBOX"), nombre);
+        ASSERT_TRUE(pulsarEnDialogo("OK"));
+        ASSERT_TRUE(esperarDialogos({kDlgCargar, kMensaje})) << "no message after the load";
+        EXPECT_EQ(texto("<Param2>"), "The career has been loaded.");
+        ASSERT_TRUE(pulsarEnDialogo("OK"));
+        ASSERT_TRUE(esperarDialogos({}));
+        ASSERT_TRUE(esperarFrames(2));
+    }
+    // "Continuar" on the main page until the pre-stage screen of the day's stage shows.
+    void hastaPreEtapa()
+    {
+        bool preEtapa = false;
+        for (int i = 0; i < 30 && !preEtapa; ++i) {
+            const std::string dia = texto("Fecha");
+            ASSERT_NO_FATAL_FAILURE(continuar());
+            preEtapa = igualesSinMayusculas(sonda().actual, kPreEtapa);
+            if (!preEtapa) {
+                ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager))
+                    << sonda().actual << " after " << dia << "\n"
+                    << errores();
+                ASSERT_TRUE(sonda().dialogos.empty())
+                    << texto("<Param1>") << ": " << texto("<Param2>") << " on " << dia;
+            }
+        }
+        ASSERT_TRUE(preEtapa) << "no pre-stage screen within 30 presses";
+    }
+    // The pre-stage screen's "Continuar" races the stage; the screen it leads to.
+    std::string correrEtapa()
+    {
+        const std::string desde = sonda().actual;
+        if (!pulsar("Continuar"))
+            return "";
+        for (int i = 0; i < 600; ++i) {
+            const std::string actual = sonda().actual;
+            if (!igualesSinMayusculas(actual, desde)) {
+                esperarFrames(2);
+                dejarCarrera3D();
+                return sonda().actual;
+            }
+            esperarFrames(1);
+        }
+        return sonda().actual;
     }
 
     // Waits until the probe shows these dialogs over the page; false after the time allowed.
@@ -132,37 +283,13 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(nuevaCarrera());
         ASSERT_NE(texto("Fecha"), guardada.fecha) << "the new career must start on another day than the saved one";
-        ASSERT_TRUE(pulsar("Cargar"));
-        ASSERT_TRUE(esperarDialogos({kDlgCargar})) << sonda().actual;
-        const ControlSonda ficheros = lista("Ficheros");
-        ASSERT_EQ(ficheros.filas, (std::vector<std::vector<std::string>>{{nombre}}));
-        // The only saved career is proposed in the name box; its row is picked as a player would.
-        clicEn(ficheros.x + 8, ficheros.y + kFilaFichero / 2.0);
-        ASSERT_EQ(texto("EditNombre", "EDITBOX"), nombre);
-        ASSERT_TRUE(pulsarEnDialogo("OK"));
-        ASSERT_TRUE(esperarDialogos({kDlgCargar, kMensaje})) << "no message after the load";
-        EXPECT_EQ(texto("<Param2>"), "The career has been loaded.");
-        ASSERT_TRUE(pulsarEnDialogo("OK"));
-        ASSERT_TRUE(esperarDialogos({}));
-        ASSERT_TRUE(esperarFrames(2));
+        ASSERT_NO_FATAL_FAILURE(cargar(nombre));
 
         // The page shows the loaded career at once: its date and its race of the day.
         ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager)) << sonda().actual;
         EXPECT_EQ(texto("Fecha"), guardada.fecha);
         EXPECT_EQ(texto("Carrera"), guardada.carreraDelDia);
-
-        bool preEtapa = false;
-        for (int i = 0; i < 30 && !preEtapa; ++i) {
-            const std::string dia = texto("Fecha");
-            ASSERT_NO_FATAL_FAILURE(continuar());
-            preEtapa = igualesSinMayusculas(sonda().actual, kPreEtapa);
-            if (!preEtapa) {
-                ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager))
-                    << sonda().actual << " after " << dia << "\n" << errores();
-                ASSERT_TRUE(sonda().dialogos.empty()) << texto("<Param1>") << ": " << texto("<Param2>") << " on " << dia;
-            }
-        }
-        ASSERT_TRUE(preEtapa) << "no pre-stage screen within 30 presses";
+        ASSERT_NO_FATAL_FAILURE(hastaPreEtapa());
     }
     // "Continuar" on the main page, and the frames that show its outcome.
     void continuar()
@@ -196,7 +323,7 @@ TEST_F(CargarPartidaJuego, ContinuarMovesTheDateAndTheDaysFillTheNewsLists)
     }
 }
 
-TEST_F(CargarPartidaJuego, ASavedCareerLoadedWithCargarReachesThePreStageAndItsStageIsRaced)
+TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEveryStandingsPageAndVictoryScreen)
 {
     const std::string nombre = "SavedRace";
     Guardada guardada;
@@ -208,7 +335,7 @@ TEST_F(CargarPartidaJuego, ASavedCareerLoadedWithCargarReachesThePreStageAndItsS
 
     moverA(4, 4);
     Imagen imagen;
-    ASSERT_TRUE(captura(0, imagen)) << errores();
+    ASSERT_TRUE(captura(numCaptura++, imagen)) << errores();
     const Sonda s = sonda();
     {
         // The profile: across the graph's width its lower part is filled under the course's line, unlike the
@@ -240,6 +367,7 @@ TEST_F(CargarPartidaJuego, ASavedCareerLoadedWithCargarReachesThePreStageAndItsS
     ASSERT_TRUE(pulsar("Continuar"));
     std::string destino;
     for (int i = 0; i < 600 && destino.empty(); ++i) {
+        dejarCarrera3D();
         const std::string actual = sonda().actual;
         for (const char* ruta : kTrasEtapa)
             if (igualesSinMayusculas(actual, ruta))
@@ -247,7 +375,84 @@ TEST_F(CargarPartidaJuego, ASavedCareerLoadedWithCargarReachesThePreStageAndItsS
         if (destino.empty())
             esperarFrames(1);
     }
-    EXPECT_FALSE(destino.empty()) << "the stage led to " << sonda().actual << "\n" << errores();
+    ASSERT_FALSE(destino.empty()) << "the stage led to " << sonda().actual << "\n" << errores();
+
+    // Back on the main page, the same game loads two more careers in turn: first a season played past its first
+    // World Cup race, the only saved career left.
+    if (!igualesSinMayusculas(destino, kTrasEtapa[0]))
+        ASSERT_NO_FATAL_FAILURE(ir("Continuar", kIndEtapa));
+    ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+    fs::remove(fs::path(instalacion.ruta()) / "savegame" / (nombre + ".tch"));
+    const std::string temporada = "Season";
+    Guardada jugada;
+    ASSERT_NO_FATAL_FAILURE(guardarTemporada(temporada, jugada));
+    ASSERT_NO_FATAL_FAILURE(cargar(temporada));
+
+    // A stage race of the loaded season, by its results from the calendar: every standings page of its last stage
+    // and the World Cup's, each by its button in the pages' column.
+    ASSERT_NO_FATAL_FAILURE(ir("Carreras", kListaCarreras));
+    const auto calendario = filas("CARRERAS");
+    const auto fila = std::find_if(calendario.begin(), calendario.end(),
+        [&](const std::vector<std::string>& f) { return f.size() > 2 && f[2] == jugada.carrera; });
+    ASSERT_NE(fila, calendario.end()) << jugada.carrera;
+    ASSERT_TRUE(elegirFila("CARRERAS", int(fila - calendario.begin()), kFilaCarrera));
+    ASSERT_NO_FATAL_FAILURE(ir("Result", kIndEtapa));
+    EXPECT_EQ(texto("Carrera"), jugada.carrera);
+    // A stage without climbs or sprints has no rows in their lists; the race's and the season's standings have.
+    const struct {
+        const char* boton;
+        const char* foto;
+        bool conFilas;
+    } clasificaciones[] = {{"MontanaEtapa", "stage-mountain", false}, {"SprintsEtapa", "stage-sprints", false},
+        {"RegularidadEtapa", "stage-points", true}, {"EquiposEtapa", "stage-teams", true},
+        {"IndGeneral", "overall", true}, {"MontanaGeneral", "overall-mountain", true},
+        {"SprintsGeneral", "overall-sprints", true}, {"RegularidadGeneral", "overall-points", true},
+        {"EquiposGeneral", "overall-teams", true}, {"CopaMundo", "world-cup", true}};
+    for (const auto& c : clasificaciones) {
+        const std::string ruta = std::string("scripts/manager/") + c.boton + ".sb";
+        ASSERT_NO_FATAL_FAILURE(ir(c.boton, ruta.c_str()));
+        EXPECT_TRUE(!c.conFilas || !filas("Clasif").empty()) << c.boton;
+        revisar(c.foto, nullptr, {"Clasif"});
+    }
+
+    // A career of a team far above the others, saved on the fourth of its first race's five stages, is loaded over
+    // it.
+    fs::remove(fs::path(instalacion.ruta()) / "savegame" / (temporada + ".tch"));
+    int favorito = -1;
+    const fs::path bd = fs::path(tmp.ruta()) / "favorito";
+    ASSERT_NO_FATAL_FAILURE(baseDatosConFavorito(bd, favorito));
+    const std::string favorita = "Favourite";
+    Guardada ganadora;
+    ASSERT_NO_FATAL_FAILURE(guardarCarrera(favorita, ganadora, favorito, 4, bd.string()));
+    ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+    ASSERT_NO_FATAL_FAILURE(cargar(favorita));
+
+    // The fourth stage won: its victory screen names the winner and the race, then the stage's standings.
+    ASSERT_NO_FATAL_FAILURE(hastaPreEtapa());
+    ASSERT_EQ(texto("Carrera"), ganadora.carrera);
+    ASSERT_EQ(texto("Etapa"), "4");
+    ASSERT_TRUE(igualesSinMayusculas(correrEtapa(), kVictoriaEtapa)) << sonda().actual << "\n" << errores();
+    revisar("stage-victory");
+    const std::string etapa = texto("Mensaje");
+    ASSERT_NO_FATAL_FAILURE(ir("Continuar", kIndEtapa));
+    const auto primeroEtapa = filas("Clasif");
+    ASSERT_FALSE(primeroEtapa.empty());
+    EXPECT_NE(etapa.find(primeroEtapa[0].at(2)), std::string::npos) << etapa;
+    EXPECT_NE(etapa.find(ganadora.carrera), std::string::npos) << etapa;
+
+    // The last stage: the race's victory screen, then the stage's standings; the overall winner is named.
+    ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+    ASSERT_NO_FATAL_FAILURE(hastaPreEtapa());
+    ASSERT_EQ(texto("Etapa"), "5");
+    ASSERT_TRUE(igualesSinMayusculas(correrEtapa(), kVictoriaCarrera)) << sonda().actual << "\n" << errores();
+    revisar("race-victory");
+    const std::string carrera = texto("Mensaje");
+    ASSERT_NO_FATAL_FAILURE(ir("Continuar", kIndEtapa));
+    ASSERT_NO_FATAL_FAILURE(ir("IndGeneral", "scripts/manager/IndGeneral.sb"));
+    const auto general = filas("Clasif");
+    ASSERT_FALSE(general.empty());
+    EXPECT_NE(carrera.find(general[0].at(2)), std::string::npos) << carrera;
+    EXPECT_NE(carrera.find(ganadora.carrera), std::string::npos) << carrera;
 }
 
 // A stage on a 3D course raced in the game: the season's first stage names the straight fixture course, whose
@@ -286,7 +491,7 @@ TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
     ASSERT_NO_FATAL_FAILURE(cargarHastaPreEtapa(nombre, guardada));
     ASSERT_EQ(texto("Etapa"), "1");
     ASSERT_TRUE(pulsar("Continuar"));
-    const std::string simulador = "scripts/manager/Simulador.sb";
+    const std::string simulador = kSimulador;
     for (int n = 0; n < 600 && !igualesSinMayusculas(sonda().actual, simulador); ++n)
         esperarFrames(1);
     ASSERT_TRUE(igualesSinMayusculas(sonda().actual, simulador)) << sonda().actual << "\n" << errores();

@@ -1,10 +1,11 @@
-// The team's pages in the real game under Xvfb on the default data, one new career driven by real clicks and keys:
-// the calendar enters the first race; nine riders picked with Shift go into its line-up and "OK" confirms it; a
-// leader is named; train and the third hotel give a total of their two costs; a training day gets a new workout;
-// an offer is typed for another team's rider; and the days then run to the race's pre-stage screen and its first
-// stage's standings. Every screen and dialog met on the way is photographed and checked as a player reads it (texts
-// whole and inside their boxes, none over another, readable colours, dialogs inside their rectangles, headed lists);
-// with RODALIA_SCREENS_DIR set the pictures are kept there (docs/screens/ holds them).
+// The team's pages in the real game under Xvfb on the default data, one new career driven by real clicks and keys: the
+// calendar enters the first race; nine riders picked with Shift go into its line-up and "OK" confirms it; a leader is
+// named; train and the third hotel give a total of their two costs; a training day gets a new workout; an offer is
+// typed for another team's rider; and the days then run to the race's pre-stage screen, its first stage's standings and
+// the race's and the stage's pages. The database browser, the credits and the acknowledgements are looked at from the
+// main menu before the career starts. Every screen and dialog met on the way is photographed and checked as a player
+// reads it (texts whole and inside their boxes, none over another, readable colours, dialogs inside their rectangles,
+// headed lists); with RODALIA_SCREENS_DIR set the pictures are kept there (docs/screens/ holds them).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,7 +35,7 @@ constexpr const char* kDlgInfoEquipo = "scripts/manager/dlgInfoEquipo.sb";
 // The team list's rows are as tall as the other lists' (kFilaCorredor).
 constexpr int kFilaEquipo = 12;
 
-class EquipoJuego : public JuegoPrueba {
+class EquipoJuego : public revision_prueba::RevisionPrueba {
 protected:
     // The list's shown row alone selected (0 at its top): a click on its first column unless it is so already, since
     // a click on a selected row unselects it.
@@ -84,42 +85,6 @@ protected:
     }
     std::vector<int> seleccionadas(const char* nombre) const { return lista(nombre).seleccionadas; }
     std::vector<std::vector<std::string>> filas(const char* nombre) const { return lista(nombre).filas; }
-    // A screenshot of the shown screen, the pointer out of the way, checked as a player reads it; debajo is the
-    // page as it was drawn before the open dialog came, listas the lists that must have headings. Kept as
-    // nombre.bmp in RODALIA_SCREENS_DIR when that is set.
-    Imagen revisar(const std::string& nombre, const Imagen* debajo = nullptr, const std::vector<std::string>& listas = {})
-    {
-        using namespace revision_prueba;
-        moverA(4, 4);
-        Imagen imagen;
-        const int n = numCaptura++;
-        EXPECT_TRUE(captura(n, imagen)) << nombre << "\n" << errores();
-        const Sonda s = sonda();
-        const auto informar = [&](const std::vector<std::string>& faltas) {
-            for (const std::string& f : faltas)
-                ADD_FAILURE() << nombre << ": " << f;
-        };
-        informar(textosDentro(s));
-        informar(sinSolapes(s));
-        informar(contrastes(s, imagen));
-        if (debajo != nullptr)
-            informar(dialogoEnSuCaja(s, imagen, *debajo));
-        for (const std::string& l : listas) {
-            const ControlSonda* c = ultimo(s, l, "MULTI_LISTA");
-            if (c == nullptr)
-                ADD_FAILURE() << nombre << ": no list " << l;
-            else
-                informar(encabezados(s, *c));
-        }
-        if (const char* carpeta = std::getenv("RODALIA_SCREENS_DIR")) {
-            char fichero[32];
-            std::snprintf(fichero, sizeof fichero, "default%04d.bmp", n);
-            for (const fs::directory_entry& e : fs::directory_iterator(instalacion.ruta()))
-                if (igualesSinMayusculas(e.path().filename().string(), fichero))
-                    fs::copy_file(e.path(), fs::path(carpeta) / (nombre + ".bmp"), fs::copy_options::overwrite_existing);
-        }
-        return imagen;
-    }
     // A double click on the shown list's row, in its name column; false when the list has no such row shown.
     bool dobleClicFila(const char* nombre, int fila, int columna)
     {
@@ -150,8 +115,6 @@ protected:
         ASSERT_TRUE(sonda().dialogos.empty()) << boton;
     }
 
-    int numCaptura = 0;
-
     static long cifras(const std::string& texto)
     {
         std::string d;
@@ -170,6 +133,32 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("OK"));
     ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenu)) << sonda().actual;
     revisar("main-menu");
+
+    // The database browser: its main page, then a team's, a rider's and a director's page, each back to the main
+    // page, and back to the menu.
+    ASSERT_NO_FATAL_FAILURE(ir("MainBaseDatos", kBaseMain));
+    revisar("database", nullptr, {"CORREDORES", "DIRECTORES"});
+    const struct {
+        const char* boton;
+        const char* ruta;
+        const char* foto;
+        std::vector<std::string> listas;
+    } registros[] = {{"InfoEquipo", kBaseEquipo, "database-team", {}},
+        {"InfoCorredor", kBaseCorredor, "database-rider", {"TRAYECTORIA"}},
+        {"InfoDirector", kBaseDirector, "database-director", {}}};
+    for (const auto& r : registros) {
+        ASSERT_NO_FATAL_FAILURE(ir(r.boton, r.ruta));
+        revisar(r.foto, nullptr, r.listas);
+        ASSERT_NO_FATAL_FAILURE(ir("Equipos", kBaseMain));
+    }
+    ASSERT_NO_FATAL_FAILURE(ir("Main", kMenu));
+    // The credits and the acknowledgements.
+    ASSERT_NO_FATAL_FAILURE(ir("MainCreditos", kCreditos));
+    revisar("credits");
+    ASSERT_NO_FATAL_FAILURE(ir("OK", kAgradece));
+    revisar("acknowledgements");
+    ASSERT_NO_FATAL_FAILURE(ir("OK", kMenu));
+
     ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
     ASSERT_TRUE(pulsar("1"));
     ASSERT_TRUE(esperarFrames(3));
@@ -393,6 +382,15 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     EXPECT_EQ(texto("Etapa"), "1");
     EXPECT_EQ(ultimoDia, calendario[0][0]) << "the pre-stage screen comes on the race's first day";
     revisar("pre-stage", nullptr, {"SubEquipo"});
+    {
+        // The whole line-up shows, its last rider's row too.
+        const ControlSonda l = lista("SubEquipo");
+        EXPECT_EQ(l.filas.size(), 9u);
+        int ultima = -1;
+        for (const ControlSonda::Celda& c : l.celdas)
+            ultima = std::max(ultima, c.fila);
+        EXPECT_EQ(ultima, 8) << "rows shown of the line-up";
+    }
 
     // The stage is run: its standings come next, after a victory screen if one of the team's riders won.
     ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("Continuar", 300));
@@ -408,6 +406,17 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
     }
     ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kIndEtapa)) << sonda().actual;
     revisar("stage-result", nullptr, {"Clasif"});
+
+    // The race's page from the calendar, and its first stage's page.
+    ASSERT_NO_FATAL_FAILURE(ir("Carreras", kListaCarreras));
+    ASSERT_TRUE(elegirFila("CARRERAS", 0, kFilaCarrera));
+    ASSERT_NO_FATAL_FAILURE(ir("Info", kInfoCarrera));
+    EXPECT_EQ(texto("Carrera"), carrera);
+    revisar("race-info", nullptr, {"ListaEtapas"});
+    ASSERT_TRUE(elegirFila("ListaEtapas", 0, kFilaCarrera));
+    ASSERT_NO_FATAL_FAILURE(ir("InfoEtapa", kInfoEtapa));
+    EXPECT_EQ(texto("Etapa"), "1");
+    revisar("stage-info", nullptr, {"ListaTramos"});
 }
 
 } // namespace

@@ -16,8 +16,6 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kCreditos = "scripts/manager/Creditos.sb";
-constexpr const char* kAgradece = "scripts/manager/Agradece.sb";
 
 // Every visible button of the probe, inside its rectangle (two pixels in from the edge): its face covers what the
 // background shows there, and its caption is a run of light pixels on it.

@@ -66,6 +66,18 @@ constexpr const char* kPreEtapa = "scripts/manager/PreEtapa.sb";
 constexpr const char* kIndEtapa = "scripts/manager/IndEtapa.sb";
 constexpr const char* kMensaje = "scripts/manager/dlgMessageBox.sb";
 constexpr const char* kDlgCargar = "scripts/manager/dlgCargar.sb";
+constexpr const char* kBaseMain = "scripts/manager/BaseMain.sb";
+constexpr const char* kBaseEquipo = "scripts/manager/BaseEquipo.sb";
+constexpr const char* kBaseCorredor = "scripts/manager/BaseCorredor.sb";
+constexpr const char* kBaseDirector = "scripts/manager/BaseDirector.sb";
+constexpr const char* kInfoCarrera = "scripts/manager/InfoCarrera.sb";
+constexpr const char* kInfoEtapa = "scripts/manager/InfoEtapa.sb";
+constexpr const char* kVictoriaEtapa = "scripts/manager/VictoriaEtapa.sb";
+constexpr const char* kVictoriaCarrera = "scripts/manager/VictoriaCarrera.sb";
+constexpr const char* kCreditos = "scripts/manager/Creditos.sb";
+constexpr const char* kAgradece = "scripts/manager/Agradece.sb";
+constexpr const char* kConfigSim = "scripts/manager/ConfigSimulador.sb";
+constexpr const char* kSimulador = "scripts/manager/Simulador.sb";
 
 // The manager lists' rows are as tall as their tallest cell, a 10-pixel line (a flag is as tall), with the scripts'
 // spacing of 2.
@@ -657,10 +669,10 @@ protected:
             for (const fs::directory_entry& e : fs::directory_iterator(instalacion.ruta())) {
                 if (igualesSinMayusculas(e.path().filename().string(), nombre)) {
                     // A loaded machine can take seconds to write it all: it is read again until it reads whole.
-                    for (int intento = 0; intento < 100; ++intento) {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    for (int intento = 0; intento < 300; ++intento) {
                         if (leerBmp(e.path(), imagen))
                             return true;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
                     }
                     return false;
                 }
@@ -705,6 +717,9 @@ protected:
             const Sonda s = sonda();
             if (s.frame >= 0 && igualesSinMayusculas(s.actual, ruta))
                 return s;
+            // A 3D race on the way to another screen is left with Esc.
+            if (s.frame >= 0 && igualesSinMayusculas(s.actual, kSimulador) && !igualesSinMayusculas(ruta, kSimulador))
+                dejarCarrera3D();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return Sonda();
@@ -785,6 +800,18 @@ protected:
         std::printf("retry %d: %s, on %s at frame %ld\n", reintentos, que.c_str(), s.actual.c_str(), s.frame);
         EXPECT_LE(reintentos, 1) << que << ", on " << s.actual << " at frame " << s.frame;
     }
+    // A stage with a 3D course is raced in real time: a test that wants only its result leaves the race with Esc, as
+    // a player may, and the simulator resolves the stage. Returns at once when the game is not on the race screen.
+    void dejarCarrera3D()
+    {
+        for (int intento = 0; intento < 5 && igualesSinMayusculas(sonda().actual, kSimulador); ++intento) {
+            // The race may still be loading; Esc is seen once it runs.
+            tecla("Escape");
+            for (int n = 0; n < 100 && igualesSinMayusculas(sonda().actual, kSimulador); ++n)
+                esperarFrames(1);
+        }
+        EXPECT_FALSE(igualesSinMayusculas(sonda().actual, kSimulador)) << "Esc did not end the race\n" << errores();
+    }
     // Presses the shown button and waits until the probe shows it took effect (another screen, a dialog or the date
     // moved); a failure names the screen, the button and the frames of the press and of the wait's end.
     void pulsarConEfecto(const std::string& boton, int segundos = 60)
@@ -799,8 +826,10 @@ protected:
         const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
         while (std::chrono::steady_clock::now() < fin) {
             const Sonda s = sonda();
-            if (s.frame >= 0 && (s.actual != antes.actual || s.dialogos != antes.dialogos || texto("Fecha") != fecha))
-                return (void)esperarFrames(2);
+            if (s.frame >= 0 && (s.actual != antes.actual || s.dialogos != antes.dialogos || texto("Fecha") != fecha)) {
+                esperarFrames(2);
+                return dejarCarrera3D();
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         FAIL() << "click lost: " << boton << " at " << donde << " on " << antes.actual << ", pressed at frame "

@@ -16,9 +16,6 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kInfoCarrera = "scripts/manager/InfoCarrera.sb";
-constexpr const char* kInfoEtapa = "scripts/manager/InfoEtapa.sb";
-
 class PaginasJuego : public JuegoPrueba {
 protected:
     ControlSonda lista(const char* nombre) const

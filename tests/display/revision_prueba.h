@@ -1,12 +1,17 @@
 #pragma once
 // What every manager screen must hold, read from the probe and a screenshot of the same frame: each text whole and
-// inside its box, no text over another, every text readable against what is behind it, an open dialog covering only
-// its own rectangle, and headings over the columns of the lists a player reads. Each check returns the faults it
-// found, one line each, empty when the screen holds.
+// inside its box, a list's pictures apart from the next row's, no text over another, every text readable against what
+// is behind it, an open dialog covering only its own rectangle, and headings over the columns of the lists a player
+// reads. Each check returns the faults it found, one line each, empty when the screen holds. RevisionPrueba runs them
+// all on a screenshot of the game.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -134,6 +139,34 @@ inline std::vector<std::string> textosDentro(const Sonda& s, int barra = 16)
     return faltas;
 }
 
+// A list's pictures (flags, bullets: cells without text) keep a clear line between rows: the next row's picture in
+// the same column starts at least one pixel below the end of this row's, so that a column of flags does not read
+// as one block.
+inline std::vector<std::string> iconosSeparados(const Sonda& s)
+{
+    std::vector<std::string> faltas;
+    for (const ControlSonda& c : s.controles) {
+        if (c.tipo != "MULTI_LISTA" || !c.visible)
+            continue;
+        std::map<std::pair<int, int>, const ControlSonda::Celda*> iconos; // by column and row
+        for (const ControlSonda::Celda& celda : c.celdas) {
+            const std::size_t f = std::size_t(celda.fila), k = std::size_t(celda.columna);
+            if (f < c.filas.size() && k < c.filas[f].size() && c.filas[f][k].empty())
+                iconos[{celda.columna, celda.fila}] = &celda;
+        }
+        for (const auto& [clave, celda] : iconos) {
+            const auto siguiente = iconos.find({clave.first, clave.second + 1});
+            if (siguiente != iconos.end() && siguiente->second->y0 < celda->y1 + 1)
+                faltas.push_back("list " + c.nombre + " column " + std::to_string(clave.first) +
+                                 ": the pictures of rows " + std::to_string(clave.second) + " and " +
+                                 std::to_string(clave.second + 1) + " touch (" + std::to_string(celda->y0) + "-" +
+                                 std::to_string(celda->y1) + " and " + std::to_string(siguiente->second->y0) + "-" +
+                                 std::to_string(siguiente->second->y1) + ")");
+        }
+    }
+    return faltas;
+}
+
 // No drawn text over another of its layer (a dialog's texts lie over its page's by design).
 inline std::vector<std::string> sinSolapes(const Sonda& s)
 {
@@ -244,5 +277,52 @@ inline std::vector<std::string> encabezados(const Sonda& s, const ControlSonda& 
     }
     return faltas;
 }
+
+// The game driver with a look at each screen: a screenshot of the shown screen, the pointer out of the way, checked as
+// a player reads it.
+class RevisionPrueba : public juego_prueba::JuegoPrueba {
+protected:
+    // debajo is the page as it was drawn before the open dialog came, listas the lists that must have headings. Kept
+    // as nombre.bmp in RODALIA_SCREENS_DIR when that is set.
+    juego_prueba::Imagen revisar(const std::string& nombre, const juego_prueba::Imagen* debajo = nullptr,
+        const std::vector<std::string>& listas = {})
+    {
+        namespace fs = std::filesystem;
+        moverA(4, 4);
+        Imagen imagen;
+        const int n = numCaptura++;
+        EXPECT_TRUE(captura(n, imagen)) << nombre << "\n" << errores();
+        const Sonda s = sonda();
+        const auto informar = [&](const std::vector<std::string>& faltas) {
+            for (const std::string& f : faltas)
+                ADD_FAILURE() << nombre << ": " << f;
+        };
+        informar(textosDentro(s));
+        informar(iconosSeparados(s));
+        informar(sinSolapes(s));
+        informar(contrastes(s, imagen));
+        if (debajo != nullptr)
+            informar(dialogoEnSuCaja(s, imagen, *debajo));
+        for (const std::string& l : listas) {
+            const ControlSonda* c = ultimo(s, l, "MULTI_LISTA");
+            if (c == nullptr)
+                ADD_FAILURE() << nombre << ": no list " << l;
+            else
+                informar(encabezados(s, *c));
+        }
+        if (const char* carpeta = std::getenv("RODALIA_SCREENS_DIR")) {
+            char fichero[32];
+            std::snprintf(fichero, sizeof fichero, "default%04d.bmp", n);
+            for (const fs::directory_entry& e : fs::directory_iterator(instalacion.ruta()))
+                if (juego_prueba::igualesSinMayusculas(e.path().filename().string(), fichero))
+                    fs::copy_file(
+                        e.path(), fs::path(carpeta) / (nombre + ".bmp"), fs::copy_options::overwrite_existing);
+        }
+        return imagen;
+    }
+
+    // The screenshots taken so far, which numbers the next.
+    int numCaptura = 0;
+};
 
 } // namespace revision_prueba

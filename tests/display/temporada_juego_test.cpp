@@ -25,7 +25,6 @@ namespace {
 
 using namespace juego_prueba;
 
-constexpr const char* kConfigSim = "scripts/manager/ConfigSimulador.sb";
 constexpr const char* kIndGeneral = "scripts/manager/IndGeneral.sb";
 
 // The fixture's races: script, new first day, and what else changes in it.
