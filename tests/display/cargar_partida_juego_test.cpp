@@ -379,8 +379,9 @@ TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEve
 
     // Back on the main page, the same game loads two more careers in turn: first a season played past its first
     // World Cup race, the only saved career left.
-    if (!igualesSinMayusculas(destino, kTrasEtapa[0]))
+    if (!igualesSinMayusculas(destino, kTrasEtapa[0])) {
         ASSERT_NO_FATAL_FAILURE(ir("Continuar", kIndEtapa));
+    }
     ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
     fs::remove(fs::path(instalacion.ruta()) / "savegame" / (nombre + ".tch"));
     const std::string temporada = "Season";
@@ -467,12 +468,16 @@ TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
     fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", inst / "scripts", recursiva);
     fs::remove(inst / "gfx");
     fs::create_directories(inst / "gfx/pistas");
+    // The fixture's pieces and geometry stand in for the default ones: the shared install folder is linked, never
+    // written to.
     for (const fs::directory_entry& e : fs::directory_iterator(fs::path(RODALIA_INSTALL_DIR) / "gfx"))
-        fs::create_symlink(e.path(), inst / "gfx" / e.path().filename());
+        if (e.path().filename() != "geometria")
+            fs::create_symlink(e.path(), inst / "gfx" / e.path().filename());
     {
         CarpetaTemporal mundo;
         ASSERT_NO_FATAL_FAILURE(sesion_prueba::escribirRecorridoRecto(mundo));
         CSistemaFicheros::cerrarTodo();
+        fs::remove_all(inst / "scripts/piezas");
         fs::copy(mundo / "scripts/piezas", inst / "scripts/piezas", recursiva);
         fs::copy(mundo / "gfx/geometria", inst / "gfx/geometria", recursiva);
         fs::copy_file(mundo / "pistas/recta.bin", inst / "gfx/pistas/recta.bin");
