@@ -48,7 +48,25 @@ std::unique_ptr<CCarrera> carrera(int id, const CFecha& inicio, int etapas, cons
     return std::make_unique<CCarrera>(scriptDeTexto(texto + "] ]"), nullptr);
 }
 
-class ContextoReglas : public Temporada {};
+class ContextoReglas : public Temporada {
+protected:
+    // The player's team 1 and team 2 with all their riders in a 12-stage race whose stage of the day is the given
+    // index.
+    static void dosEquiposEnUnaVuelta(TemporadaConCarrera& t, int indiceEtapa)
+    {
+        semillaParticipantes().setSemilla(31);
+        semillaCorredores().setSemilla(32);
+        ASSERT_TRUE(t.cargar());
+        ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+        t.propia = carrera(21, t.getFecha() + (-indiceEtapa), 12);
+        for (int equipo : {1, 2}) {
+            std::vector<int> ids;
+            for (const auto& c : t.getParticipanteDeEquipo(equipo)->getCorredores())
+                ids.push_back(c->getId());
+            t.inscribir(equipo, ids);
+        }
+    }
+};
 
 TEST_F(ContextoReglas, TipoDeCarreraPorSuId)
 {
@@ -104,19 +122,8 @@ TEST_F(ContextoReglas, LosFavoritosSumanLaBonificacionDeSuPuestoEnLaGeneral)
     } casos[] = {{10, bonus, 11}, {11, bonus, 11}, {2, bonusSegunda, 3}, {0, nullptr, 0}};
     for (const auto& caso : casos) {
         SCOPED_TRACE("stage index " + std::to_string(caso.indiceEtapa));
-        semillaParticipantes().setSemilla(31);
-        semillaCorredores().setSemilla(32);
         TemporadaConCarrera t;
-        ASSERT_TRUE(t.cargar());
-        ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
-        t.propia = carrera(21, t.getFecha() + (-caso.indiceEtapa), 12);
-        std::vector<int> propios, ajenos;
-        for (const auto& c : t.getParticipanteDeEquipo(1)->getCorredores())
-            propios.push_back(c->getId());
-        for (const auto& c : t.getParticipanteDeEquipo(2)->getCorredores())
-            ajenos.push_back(c->getId());
-        t.inscribir(1, propios);
-        t.inscribir(2, ajenos);
+        ASSERT_NO_FATAL_FAILURE(dosEquiposEnUnaVuelta(t, caso.indiceEtapa));
         std::vector<int> todos;
         {
             const CContextoCarrera c(&t);
@@ -181,19 +188,8 @@ TEST_F(ContextoReglas, LaBonificacionDelLiderYDelSegundoDecideSuOrdenPorUnPunto)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE("stage index " + std::to_string(caso.indiceEtapa));
-        semillaParticipantes().setSemilla(31);
-        semillaCorredores().setSemilla(32);
         TemporadaConCarrera t;
-        ASSERT_TRUE(t.cargar());
-        ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
-        t.propia = carrera(21, t.getFecha() + (-caso.indiceEtapa), 12);
-        std::vector<int> propios, ajenos;
-        for (const auto& c : t.getParticipanteDeEquipo(1)->getCorredores())
-            propios.push_back(c->getId());
-        for (const auto& c : t.getParticipanteDeEquipo(2)->getCorredores())
-            ajenos.push_back(c->getId());
-        t.inscribir(1, propios);
-        t.inscribir(2, ajenos);
+        ASSERT_NO_FATAL_FAILURE(dosEquiposEnUnaVuelta(t, caso.indiceEtapa));
         {
             const CContextoCarrera c(&t);
             ASSERT_EQ(c.numCiclistas(), 18);
