@@ -391,6 +391,10 @@ TEST_F(EquipoJuego, LineUpLeaderTravelTrainingAndOfferThenTheDaysRunToTheFirstRa
             ultima = std::max(ultima, c.fila);
         EXPECT_EQ(ultima, 8) << "rows shown of the line-up";
     }
+    // The stage has a 3D course: its race options.
+    ASSERT_NO_FATAL_FAILURE(ir("ConfigSim", kConfigSim));
+    revisar("race-options");
+    ASSERT_NO_FATAL_FAILURE(ir("Atras", kPreEtapa));
 
     // The stage is run: its standings come next, after a victory screen if one of the team's riders won.
     ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("Continuar", 300));

@@ -21,7 +21,7 @@ declare -A fuera=(
   ["build/tools/bench/bench_ia --benchmark_counters_tabular=true"]="a benchmark of the optimised build, run by hand"
   ["build/tools/calibracion"]="the optimised pass's calibracion_tests, which race the same cases"
   ["xvfb-run -a build-tests/tests/display/display_tests --gtest_filter='TemporadaJuego.*'"]="ctest's display_tests/season, the same filter"
-  ["mkdir -p /tmp/screens && RODALIA_SCREENS_DIR=/tmp/screens xvfb-run -a build-tests/tests/display/display_tests --gtest_filter='EquipoJuego.*'"]="ctest's display_tests/team_pages, the same filter"
+  ["mkdir -p /tmp/screens && RODALIA_SCREENS_DIR=/tmp/screens xvfb-run -a build-tests/tests/display/display_tests --gtest_filter='EquipoJuego.*:CargarPartidaJuego.SavedCareers*'"]="ctest's display_tests/team_pages and display_tests/saved_career, the same tests"
   ["tools/capturas_png.py /tmp/screens docs/screens"]="refreshes docs/screens/ by hand after that walk"
   ["tests/fuzz/run.sh"]="fuzzing by hand, on a clang build of its own"
   ["tests/fuzz/run.sh -t 600 -p 4"]="fuzzing by hand, on a clang build of its own"

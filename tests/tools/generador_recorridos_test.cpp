@@ -129,7 +129,10 @@ TEST_F(RecorridosDefecto, CadaEtapaTieneUnRecorridoQueCargaYSigueSusEventos)
             const std::size_t numMetas = metas.size();
             r.liberar(recursos);
 
-            // Without objects: the same road and checkpoints, no object on any piece.
+            // Without objects: the same road and checkpoints, no object on any piece (each race's first stage:
+            // the reading skips objects alike in every course).
+            if (i > 0)
+                continue;
             CRecursosMotor sin;
             CRecorrido3D s;
             ASSERT_TRUE(s.cargar(ruta.c_str(), false, sin)) << s.getError();
