@@ -241,6 +241,17 @@ protected:
         }
         ASSERT_TRUE(preEtapa) << "no pre-stage screen within 30 presses";
     }
+    // Waits up to 600 frames for the stage's standings or a victory screen: its script, or "" when none came.
+    std::string esperarTrasEtapa()
+    {
+        for (int i = 0; i < 600; ++i) {
+            for (const char* ruta : kTrasEtapa)
+                if (igualesSinMayusculas(sonda().actual, ruta))
+                    return ruta;
+            esperarFrames(1);
+        }
+        return "";
+    }
     // The pre-stage screen's "Continuar" races the stage; the screen it leads to.
     std::string correrEtapa()
     {
@@ -364,17 +375,8 @@ TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEve
     EXPECT_EQ(int(camisetas.size()), equipos) << "the teams' buttons do not show their own jerseys";
 
     // Racing the stage leads to its standings or a victory screen.
-    ASSERT_TRUE(pulsar("Continuar"));
-    std::string destino;
-    for (int i = 0; i < 600 && destino.empty(); ++i) {
-        dejarCarrera3D();
-        const std::string actual = sonda().actual;
-        for (const char* ruta : kTrasEtapa)
-            if (igualesSinMayusculas(actual, ruta))
-                destino = ruta;
-        if (destino.empty())
-            esperarFrames(1);
-    }
+    ASSERT_FALSE(correrEtapa().empty());
+    const std::string destino = esperarTrasEtapa();
     ASSERT_FALSE(destino.empty()) << "the stage led to " << sonda().actual << "\n" << errores();
 
     // Back on the main page, the same game loads two more careers in turn: first a season played past its first
@@ -525,14 +527,7 @@ TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
     EXPECT_GT(abajo, 20) << "no road in the lower half";
 
     tecla("Escape");
-    std::string destino;
-    for (int n = 0; n < 600 && destino.empty(); ++n) {
-        for (const char* ruta : kTrasEtapa)
-            if (igualesSinMayusculas(sonda().actual, ruta))
-                destino = ruta;
-        if (destino.empty())
-            esperarFrames(1);
-    }
+    const std::string destino = esperarTrasEtapa();
     EXPECT_FALSE(destino.empty()) << "Esc led to " << sonda().actual << "\n" << errores();
 }
 
