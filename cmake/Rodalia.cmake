@@ -1,9 +1,24 @@
-# One static library per folder, made of every source file in it and its sub-folders but an entry point (main.cpp).
+# One static library per folder, made of every source file in it and its sub-folders but an entry point (main.cpp)
+# and a sub-folder that makes a library of its own.
 include(${CMAKE_CURRENT_LIST_DIR}/lotes_unity.cmake)
 
 function(rodalia_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  # A sub-folder with a CMakeLists.txt of its own is a library of its own.
+  file(GLOB_RECURSE propias CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(propia ${propias})
+    get_filename_component(carpeta ${propia} DIRECTORY)
+    string(LENGTH "${carpeta}/" largo)
+    set(quedan "")
+    foreach(fuente ${sources})
+      string(SUBSTRING "${fuente}" 0 ${largo} inicio)
+      if(NOT inicio STREQUAL "${carpeta}/")
+        list(APPEND quedan ${fuente})
+      endif()
+    endforeach()
+    set(sources ${quedan})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARGN)

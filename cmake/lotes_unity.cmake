@@ -72,10 +72,13 @@ set(rodalia_lotes_race_ai
   "formations/gcomp_retirarse.cpp teams/rol.cpp"
 )
 set(rodalia_lotes_race_scene
-  "course/catalogo_piezas.cpp course/cielo.cpp course/comprobar_recorrido.cpp course/dibujo_recorrido.cpp
-   course/ficheros_carretera.cpp course/lista_texturas.cpp course/pieza_recorrido.cpp driver/sesion_carrera.cpp"
-  "course/recorrido3d.cpp course/recorrido_ia.cpp course/recursos_motor.cpp course/tipos_recorrido.cpp
-   provisionales.cpp sesion_carrera.cpp"
+  "driver/sesion_carrera.cpp provisionales.cpp scenery/cielo.cpp scenery/dibujo_recorrido.cpp
+   scenery/recursos_motor.cpp"
+)
+set(rodalia_lotes_race_course
+  "catalogo_piezas.cpp comprobar_recorrido.cpp ficheros_carretera.cpp lista_texturas.cpp metas_etapa.cpp
+   pieza_recorrido.cpp recorrido3d.cpp recorrido_ia.cpp"
+  "recursos_lectura.cpp tipos_recorrido.cpp"
 )
 set(rodalia_lotes_result_sim
   "modo_resultado.cpp parametros_modo_resultado.cpp resolucion_etapa.cpp resultado_etapa_simulada.cpp"

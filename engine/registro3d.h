@@ -11,19 +11,8 @@
 
 #include "core/flujo.h"
 
-// Class ids (the second word is always 0).
-inline constexpr CIdClase ID_OBJETO3D{4610, 0};
-inline constexpr CIdClase ID_PISTA_ANIMACION{20855, 0};
-inline constexpr CIdClase ID_MODELO_ANIMADO3D{488498, 0};
-inline constexpr CIdClase ID_ANIMACION_VERTICES{2849968660u, 0};
-inline constexpr CIdClase ID_MALLA3D{74802, 0};
-inline constexpr CIdClase ID_GEOMETRIA_MALLA{75362, 0};
-inline constexpr CIdClase ID_GEOMETRIA{633805, 0};
-inline constexpr CIdClase ID_PARTE_MALLA{4548114, 0};
-inline constexpr CIdClase ID_RECURSO_MODELO3D{1043164, 0};
-inline constexpr CIdClase ID_MATERIAL3D{404898, 0};
-inline constexpr CIdClase ID_TABLA_MODELOS{660698, 0};
-inline constexpr CIdClase ID_NODO_GEOMETRIA{1398, 0};
+// The class ids are beside CIdClase (core/flujo.h): a course's reading counts the meshes of its geometry files
+// without the engine.
 
 // The longest object name (its field holds 256 bytes with the NUL) and the longest path or file name.
 constexpr std::size_t kMaxNombre3D = 255;

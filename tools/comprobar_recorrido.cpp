@@ -13,7 +13,7 @@
 
 #include "core/sistema_ficheros.h"
 #include "race_scene/course/comprobar_recorrido.h"
-#include "race_scene/course/recursos_motor.h"
+#include "race_scene/scenery/recursos_motor.h"
 
 int main(int argc, char** argv)
 {

@@ -19,7 +19,7 @@
 #include "race_scene/course/comprobar_recorrido.h"
 #include "race_scene/course/ficheros_carretera.h"
 #include "race_scene/course/lista_texturas.h"
-#include "race_scene/course/recursos_motor.h"
+#include "race_scene/scenery/recursos_motor.h"
 #include "season/etapa.h"
 #include "tools/autor_3d.h"
 
@@ -421,20 +421,6 @@ bool rutaValida(const CEtapa& e, std::string& error)
     return true;
 }
 
-int metaDeEvento(int evento)
-{
-    switch (evento) {
-    case EV_PRTE: return PUERTO_CATEGORIA_ESPECIAL;
-    case EV_PRT1: return PUERTO_DE_PRIMERA;
-    case EV_PRT2: return PUERTO_DE_SEGUNDA;
-    case EV_PRT3: return PUERTO_DE_TERCERA;
-    case EV_PRT4: return PUERTO_DE_CUARTA;
-    case EV_MVOL: return SPRINT_ESPECIAL;
-    case EV_MFIN: return LLEGADA;
-    default: return NULO;
-    }
-}
-
 } // namespace
 
 double alturaPerfil(const CEtapa& e, double metro)
@@ -453,40 +439,6 @@ double alturaPerfil(const CEtapa& e, double metro)
     }
     e.getTramo(e.numTramos() - 1)->getAlturas(nullptr, &b);
     return b;
-}
-
-std::vector<MetaEtapa> metasDeEtapa(const CEtapa& e)
-{
-    const int longitud = std::max(1, e.getLongitud());
-    const int llegada = 2 * longitud;
-    std::vector<MetaEtapa> intermedias;
-    const auto anadir = [&](int tipo, long long metro) {
-        intermedias.push_back({tipo, int(std::clamp<long long>(2 * metro, 1, llegada - 1))});
-    };
-    for (int i = 0; i < e.numTramos(); ++i) {
-        const int tipo = metaDeEvento(e.getTramo(i)->getTipo());
-        if (tipo != NULO && tipo != LLEGADA)
-            anadir(tipo, e.getTramo(i)->getFin());
-    }
-    for (int i = 0; i < e.numAvituallamientos(); ++i)
-        anadir(AVITUALLAMIENTO, e.getAvituallamiento(i));
-    for (int i = 0; i < e.numCronos(); ++i)
-        anadir(PUNTO_DE_CRONOMETRAJE, e.getCrono(i));
-    const std::pair<int, int> ultimos[] = {{KILOMETROS_20, 20}, {KILOMETROS_10, 10}, {KILOMETROS_5, 5},
-        {KILOMETRO_1, 1}};
-    for (auto [tipo, km] : ultimos)
-        if (longitud > km * 1000)
-            anadir(tipo, longitud - km * 1000LL);
-    std::stable_sort(intermedias.begin(), intermedias.end(),
-        [](const MetaEtapa& a, const MetaEtapa& b) { return a.punto < b.punto; });
-    std::vector<MetaEtapa> metas{{SALIDA, 0}};
-    for (MetaEtapa m : intermedias) {
-        m.punto = std::max(m.punto, metas.back().punto + 1);
-        if (m.punto < llegada)
-            metas.push_back(m);
-    }
-    metas.push_back({LLEGADA, llegada});
-    return metas;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "race_scene/course/metas_etapa.h"
 #include "race_scene/course/recorrido3d.h"
 #include "season/carrera.h"
 
@@ -25,14 +26,7 @@ constexpr int kMaxSubida = 16;
 constexpr int kPuntosAntesSalida = 3 * kPuntosRecta;
 constexpr int kMinPuntosTrasMeta = 2001;
 
-// The checkpoints a stage asks for, in road order, as course points counted from the start checkpoint (two points a
-// metre): the start, one per route event of non-zero kind at its end (the finish event gives the finish), the feed
-// zones, the time checks and the last-kilometre posts; two that fall on one point stand one point apart.
-struct MetaEtapa {
-    int tipo = 0;
-    int punto = 0;
-};
-std::vector<MetaEtapa> metasDeEtapa(const CEtapa& etapa);
+// The checkpoints are laid out by the one rule of every course of a stage (race_scene/course/metas_etapa.h).
 
 // The stage's height in metres at a metre from its start: straight between the route events' heights, level
 // before the start and after the finish.

@@ -79,7 +79,10 @@ def nombres_locales(ruta):
 
 
 def lotes(carpeta):
-    fuentes = sorted(f for f in glob.glob(carpeta + '/**/*.cpp', recursive=True) if not f.endswith('/main.cpp'))
+    # A sub-folder with a CMakeLists.txt of its own is a library of its own.
+    propias = [os.path.dirname(c) + '/' for c in glob.glob(carpeta + '/*/**/CMakeLists.txt', recursive=True)]
+    fuentes = sorted(f for f in glob.glob(carpeta + '/**/*.cpp', recursive=True)
+                     if not f.endswith('/main.cpp') and not f.startswith(tuple(propias)))
     nombres = {f: nombres_locales(f) for f in fuentes}
     choques = collections.defaultdict(set)
     for a, b in itertools.combinations(fuentes, 2):

@@ -8,11 +8,11 @@
 #include "frame/gestor_entrada.h"
 #include "platform/reloj.h"
 #include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/interfaz_contexto_carrera.h"
 #include "race_ai/spine/motor_ia.h"
-#include "race_scene/course/dibujo_recorrido.h"
 #include "race_scene/course/recorrido_ia.h"
 #include "race_scene/provisionales.h"
-#include "race_ai/spine/interfaz_contexto_carrera.h"
+#include "race_scene/scenery/dibujo_recorrido.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "race_scene/course/recorrido3d.h"
-#include "race_scene/course/recursos_motor.h"
+#include "race_scene/scenery/recursos_motor.h"
 #include "race_scene/sesion_carrera.h"
 
 class CCamaraBase;

@@ -19,9 +19,9 @@
 #include "platform/capa_grafica.h"
 #include "platform/ventana.h"
 #include "race_ai/spine/tipos_carrera.h"
-#include "race_scene/course/dibujo_recorrido.h"
 #include "race_scene/course/recorrido3d.h"
-#include "race_scene/course/recursos_motor.h"
+#include "race_scene/scenery/dibujo_recorrido.h"
+#include "race_scene/scenery/recursos_motor.h"
 
 namespace recorrido3d_pantalla {
 

@@ -17,7 +17,7 @@
 #include "engine/tabla_buffers.h"
 #include "platform/capa_grafica.h"
 #include "platform/ventana.h"
-#include "race_scene/course/dibujo_recorrido.h"
+#include "race_scene/scenery/dibujo_recorrido.h"
 #include "tests/engine/imagenes_prueba.h"
 #include "tests/race_scene/recorrido_prueba.h"
 #include "tools/autor_3d.h"

@@ -1,12 +1,14 @@
 // Geometry files and the binary 3D records, over the recording graphics layer. The first byte picks the reader:
 // a whole node file (from memory and from a file on disk) or one record of each kind after its class id. Whatever
-// loads is prepared and drawn; every record reader leaves the stream at its record's end or fails.
+// loads is prepared and drawn; every record reader leaves the stream at its record's end or fails. A node file is
+// also counted as the headless course reading counts it (race_scene/course/recursos_lectura.h).
 #include "engine/camara_base.h"
 #include "engine/estadisticas.h"
 #include "engine/geometria_lod.h"
 #include "engine/material3d.h"
 #include "engine/nodo_geometria.h"
 #include "engine/tabla_buffers.h"
+#include "race_scene/course/recursos_lectura.h"
 
 #include "fuzz_grafico.h"
 
@@ -90,8 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
     case 1: {
         CFlujoBytes f(bytes);
         CNodoGeometria nodo;
-        nodo.cargar(&f, datos[0] % 2 == 1);
+        const bool cargado = nodo.cargar(&f, datos[0] % 2 == 1);
         dibujarNodo(nodo);
+        // The headless course reading counts the meshes without the engine: the same count for a file the engine
+        // reads whole.
+        CFlujoBytes otra(bytes);
+        const int mallas = CRecursosLectura::contarMallas(otra);
+        fuzz::exigir(mallas >= -1, "a mesh count or none");
+        if (cargado)
+            fuzz::exigir(mallas == nodo.getNumMallas(), "the headless count is the engine's");
         break;
     }
     case 2: {

@@ -4,7 +4,7 @@
 
 #include "carpeta_temporal.h"
 #include "core/sistema_ficheros.h"
-#include "race_scene/course/recursos_motor.h"
+#include "race_scene/scenery/recursos_motor.h"
 #include "tests/engine/objetos3d_prueba.h"
 #include "tools/autor_3d.h"
 

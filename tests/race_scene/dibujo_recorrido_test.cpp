@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "race_scene/course/dibujo_recorrido.h"
+#include "race_scene/scenery/dibujo_recorrido.h"
 #include "recorrido_prueba.h"
 #include "tests/engine/imagenes_prueba.h"
 #include "tests/engine/objetos3d_prueba.h"

@@ -5,7 +5,7 @@
 #include "carpeta_temporal.h"
 #include "core/sistema_ficheros.h"
 #include "engine/gestor_texturas.h"
-#include "race_scene/course/recursos_motor.h"
+#include "race_scene/scenery/recursos_motor.h"
 #include "tools/autor_3d.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "fichero_memoria.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "race_scene/course/comprobar_recorrido.h"
-#include "race_scene/course/recursos_motor.h"
+#include "race_scene/scenery/recursos_motor.h"
 #include "season/etapa.h"
 
 namespace prueba_recorridos {
@@ -53,7 +53,7 @@ protected:
 ListaCarreras RecorridosDefecto::carreras_;
 
 // The checkpoint a route event gives at its end; 0 for a stretch of road.
-int metaDeEvento(int evento)
+int metaEsperada(int evento)
 {
     const int metas[] = {NULO, PUERTO_CATEGORIA_ESPECIAL, PUERTO_DE_PRIMERA, PUERTO_DE_SEGUNDA, PUERTO_DE_TERCERA,
         PUERTO_DE_CUARTA, SPRINT_ESPECIAL, LLEGADA};
@@ -93,8 +93,8 @@ TEST_F(RecorridosDefecto, CadaEtapaTieneUnRecorridoQueCargaYSigueSusEventos)
             const int salida = metas.front().puntoGlobal;
             std::vector<std::pair<int, double>> esperadas, halladas; // kind, metre
             for (int k = 0; k < e.numTramos(); ++k)
-                if (metaDeEvento(e.getTramo(k)->getTipo()) != NULO)
-                    esperadas.push_back({metaDeEvento(e.getTramo(k)->getTipo()), e.getTramo(k)->getFin()});
+                if (metaEsperada(e.getTramo(k)->getTipo()) != NULO)
+                    esperadas.push_back({metaEsperada(e.getTramo(k)->getTipo()), e.getTramo(k)->getFin()});
             for (const MetaRecorrido& m : metas)
                 if (deEvento(m.tipo))
                     halladas.push_back({m.tipo, (m.puntoGlobal - salida) / 2.0});

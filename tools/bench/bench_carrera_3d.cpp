@@ -22,11 +22,11 @@
 #include "race_scene/course/lista_texturas.h"
 #include "race_scene/course/recorrido3d.h"
 #include "race_scene/course/recorrido_ia.h"
-#include "race_scene/course/recursos_motor.h"
+#include "race_scene/scenery/recursos_motor.h"
 #include "tools/autor_3d.h"
 #include "tools/runner/campo_etapa.h"
-#include "tools/runner_3d/carrera_3d.h"
 #include "tools/runner/resolutor_etapa.h"
+#include "tools/runner_3d/carrera_3d.h"
 
 namespace {
 

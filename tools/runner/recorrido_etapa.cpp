@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "race_ai/spine/tipos_carrera.h"
+#include "race_scene/course/metas_etapa.h"
 #include "season/etapa.h"
 #include "tools/runner/recorrido_generado.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr int PUNTOS_SEGMENTO = CRecorridoGenerado::PUNTOS_SEGMENTO;
 constexpr int PUNTO_SALIDA = CRecorridoGenerado::PUNTO_SALIDA;
 constexpr int PUNTOS_TRAS_META = CRecorridoGenerado::PUNTOS_TRAS_META;
-constexpr int PUNTOS_METRO = 2;
+constexpr int PUNTOS_METRO = kPuntosPorMetro;
 
 // A height of the road at a metre from the stage's start.
 struct TCota {
@@ -57,25 +58,6 @@ double altura(const std::vector<TCota>& c, double metro)
     return c.back().altura;
 }
 
-int metaDeEvento(int evento)
-{
-    switch (evento) {
-    case EV_PRTE:
-        return PUERTO_CATEGORIA_ESPECIAL;
-    case EV_PRT1:
-        return PUERTO_DE_PRIMERA;
-    case EV_PRT2:
-        return PUERTO_DE_SEGUNDA;
-    case EV_PRT3:
-        return PUERTO_DE_TERCERA;
-    case EV_PRT4:
-        return PUERTO_DE_CUARTA;
-    case EV_MVOL:
-        return SPRINT_ESPECIAL;
-    default:
-        return NULO; // the finish is always the stage's end; a stretch of road is no checkpoint
-    }
-}
 } // namespace
 
 int CRecorridoEtapa::puntoDeMetro(long long metro)
@@ -108,46 +90,16 @@ CRecorridoEtapa::CRecorridoEtapa(const CEtapa& etapa)
         s.angulo = 0.12f * std::sin(0.9f * static_cast<float>(i));
     }
 
-    // The checkpoints between the start and the finish, in course order; one per road point, a later one at a taken
-    // point moving on, and one that no longer fits before the finish left out.
-    std::vector<std::pair<int, int>> intermedias; // (point, kind)
-    auto anadir = [&](int tipo, long long metro) {
-        const int punto = std::clamp(puntoDeMetro(metro), PUNTO_SALIDA + 1, llegada_ - 1);
-        intermedias.push_back({punto, tipo});
-    };
-    for (int i = 0; i < etapa.numTramos(); ++i) {
-        const CEventoRecorrido& t = *etapa.getTramo(i);
-        const int tipo = metaDeEvento(t.getTipo());
-        if (tipo != NULO)
-            anadir(tipo, static_cast<long long>(t.getFin()) - origen);
+    // The checkpoints by the rule the 3D courses follow, from the start checkpoint's point on.
+    for (const MetaEtapa& m : metasDeEtapa(etapa)) {
+        const int punto = PUNTO_SALIDA + m.punto;
+        TMetaRecorrido meta;
+        meta.tipo = m.tipo;
+        meta.segmento = punto / PUNTOS_SEGMENTO;
+        meta.punto = punto % PUNTOS_SEGMENTO;
+        meta.puntoGlobal = punto;
+        metas_.push_back(meta);
     }
-    for (int i = 0; i < etapa.numAvituallamientos(); ++i)
-        anadir(AVITUALLAMIENTO, static_cast<long long>(etapa.getAvituallamiento(i)) - origen);
-    for (int i = 0; i < etapa.numCronos(); ++i)
-        anadir(PUNTO_DE_CRONOMETRAJE, static_cast<long long>(etapa.getCrono(i)) - origen);
-    const std::pair<int, int> ultimos[] = {{KILOMETROS_20, 20}, {KILOMETROS_10, 10}, {KILOMETROS_5, 5},
-        {KILOMETRO_1, 1}};
-    for (auto [tipo, km] : ultimos)
-        if (longitud > km * 1000LL)
-            anadir(tipo, longitud - km * 1000LL);
-    std::stable_sort(intermedias.begin(), intermedias.end(),
-        [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
-
-    auto meta = [&](int tipo, int punto) {
-        TMetaRecorrido m;
-        m.tipo = tipo;
-        m.segmento = punto / PUNTOS_SEGMENTO;
-        m.punto = punto % PUNTOS_SEGMENTO;
-        m.puntoGlobal = punto;
-        metas_.push_back(m);
-    };
-    meta(SALIDA, PUNTO_SALIDA);
-    for (auto [punto, tipo] : intermedias) {
-        punto = std::max(punto, metas_.back().puntoGlobal + 1);
-        if (punto < llegada_)
-            meta(tipo, punto);
-    }
-    meta(LLEGADA, llegada_);
 }
 
 TSegmentoRecorrido CRecorridoEtapa::getSegmento(int i) const

@@ -1,8 +1,8 @@
 #pragma once
-// The course of a stage of a race script, until the 3D courses exist: 500-m segments whose gradients come from the
-// route events' lengths and heights (the road between two events climbs or falls evenly from one to the next), and
-// the checkpoints of the route events (the summits of the categorised climbs and the intermediate sprints, at the
-// event's end), of the stage's feed zones and time checks, and of the last kilometres and the finish.
+// The road of a stage of a race script that names no 3D course (a hand-written script; a default stage is raced on
+// its 3D course, tools/runner/etapa_carrera.h): 500-m segments whose gradients come from the route events' lengths
+// and heights (the road between two events climbs or falls evenly from one to the next), and the checkpoints by the
+// rule the 3D courses follow (race_scene/course/metas_etapa.h).
 #include <vector>
 
 #include "race_ai/spine/interfaz_recorrido.h"

@@ -1,4 +1,4 @@
-#include "race_scene/course/recursos_motor.h"
+#include "race_scene/scenery/recursos_motor.h"
 
 #include "engine/dispositivo_render.h"
 #include "engine/gestor_texturas.h"

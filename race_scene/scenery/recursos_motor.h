@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/nodo_geometria.h"
-#include "race_scene/course/cielo.h"
 #include "race_scene/course/recursos_recorrido.h"
+#include "race_scene/scenery/cielo.h"
 
 class CRecursosMotor : public CRecursosRecorrido {
 public:

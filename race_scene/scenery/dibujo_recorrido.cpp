@@ -1,4 +1,4 @@
-#include "race_scene/course/dibujo_recorrido.h"
+#include "race_scene/scenery/dibujo_recorrido.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "engine/camara_base.h"
 #include "engine/malla3d.h"
 #include "race_scene/course/recorrido3d.h"
-#include "race_scene/course/recursos_motor.h"
+#include "race_scene/scenery/recursos_motor.h"
 
 // Draw order of a piece's objects, grouped by texture: meshes of more than one part first (in their order), then
 // one-part meshes by ascending texture handle of their part.

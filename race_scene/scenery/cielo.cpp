@@ -1,4 +1,4 @@
-#include "race_scene/course/cielo.h"
+#include "race_scene/scenery/cielo.h"
 
 #include "engine/nodo_geometria.h"
 #include "engine/sistema_grafico.h"
