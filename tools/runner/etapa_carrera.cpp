@@ -7,6 +7,7 @@
 #include "core/fichero.h"
 #include "core/informe_error.h"
 #include "core/script.h"
+#include "core/sistema_ficheros.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "season/lectura_script.h"
 #include "tools/runner/principal_etapa.h"
@@ -17,6 +18,7 @@ constexpr const char* const kTiposEtapa[] = {"LLAN", "MONT", "CRNO", "FREE"};
 constexpr const char* const kTiposEvento[] = {"NULL", "PRTE", "PRT1", "PRT2", "PRT3", "PRT4", "MVOL", "MFIN"};
 
 constexpr const char* ERROR_FICHERO_CARRERA = "race script %s: %s";
+constexpr const char* ERROR_RECORRIDO = "the stage's course %s does not read: %s";
 constexpr const char* ERROR_GRANDE = "the race script is over %lld bytes";
 constexpr const char* ERROR_CORCHETES = "the race script does not read: its brackets do not balance";
 constexpr const char* ERROR_SIN_CARRERA = "the race script holds no race (.CARRERA [ ... ])";
@@ -204,8 +206,54 @@ bool CContextoEtapaCarrera::getAlturasTramo(int tramo, int* inicio, int* fin) co
     return true;
 }
 
+CCarreteraEtapa::CCarreteraEtapa(const CEtapa& etapa) : etapa_(etapa) {}
+
+CCarreteraEtapa::~CCarreteraEtapa()
+{
+    if (recorrido3D_)
+        recorrido3D_->liberar(recursos_);
+}
+
+bool CCarreteraEtapa::cargar(const CEtapa& etapa, const std::string& carpeta, std::string& error)
+{
+    const std::string& fichero = etapa.textoSimulador();
+    if (fichero.empty())
+        return true;
+    ia_.reset();
+    if (recorrido3D_)
+        recorrido3D_->liberar(recursos_);
+    recorrido3D_ = std::make_unique<CRecorrido3D>();
+    // The course names its tables and pieces under "scripts/" and "gfx/", and the stage names the course from the
+    // install folder, as in the game.
+    const bool propia = !CSistemaFicheros::activo();
+    if (propia) {
+        CSistemaFicheros::activar();
+        for (const char* raiz : {"scripts/", "gfx/"})
+            CSistemaFicheros::agregarRaiz((std::filesystem::path(carpeta) / raiz).string().c_str(), raiz);
+        CSistemaFicheros::agregarRaiz((std::filesystem::path(carpeta) / "").string().c_str(), "./");
+    }
+    const bool leido = recorrido3D_->cargar(fichero.c_str(), false, recursos_);
+    if (propia)
+        CSistemaFicheros::cerrarTodo();
+    if (!leido) {
+        error = textoFormato(ERROR_RECORRIDO, fichero.c_str(), recorrido3D_->getError().c_str());
+        recorrido3D_->liberar(recursos_);
+        recorrido3D_.reset();
+        return false;
+    }
+    ia_ = std::make_unique<CRecorridoIA>(*recorrido3D_);
+    return true;
+}
+
+const CInterfazRecorrido& CCarreteraEtapa::recorrido() const
+{
+    if (ia_)
+        return *ia_;
+    return etapa_;
+}
+
 CEtapaDeCarrera::CEtapaDeCarrera(const TEtapaCarrera& etapa, std::vector<TEquipoCampo> campo, int jugador)
-    : recorrido_(etapa.etapa), contexto_(etapa, std::move(campo), jugador)
+    : etapa_(etapa.etapa), carretera_(etapa.etapa), contexto_(etapa, std::move(campo), jugador)
 {
 }
 

@@ -1,12 +1,16 @@
 #pragma once
-// A stage of a race script raced headless: the stage read through the season's race-script reader, its course
-// built from the route events, and a race context that gives the stage's route events, feed zones and time checks
+// A stage of a race script raced headless: the stage read through the season's race-script reader, its 3D course or
+// a road built from its route events, and a race context that gives the stage's route events, feed zones and time checks
 // around a field (generated or read from a file).
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "race_scene/course/recorrido3d.h"
+#include "race_scene/course/recorrido_ia.h"
+#include "race_scene/course/recursos_lectura.h"
 #include "season/etapa.h"
 #include "tools/runner/campo_etapa.h"
 #include "tools/runner/fuente_etapa.h"
@@ -69,14 +73,50 @@ private:
     std::string vacio_;
 };
 
-class CEtapaDeCarrera : public CFuenteEtapa {
+// The road a stage of a race script is raced on headless. A stage that names a 3D course (its "SIMULADOR" entry, as
+// every default stage does) rides that course, read as the race scene reads it but without drawing it, so that the
+// headless and the 3D race ride one road; a stage without one (a hand-written script) rides the road CRecorridoEtapa
+// builds from its route events.
+class CCarreteraEtapa {
 public:
-    CEtapaDeCarrera(const TEtapaCarrera& etapa, std::vector<TEquipoCampo> campo, int jugador);
-    const CInterfazRecorrido& recorrido() const override { return recorrido_; }
-    const CInterfazContextoCarrera& contexto() const override { return contexto_; }
+    // The route events' road, until cargar reads a course.
+    explicit CCarreteraEtapa(const CEtapa& etapa);
+    ~CCarreteraEtapa();
+    CCarreteraEtapa(const CCarreteraEtapa&) = delete;
+    CCarreteraEtapa& operator=(const CCarreteraEtapa&) = delete;
+
+    // Reads the course the stage names, if it names one, from the install folder carpeta: through the file layer
+    // when it is on (the season runner's, whose roots are that folder's), else through a layer of its own for the
+    // reading. False with an English error naming the course when it does not read; the road is then still the route
+    // events'.
+    bool cargar(const CEtapa& etapa, const std::string& carpeta, std::string& error);
+    const CInterfazRecorrido& recorrido() const;
+    // The 3D course read, or null.
+    const CRecorrido3D* recorrido3D() const { return ia_ ? recorrido3D_.get() : nullptr; }
 
 private:
-    CRecorridoEtapa recorrido_;
+    CRecorridoEtapa etapa_;
+    std::unique_ptr<CRecorrido3D> recorrido3D_;
+    std::unique_ptr<CRecorridoIA> ia_;
+    CRecursosLectura recursos_;
+};
+
+class CEtapaDeCarrera : public CFuenteEtapa {
+public:
+    // On the route events' road until cargarRecorrido reads the stage's 3D course.
+    CEtapaDeCarrera(const TEtapaCarrera& etapa, std::vector<TEquipoCampo> campo, int jugador);
+    // See CCarreteraEtapa::cargar.
+    bool cargarRecorrido(const std::string& carpeta, std::string& error)
+    {
+        return carretera_.cargar(etapa_, carpeta, error);
+    }
+    const CInterfazRecorrido& recorrido() const override { return carretera_.recorrido(); }
+    const CInterfazContextoCarrera& contexto() const override { return contexto_; }
+    const CCarreteraEtapa& carretera() const { return carretera_; }
+
+private:
+    CEtapa etapa_;
+    CCarreteraEtapa carretera_;
     CContextoEtapaCarrera contexto_;
 };
 

@@ -30,7 +30,8 @@ constexpr const char* AYUDA =
     "  --seed N             the race's seed, and the generated field's (1; 1 to 1000000000)\n"
     "  --profile P          flat, hilly, mountain, time-trial or punchy (flat)\n"
     "  --km N               the stage's length (20; 1 to 1000)\n"
-    "  --race FILE          a stage of this race script instead of a generated course (its kind and length too)\n"
+    "  --race FILE          a stage of this race script instead of a generated course (its kind and length too),\n"
+    "                       raced on the 3D course the stage names from the install folder, else on its route events\n"
     "  --stage N            the race script's stage, from 1 (1)\n"
     "  --teams N            teams of the generated field (20; 1 to 50)\n"
     "  --riders N           riders per team of the generated field (9; 1 to 20)\n"
@@ -47,7 +48,8 @@ constexpr const char* AYUDA =
     "  --format F           text or json (text)\n"
     "  --timing             prints the mean cost of a step\n"
     "  --help               this text\n"
-    "Exit codes: 0 raced, 1 bad arguments or input files, 2 the race could not start, 3 an invariant broken.\n";
+    "Exit codes: 0 raced, 1 bad arguments or input files, 2 the race could not start (the stage's course does not\n"
+    "read, say), 3 an invariant broken.\n";
 constexpr const char* ERROR_OPCION = "unknown option \"%s\" (--help lists them)";
 constexpr const char* ERROR_SIN_VALOR = "%s wants a value";
 constexpr const char* ERROR_NUMERO = "%s takes a whole number from %d to %d, not \"%s\"";
@@ -437,10 +439,16 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
     o.maxPasos = maxPasos >= 0 ? maxPasos : pasosMaximos(perfil, km, corredores);
 
     std::unique_ptr<CFuenteEtapa> etapa;
-    if (ficheroCarrera.empty())
+    if (ficheroCarrera.empty()) {
         etapa = std::make_unique<CEtapaGenerada>(perfil, km, std::move(campo), idJugador);
-    else
-        etapa = std::make_unique<CEtapaDeCarrera>(etapaCarrera, std::move(campo), idJugador);
+    } else {
+        auto deCarrera = std::make_unique<CEtapaDeCarrera>(etapaCarrera, std::move(campo), idJugador);
+        if (!deCarrera->cargarRecorrido(o.carpeta, error)) {
+            errores << error << "\n";
+            return SALIDA_INICIO;
+        }
+        etapa = std::move(deCarrera);
+    }
     const TInformeEtapa informe = correrEtapa(*etapa, o);
     if (formato == "json")
         escribirJson(informe, salida, tiempos);

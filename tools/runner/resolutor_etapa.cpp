@@ -12,7 +12,6 @@
 #include "tools/runner/corredor_etapa.h"
 #include "tools/runner/etapa_carrera.h"
 #include "tools/runner/principal_etapa.h"
-#include "tools/runner/recorrido_etapa.h"
 #include "tools/runner/texto.h"
 
 namespace {
@@ -96,8 +95,10 @@ bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa
         return true;
     }
 
-    const CRecorridoEtapa recorrido(etapa);
-    const CFuentePrestada fuente(recorrido, contexto);
+    CCarreteraEtapa carretera(etapa);
+    if (!carretera.cargar(etapa, opciones.carpeta, error))
+        return false;
+    const CFuentePrestada fuente(carretera.recorrido(), contexto);
     TOpcionesEtapa o;
     o.semilla = std::clamp(opciones.semilla, 1, SEMILLA_MAXIMA);
     o.carpeta = opciones.carpeta;
