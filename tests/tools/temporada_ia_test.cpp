@@ -1,9 +1,13 @@
-// The default season's first stage race raced by the race AI: the nights must give back enough of what a stage
-// costs for the field to reach the last stage's finish. Before the hotels gave back most of a stage, the field was
-// at the energy floor by the third day, abandoned, and the fifth stage had no finisher.
+// The default season's stage races raced by the race AI on their 3D courses. The first: the nights must give back
+// enough of what a stage costs for the field to reach the last stage's finish (before the hotels gave back most of a
+// stage, the field was at the energy floor by the third day, abandoned, and the fifth stage had no finisher). A grand
+// tour: the marks of real grand tours on finishers and the overall gaps.
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -38,3 +42,37 @@ TEST(TemporadaIA, LaPrimeraVueltaTieneLlegadosEnCadaEtapaYUnaGeneral)
     // A week-long race loses a few riders, not most of its field.
     EXPECT_GE(llegaronUltima * 4, salieron * 3) << r.salida;
 }
+
+// The default season's Tour raced by the race AI on its 3D courses from the career the stage-result simulator played
+// up to its eve (seed 1): a grand tour keeps 120 or more of its 144 riders, and the tenth overall finishes 3 to 20
+// minutes down.
+TEST(TemporadaIA, ElTourDesdeLaCarreraDelSimuladorGuardaSuPelotonYSusDiferencias)
+{
+    const std::string guardada =
+        (std::filesystem::temp_directory_path() / ("rodalia_tour_" + std::to_string(getpid()) + ".sav")).string();
+    // 85 days of the runner's loop stop on the Tour's first day; 24 more take it past its last stage.
+    const TEjecucion previa =
+        ejecutarHerramienta(ejecutarTemporada, {"--seed", "1", "--days", "85", "--save", guardada});
+    ASSERT_EQ(previa.codigo, 0) << previa.errores;
+    const TEjecucion r =
+        ejecutarHerramienta(ejecutarTemporada, {"--load", guardada, "--resolver", "ai", "--days", "24"});
+    std::remove(guardada.c_str());
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    std::istringstream lineas(r.salida);
+    bool visto = false;
+    for (std::string l; std::getline(lineas, l);) {
+        if (l.rfind("RACE Tour de l'Hexagone ", 0) != 0)
+            continue;
+        visto = true;
+        int h = -1, m = -1, seg = -1, clasificados = -1;
+        const size_t d = l.find(" TENTH +");
+        ASSERT_NE(d, std::string::npos) << l;
+        ASSERT_EQ(std::sscanf(l.c_str() + d, " TENTH +%d:%d:%d CLASSIFIED %d", &h, &m, &seg, &clasificados), 4) << l;
+        const int segundos = h * 3600 + m * 60 + seg;
+        EXPECT_GE(clasificados, 120) << l;
+        EXPECT_GE(segundos, 3 * 60) << l;
+        EXPECT_LE(segundos, 20 * 60) << l;
+    }
+    EXPECT_TRUE(visto) << r.salida;
+}
+
