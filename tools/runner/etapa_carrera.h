@@ -1,7 +1,7 @@
 #pragma once
 // A stage of a race script raced headless: the stage read through the season's race-script reader, its 3D course or
-// a road built from its route events, and a race context that gives the stage's route events, feed zones and time checks
-// around a field (generated or read from a file).
+// a road built from its route events, and a race context that gives the stage's route events, feed zones and time
+// checks around a field (generated or read from a file).
 #include <memory>
 #include <string>
 #include <type_traits>

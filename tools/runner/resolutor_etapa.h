@@ -1,7 +1,7 @@
 #pragma once
 // One stage of a season resolved headless: by the stage-result simulator, or raced by the race AI on the stage's 3D
-// course (the road of its route events for a stage that names none, tools/runner/etapa_carrera.h). Either way the stage result is handed over while it lives, and one seed gives
-// one result whatever was resolved before.
+// course (the road of its route events for a stage that names none, tools/runner/etapa_carrera.h). Either way the
+// stage result is handed over while it lives, and one seed gives one result whatever was resolved before.
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,9 +48,9 @@ void setCorrerCarrera3D(CorrerCarrera3D correr);
 // through the file layer, which the caller has set up. The race AI does not race a free stage nor a stage without
 // road (no route events, or none that cover a distance): those go to the simulator whichever resolver is chosen.
 // False with an English error when the stage's course does not read, the race could not start, did not end within
-// its step cap, broke an invariant or gave no result; `terminar` is then not called. The race driver races the stage on its 3D course (the context's
-// course file, through the file layer) as the game does; a stage without a course file goes to the simulator, as in
-// the game.
+// its step cap, broke an invariant or gave no result; `terminar` is then not called. The race driver races the stage
+// on its 3D course (the context's course file, through the file layer) as the game does; a stage without a course
+// file goes to the simulator, as in the game.
 bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa, const TOpcionesResolucion& opciones,
     const std::function<void(const CResultadoEtapa&)>& terminar, std::string& error);
 
