@@ -14,19 +14,6 @@
 
 namespace {
 
-void prepararModelosFuzz()
-{
-    static bool hecho = false;
-    if (hecho)
-        return;
-    hecho = true;
-    CSistemaFicheros::activar();
-    CSistemaFicheros::agregarRaiz(fuzz::carpeta().c_str(), "./");
-    fuzz::prepararPantalla();
-    crearTablaBuffers();
-    crearEstadisticas();
-}
-
 CParteMalla nivelFuzz(std::uint32_t primero, std::uint32_t n)
 {
     CParteMalla p;
@@ -50,7 +37,7 @@ void comprobarTabla(CTablaRecursos3D& tabla)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
 {
-    prepararModelosFuzz();
+    fuzz::prepararObjetos3D();
     // A fresh buffer table and model table per input: neither gives back what it once held.
     liberarTablaBuffers();
     crearTablaBuffers();
