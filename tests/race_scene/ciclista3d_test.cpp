@@ -12,7 +12,9 @@
 #include "ciclistas_prueba.h"
 #include "engine/camara_base.h"
 #include "engine/gestor_texturas.h"
+#include "race_scene/course/recorrido3d.h"
 #include "race_scene/riders/ciclista3d.h"
+#include "recorrido_prueba.h"
 
 namespace {
 
@@ -85,6 +87,31 @@ TEST(Ciclista3D, PlacedByTheBilinearBlendOfFourGridPoints)
     CCiclista3D fuera;
     EXPECT_FALSE(fuera.colocar(enCarretera(0, 0, 0, 0, 9), rejilla));
     EXPECT_EQ(fuera.getPosicion(), CVector3D());
+}
+
+TEST(Ciclista3D, PlacedOnACourseAcrossASegmentsEnd)
+{
+    CarpetaTemporal tmp;
+    recorrido_prueba::escribirMundo(tmp);
+    recorrido_prueba::RecursosPrueba recursos;
+    CRecorrido3D recorrido;
+    CFlujoBytes f(recorrido_prueba::binarioPrueba());
+    ASSERT_TRUE(recorrido.leerBinario(f, false, recursos)) << recorrido.getError();
+    ASSERT_GE(recorrido.getNumSegmentos(), 2);
+    // Lane 12, halfway along from the first segment's last point to the second segment's first, halfway across.
+    const int ultimo = recorrido.getSegmento(0)->numPuntos - 1;
+    CVector3D a, b;
+    ASSERT_TRUE(recorrido.getPosicionPunto({12, ultimo, 0}, a));
+    ASSERT_TRUE(recorrido.getPosicionPunto({12, 0, 1}, b));
+    CCiclista3D ciclista;
+    ASSERT_TRUE(ciclista.colocar(enCarretera(12, ultimo, 0.5f, 0.5f), CRejillaRecorrido(recorrido)));
+    const CVector3D medio = (a + b) * 0.5f;
+    EXPECT_NEAR(ciclista.getPosicion().x, medio.x, 1e-2f);
+    EXPECT_NEAR(ciclista.getPosicion().y, medio.y, 1e-2f);
+    EXPECT_NEAR(ciclista.getPosicion().z, medio.z, 1e-2f);
+    EXPECT_FALSE(ciclista.colocar(enCarretera(0, 0, 0, 0, recorrido.getNumSegmentos()), CRejillaRecorrido(recorrido)));
+    recorrido.liberar(recursos);
+    CSistemaFicheros::cerrarTodo();
 }
 
 TEST(Ciclista3D, HeadingsAlongTheRoadBlendTheShortWayRound)
