@@ -5,10 +5,12 @@
 #include "core/sistema_ficheros.h"
 #include "engine/dispositivo_entrada.h"
 #include "engine/dispositivo_render.h"
+#include "engine/estadisticas.h"
 #include "engine/ficheros_imagen.h"
 #include "engine/gestor_fuentes.h"
 #include "engine/gestor_texturas.h"
 #include "engine/imagen.h"
+#include "engine/tabla_buffers.h"
 #include "gui/gestor_controles.h"
 #include "platform/capa_grabadora.h"
 #include "platform/mensajes.h"
@@ -42,6 +44,22 @@ inline void prepararPantalla()
             nullptr, lista.get(0), lista.get(0).dispositivos[0], CModoVideo(800, 600, 32)))
         std::abort();
     crearGestorTexturas(0);
+}
+
+// For the 3D objects, once: the scratch folder as "./" (also a folder of textures), the screen, the texture manager,
+// the buffer table and the frame statistics.
+inline void prepararObjetos3D()
+{
+    static bool hecho = false;
+    if (hecho)
+        return;
+    hecho = true;
+    CSistemaFicheros::activar();
+    CSistemaFicheros::agregarRaiz(carpeta().c_str(), "./");
+    prepararPantalla();
+    getGestorTexturas()->agregarRuta("./");
+    crearTablaBuffers();
+    crearEstadisticas();
 }
 
 // The GUI system on the manual clock, with the scratch folder as "./", the pictures "letras.tga" and "a.tga", the

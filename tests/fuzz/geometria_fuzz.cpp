@@ -23,13 +23,8 @@ void prepararGeometriaFuzz()
     if (hecho)
         return;
     hecho = true;
-    CSistemaFicheros::activar();
-    CSistemaFicheros::agregarRaiz(fuzz::carpeta().c_str(), "./");
     fuzz::escribirImagen("t.tga", 4, 4);
-    fuzz::prepararPantalla();
-    getGestorTexturas()->agregarRuta("./");
-    crearTablaBuffers();
-    crearEstadisticas();
+    fuzz::prepararObjetos3D();
 }
 
 void dibujarNodo(CNodoGeometria& nodo)
