@@ -1,6 +1,6 @@
 #pragma once
 // Small stand-ins for the parts of the race scene that the race driver calls and that are not built yet: the camera
-// manager, the rider models, the race mouse and the race HUD. Each keeps the shape the driver needs, reads no file
+// manager, the rider models and the race HUD. Each keeps the shape the driver needs, reads no file
 // and succeeds, so that the driver runs whole today; each goes when its real class lands.
 #include <functional>
 #include <memory>
@@ -71,12 +71,6 @@ public:
     bool cargar(const CInterfazContextoCarrera*, bool) { return true; }
     void actualizar(CCamaraBase*, unsigned) {}
     void dibujar(CCamaraBase*) {}
-};
-
-// Replaced by the real race mouse: nothing to pick.
-class CRatonCarreraProvisional : public CUnicoPorCarrera<CRatonCarreraProvisional> {
-public:
-    void actualizar(CCamaraBase*) {}
 };
 
 // Replaced by the real race HUD: fast mode pauses the driver and leaving it unpauses, Esc quits the race; every

@@ -12,6 +12,7 @@
 #include "race_scene/course/dibujo_recorrido.h"
 #include "race_scene/course/recorrido_ia.h"
 #include "race_scene/provisionales.h"
+#include "race_scene/riders/raton_carrera.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
 
 namespace {
@@ -154,7 +155,7 @@ bool CSesionCarrera::iniciar(const char* carpetaInstalacion, const CInterfazCont
         return parar(12, "EL RECORRIDO " + contexto->getSimulador() + " NO TIENE EXTENSION");
     camaras->setFicheroSegmentos(segmentos);
     camaras->leerSegmentos();
-    CRatonCarreraProvisional::getInstancia();
+    CRatonCarrera::getInstancia();
     interfaz_ = std::make_unique<CInterfazCarreraProvisional>(this, contexto);
     interfaz_->activo = 1;
     activa_ = true;
@@ -179,9 +180,8 @@ void CSesionCarrera::update(std::uint32_t ms)
         dt = kMsFrameVacio;
     }
     CCamaraBase* camara = camaraActual();
-    if (!pausada_)
-        if (CRatonCarreraProvisional::existe())
-            CRatonCarreraProvisional::getInstancia()->actualizar(camara);
+    if (!pausada_ && CRatonCarrera::existe())
+        CRatonCarrera::getInstancia()->actualizar(camara);
     motorIA().update(static_cast<unsigned>(factorTiempo_) * dt);
     if (!pausada_) {
         if (CGestorCamarasProvisional* c = CGestorCamarasProvisional::getInstancia())
@@ -289,7 +289,7 @@ void CSesionCarrera::finalizar()
         g_recorrido.reset();
     }
     CGestorCiclistas3DProvisional::liberarInstancia();
-    CRatonCarreraProvisional::liberarInstancia();
+    CRatonCarrera::liberarInstancia();
     motorIA().liberar();
     montada_ = false;
 }

@@ -23,7 +23,7 @@ void agregar(std::vector<std::string>& lista, const std::string& nombre)
 
 } // namespace
 
-void CTablaCamisetas::leer(const CNodoScript& raiz)
+void CCamisetasCiclistas::leer(const CNodoScript& raiz)
 {
     equipos_.clear();
     corredores_.clear();
@@ -48,19 +48,19 @@ void CTablaCamisetas::leer(const CNodoScript& raiz)
         }
 }
 
-const std::string* CTablaCamisetas::getCamisetaEquipo(int idEquipo) const
+const std::string* CCamisetasCiclistas::getCamisetaEquipo(int idEquipo) const
 {
     const auto it = equipos_.find(idEquipo);
     return it != equipos_.end() ? &it->second : nullptr;
 }
 
-std::string CTablaCamisetas::getEspecial(const std::string& clave) const
+std::string CCamisetasCiclistas::getEspecial(const std::string& clave) const
 {
     const auto it = especiales_.find(clave);
     return it != especiales_.end() ? it->second : std::string();
 }
 
-const char* CTablaCamisetas::sufijoCarrera(int tipoCarrera)
+const char* CCamisetasCiclistas::sufijoCarrera(int tipoCarrera)
 {
     switch (tipoCarrera) {
     case 2:
@@ -72,7 +72,7 @@ const char* CTablaCamisetas::sufijoCarrera(int tipoCarrera)
     }
 }
 
-std::vector<CCiclistaAlineado> alinearCiclistas(const CInterfazContextoCarrera& contexto, const CTablaCamisetas& tabla)
+std::vector<CCiclistaAlineado> alinearCiclistas(const CInterfazContextoCarrera& contexto, const CCamisetasCiclistas& tabla)
 {
     std::vector<CCiclistaAlineado> ciclistas;
     for (int i = 0; i < contexto.numAlineaciones(); ++i) {
@@ -87,14 +87,14 @@ std::vector<CCiclistaAlineado> alinearCiclistas(const CInterfazContextoCarrera& 
             ciclistas.push_back(std::move(c));
         }
     }
-    for (const CTablaCamisetas::Corredor& r : tabla.getCorredores())
+    for (const CCamisetasCiclistas::Corredor& r : tabla.getCorredores())
         if (CCiclistaAlineado* c = buscar(ciclistas, r.id)) {
             agregar(c->camisetas, r.camiseta);
             agregar(c->cabezas, r.cabeza);
         }
     if (contexto.getEtapaActual() == 0)
         return ciclistas;
-    const std::string sufijo = CTablaCamisetas::sufijoCarrera(contexto.getTipoCarrera());
+    const std::string sufijo = CCamisetasCiclistas::sufijoCarrera(contexto.getTipoCarrera());
     const std::pair<int, const char*> lideres[] = {{contexto.getIdPuestoSprints(0), "LIDER_SPRINTS"},
         {contexto.getIdPuestoRegularidad(0), "LIDER_REGULARIDAD"}, {contexto.getIdPuestoMontana(0), "LIDER_MONTANA"},
         {contexto.getIdPuestoGeneral(0), "LIDER"}};

@@ -9,7 +9,7 @@
 class CInterfazContextoCarrera;
 class CNodoScript;
 
-class CTablaCamisetas {
+class CCamisetasCiclistas {
 public:
     struct Corredor {
         int id = 0;
@@ -48,4 +48,4 @@ struct CCiclistaAlineado {
 // Every rider lined up, entry n for the AI's rider n: the team's jersey, the personal jersey and head of the first
 // entry of that rider id, and from the second stage on the leaders' jerseys, sprints, points, mountain and general
 // in that order, so the general leader's wins over the others.
-std::vector<CCiclistaAlineado> alinearCiclistas(const CInterfazContextoCarrera& contexto, const CTablaCamisetas& tabla);
+std::vector<CCiclistaAlineado> alinearCiclistas(const CInterfazContextoCarrera& contexto, const CCamisetasCiclistas& tabla);

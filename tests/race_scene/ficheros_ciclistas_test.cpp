@@ -40,10 +40,10 @@ public:
     int general = -1, montana = -1, puntos = -1, sprints = -1;
 };
 
-CTablaCamisetas tabla(const std::string& texto)
+CCamisetasCiclistas tabla(const std::string& texto)
 {
     CFicheroMemoria f(texto);
-    CTablaCamisetas t;
+    CCamisetasCiclistas t;
     t.leer(leerScript(&f));
     return t;
 }
@@ -139,10 +139,10 @@ TEST(CamisetasCiclistas, LeadersJerseysByRaceKindGeneralWinsLast)
 
 TEST(CamisetasCiclistas, SuffixOfEachRaceKind)
 {
-    EXPECT_STREQ(CTablaCamisetas::sufijoCarrera(2), "_GIRO");
-    EXPECT_STREQ(CTablaCamisetas::sufijoCarrera(1), "_VUELTA");
+    EXPECT_STREQ(CCamisetasCiclistas::sufijoCarrera(2), "_GIRO");
+    EXPECT_STREQ(CCamisetasCiclistas::sufijoCarrera(1), "_VUELTA");
     for (int t : {0, 3, -1, 99})
-        EXPECT_STREQ(CTablaCamisetas::sufijoCarrera(t), "_TOUR") << t;
+        EXPECT_STREQ(CCamisetasCiclistas::sufijoCarrera(t), "_TOUR") << t;
 }
 
 TEST(CamisetasCiclistas, AnyBytesGiveATableAndALineUp)
