@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/dispositivo_entrada.h"
+#include "race_scene/riders/gestor_ciclistas3d.h"
 
 namespace {
 
@@ -11,7 +12,9 @@ CBuscadorCiclistas* g_buscador = nullptr;
 
 CBuscadorCiclistas* buscador()
 {
-    return g_buscador;
+    if (g_buscador != nullptr)
+        return g_buscador;
+    return CGestorCiclistas3D::existe() ? CGestorCiclistas3D::getInstancia() : nullptr;
 }
 
 } // namespace
