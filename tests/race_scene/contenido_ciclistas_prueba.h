@@ -31,6 +31,9 @@ struct OpcionesCiclistas {
     std::string corredores;
     // Extra text inside the jersey file's "ESPECIALES" list.
     std::string especiales = ".LIDER_TOUR \"lider.tga\"";
+    // Where the models and textures go, and where the two rider files go.
+    std::string carpeta = "gfx/ciclistas/";
+    std::string carpetaScripts = "scripts/";
 };
 
 constexpr const char* kCarpeta = "gfx/ciclistas/";
@@ -64,9 +67,9 @@ inline std::unique_ptr<CMalla3D> cuerpo(int f)
 
 inline void escribirCiclistas(const CarpetaTemporal& tmp, const OpcionesCiclistas& o = {})
 {
-    const std::string carpeta = kCarpeta;
+    const std::string carpeta = o.carpeta;
     tmp.crearCarpeta(carpeta);
-    tmp.crearCarpeta("scripts");
+    tmp.crearCarpeta(o.carpetaScripts);
     std::string error;
     {
         std::vector<std::unique_ptr<CMalla3D>> frames;
@@ -126,13 +129,13 @@ inline void escribirCiclistas(const CarpetaTemporal& tmp, const OpcionesCiclista
         ini += "[L" + std::to_string(n) + ":l]\n{\nGeomEstatica = bici" + std::to_string(n) +
                ".geo\nDist = " + std::to_string(o.distancias[n]) + "\n}\n";
     ini += "}\n}\n";
-    tmp.escribir("scripts/ciclistas.ini", ini);
+    tmp.escribir(o.carpetaScripts + "ciclistas.ini", ini);
 
     std::string camisetas = ".EQUIPOS [\n";
     for (const auto& [id, color] : o.equipos)
         camisetas += "[ .ID " + std::to_string(id) + " .CAMISETA \"equipo" + std::to_string(id) + ".tga\" ]\n";
     camisetas += "]\n.CORREDORES [ " + o.corredores + " ]\n.ESPECIALES [ " + o.especiales + " ]\n";
-    tmp.escribir("scripts/camisetas.ini", camisetas);
+    tmp.escribir(o.carpetaScripts + "camisetas.ini", camisetas);
 }
 
 } // namespace contenido_ciclistas
