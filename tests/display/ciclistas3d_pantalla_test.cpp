@@ -89,17 +89,9 @@ protected:
         }
         motorIA().comenzarCarrera();
 
-        CFichero* f = CSistemaFicheros::abrir("ciclistas/ciclistas.ini", false, true);
-        ASSERT_NE(f, nullptr);
-        CFicheroPropiedades propiedades(f);
-        CSistemaFicheros::cerrar(f);
-        f = CSistemaFicheros::abrir("ciclistas/camisetas.ini", false, true);
-        ASSERT_NE(f, nullptr);
-        const CNodoScript camisetas = leerScript(f);
-        CSistemaFicheros::cerrar(f);
         gestor = CGestorCiclistas3D::getInstancia();
         gestor->setRecorrido(&recorrido.getRecorrido());
-        ASSERT_TRUE(gestor->cargar(propiedades, contexto, camisetas, true)) << gestor->getError();
+        ASSERT_TRUE(contenido_ciclistas::cargarGestor(*gestor, "ciclistas/", contexto, true));
         ASSERT_EQ(gestor->getNumCiclistas(), 180);
         camara.setPlanoLejano(100000.0f);
     }

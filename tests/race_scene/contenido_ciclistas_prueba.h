@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "carpeta_temporal.h"
+#include "core/propiedades.h"
+#include "core/script.h"
+#include "core/sistema_ficheros.h"
+#include "race_scene/riders/gestor_ciclistas3d.h"
 #include "engine/modelo_animado3d.h"
 #include "tests/engine/imagenes_prueba.h"
 #include "tools/autor_3d.h"
@@ -136,6 +140,26 @@ inline void escribirCiclistas(const CarpetaTemporal& tmp, const OpcionesCiclista
         camisetas += "[ .ID " + std::to_string(id) + " .CAMISETA \"equipo" + std::to_string(id) + ".tga\" ]\n";
     camisetas += "]\n.CORREDORES [ " + o.corredores + " ]\n.ESPECIALES [ " + o.especiales + " ]\n";
     tmp.escribir(o.carpetaScripts + "camisetas.ini", camisetas);
+}
+
+// The two rider files read from a folder of the file layer and the manager loaded from them; false, with the
+// reason in the test's output, when either is missing or the load fails.
+inline bool cargarGestor(CGestorCiclistas3D& gestor, const std::string& carpetaScripts,
+    const CInterfazContextoCarrera& contexto, bool sombras)
+{
+    CFichero* f = CSistemaFicheros::abrir((carpetaScripts + "ciclistas.ini").c_str(), false, true);
+    if (f == nullptr)
+        return false;
+    CFicheroPropiedades propiedades(f);
+    CSistemaFicheros::cerrar(f);
+    f = CSistemaFicheros::abrir((carpetaScripts + "camisetas.ini").c_str(), false, true);
+    if (f == nullptr)
+        return false;
+    const CNodoScript camisetas = leerScript(f);
+    CSistemaFicheros::cerrar(f);
+    const bool bien = gestor.cargar(propiedades, contexto, camisetas, sombras);
+    EXPECT_TRUE(bien) << gestor.getError();
+    return bien;
 }
 
 } // namespace contenido_ciclistas

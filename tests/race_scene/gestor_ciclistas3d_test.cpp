@@ -309,16 +309,8 @@ public:
 
 TEST_F(GestorCiclistas3DTest, RecordsAreSizedToTheLineUp)
 {
-    CFichero* f = CSistemaFicheros::abrir("scripts/ciclistas.ini", false, true);
-    ASSERT_NE(f, nullptr);
-    CFicheroPropiedades propiedades(f);
-    CSistemaFicheros::cerrar(f);
-    f = CSistemaFicheros::abrir("scripts/camisetas.ini", false, true);
-    ASSERT_NE(f, nullptr);
-    const CNodoScript camisetas = leerScript(f);
-    CSistemaFicheros::cerrar(f);
     const ContextoGrande contexto;
-    ASSERT_TRUE(gestor().cargar(propiedades, contexto, camisetas, false)) << gestor().getError();
+    ASSERT_TRUE(contenido_ciclistas::cargarGestor(gestor(), "scripts/", contexto, false));
     ASSERT_EQ(gestor().getNumCiclistas(), 261);
     EXPECT_EQ(gestor().getCiclista(260)->idCiclista, 3086);
     EXPECT_EQ(gestor().getCiclista(261), nullptr);
