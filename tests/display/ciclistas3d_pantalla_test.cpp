@@ -231,7 +231,22 @@ TEST_F(Ciclistas3DPantallaTest, TheBunchShowsItsJerseysMovesAndAnswersClicks)
     frame(0);
     EXPECT_GT(pixelesDe(0xFFFFFF00), 20); // his yellow marker
 
-    // How long a frame of the riders takes here (the AI's step left out): reported, not judged.
+    // How long a frame of the riders takes here (the AI's step left out), with the camera drawn back and up until
+    // the whole bunch is in view: reported, not judged.
+    CVector3D centro;
+    for (int n = 0; n < gestor->getNumCiclistas(); ++n) {
+        const CVector3D& p = gestor->getCiclista(n)->getPosicion();
+        centro.set(centro.x + p.x / 180.0f, centro.y + p.y / 180.0f, centro.z + p.z / 180.0f);
+    }
+    const CVector3D desde = camara.getPosicion();
+    const CVector3D atras(desde.x - centro.x, 0.0f, desde.z - centro.z);
+    camara.setPosicion(CVector3D(centro.x + atras.x * 1.5f, centro.y + 3500.0f, centro.z + atras.z * 1.5f));
+    camara.setObjetivo(centro);
+    recorrido.update(&camara);
+    gestor->actualizar(&camara, 40);
+    vistos = 0;
+    for (const auto& [n, clase] : gestor->getVisibles())
+        vistos += gestor->getCiclista(n)->esVisible() ? 1 : 0;
     const auto t0 = std::chrono::steady_clock::now();
     constexpr int kFrames = 20;
     for (int i = 0; i < kFrames; ++i) {
