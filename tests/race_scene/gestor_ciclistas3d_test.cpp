@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/sistema_ficheros.h"
 #include "engine/camara_base.h"
 #include "race_ai/riders/ciclista.h"
+#include "race_ai/spine/buffer_ia.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_scene/riders/acompanante_ciclista.h"
 #include "race_scene/riders/gestor_ciclistas3d.h"
@@ -205,6 +207,35 @@ TEST_F(GestorCiclistas3DTest, AMarkerKeepsItsAngleWhileItsRiderIsOutOfView)
     EXPECT_EQ(a->getMarcador().getAngulo(), angulo);
     gestor().actualizar(camara(), 300);
     EXPECT_NEAR(a->getMarcador().getAngulo(), angulo + 1.0f, 1e-4f);
+}
+
+TEST_F(GestorCiclistas3DTest, TheAnimationIsChosenOnlyWhenTheAiHasANewFrame)
+{
+    ASSERT_TRUE(arrancar());
+    correr();
+    int n = -1;
+    for (const auto& [k, clase] : gestor().getVisibles())
+        if (gestor().getCiclista(k)->esVisible())
+            n = k;
+    ASSERT_NE(n, -1);
+    const CReproductorAnimacion& r = gestor().getCiclista(n)->getReproductor();
+    auto ultima = [&r] { return r.getCola().empty() ? r.getActual() : r.getCola().back(); };
+    ASSERT_NE(ultima(), 10);
+    // A downhill snapshot (animation 10) within the same AI frame changes nothing.
+    motorIA().update(10);
+    ASSERT_FALSE(motorIA().hayFrameNuevo());
+    motorIA().getBuffer()->getEstadoActual().instantaneas[std::size_t(n)].pendiente = -5.0f;
+    const std::deque<int> cola = r.getCola();
+    const int actual = r.getActual();
+    gestor().actualizar(camara(), 10);
+    EXPECT_EQ(r.getCola(), cola);
+    EXPECT_EQ(r.getActual(), actual);
+    // With the AI's next frame the rider aims at it.
+    motorIA().update(100);
+    ASSERT_TRUE(motorIA().hayFrameNuevo());
+    motorIA().getBuffer()->getEstadoActual().instantaneas[std::size_t(n)].pendiente = -5.0f;
+    gestor().actualizar(camara(), 10);
+    EXPECT_EQ(ultima(), 10);
 }
 
 TEST_F(GestorCiclistas3DTest, AShadowThatDoesNotLoadLeavesTheRidersWithout)
