@@ -37,6 +37,15 @@ protected:
         for (int i = 0; i < frames; ++i)
             sesion->update(100);
     }
+    // The last rider of the visible road that passed the view test; -1 for none.
+    int unoEnVista()
+    {
+        int n = -1;
+        for (const auto& [k, clase] : gestor().getVisibles())
+            if (gestor().getCiclista(k)->esVisible())
+                n = k;
+        return n;
+    }
     // The screen pixel of a world point through the camera (the inverse of its picking ray).
     static bool proyectar(CCamaraBase& c, const CVector3D& p, int& x, int& y)
     {
@@ -190,10 +199,7 @@ TEST_F(GestorCiclistas3DTest, AMarkerKeepsItsAngleWhileItsRiderIsOutOfView)
 {
     ASSERT_TRUE(arrancar());
     correr();
-    int n = -1;
-    for (const auto& [k, clase] : gestor().getVisibles())
-        if (gestor().getCiclista(k)->esVisible())
-            n = k;
+    const int n = unoEnVista();
     ASSERT_NE(n, -1);
     const auto* a = dynamic_cast<const CSombraYMarcador*>(gestor().getCiclista(n)->getAcompanante());
     const float angulo = a->getMarcador().getAngulo();
@@ -213,10 +219,7 @@ TEST_F(GestorCiclistas3DTest, TheAnimationIsChosenOnlyWhenTheAiHasANewFrame)
 {
     ASSERT_TRUE(arrancar());
     correr();
-    int n = -1;
-    for (const auto& [k, clase] : gestor().getVisibles())
-        if (gestor().getCiclista(k)->esVisible())
-            n = k;
+    const int n = unoEnVista();
     ASSERT_NE(n, -1);
     const CReproductorAnimacion& r = gestor().getCiclista(n)->getReproductor();
     auto ultima = [&r] { return r.getCola().empty() ? r.getActual() : r.getCola().back(); };
