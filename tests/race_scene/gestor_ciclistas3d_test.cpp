@@ -324,7 +324,7 @@ TEST_F(GestorCiclistas3DTest, WithoutRiderFilesTheRaceRunsWithoutModels)
     sesion->dibujarEscena();
 }
 
-// A line-up longer than the Part's fixed 250 records: one model each, none written past the end.
+// A line-up of more than 250 riders: one model each, none written past the end.
 class ContextoGrande : public CContextoPrueba {
 public:
     ContextoGrande() : CContextoPrueba(equipos()) {}
