@@ -9,7 +9,9 @@
 #include "platform/reloj.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/motor_ia.h"
+#include "race_scene/cameras/gestor_camaras.h"
 #include "race_scene/course/dibujo_recorrido.h"
+#include "season/lectura_script.h"
 #include "race_scene/course/recorrido_ia.h"
 #include "race_scene/provisionales.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
@@ -17,6 +19,7 @@
 namespace {
 
 std::unique_ptr<CRecorridoCarrera> g_recorrido;
+CCarreraCamarasIA g_carreraCamaras;
 
 } // namespace
 
@@ -86,9 +89,9 @@ bool CSesionCarrera::parar(int paso, const std::string& motivo)
     return false;
 }
 
-CCamaraBase* CSesionCarrera::camaraActual()
+CCamaraCarrera* CSesionCarrera::camaraActual()
 {
-    CGestorCamarasProvisional* c = CGestorCamarasProvisional::getInstancia();
+    CGestorCamaras* c = CGestorCamaras::getInstancia();
     return c != nullptr ? c->getCamaraActual() : nullptr;
 }
 
@@ -145,15 +148,25 @@ bool CSesionCarrera::iniciar(const char* carpetaInstalacion, const CInterfazCont
     motorIA().comenzarCarrera();
     mostrarTextoCarga("CAR3");
 
-    // Rider models, jerseys and cameras read nothing until their own files and classes exist.
+    // Rider models and jerseys read nothing until their own files and classes exist.
     if (!CGestorCiclistas3DProvisional::getInstancia()->cargar(contexto, sombras))
         return parar(10, "NO SE CARGAN LOS CICLISTAS");
-    CGestorCamarasProvisional* camaras = CGestorCamarasProvisional::crear();
+    EntornoCamaras& entorno = entornoCamaras();
+    entorno.recorrido = &g_recorrido->getRecorrido();
+    entorno.carrera = &g_carreraCamaras;
+    entorno.escena = g_recorrido->getDibujo();
+    if (!CGestorCamaras::crear(leerScriptRuta(kRutaCamaras)))
+        return parar(11, std::string("NO SE CARGAN LAS CAMARAS DE ") + kRutaCamaras);
+    CGestorCamaras* camaras = CGestorCamaras::getInstancia();
     std::string segmentos;
     if (!nombreSegmentos(contexto->getSimulador(), segmentos))
         return parar(12, "EL RECORRIDO " + contexto->getSimulador() + " NO TIENE EXTENSION");
-    camaras->setFicheroSegmentos(segmentos);
-    camaras->leerSegmentos();
+    camaras->setFicheroSegmentos(segmentos.c_str());
+    camaras->cargarSegmentos();
+    // The race opens on the leading group, as the HUD's camera buttons would choose it.
+    camaras->setControlador(kControladorGrupo, 0);
+    escuchaCamaras_ = std::make_unique<CEscuchaCamaras>();
+    escuchaCamaras_->activo = 1;
     CRatonCarreraProvisional::getInstancia();
     interfaz_ = std::make_unique<CInterfazCarreraProvisional>(this, contexto);
     interfaz_->activo = 1;
@@ -178,14 +191,15 @@ void CSesionCarrera::update(std::uint32_t ms)
             interfaz_->setSonidosActivos(true);
         dt = kMsFrameVacio;
     }
-    CCamaraBase* camara = camaraActual();
     if (!pausada_)
         if (CRatonCarreraProvisional::existe())
-            CRatonCarreraProvisional::getInstancia()->actualizar(camara);
+            CRatonCarreraProvisional::getInstancia()->actualizar(camaraActual());
     motorIA().update(static_cast<unsigned>(factorTiempo_) * dt);
     if (!pausada_) {
-        if (CGestorCamarasProvisional* c = CGestorCamarasProvisional::getInstancia())
-            c->update(dt, factorTiempo_, g_recorrido ? &g_recorrido->getRecorrido() : nullptr);
+        if (CGestorCamaras* c = CGestorCamaras::getInstancia())
+            c->update(static_cast<int>(dt), factorTiempo_);
+        // The camera may have changed hands in the step.
+        CCamaraBase* camara = camaraActual();
         if (CGestorCiclistas3DProvisional::existe())
             CGestorCiclistas3DProvisional::getInstancia()->actualizar(camara, static_cast<unsigned>(factorTiempo_) * dt);
         if (g_recorrido)
@@ -274,16 +288,18 @@ void CSesionCarrera::setPausa(bool pausa)
         return;
     pausada_ = pausa;
     if (!pausada_)
-        if (CGestorCamarasProvisional* c = CGestorCamarasProvisional::getInstancia())
+        if (CCamaraCarrera* c = camaraActual())
             c->reiniciar(true);
 }
 
 void CSesionCarrera::finalizar()
 {
     interfaz_.reset();
+    escuchaCamaras_.reset();
     if (CGestorEntrada* g = getGestorEntrada())
         g->crearMusica();
-    CGestorCamarasProvisional::liberarInstancia();
+    CGestorCamaras::liberar();
+    entornoCamaras() = EntornoCamaras();
     if (g_recorrido) {
         g_recorrido->liberar();
         g_recorrido.reset();

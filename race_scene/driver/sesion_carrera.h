@@ -11,8 +11,10 @@
 #include "race_scene/course/recursos_motor.h"
 #include "race_scene/sesion_carrera.h"
 
+class CCamaraCarrera;
 class CCamaraBase;
 class CDibujoRecorrido;
+class CEscuchaCamaras;
 class CInterfazCarreraProvisional;
 
 // The race's 3D course with the resources it was read with and its draw pass.
@@ -28,6 +30,8 @@ public:
     void dibujarCielo(CCamaraBase* camara);
     const CRecorrido3D& getRecorrido() const { return recorrido_; }
     const std::string& getError() const { return recorrido_.getError(); }
+    // The placed pieces; null until a course is loaded.
+    CDibujoRecorrido* getDibujo() { return dibujo_.get(); }
     bool cargado() const { return dibujo_ != nullptr; }
 
 private:
@@ -42,6 +46,7 @@ class CSesionCarrera : public CInterfazSesionCarrera {
 public:
     static constexpr const char* kRutaRecursos = "scripts/controles/recursos.dat";
     static constexpr const char* kRutaAjustesIA = "scripts/ia+.ini";
+    static constexpr const char* kRutaCamaras = "scripts/cameras.sb";
     static constexpr int kDesplazamientoTexto = 75;
     static constexpr std::uint32_t kMsFrameVacio = 10;
     static constexpr std::uint32_t kMsFrameLargo = 201;
@@ -86,7 +91,7 @@ public:
 private:
     bool parar(int paso, const std::string& motivo);
     static void mostrarTextoCarga(const char* codigo);
-    static CCamaraBase* camaraActual();
+    static CCamaraCarrera* camaraActual();
 
     bool activa_ = false;
     bool pausada_ = false;
@@ -94,6 +99,8 @@ private:
     bool comentarios_;
     bool modoRapido_ = false;
     std::unique_ptr<CInterfazCarreraProvisional> interfaz_;
+    // The camera keys and mouse; the race HUD's to make once it exists.
+    std::unique_ptr<CEscuchaCamaras> escuchaCamaras_;
     bool terminada_ = false;
     bool abortada_ = false;
     int factorTiempo_ = 1;

@@ -46,6 +46,18 @@ inline RecorridoFichero recorridoRecto()
     return r;
 }
 
+// The race's cameras: a chase camera (current), a fixed camera over the start and a side camera.
+inline const char* const kCamarasRecto = R"(.Cameras [
+  [ .ID 2 .OffsetPos [ 0 300 -800 ] .OffsetTarget [ 0 100 0 ] .VelAngular [ 0 0.1 0 ] .Aceleracion 7 .MaxVel 150
+    .ToleranceVel 2 .Inercia 1 .Fov 60 .FarClipping 400000 .bRotX 1 .bRotY 1 .MinLimitMov [ -300 -200 -300 ]
+    .MaxLimitMov [ 300 200 300 ] .LeftSlope 4 .RightSlope 4 .Link 0 ]
+  [ .ID 1 .OffsetPos [ 300 500 0 ] .OffsetTarget [ 300 0 3000 ] .Fov 60 ]
+  [ .ID 2 .OffsetPos [ -700 200 0 ] .OffsetTarget [ 0 100 0 ] .VelAngular [ 0 0.1 0 ] .Aceleracion 7 .MaxVel 150
+    .ToleranceVel 2 .Inercia 1 .Fov 60 .FarClipping 400000 .LeftSlope 4 .RightSlope 4 .Link 0 ]
+]
+.DefaultCamera 0
+)";
+
 inline void escribirRecorridoRecto(const CarpetaTemporal& tmp)
 {
     recorrido_prueba::escribirMundo(tmp);
@@ -58,6 +70,7 @@ inline void escribirRecorridoRecto(const CarpetaTemporal& tmp)
     geometriaCaja(tmp, "bosque", CVector3D(600, -10, -20000), CVector3D(20000, 0, 100000), kColorPrado);
     geometriaCaja(tmp, "cielo", CVector3D(-1000, -1000, -1000), CVector3D(1000, 1000, 1000), kColorCielo, true);
     tmp.escribir("pistas/recta.bin", recorrido_prueba::binarioPrueba(recorridoRecto()));
+    tmp.escribir("scripts/cameras.sb", kCamarasRecto);
 }
 
 } // namespace sesion_prueba

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/sistema_grafico.h"
 #include "frame/servicios_frame.h"
@@ -18,6 +19,9 @@ using namespace sesion_prueba;
 class SesionCarreraTest : public EntornoSesion {
 protected:
     int tiempoIA() const { return motorIA().getTiempoTotal(); }
+    // A camera moved far off, which only a reset onto its subject brings back.
+    static void apartarCamara() { CGestorCamaras::getInstancia()->getCamaraActual()->setPosicion(CVector3D(-1e6f, 0, 0)); }
+    static bool camaraApartada() { return CGestorCamaras::getInstancia()->getCamaraActual()->getPosicion().x == -1e6f; }
 };
 
 TEST_F(SesionCarreraTest, NothingRunsBeforeStartUpNorAfterTheEnd)
@@ -147,13 +151,13 @@ TEST_F(SesionCarreraTest, SettingTheFactor)
     EXPECT_TRUE(sesion->getModoRapido());
     EXPECT_TRUE(sesion->getInterfaz()->getSonidosActivos());
 
-    const int reinicios = CGestorCamarasProvisional::getInstancia()->getReinicios();
+    apartarCamara();
     hud.clear();
     sesion->setVelocidad(1);
     EXPECT_FALSE(sesion->getModoRapido());
     EXPECT_FALSE(sesion->getPausada());
     EXPECT_EQ(hud, (std::vector<std::string>{"desactivarModoRapido", "setSonidosActivos 1"}));
-    EXPECT_EQ(CGestorCamarasProvisional::getInstancia()->getReinicios(), reinicios + 1);
+    EXPECT_FALSE(camaraApartada()); // reset onto its subject
 
     // A long frame halves a factor in fast mode but leaves fast mode on.
     sesion->setVelocidad(64);
@@ -166,25 +170,24 @@ TEST_F(SesionCarreraTest, SettingTheFactor)
 TEST_F(SesionCarreraTest, UnpausingResetsTheCameraOnlyWhenPaused)
 {
     ASSERT_TRUE(arrancar());
-    CGestorCamarasProvisional* camaras = CGestorCamarasProvisional::getInstancia();
+    apartarCamara();
     sesion->setPausa(false);
-    EXPECT_EQ(camaras->getReinicios(), 0);
+    EXPECT_TRUE(camaraApartada());
     sesion->setPausa(true);
     sesion->setPausa(true);
-    EXPECT_EQ(camaras->getReinicios(), 0);
+    EXPECT_TRUE(camaraApartada());
     // While paused the AI runs and the scene is neither moved nor drawn.
-    const CVector3D antes = camaras->getCamaraActual()->getPosicion();
     const int t = tiempoIA();
     for (int i = 0; i < 20; ++i)
         sesion->update(100);
     EXPECT_EQ(tiempoIA() - t, 2000);
-    EXPECT_EQ(camaras->getCamaraActual()->getPosicion(), antes);
+    EXPECT_TRUE(camaraApartada());
     grabadora->vaciarRegistro();
     sesion->dibujarCielo();
     sesion->dibujarEscena();
     EXPECT_TRUE(grabadora->registro.empty());
     sesion->setPausa(false);
-    EXPECT_EQ(camaras->getReinicios(), 1);
+    EXPECT_FALSE(camaraApartada());
 }
 
 TEST_F(SesionCarreraTest, TheCameraSegmentFileIsTheCourseNameUpToItsLastPoint)
@@ -214,7 +217,22 @@ TEST_F(SesionCarreraTest, TheCameraSegmentFileIsTheCourseNameUpToItsLastPoint)
     EXPECT_EQ(s, "pistas/" + largo + ".seg");
 
     ASSERT_TRUE(arrancar());
-    EXPECT_EQ(CGestorCamarasProvisional::getInstancia()->getFicheroSegmentos(), "pistas/recta.seg");
+    EXPECT_EQ(CGestorCamaras::getInstancia()->getFicheroSegmentos(), "pistas/recta.seg");
+}
+
+// The cameras script is part of the race: without it the start stops at step 11 and undoes what it built.
+TEST_F(SesionCarreraTest, ARaceWithoutItsCamerasScriptDoesNotStart)
+{
+    const std::string camaras = tmp.leer("scripts/cameras.sb");
+    std::filesystem::remove(tmp / "scripts/cameras.sb");
+    CRegistroErrores errores;
+    EXPECT_FALSE(arrancar());
+    EXPECT_TRUE(errores.contiene("PASO 11"));
+    sesion->finalizar();
+    EXPECT_EQ(CGestorCamaras::getInstancia(), nullptr);
+    EXPECT_EQ(entornoCamaras().recorrido, nullptr);
+    tmp.escribir("scripts/cameras.sb", camaras);
+    EXPECT_TRUE(arrancar());
 }
 
 // Start-up inside the caller's frame, as the simulator screen runs it: each loading text on a black frame of its
@@ -287,7 +305,7 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
         EXPECT_FALSE(sesion->getActiva()) << c.nombre;
         sesion->finalizar();
         EXPECT_EQ(getRecorridoCarrera(), nullptr) << c.nombre;
-        EXPECT_EQ(CGestorCamarasProvisional::getInstancia(), nullptr) << c.nombre;
+        EXPECT_EQ(CGestorCamaras::getInstancia(), nullptr) << c.nombre;
         EXPECT_FALSE(motorIA().inicializado()) << c.nombre;
         // The file layer back for the cases that took it away.
         CSistemaFicheros::cerrarTodo();
@@ -325,7 +343,7 @@ TEST_F(SesionCarreraTest, TheSceneIsDrawnThroughTheCameraOverTheRace)
 {
     ASSERT_TRUE(arrancar());
     sesion->update(100);
-    const CCamaraBase* camara = CGestorCamarasProvisional::getInstancia()->getCamaraActual();
+    const CCamaraBase* camara = CGestorCamaras::getInstancia()->getCamaraActual();
     const CVector3D& p = camara->getPosicion();
     const CVector3D& o = *camara->getObjetivo();
     EXPECT_GT(p.y, o.y);
