@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/sistema_grafico.h"
@@ -358,6 +359,36 @@ TEST_F(SesionCarreraTest, TheSceneIsDrawnThroughTheCameraOverTheRace)
 
 // A whole race at 512 in frames of 100 ms ends by itself with every rider arrived or out, with the stage result of
 // the race AI alone on the same course and seeds.
+// A whole race with the factor changed every few frames from 1 to 32: every frame the current camera has a subject,
+// stands within 50 m of it and holds no bad number; the race opens on a group and ends on the last checkpoint.
+TEST_F(SesionCarreraTest, TheCameraKeepsItsSubjectThroughAWholeRaceAtAnyFactor)
+{
+    ASSERT_TRUE(arrancar());
+    CGestorCamaras* g = CGestorCamaras::getInstancia();
+    ASSERT_EQ(g->getSeguimiento(g->getActual())->getControlador()->getTipo(), kControladorGrupo);
+    const int factores[] = {1, 2, 4, 8, 15, 16, 32, 3};
+    int frames = 0;
+    while (!sesion->getTerminada() && frames < 20000) {
+        sesion->setVelocidad(factores[(frames / 7) % 8]);
+        sesion->update(40);
+        ++frames;
+        CCamaraSeguimiento* c = g->getSeguimiento(g->getActual());
+        ASSERT_NE(c, nullptr) << frames;
+        ASSERT_NE(c->getControlador(), nullptr) << frames;
+        const CVector3D p = c->getPosicion(), o = *c->getObjetivo();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << frames;
+        ASSERT_TRUE(std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z)) << frames;
+        CVector3D ancla, angulos;
+        float avance = c->getAvanceEnGrupo(), lateral = c->getCarrilLateral();
+        c->getControlador()->getPosicion(ancla, angulos, avance, lateral);
+        ASSERT_LT((o - ancla).modulo(), 5000.0f) << frames << " factor " << sesion->getFactorTiempo();
+    }
+    ASSERT_TRUE(sesion->getTerminada());
+    const CControladorCamara* final = g->getSeguimiento(g->getActual())->getControlador();
+    EXPECT_EQ(final->getTipo(), kControladorMeta);
+    EXPECT_EQ(final->getValor(), 1);
+}
+
 TEST_F(SesionCarreraTest, AWholeRaceEndsByItselfWithTheResultOfTheAIAlone)
 {
     ASSERT_TRUE(arrancar());
