@@ -357,13 +357,16 @@ bool CCamaraSeguimiento::calcularSegmentosValidos(int paso)
             p.segmento = s;
             p.carril = kFilaCentral;
             const int ultimo = std::max(0, r->getSegmento(s)->numPuntos - 1);
-            for (;;) {
+            const CVisibilidadSegmento vista(s, pendienteIzq_, pendienteDer_);
+            if (!vista.terrenoVisible())
+                visibles = 0;
+            while (visibles != 0) {
                 for (int fila = 0; fila < kFilasCarretera; ++fila) {
                     if (!(visibles & (1u << fila)))
                         continue;
                     CVector3D posicion, objetivo;
                     controlador_->colocarCamara(fila, p.punto, s, offsetPos_, offsetObjetivo_, posicion, objetivo);
-                    if (!lineaVisible(posicion, objetivo, s, pendienteIzq_, pendienteDer_))
+                    if (!vista.lineaLibre(posicion, objetivo))
                         visibles &= ~(1u << fila);
                 }
                 if (visibles == 0 || p.punto >= ultimo)

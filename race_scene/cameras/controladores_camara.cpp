@@ -44,12 +44,11 @@ void CControladorCamara::colocarCamara(int carril, int punto, int segmento, cons
     r->getOrientacionPunto(g, a);
     CMatriz m;
     m.setOrientacion(a.x, a.y, a.z);
-    PosicionCarretera p;
-    p.segmento = segmento;
-    p.carril = g.carril;
-    p.punto = punto;
+    // The anchor is puntoMundo of the grid point itself: with both shares 0 that is the grid point.
+    CVector3D ancla;
+    r->getPosicionPunto(g, ancla);
     CVector3D o = offsetObjetivo, d = offsetPos;
-    objetivo = puntoMundo(*r, p) + o.rotar(m);
+    objetivo = ancla + o.rotar(m);
     posicion = objetivo + d.rotar(m);
 }
 

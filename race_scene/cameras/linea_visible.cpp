@@ -47,22 +47,6 @@ CVector3D centroCaja(CObjeto3D& o)
     return 0.5f * (maximo + minimo);
 }
 
-// The infinite line through a and b passes within the object's bounding sphere.
-bool cercaDeLaEsfera(CObjeto3D& o, const CVector3D& a, const CVector3D& b)
-{
-    CVector3D centro;
-    transformarPunto(o.getEsfera()->centro, centro, *o.getMatrizMundo());
-    const float radio = o.getEsfera()->radio;
-    const CVector3D u = b - a, w = centro - a;
-    const float uu = productoEscalar(u, u);
-    float d2 = productoEscalar(w, w);
-    if (uu > kEpsilon) {
-        const float wu = productoEscalar(w, u);
-        d2 -= wu * wu / uu;
-    }
-    return d2 <= radio * radio;
-}
-
 } // namespace
 
 bool segmentoCortaCaja(const SegmentoRecta& s, const CVector3D (&e)[8])
@@ -87,41 +71,65 @@ bool segmentoCortaCaja(const SegmentoRecta& s, const CVector3D (&e)[8])
     return true;
 }
 
-bool lineaVisible(const CVector3D& posicion, const CVector3D& objetivo, int segmento, int pendienteIzq,
-    int pendienteDer)
+CVisibilidadSegmento::CVisibilidadSegmento(int segmento, int pendienteIzq, int pendienteDer)
 {
-    if (segmento < 0)
-        return false;
     const EntornoCamaras& entorno = entornoCamaras();
     if (entorno.recorrido == nullptr || entorno.escena == nullptr)
-        return true;
+        return;
     const SegmentoCarretera* s = entorno.recorrido->getSegmento(segmento);
     if (s == nullptr || s->terreno < 0 || s->terreno >= entorno.escena->getNumPiezas())
-        return true;
+        return;
     CDibujoRecorrido& escena = *entorno.escena;
-    const SegmentoRecta recta{posicion, objetivo};
     for (CMalla3D& o : escena.getObjetos(s->terreno)) {
-        if (transparente(o) || !cercaDeLaEsfera(o, posicion, objetivo))
+        if (transparente(o))
             continue;
-        CVector3D esquinas[8];
-        esquinasMundo(o, esquinas);
-        if (segmentoCortaCaja(recta, esquinas))
-            return false;
+        Solido solido;
+        transformarPunto(o.getEsfera()->centro, solido.centro, *o.getMatrizMundo());
+        solido.radio = o.getEsfera()->radio;
+        esquinasMundo(o, solido.esquinas);
+        solidos_.push_back(solido);
     }
     CMalla3D* carretera = escena.getPrincipal(s->terreno);
     if (carretera == nullptr)
-        return true;
+        return;
     const float centroCarretera = centroCaja(*carretera).x;
     CMatriz inversa;
     carretera->getMatrizMundo()->inversa(inversa);
     std::vector<CMalla3D>& partes = escena.getTerrenos(s->terreno);
-    for (std::size_t k = 0; k < partes.size(); ++k) {
+    for (std::size_t k = 0; k < partes.size() && terreno_; ++k) {
         CVector3D mundo, local;
         transformarPunto(centroCaja(partes[k]), mundo, *partes[k].getMatrizMundo());
         transformarPunto(mundo, local, inversa);
         const int pendiente = entorno.recorrido->getPendienteTerreno(segmento, static_cast<int>(k));
         if (pendiente > (local.x < centroCarretera ? pendienteIzq : pendienteDer))
+            terreno_ = false;
+    }
+}
+
+bool CVisibilidadSegmento::lineaLibre(const CVector3D& posicion, const CVector3D& objetivo) const
+{
+    const SegmentoRecta recta{posicion, objetivo};
+    const CVector3D u = objetivo - posicion;
+    const float uu = productoEscalar(u, u);
+    for (const Solido& o : solidos_) {
+        // The infinite line's distance from the sphere's centre first: most objects are nowhere near.
+        const CVector3D w = o.centro - posicion;
+        float d2 = productoEscalar(w, w);
+        if (uu > kEpsilon) {
+            const float wu = productoEscalar(w, u);
+            d2 -= wu * wu / uu;
+        }
+        if (d2 <= o.radio * o.radio && segmentoCortaCaja(recta, o.esquinas))
             return false;
     }
     return true;
+}
+
+bool lineaVisible(const CVector3D& posicion, const CVector3D& objetivo, int segmento, int pendienteIzq,
+    int pendienteDer)
+{
+    if (segmento < 0)
+        return false;
+    const CVisibilidadSegmento v(segmento, pendienteIzq, pendienteDer);
+    return v.lineaLibre(posicion, objetivo) && v.terrenoVisible();
 }
