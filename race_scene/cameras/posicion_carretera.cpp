@@ -73,30 +73,32 @@ PosicionCarretera posicionDeDisplay(const TPosicionDisplay& d)
     return p;
 }
 
-CVector3D puntoMundo(const CRecorrido3D& r, const PosicionCarretera& p)
+namespace {
+
+// The four grid values around p (read by leer), blended by mezcla along the road and then across it.
+template <class Leer, class Mezclar>
+CVector3D bilineal(const CRecorrido3D& r, const PosicionCarretera& p, Leer leer, Mezclar mezcla)
 {
     PuntoCarretera e[4];
     if (!esquinas(r, p, e))
         return VECTOR_CERO;
     CVector3D v[4];
     for (int i = 0; i < 4; ++i)
-        r.getPosicionPunto(e[i], v[i]);
-    const CVector3D l0 = mezclar(v[0], v[1], p.fraccionPunto);
-    const CVector3D l1 = mezclar(v[2], v[3], p.fraccionPunto);
-    return mezclar(l0, l1, p.fraccionCarril);
+        leer(e[i], v[i]);
+    return mezcla(mezcla(v[0], v[1], p.fraccionPunto), mezcla(v[2], v[3], p.fraccionPunto), p.fraccionCarril);
+}
+
+} // namespace
+
+CVector3D puntoMundo(const CRecorrido3D& r, const PosicionCarretera& p)
+{
+    return bilineal(r, p, [&r](const PuntoCarretera& e, CVector3D& v) { r.getPosicionPunto(e, v); }, mezclar);
 }
 
 CVector3D angulosMundo(const CRecorrido3D& r, const PosicionCarretera& p)
 {
-    PuntoCarretera e[4];
-    if (!esquinas(r, p, e))
-        return VECTOR_CERO;
-    CVector3D a[4];
-    for (int i = 0; i < 4; ++i)
-        r.getOrientacionPunto(e[i], a[i]);
-    const CVector3D l0 = mezclarAngulos(a[0], a[1], p.fraccionPunto);
-    const CVector3D l1 = mezclarAngulos(a[2], a[3], p.fraccionPunto);
-    return mezclarAngulos(l0, l1, p.fraccionCarril);
+    return bilineal(r, p, [&r](const PuntoCarretera& e, CVector3D& v) { r.getOrientacionPunto(e, v); },
+        mezclarAngulos);
 }
 
 PosicionCarretera avanzarPuntos(const CRecorrido3D& r, PosicionCarretera p, int n)

@@ -115,11 +115,7 @@ inline const int kMetas[4][2] = {{SALIDA, 50}, {SPRINT_ESPECIAL, 150}, {PUNTO_DE
 inline void geometria(const CarpetaTemporal& tmp, const std::string& fichero, const std::string& nombre,
     const CVector3D& a, const CVector3D& b)
 {
-    CAutorNodo nodo;
-    CAutorMalla m(nombre, CAutorMalla::Formato::Colores);
-    m.caja(a, b, CColorVertice{});
-    nodo.agregar(m.construir());
-    ASSERT_TRUE(nodo.escribirFichero((tmp / ("gfx/geometria/" + fichero + ".geo")).c_str()));
+    sesion_prueba::geometriaCaja(tmp, fichero, a, b, CColorVertice{}, false, nombre);
 }
 
 class CursoCamaras {

@@ -16,12 +16,13 @@ inline const CColorVertice kColorCarretera{0.5f, 0.5f, 0.5f};
 inline const CColorVertice kColorPrado{0.2f, 0.6f, 0.2f};
 inline const CColorVertice kColorCielo{0.3f, 0.5f, 0.9f};
 
-// One box of one colour; seen from inside too when asked (the sky around the camera).
+// One box of one colour; seen from inside too when asked (the sky around the camera). The mesh takes the file's
+// name unless given another.
 inline void geometriaCaja(const CarpetaTemporal& tmp, const std::string& nombre, const CVector3D& a, const CVector3D& b,
-    const CColorVertice& color, bool porDentro = false)
+    const CColorVertice& color, bool porDentro = false, const std::string& malla = {})
 {
     CAutorNodo nodo;
-    CAutorMalla m(nombre, CAutorMalla::Formato::Colores);
+    CAutorMalla m(malla.empty() ? nombre : malla, CAutorMalla::Formato::Colores);
     m.caja(a, b, color);
     // Mirrored in x, its faces turn inward.
     if (porDentro)
