@@ -1,40 +1,16 @@
 // The race cameras' readers on any bytes. First byte even: the rest is a camera segment file read into a tracking,
 // a fixed and a tracking camera; a table never holds more masks than the file has pairs of bytes. First byte odd:
 // the rest is a cameras script, built into a manager that is then stepped, switched and given subjects.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/fichero.h"
 #include "core/sistema_ficheros.h"
+#include "fuzz_comun.h"
 #include "race_scene/cameras/gestor_camaras.h"
 
 namespace {
-
-const std::string& carpeta()
-{
-    static const std::string c = [] {
-        char plantilla[] = "/tmp/segmentos_fuzz_XXXXXX";
-        const char* d = mkdtemp(plantilla);
-        if (d == nullptr)
-            std::abort();
-        return std::string(d) + "/";
-    }();
-    return c;
-}
-
-void escribir(const std::string& ruta, std::string_view bytes)
-{
-    std::FILE* f = std::fopen(ruta.c_str(), "wb");
-    if (f == nullptr)
-        std::abort();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
 
 const char* const kCamaras = ".Cameras [ [ .ID 2 .MaxVel 150 .Link 0 ] [ .ID 1 ] [ .ID 2 .MaxVel 150 .Link 1 ] ]";
 
@@ -47,22 +23,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
     const std::string_view resto(reinterpret_cast<const char*>(datos) + 1, tamano - 1);
     CSistemaFicheros::cerrarTodo();
     CSistemaFicheros::activar();
-    CSistemaFicheros::agregarRaiz(carpeta().c_str(), "pistas/");
+    CSistemaFicheros::agregarRaiz(fuzz::carpeta().c_str(), "pistas/");
     const bool segmentos = datos[0] % 2 == 0;
-    escribir(carpeta() + "entrada", segmentos ? std::string_view(kCamaras) : resto);
+    fuzz::escribir("entrada", segmentos ? std::string_view(kCamaras) : resto);
     CFichero* f = CSistemaFicheros::abrir("pistas/entrada", false, true);
     const CNodoScript raiz = leerScript(f);
     CSistemaFicheros::cerrar(f);
     CGestorCamaras::crear(raiz);
     CGestorCamaras* g = CGestorCamaras::getInstancia();
     if (segmentos) {
-        escribir(carpeta() + "prueba.seg", resto);
+        fuzz::escribir("prueba.seg", resto);
         g->setFicheroSegmentos("pistas/prueba.seg");
         g->cargarSegmentos();
         for (int i = 0; i < g->getNumCamaras(); ++i)
             if (CCamaraSeguimiento* c = g->getSeguimiento(i)) {
-                if (c->getMascaras().size() * 2 > resto.size())
-                    std::abort();
+                fuzz::exigir(c->getMascaras().size() * 2 <= resto.size(), "no more masks than pairs of bytes");
                 for (int s = -1; s < 4; ++s)
                     c->esValidaEnSegmento(s);
             }
