@@ -135,15 +135,12 @@ public:
         geometria(tmp, "valla", "valla", CVector3D(0, 0, -1000), CVector3D(40, 500, 100000));
         geometria(tmp, "farola", "OEFAROLA", CVector3D(0, 0, -1000), CVector3D(40, 500, 100000));
         geometria(tmp, "cielo", "cielo", CVector3D(-1000, -1000, -1000), CVector3D(1000, 1000, 1000));
-        RecorridoFichero r;
-        r.cielo = "cielo";
-        RecorridoFichero::Pieza p;
-        p.carretera = 7;
-        p.partes[0] = {1, {}};
-        p.partes[1] = {2, {}};
+        // The straight fixture's first piece alone, with the objects and checkpoints asked for.
+        RecorridoFichero r = sesion_prueba::recorridoRecto();
+        r.piezas.resize(1);
         for (const auto& [id, lugar] : objetos)
-            p.objetos.push_back({id, lugar, CVector3D(), {-1}});
-        r.piezas = {p};
+            r.piezas[0].objetos.push_back({id, lugar, CVector3D(), {-1}});
+        r.metas.clear();
         for (const auto& m : kMetas)
             r.metas.push_back({m[0], 0, m[1]});
         tmp.escribir("pistas/camaras.bin", recorrido_prueba::binarioPrueba(r));
