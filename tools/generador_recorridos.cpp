@@ -1,4 +1,5 @@
 #include "tools/generador_recorridos.h"
+#include "tools/generador_segmentos.h"
 
 #include <algorithm>
 #include <array>
@@ -790,7 +791,7 @@ bool escribirBytes(const std::string& ruta, const std::function<void(CFlujo&)>& 
 } // namespace
 
 bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta, ResumenRecorridos& resumen,
-    std::string& error, bool comprobar)
+    std::string& error, bool comprobar, const CNodoScript* camaras)
 {
     resumen = ResumenRecorridos();
     if (!crearCarpetas(carpeta, error))
@@ -946,6 +947,14 @@ bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta
             fallos.push_back(std::move(f));
         if (!recorrido.tieneCielo())
             fallos.push_back("no sky");
+        std::string errorSegmentos;
+        if (camaras != nullptr) {
+            if (escribirSegmentos(recorrido, recursos, e.textoSimulador(), *camaras, kPasoSegmentosDefecto,
+                    errorSegmentos))
+                ++resumen.segmentos;
+            else
+                fallos.push_back("camera segments: " + errorSegmentos);
+        }
         recorrido.liberar(recursos);
         if (!fallos.empty())
             error += (error.empty() ? "" : "\n") + donde + fallos.front() +

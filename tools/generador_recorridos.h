@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/script.h"
 #include "race_scene/course/metas_etapa.h"
 #include "race_scene/course/recorrido3d.h"
 #include "season/carrera.h"
@@ -48,11 +49,13 @@ struct ResumenRecorridos {
     int piezasMaximas = 0;
     std::string masLargo;
     long long bytesRecorridos = 0;
+    int segmentos = 0; // camera segment files written
 };
 
 // Writes the pieces and every course of the races under the install folder carpeta (its own path, ending in '/'),
-// then (unless told not to) loads each course from there and checks it. False, with error naming the race and the
-// stage: on the first stage that cannot be laid out or file that cannot be written; after all courses are checked,
-// one line for each course that fails a check.
+// then (unless told not to) loads each course from there and checks it, and when given a cameras script writes the
+// course's camera segment file while it is loaded. False, with error naming the race and the stage: on the first
+// stage that cannot be laid out or file that cannot be written; after all courses are checked, one line for each
+// course that fails a check.
 bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta, ResumenRecorridos& resumen,
-    std::string& error, bool comprobar = true);
+    std::string& error, bool comprobar = true, const CNodoScript* camaras = nullptr);

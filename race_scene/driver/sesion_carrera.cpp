@@ -13,6 +13,8 @@
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
 #include "race_ai/spine/motor_ia.h"
+#include "race_scene/cameras/gestor_camaras.h"
+#include "season/lectura_script.h"
 #include "race_scene/course/recorrido_ia.h"
 #include "race_scene/provisionales.h"
 #include "race_scene/riders/gestor_ciclistas3d.h"
@@ -22,6 +24,7 @@
 namespace {
 
 std::unique_ptr<CRecorridoCarrera> g_recorrido;
+CCarreraCamarasIA g_carreraCamaras;
 
 } // namespace
 
@@ -91,9 +94,9 @@ bool CSesionCarrera::parar(int paso, const std::string& motivo)
     return false;
 }
 
-CCamaraBase* CSesionCarrera::camaraActual()
+CCamaraCarrera* CSesionCarrera::camaraActual()
 {
-    CGestorCamarasProvisional* c = CGestorCamarasProvisional::getInstancia();
+    CGestorCamaras* c = CGestorCamaras::getInstancia();
     return c != nullptr ? c->getCamaraActual() : nullptr;
 }
 
@@ -173,13 +176,22 @@ bool CSesionCarrera::iniciar(const char* carpetaInstalacion, const CInterfazCont
     } else if (!cargarCiclistas(f, *contexto, sombras)) {
         return false;
     }
-    // Cameras read nothing until their own files and classes exist.
-    CGestorCamarasProvisional* camaras = CGestorCamarasProvisional::crear();
+    EntornoCamaras& entorno = entornoCamaras();
+    entorno.recorrido = &g_recorrido->getRecorrido();
+    entorno.carrera = &g_carreraCamaras;
+    entorno.escena = g_recorrido->getDibujo();
+    if (!CGestorCamaras::crear(leerScriptRuta(kRutaCamaras)))
+        return parar(11, std::string("NO SE CARGAN LAS CAMARAS DE ") + kRutaCamaras);
+    CGestorCamaras* camaras = CGestorCamaras::getInstancia();
     std::string segmentos;
     if (!nombreSegmentos(contexto->getSimulador(), segmentos))
         return parar(12, "EL RECORRIDO " + contexto->getSimulador() + " NO TIENE EXTENSION");
-    camaras->setFicheroSegmentos(segmentos);
-    camaras->leerSegmentos();
+    camaras->setFicheroSegmentos(segmentos.c_str());
+    camaras->cargarSegmentos();
+    // The race opens on the leading group, as the HUD's camera buttons would choose it.
+    camaras->setControlador(kControladorGrupo, 0);
+    escuchaCamaras_ = std::make_unique<CEscuchaCamaras>();
+    escuchaCamaras_->activo = 1;
     CRatonCarrera::getInstancia();
     interfaz_ = std::make_unique<CInterfazCarreraProvisional>(this, contexto);
     interfaz_->activo = 1;
@@ -204,13 +216,14 @@ void CSesionCarrera::update(std::uint32_t ms)
             interfaz_->setSonidosActivos(true);
         dt = kMsFrameVacio;
     }
-    CCamaraBase* camara = camaraActual();
     if (!pausada_ && CRatonCarrera::existe())
-        CRatonCarrera::getInstancia()->actualizar(camara);
+        CRatonCarrera::getInstancia()->actualizar(camaraActual());
     motorIA().update(static_cast<unsigned>(factorTiempo_) * dt);
     if (!pausada_) {
-        if (CGestorCamarasProvisional* c = CGestorCamarasProvisional::getInstancia())
-            c->update(dt, factorTiempo_, g_recorrido ? &g_recorrido->getRecorrido() : nullptr);
+        if (CGestorCamaras* c = CGestorCamaras::getInstancia())
+            c->update(static_cast<int>(dt), factorTiempo_);
+        // The camera may have changed hands in the step.
+        CCamaraBase* camara = camaraActual();
         if (CGestorCiclistas3D::existe())
             CGestorCiclistas3D::getInstancia()->actualizar(camara, static_cast<unsigned>(factorTiempo_) * dt);
         if (g_recorrido)
@@ -299,16 +312,18 @@ void CSesionCarrera::setPausa(bool pausa)
         return;
     pausada_ = pausa;
     if (!pausada_)
-        if (CGestorCamarasProvisional* c = CGestorCamarasProvisional::getInstancia())
+        if (CCamaraCarrera* c = camaraActual())
             c->reiniciar(true);
 }
 
 void CSesionCarrera::finalizar()
 {
     interfaz_.reset();
+    escuchaCamaras_.reset();
     if (CGestorEntrada* g = getGestorEntrada())
         g->crearMusica();
-    CGestorCamarasProvisional::liberarInstancia();
+    CGestorCamaras::liberar();
+    entornoCamaras() = EntornoCamaras();
     if (g_recorrido) {
         g_recorrido->liberar();
         g_recorrido.reset();

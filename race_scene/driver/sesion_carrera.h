@@ -11,9 +11,11 @@
 #include "race_scene/scenery/recursos_motor.h"
 #include "race_scene/sesion_carrera.h"
 
+class CCamaraCarrera;
 class CCamaraBase;
 class CFichero;
 class CDibujoRecorrido;
+class CEscuchaCamaras;
 class CInterfazCarreraProvisional;
 
 // The race's 3D course with the resources it was read with and its draw pass.
@@ -29,6 +31,8 @@ public:
     void dibujarCielo(CCamaraBase* camara);
     const CRecorrido3D& getRecorrido() const { return recorrido_; }
     const std::string& getError() const { return recorrido_.getError(); }
+    // The placed pieces; null until a course is loaded.
+    CDibujoRecorrido* getDibujo() { return dibujo_.get(); }
     bool cargado() const { return dibujo_ != nullptr; }
 
 private:
@@ -45,6 +49,7 @@ public:
     static constexpr const char* kRutaAjustesIA = "scripts/ia+.ini";
     static constexpr const char* kRutaCiclistas = "scripts/ciclistas.ini";
     static constexpr const char* kRutaCamisetas = "scripts/camisetas.ini";
+    static constexpr const char* kRutaCamaras = "scripts/cameras.sb";
     static constexpr int kDesplazamientoTexto = 75;
     static constexpr std::uint32_t kMsFrameVacio = 10;
     static constexpr std::uint32_t kMsFrameLargo = 201;
@@ -91,7 +96,7 @@ private:
     // The rider file open in f (closed here), the jersey file, and the rider models loaded from both.
     bool cargarCiclistas(CFichero* f, const CInterfazContextoCarrera& contexto, bool sombras);
     static void mostrarTextoCarga(const char* codigo);
-    static CCamaraBase* camaraActual();
+    static CCamaraCarrera* camaraActual();
 
     bool activa_ = false;
     bool pausada_ = false;
@@ -99,6 +104,8 @@ private:
     bool comentarios_;
     bool modoRapido_ = false;
     std::unique_ptr<CInterfazCarreraProvisional> interfaz_;
+    // The camera keys and mouse; the race HUD's to make once it exists.
+    std::unique_ptr<CEscuchaCamaras> escuchaCamaras_;
     bool terminada_ = false;
     bool abortada_ = false;
     int factorTiempo_ = 1;

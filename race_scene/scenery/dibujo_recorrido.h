@@ -30,6 +30,16 @@ public:
 
     const CVector3D& getCajaMin(int terreno) const { return piezas_[std::size_t(terreno)].cajaMin; }
     const CVector3D& getCajaMax(int terreno) const { return piezas_[std::size_t(terreno)].cajaMax; }
+    // A piece's placed meshes, for the cameras' line of sight: objects (in draw order), terrain parts (in the
+    // piece's part order) and the main mesh (null when the piece has none).
+    std::vector<CMalla3D>& getObjetos(int terreno) { return piezas_[std::size_t(terreno)].objetos; }
+    std::vector<CMalla3D>& getTerrenos(int terreno) { return piezas_[std::size_t(terreno)].terrenos; }
+    CMalla3D* getPrincipal(int terreno)
+    {
+        PiezaDibujo& d = piezas_[std::size_t(terreno)];
+        return d.conMalla ? &d.principal : nullptr;
+    }
+    int getNumPiezas() const { return static_cast<int>(piezas_.size()); }
 
 private:
     struct PiezaDibujo {

@@ -18,6 +18,7 @@
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/spine/buffer_ia.h"
 #include "race_ai/spine/estado_carrera.h"
+#include "race_scene/cameras/gestor_camaras.h"
 #include "race_scene/riders/acompanante_ciclista.h"
 #include "race_scene/riders/gestor_ciclistas3d.h"
 #include "race_scene/riders/raton_carrera.h"
@@ -30,7 +31,7 @@ using namespace sesion_prueba;
 class GestorCiclistas3DTest : public EntornoSesion {
 protected:
     CGestorCiclistas3D& gestor() { return *CGestorCiclistas3D::getInstancia(); }
-    CCamaraBase* camara() { return CGestorCamarasProvisional::getInstancia()->getCamaraActual(); }
+    CCamaraBase* camara() { return CGestorCamaras::getInstancia()->getCamaraActual(); }
     // Frames of 100 ms until the AI has moved the riders and some stand on the visible road.
     void correr(int frames = 30)
     {

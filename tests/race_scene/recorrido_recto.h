@@ -16,12 +16,13 @@ inline const CColorVertice kColorCarretera{0.5f, 0.5f, 0.5f};
 inline const CColorVertice kColorPrado{0.2f, 0.6f, 0.2f};
 inline const CColorVertice kColorCielo{0.3f, 0.5f, 0.9f};
 
-// One box of one colour; seen from inside too when asked (the sky around the camera).
+// One box of one colour; seen from inside too when asked (the sky around the camera). The mesh takes the file's
+// name unless given another.
 inline void geometriaCaja(const CarpetaTemporal& tmp, const std::string& nombre, const CVector3D& a, const CVector3D& b,
-    const CColorVertice& color, bool porDentro = false)
+    const CColorVertice& color, bool porDentro = false, const std::string& malla = {})
 {
     CAutorNodo nodo;
-    CAutorMalla m(nombre, CAutorMalla::Formato::Colores);
+    CAutorMalla m(malla.empty() ? nombre : malla, CAutorMalla::Formato::Colores);
     m.caja(a, b, color);
     // Mirrored in x, its faces turn inward.
     if (porDentro)
@@ -46,6 +47,18 @@ inline RecorridoFichero recorridoRecto()
     return r;
 }
 
+// The race's cameras: a chase camera (current), a fixed camera over the start and a side camera.
+inline const char* const kCamarasRecto = R"(.Cameras [
+  [ .ID 2 .OffsetPos [ 0 300 -800 ] .OffsetTarget [ 0 100 0 ] .VelAngular [ 0 0.1 0 ] .Aceleracion 7 .MaxVel 150
+    .ToleranceVel 2 .Inercia 1 .Fov 60 .FarClipping 400000 .bRotX 1 .bRotY 1 .MinLimitMov [ -300 -200 -300 ]
+    .MaxLimitMov [ 300 200 300 ] .LeftSlope 4 .RightSlope 4 .Link 0 ]
+  [ .ID 1 .OffsetPos [ 300 500 0 ] .OffsetTarget [ 300 0 3000 ] .Fov 60 ]
+  [ .ID 2 .OffsetPos [ -700 200 0 ] .OffsetTarget [ 0 100 0 ] .VelAngular [ 0 0.1 0 ] .Aceleracion 7 .MaxVel 150
+    .ToleranceVel 2 .Inercia 1 .Fov 60 .FarClipping 400000 .LeftSlope 4 .RightSlope 4 .Link 0 ]
+]
+.DefaultCamera 0
+)";
+
 inline void escribirRecorridoRecto(const CarpetaTemporal& tmp)
 {
     recorrido_prueba::escribirMundo(tmp);
@@ -58,6 +71,7 @@ inline void escribirRecorridoRecto(const CarpetaTemporal& tmp)
     geometriaCaja(tmp, "bosque", CVector3D(600, -10, -20000), CVector3D(20000, 0, 100000), kColorPrado);
     geometriaCaja(tmp, "cielo", CVector3D(-1000, -1000, -1000), CVector3D(1000, 1000, 1000), kColorCielo, true);
     tmp.escribir("pistas/recta.bin", recorrido_prueba::binarioPrueba(recorridoRecto()));
+    tmp.escribir("scripts/cameras.sb", kCamarasRecto);
 }
 
 } // namespace sesion_prueba

@@ -14,6 +14,7 @@
 #include "gui/gestor_controles.h"
 #include "race_ai/spine/motor_ia.h"
 #include "race_ai/spine/tipos_carrera.h"
+#include "race_scene/cameras/gestor_camaras.h"
 #include "race_scene/driver/sesion_carrera.h"
 #include "race_scene/provisionales.h"
 #include "contenido_ciclistas_prueba.h"

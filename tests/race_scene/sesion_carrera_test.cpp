@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 #include "engine/sistema_grafico.h"
 #include "frame/servicios_frame.h"
@@ -19,6 +21,9 @@ using namespace sesion_prueba;
 class SesionCarreraTest : public EntornoSesion {
 protected:
     int tiempoIA() const { return motorIA().getTiempoTotal(); }
+    // A camera moved far off, which only a reset onto its subject brings back.
+    static void apartarCamara() { CGestorCamaras::getInstancia()->getCamaraActual()->setPosicion(CVector3D(-1e6f, 0, 0)); }
+    static bool camaraApartada() { return CGestorCamaras::getInstancia()->getCamaraActual()->getPosicion().x == -1e6f; }
 };
 
 TEST_F(SesionCarreraTest, NothingRunsBeforeStartUpNorAfterTheEnd)
@@ -148,13 +153,13 @@ TEST_F(SesionCarreraTest, SettingTheFactor)
     EXPECT_TRUE(sesion->getModoRapido());
     EXPECT_TRUE(sesion->getInterfaz()->getSonidosActivos());
 
-    const int reinicios = CGestorCamarasProvisional::getInstancia()->getReinicios();
+    apartarCamara();
     hud.clear();
     sesion->setVelocidad(1);
     EXPECT_FALSE(sesion->getModoRapido());
     EXPECT_FALSE(sesion->getPausada());
     EXPECT_EQ(hud, (std::vector<std::string>{"desactivarModoRapido", "setSonidosActivos 1"}));
-    EXPECT_EQ(CGestorCamarasProvisional::getInstancia()->getReinicios(), reinicios + 1);
+    EXPECT_FALSE(camaraApartada()); // reset onto its subject
 
     // A long frame halves a factor in fast mode but leaves fast mode on.
     sesion->setVelocidad(64);
@@ -197,25 +202,24 @@ TEST_F(SesionCarreraTest, ClicksSelectRidersOnlyWhileTheSceneRuns)
 TEST_F(SesionCarreraTest, UnpausingResetsTheCameraOnlyWhenPaused)
 {
     ASSERT_TRUE(arrancar());
-    CGestorCamarasProvisional* camaras = CGestorCamarasProvisional::getInstancia();
+    apartarCamara();
     sesion->setPausa(false);
-    EXPECT_EQ(camaras->getReinicios(), 0);
+    EXPECT_TRUE(camaraApartada());
     sesion->setPausa(true);
     sesion->setPausa(true);
-    EXPECT_EQ(camaras->getReinicios(), 0);
+    EXPECT_TRUE(camaraApartada());
     // While paused the AI runs and the scene is neither moved nor drawn.
-    const CVector3D antes = camaras->getCamaraActual()->getPosicion();
     const int t = tiempoIA();
     for (int i = 0; i < 20; ++i)
         sesion->update(100);
     EXPECT_EQ(tiempoIA() - t, 2000);
-    EXPECT_EQ(camaras->getCamaraActual()->getPosicion(), antes);
+    EXPECT_TRUE(camaraApartada());
     grabadora->vaciarRegistro();
     sesion->dibujarCielo();
     sesion->dibujarEscena();
     EXPECT_TRUE(grabadora->registro.empty());
     sesion->setPausa(false);
-    EXPECT_EQ(camaras->getReinicios(), 1);
+    EXPECT_FALSE(camaraApartada());
 }
 
 TEST_F(SesionCarreraTest, TheCameraSegmentFileIsTheCourseNameUpToItsLastPoint)
@@ -245,7 +249,22 @@ TEST_F(SesionCarreraTest, TheCameraSegmentFileIsTheCourseNameUpToItsLastPoint)
     EXPECT_EQ(s, "pistas/" + largo + ".seg");
 
     ASSERT_TRUE(arrancar());
-    EXPECT_EQ(CGestorCamarasProvisional::getInstancia()->getFicheroSegmentos(), "pistas/recta.seg");
+    EXPECT_EQ(CGestorCamaras::getInstancia()->getFicheroSegmentos(), "pistas/recta.seg");
+}
+
+// The cameras script is part of the race: without it the start stops at step 11 and undoes what it built.
+TEST_F(SesionCarreraTest, ARaceWithoutItsCamerasScriptDoesNotStart)
+{
+    const std::string camaras = tmp.leer("scripts/cameras.sb");
+    std::filesystem::remove(tmp / "scripts/cameras.sb");
+    CRegistroErrores errores;
+    EXPECT_FALSE(arrancar());
+    EXPECT_TRUE(errores.contiene("PASO 11"));
+    sesion->finalizar();
+    EXPECT_EQ(CGestorCamaras::getInstancia(), nullptr);
+    EXPECT_EQ(entornoCamaras().recorrido, nullptr);
+    tmp.escribir("scripts/cameras.sb", camaras);
+    EXPECT_TRUE(arrancar());
 }
 
 // Start-up inside the caller's frame, as the simulator screen runs it: each loading text on a black frame of its
@@ -318,7 +337,7 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
         EXPECT_FALSE(sesion->getActiva()) << c.nombre;
         sesion->finalizar();
         EXPECT_EQ(getRecorridoCarrera(), nullptr) << c.nombre;
-        EXPECT_EQ(CGestorCamarasProvisional::getInstancia(), nullptr) << c.nombre;
+        EXPECT_EQ(CGestorCamaras::getInstancia(), nullptr) << c.nombre;
         EXPECT_FALSE(motorIA().inicializado()) << c.nombre;
         // The file layer back for the cases that took it away.
         CSistemaFicheros::cerrarTodo();
@@ -356,7 +375,7 @@ TEST_F(SesionCarreraTest, TheSceneIsDrawnThroughTheCameraOverTheRace)
 {
     ASSERT_TRUE(arrancar());
     sesion->update(100);
-    const CCamaraBase* camara = CGestorCamarasProvisional::getInstancia()->getCamaraActual();
+    const CCamaraBase* camara = CGestorCamaras::getInstancia()->getCamaraActual();
     const CVector3D& p = camara->getPosicion();
     const CVector3D& o = *camara->getObjetivo();
     EXPECT_GT(p.y, o.y);
@@ -371,6 +390,36 @@ TEST_F(SesionCarreraTest, TheSceneIsDrawnThroughTheCameraOverTheRace)
 
 // A whole race at 512 in frames of 100 ms ends by itself with every rider arrived or out, with the stage result of
 // the race AI alone on the same course and seeds.
+// A whole race with the factor changed every few frames from 1 to 32: every frame the current camera has a subject,
+// stands within 50 m of it and holds no bad number; the race opens on a group and ends on the last checkpoint.
+TEST_F(SesionCarreraTest, TheCameraKeepsItsSubjectThroughAWholeRaceAtAnyFactor)
+{
+    ASSERT_TRUE(arrancar());
+    CGestorCamaras* g = CGestorCamaras::getInstancia();
+    ASSERT_EQ(g->getSeguimiento(g->getActual())->getControlador()->getTipo(), kControladorGrupo);
+    const int factores[] = {1, 2, 4, 8, 15, 16, 32, 3};
+    int frames = 0;
+    while (!sesion->getTerminada() && frames < 20000) {
+        sesion->setVelocidad(factores[(frames / 7) % 8]);
+        sesion->update(40);
+        ++frames;
+        CCamaraSeguimiento* c = g->getSeguimiento(g->getActual());
+        ASSERT_NE(c, nullptr) << frames;
+        ASSERT_NE(c->getControlador(), nullptr) << frames;
+        const CVector3D p = c->getPosicion(), o = *c->getObjetivo();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << frames;
+        ASSERT_TRUE(std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z)) << frames;
+        CVector3D ancla, angulos;
+        float avance = c->getAvanceEnGrupo(), lateral = c->getCarrilLateral();
+        c->getControlador()->getPosicion(ancla, angulos, avance, lateral);
+        ASSERT_LT((o - ancla).modulo(), 5000.0f) << frames << " factor " << sesion->getFactorTiempo();
+    }
+    ASSERT_TRUE(sesion->getTerminada());
+    const CControladorCamara* final = g->getSeguimiento(g->getActual())->getControlador();
+    EXPECT_EQ(final->getTipo(), kControladorMeta);
+    EXPECT_EQ(final->getValor(), 1);
+}
+
 TEST_F(SesionCarreraTest, AWholeRaceEndsByItselfWithTheResultOfTheAIAlone)
 {
     ASSERT_TRUE(arrancar());

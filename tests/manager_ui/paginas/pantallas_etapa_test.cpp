@@ -376,6 +376,8 @@ TEST_P(ConductorTest, LaCarreraLlenaLaClasificacionYEscLaResuelveConElSimulador)
         const auto copiar = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
         std::filesystem::copy(mundo / "scripts/piezas", tmp / "scripts/piezas", copiar);
         std::filesystem::copy(mundo / "gfx/geometria", tmp / "gfx/geometria", copiar);
+        std::filesystem::copy_file(mundo / "scripts/cameras.sb", tmp / "scripts/cameras.sb",
+            std::filesystem::copy_options::overwrite_existing);
         tmp.crearCarpeta("cursos");
         std::filesystem::copy_file(mundo / "pistas/recta.bin", tmp / "cursos/etapa2.bin");
         tmp.crearCarpeta("scripts/controles");
