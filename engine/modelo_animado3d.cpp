@@ -1,9 +1,327 @@
 #include "engine/modelo_animado3d.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+
+#include "core/sistema_ficheros.h"
+#include "engine/dispositivo_render.h"
+#include "engine/gestor_texturas.h"
+#include "engine/tabla_buffers.h"
+
+namespace {
+
+// The smallest record a count can promise: its class id and its length.
+constexpr std::size_t kRegistroMinimoModelo = 12;
+
+std::unique_ptr<CTablaRecursos3D> g_tablaRecursos;
+
+} // namespace
+
+// ---- CRecursoModelo3D
+
+bool CRecursoModelo3D::cargar(CFlujo* flujo, const CLectorRegistro* padre)
+{
+    if (flujo == nullptr)
+        return false;
+    nombre_.clear();
+    niveles_.clear();
+    CLectorRegistro r(*flujo, padre);
+    std::uint32_t n = 0;
+    if (!r.valido() || !r.leerTexto(nombre_, kMaxNombre3D) || !r.leer(n) || !r.cabe(n, kRegistroMinimoModelo))
+        return false;
+    bool bien = true;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        CIdClase id;
+        if (!r.leer(id) || !(id == ID_PARTE_MALLA))
+            return false;
+        niveles_.emplace_back();
+        if (!niveles_.back().cargar(flujo, &r)) {
+            niveles_.pop_back();
+            bien = false;
+        }
+    }
+    return bien;
+}
+
+bool CRecursoModelo3D::guardar(CFlujo& flujo) const
+{
+    CEscritorRegistro registro(flujo, ID_RECURSO_MODELO3D);
+    flujo.escribir(nombre_.c_str(), 1, nombre_.size() + 1);
+    flujo.escribirUInt(std::uint32_t(niveles_.size()));
+    for (const CParteMalla& nivel : niveles_)
+        if (!nivel.guardar(flujo))
+            return false;
+    return true;
+}
+
+bool CRecursoModelo3D::tieneNombre(const char* nombre) const
+{
+    return nombre != nullptr && strcasecmp(nombre_.c_str(), nombre) == 0;
+}
+
+bool CRecursoModelo3D::setNombre(const char* nombre)
+{
+    if (nombre == nullptr || std::strlen(nombre) > kMaxNombre3D)
+        return false;
+    nombre_ = nombre;
+    return true;
+}
+
+CParteMalla* CRecursoModelo3D::getLOD(int i)
+{
+    return i >= 0 && i < getNumLODs() ? &niveles_[std::size_t(i)] : nullptr;
+}
+
+const CParteMalla* CRecursoModelo3D::getLOD(int i) const
+{
+    return i >= 0 && i < getNumLODs() ? &niveles_[std::size_t(i)] : nullptr;
+}
+
+// ---- CTablaRecursos3D
+
+bool CTablaRecursos3D::cargar(const char* carpeta, const char* fichero)
+{
+    if (carpeta == nullptr || fichero == nullptr)
+        return false;
+    const std::string ruta = std::string(carpeta) + fichero;
+    if (ruta.size() > kMaxRuta3D)
+        return false;
+    CFlujo* flujo = CSistemaFicheros::abrirFlujo(ruta.c_str(), false, true);
+    if (flujo == nullptr)
+        return false;
+    const bool bien = flujo->estaAbierto() && cargar(*flujo);
+    CSistemaFicheros::cerrarFlujo(flujo);
+    return bien;
+}
+
+bool CTablaRecursos3D::cargar(CFlujo& flujo)
+{
+    CIdClase id;
+    std::uint32_t ignorado = 0;
+    std::int32_t c = 0;
+    if (!flujo.leer(id.a) || !flujo.leer(id.b) || !(id == ID_TABLA_MODELOS) || !flujo.leer(ignorado) ||
+        !flujo.leer(c))
+        return false;
+    if (c < 1)
+        return true;
+    // A count the stream cannot hold is refused before anything is read.
+    const long long tamano = flujo.getTamano();
+    if (tamano >= 0 && (long long)c > (tamano - flujo.getPosicion().valor()) / (long long)kRegistroMinimoModelo)
+        return false;
+    bool bien = true;
+    for (std::int32_t i = 0; i < c; ++i) {
+        if (!flujo.leer(id.a) || !flujo.leer(id.b) || !(id == ID_RECURSO_MODELO3D))
+            return false;
+        CRecursoModelo3D recurso;
+        if (recurso.cargar(&flujo))
+            agregar(recurso);
+        else
+            bien = false;
+    }
+    return bien;
+}
+
+CRecursoModelo3D* CTablaRecursos3D::getRecurso(int i)
+{
+    return i >= 0 && i < getNumRecursos() ? &recursos_[std::size_t(i)] : nullptr;
+}
+
+int CTablaRecursos3D::buscar(const char* nombre) const
+{
+    if (nombre == nullptr)
+        return -1;
+    for (std::size_t i = 0; i < recursos_.size(); ++i)
+        if (recursos_[i].tieneNombre(nombre))
+            return int(i);
+    return -1;
+}
+
+bool CTablaRecursos3D::agregar(const CRecursoModelo3D& recurso)
+{
+    if (buscar(recurso.getNombre()) >= 0)
+        return false;
+    recursos_.push_back(recurso);
+    return true;
+}
+
+CTablaRecursos3D* getTablaRecursos3D()
+{
+    if (g_tablaRecursos == nullptr)
+        g_tablaRecursos = std::make_unique<CTablaRecursos3D>();
+    return g_tablaRecursos.get();
+}
+
+void liberarTablaRecursos3D()
+{
+    g_tablaRecursos.reset();
+}
+
+bool guardarFicheroModelos(CFlujo& flujo, const std::vector<CRecursoModelo3D>& recursos)
+{
+    escribirId(flujo, ID_TABLA_MODELOS);
+    flujo.escribirUInt(0);
+    flujo.escribirInt(int(recursos.size()));
+    for (const CRecursoModelo3D& recurso : recursos)
+        if (!recurso.guardar(flujo))
+            return false;
+    return true;
+}
+
+// ---- CAnimacionVertices
+
+bool CAnimacionVertices::cargar(CFlujo* flujo, const CLectorRegistro* padre)
+{
+    if (flujo == nullptr)
+        return false;
+    fotogramas_.clear();
+    partes_.clear();
+    limitesValidos_ = false;
+    CLectorRegistro r(*flujo, padre);
+    float fps = 0.0f;
+    std::uint32_t f = 0;
+    if (!r.valido() || !r.leer(fps) || !r.leer(f) || !r.cabe(f, kRegistroMinimoModelo))
+        return false;
+    fotogramasPorSegundo_ = fps;
+    fotogramas_.resize(f);
+    for (CGeometriaMalla& fotograma : fotogramas_) {
+        CIdClase id;
+        if (!r.leer(id) || !(id == fotograma.getTipo()))
+            return false;
+        // A frame that fails inside is kept as it came out; the model checks the frames agree.
+        fotograma.cargar(flujo, &r);
+    }
+    std::uint32_t p = 0;
+    if (!r.leer(p) || !r.cabe(p, kRegistroMinimoModelo))
+        return false;
+    for (std::uint32_t i = 0; i < p; ++i) {
+        CIdClase id;
+        CParteMalla parte;
+        if (!r.leer(id) || !(id == ID_PARTE_MALLA) || !parte.cargar(flujo, &r))
+            return false;
+        partes_.push_back(parte);
+    }
+    float datos[28];
+    if (!r.leer(textura_) || !r.leerFloats(datos, 28))
+        return false;
+    for (int i = 0; i < 8; ++i)
+        caja_.esquinas[i].set(datos[3 * i], datos[3 * i + 1], datos[3 * i + 2]);
+    esfera_.radio = datos[24];
+    esfera_.centro.set(datos[25], datos[26], datos[27]);
+    limitesValidos_ = true;
+    return true;
+}
+
+bool CAnimacionVertices::guardar(CFlujo& flujo)
+{
+    actualizarLimites();
+    CEscritorRegistro registro(flujo, ID_ANIMACION_VERTICES);
+    flujo.escribirFloat(fotogramasPorSegundo_);
+    flujo.escribirUInt(std::uint32_t(fotogramas_.size()));
+    for (CGeometriaMalla& fotograma : fotogramas_)
+        if (!fotograma.guardar(flujo))
+            return false;
+    flujo.escribirUInt(std::uint32_t(partes_.size()));
+    for (const CParteMalla& parte : partes_)
+        if (!parte.guardar(flujo))
+            return false;
+    flujo.escribirInt(textura_);
+    for (const CVector3D& e : caja_.esquinas)
+        flujo.escribir(e.x, e.y, e.z);
+    flujo.escribirFloat(esfera_.radio);
+    flujo.escribir(esfera_.centro.x, esfera_.centro.y, esfera_.centro.z);
+    return true;
+}
+
+void CAnimacionVertices::agregarFotograma(const CGeometriaMalla& fotograma)
+{
+    fotogramas_.push_back(fotograma);
+    limitesValidos_ = false;
+}
+
+void CAnimacionVertices::actualizarLimites()
+{
+    if (limitesValidos_ || fotogramas_.empty())
+        return;
+    caja_ = fotogramas_[0].getCaja();
+    esfera_ = fotogramas_[0].getEsfera();
+    for (std::size_t i = 1; i < fotogramas_.size(); ++i) {
+        caja_.unir(fotogramas_[i].getCaja());
+        const CEsfera& otra = fotogramas_[i].getEsfera();
+        const CVector3D centro = (esfera_.centro + otra.centro) * 0.5f;
+        esfera_.radio = (centro - esfera_.centro).modulo() + std::max(esfera_.radio, otra.radio);
+        esfera_.centro = centro;
+    }
+    limitesValidos_ = true;
+}
+
+const CCaja& CAnimacionVertices::getCaja()
+{
+    actualizarLimites();
+    return caja_;
+}
+
+const CEsfera& CAnimacionVertices::getEsfera()
+{
+    actualizarLimites();
+    return esfera_;
+}
+
+void CAnimacionVertices::soltarPartes()
+{
+    if (!partes_.empty())
+        textura_ = partes_[0].textura;
+    partes_.clear();
+}
+
+// ---- CModeloAnimado3D
+
+CModeloAnimado3D::CModeloAnimado3D(const CModeloAnimado3D& otro) : CObjeto3D(otro)
+{
+    buffer_ = otro.buffer_;
+    recurso_ = otro.recurso_;
+    textura_ = otro.textura_;
+    nivelDetalle_ = otro.nivelDetalle_;
+    animacion_ = otro.animacion_;
+}
+
+CModeloAnimado3D& CModeloAnimado3D::operator=(const CModeloAnimado3D& otro)
+{
+    if (this == &otro)
+        return *this;
+    CObjeto3D::operator=(otro);
+    if (otro.getTipo() == getTipo()) {
+        buffer_ = otro.buffer_;
+        recurso_ = otro.recurso_;
+        textura_ = otro.textura_;
+        nivelDetalle_ = otro.nivelDetalle_;
+        animacion_ = otro.animacion_;
+    }
+    return *this;
+}
+
 void CModeloAnimado3D::liberarAnimacion()
 {
     CObjeto3D::liberarAnimacion();
+    animacion_ = CPtrContado<CAnimacionVertices>();
+    buffer_ = -1;
+    recurso_ = -1;
     textura_ = -1;
+    nivelDetalle_ = 0;
+}
+
+void CModeloAnimado3D::compartirAnimacion(const CObjeto3D& otro)
+{
+    CObjeto3D::compartirAnimacion(otro);
+    if (!(otro.getTipo() == getTipo()))
+        return;
+    const auto* modelo = dynamic_cast<const CModeloAnimado3D*>(&otro);
+    if (modelo == nullptr)
+        return;
+    buffer_ = modelo->buffer_;
+    animacion_ = modelo->animacion_;
 }
 
 bool CModeloAnimado3D::cargar(CFlujo* flujo, const CLectorRegistro* padre)
@@ -12,9 +330,119 @@ bool CModeloAnimado3D::cargar(CFlujo* flujo, const CLectorRegistro* padre)
         return false;
     liberarAnimacion();
     CLectorRegistro r(*flujo, padre);
-    CIdClase id;
-    if (!cargarBaseInterna(flujo, r) || !r.leer(id) || !(id == ID_ANIMACION_VERTICES))
+    if (!cargarBaseInterna(flujo, r))
         return false;
-    CLectorRegistro fotogramas(*flujo, &r);
-    return fotogramas.valido();
+    animacion_ = CPtrContado<CAnimacionVertices>(new CAnimacionVertices());
+    CAnimacionVertices& a = *animacion_;
+    CIdClase id;
+    if (!r.leer(id) || !(id == ID_ANIMACION_VERTICES) || !a.cargar(flujo, &r))
+        return false;
+    const int frames = a.getNumFotogramas();
+    if (frames < 1 || std::uint32_t(frames) != getNumClaves())
+        return false;
+    // Every frame is blended with the next vertex by vertex: they must all hold as many vertices.
+    const std::uint32_t vertices = a.getFotograma(0)->getNumVertices();
+    for (int i = 0; i < frames; ++i) {
+        const std::vector<CVector3D>* p = a.getPosiciones(i);
+        if (a.getFotograma(i)->getNumVertices() != vertices || p == nullptr || p->size() != vertices)
+            return false;
+    }
+    // The model of the table is looked up before a device buffer is spent on a model that cannot be drawn.
+    CTablaRecursos3D* tabla = getTablaRecursos3D();
+    const int indice = tabla->buscar(getNombre());
+    if (indice < 0)
+        return false;
+    // The draw writes each level's vertices of the frames: none may lie past them.
+    const CRecursoModelo3D& recurso = *tabla->getRecurso(indice);
+    for (int l = 0; l < recurso.getNumLODs(); ++l) {
+        const CParteMalla& nivel = *recurso.getLOD(l);
+        if (nivel.primerVertice > vertices || nivel.numVertices > vertices - nivel.primerVertice)
+            return false;
+    }
+    const int buffer = crearBufferGeometria(*a.getFotograma(0));
+    if (buffer < 0)
+        return false;
+    buffer_ = buffer;
+    recurso_ = indice;
+    float caja[24];
+    for (int i = 0; i < 8; ++i) {
+        const CVector3D& e = a.getCaja().esquinas[i];
+        caja[3 * i] = e.x;
+        caja[3 * i + 1] = e.y;
+        caja[3 * i + 2] = e.z;
+    }
+    setCaja(caja);
+    const CEsfera& s = a.getEsfera();
+    const float esfera[4] = {s.centro.x, s.centro.y, s.centro.z, s.radio};
+    setEsfera(esfera);
+    textura_ = a.getTextura();
+    a.soltarPartes();
+    return true;
+}
+
+bool CModeloAnimado3D::guardar(CFlujo& flujo) const
+{
+    if (animacion_.get() == nullptr)
+        return false;
+    CEscritorRegistro registro(flujo, ID_MODELO_ANIMADO3D);
+    return CObjeto3D::guardar(flujo) && animacion_->guardar(flujo);
+}
+
+int CModeloAnimado3D::getNumLODs() const
+{
+    CRecursoModelo3D* recurso = getTablaRecursos3D()->getRecurso(recurso_);
+    return recurso != nullptr ? recurso->getNumLODs() : 0;
+}
+
+bool CModeloAnimado3D::getFotogramas(int& i, int& j, float& u) const
+{
+    const CAnimacionVertices* a = animacion_.get();
+    if (a == nullptr || a->getNumFotogramas() < 1)
+        return false;
+    const int n = a->getNumFotogramas();
+    // In double, as the frame rate times the time in single precision: no rate or time overflows the frame number.
+    const double f = double(a->getFotogramasPorSegundo()) * double(float(getTiempo())) * 0.001;
+    const double k = std::isfinite(f) && f > 0.0 ? std::trunc(f) : 0.0;
+    i = int(std::fmod(k, double(n)));
+    j = i + 1 < n ? i + 1 : getBucle() ? 0 : i;
+    u = std::isfinite(f) && f > 0.0 ? float(f - k) : 0.0f;
+    return true;
+}
+
+void CModeloAnimado3D::dibujarAnimado()
+{
+    CDispositivoRender* d = getDispositivoRender();
+    CAnimacionVertices* a = animacion_.get();
+    CTablaRecursos3D* tabla = getTablaRecursos3D();
+    CRecursoModelo3D* recurso = tabla->getRecurso(recurso_);
+    const CParteMalla* nivel = recurso != nullptr ? recurso->getLOD(nivelDetalle_) : nullptr;
+    int i = 0, j = 0;
+    float u = 0.0f;
+    if (d == nullptr || nivel == nullptr || !getFotogramas(i, j, u))
+        return;
+    d->setTransformacion(TRANSFORMACION_MUNDO, getMatrizMundo());
+    if (!a->getFotograma(0)->tieneColores())
+        return;
+    const std::vector<CVector3D>* pi = a->getPosiciones(i);
+    const std::vector<CVector3D>* pj = a->getPosiciones(j);
+    const std::uint32_t primero = nivel->primerVertice, n = nivel->numVertices;
+    if (pi == nullptr || pj == nullptr || primero > pi->size() || n > pi->size() - primero || pj->size() != pi->size())
+        return;
+    // Positions go into the first 12 bytes of each vertex, at the stride of the layout the buffer was made in.
+    const int formato = formatoBuffer(buffer_);
+    const std::size_t paso = formato == BUFFER_VERTICE_NORMAL ? sizeof(VERTICE_NORMAL) : sizeof(VERTICE_COLOR);
+    if (n > 0) {
+        auto* destino = static_cast<unsigned char*>(
+            bloquearBuffer(buffer_, BLOQUEO_SOLO_ESCRITURA, int(primero), int(n)));
+        if (destino == nullptr)
+            return;
+        for (std::uint32_t v = 0; v < n; ++v) {
+            const CVector3D p = (*pi)[primero + v] * (1.0f - u) + (*pj)[primero + v] * u;
+            std::memcpy(destino + std::size_t(v) * paso, &p, sizeof p);
+        }
+        desbloquearBuffer(buffer_);
+    }
+    if (CInterfazTexturas* texturas = getGestorTexturas())
+        texturas->usarTextura(0, textura_);
+    dibujarBuffer(buffer_, int(primero), int(n), nivel->datosIndices(), int(nivel->indices->size()));
 }

@@ -10,6 +10,7 @@
 #include "engine/gestor_fuentes.h"
 #include "engine/gestor_imagenes.h"
 #include "engine/gestor_texturas.h"
+#include "engine/modelo_animado3d.h"
 #include "engine/tabla_buffers.h"
 
 namespace {
@@ -61,7 +62,7 @@ bool CSistemaGrafico::setModo(plataforma::Ventana* ventana, void*, const CConfig
     crearGestorTexturas(0);
     CGestorFuentes::crear();
     crearTablaBuffers();
-    // The 3D resource table comes here when the 3D objects exist.
+    getTablaRecursos3D();
     CGestorImagenes::instancia();
     crearCapturaPantalla();
     crearEstadisticas();
@@ -217,7 +218,7 @@ void liberarSistemaGrafico()
 {
     liberarEstadisticas();
     liberarCapturaPantalla();
-    // The 3D resource table goes here when the 3D objects exist.
+    liberarTablaRecursos3D();
     liberarGestorImagenes();
     CGestorFuentes::liberar();
     liberarTablaBuffers();

@@ -163,21 +163,85 @@ bool CAutorNodo::escribir(CFlujo& flujo) const
     return guardarFicheroGeometria(flujo, objetos, materiales_);
 }
 
-bool CAutorNodo::escribirFichero(const char* ruta) const
+namespace {
+
+// The bytes beside the file first, then in its place: a failed write leaves the old file as it was.
+bool escribirBytesFichero(const char* ruta, const std::string& b)
 {
-    CFlujoBytes bytes;
-    if (ruta == nullptr || !escribir(bytes))
-        return false;
-    // Beside it first, then in its place: a failed write leaves the old file as it was.
     const std::string temporal = std::string(ruta) + ".tmp";
     std::FILE* f = std::fopen(temporal.c_str(), "wb");
     if (f == nullptr)
         return false;
-    const std::string& b = bytes.bytes();
     const bool escrito = std::fwrite(b.data(), 1, b.size(), f) == b.size();
     if (std::fclose(f) != 0 || !escrito || std::rename(temporal.c_str(), ruta) != 0) {
         std::remove(temporal.c_str());
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool CAutorNodo::escribirFichero(const char* ruta) const
+{
+    CFlujoBytes bytes;
+    return ruta != nullptr && escribir(bytes) && escribirBytesFichero(ruta, bytes.bytes());
+}
+
+std::unique_ptr<CModeloAnimado3D> crearModeloAnimadoAutor(const char* nombre, float fotogramasPorSegundo,
+    std::vector<std::unique_ptr<CMalla3D>> fotogramas, std::string& error)
+{
+    const std::string n = nombre != nullptr ? nombre : "";
+    if (fotogramas.empty()) {
+        error = n + ": no frames";
+        return nullptr;
+    }
+    if (!(fotogramasPorSegundo > 0.0f)) {
+        error = n + ": a frame rate of 0 or less";
+        return nullptr;
+    }
+    auto* animacion = new CAnimacionVertices();
+    animacion->setFotogramasPorSegundo(fotogramasPorSegundo);
+    const CGeometriaMalla* primero = nullptr;
+    for (const std::unique_ptr<CMalla3D>& f : fotogramas) {
+        const CGeometriaMalla* g = f != nullptr ? f->getGeometria() : nullptr;
+        if (g == nullptr || (primero != nullptr && (g->getNumVertices() != primero->getNumVertices() ||
+                                                       formatoBufferGeometria(*g) != formatoBufferGeometria(*primero)))) {
+            delete animacion;
+            error = n + ": frames that differ in vertex count or layout";
+            return nullptr;
+        }
+        if (primero == nullptr)
+            primero = g;
+        animacion->agregarFotograma(*g);
+    }
+    for (const CParteMalla& parte : primero->getPartes())
+        animacion->agregarParte(parte);
+    animacion->setTextura(primero->getNumPartes() > 0 ? primero->getParte(0).textura : -1);
+    auto modelo = std::make_unique<CModeloAnimado3D>();
+    if (!modelo->setNombre(n.c_str())) {
+        delete animacion;
+        error = n + ": a name over 255 characters";
+        return nullptr;
+    }
+    modelo->setAnimacion(animacion);
+    modelo->setPista(crearPistaAutor(fotogramasPorSegundo, std::vector<CClaveAutor>(fotogramas.size())));
+    return modelo;
+}
+
+CRecursoModelo3D recursoModeloAutor(const CModeloAnimado3D& modelo)
+{
+    CRecursoModelo3D recurso;
+    recurso.setNombre(modelo.getNombre());
+    const CAnimacionVertices* a = modelo.getAnimacion();
+    if (a != nullptr && a->getNumFotogramas() > 0)
+        for (const CParteMalla& parte : a->getFotograma(0)->getPartes())
+            recurso.agregarLOD(parte);
+    return recurso;
+}
+
+bool escribirFicheroModelos(const char* ruta, const std::vector<CRecursoModelo3D>& recursos)
+{
+    CFlujoBytes bytes;
+    return ruta != nullptr && guardarFicheroModelos(bytes, recursos) && escribirBytesFichero(ruta, bytes.bytes());
 }

@@ -12,6 +12,7 @@
 #include "core/vector3d.h"
 #include "engine/malla3d.h"
 #include "engine/material3d.h"
+#include "engine/modelo_animado3d.h"
 #include "engine/objeto3d.h"
 #include "engine/pista_animacion.h"
 
@@ -70,6 +71,17 @@ struct CClaveAutor {
     CCuaternion rotacion;
 };
 CPistaAnimacion* crearPistaAutor(float clavesPorSegundo, const std::vector<CClaveAutor>& claves, bool bucle = true);
+
+// An animated body from its frames: meshes built by CAutorMalla, all of one vertex count and layout, played at
+// fotogramasPorSegundo under a track of as many still keys at the same rate (the file keeps no loop flag). The parts of the
+// first frame are the body's levels of detail (recursoModeloAutor) and the first part's material its texture. Null,
+// with error saying why, when the frames do not agree.
+std::unique_ptr<CModeloAnimado3D> crearModeloAnimadoAutor(const char* nombre, float fotogramasPorSegundo,
+    std::vector<std::unique_ptr<CMalla3D>> fotogramas, std::string& error);
+// The model table's record of such a body: its name and the parts of its first frame as levels.
+CRecursoModelo3D recursoModeloAutor(const CModeloAnimado3D& modelo);
+// Writes a model table file whole, or nothing.
+bool escribirFicheroModelos(const char* ruta, const std::vector<CRecursoModelo3D>& recursos);
 
 // A geometry file: objects in the order added (meshes, plain objects) and materials.
 class CAutorNodo {

@@ -87,12 +87,21 @@ bool imprimir(CFlujo& flujo)
             }
             imprimirPista(m);
         } else if (id == ID_MODELO_ANIMADO3D) {
-            CModeloAnimado3D m;
-            if (!m.cargar(&flujo)) {
+            // Read record by record: a model's own load needs the model table and a device buffer.
+            CLectorRegistro r(flujo);
+            CObjeto3D m;
+            CAnimacionVertices a;
+            CIdClase interno;
+            if (!r.valido() || !r.leer(interno) || !(interno == ID_OBJETO3D) || !m.cargar(&flujo, &r) ||
+                !r.leer(interno) || !(interno == ID_ANIMACION_VERTICES) || !a.cargar(&flujo, &r)) {
                 bien = false;
                 break;
             }
-            std::printf("  animated model \"%s\"\n", m.getNombre());
+            const CGeometriaMalla* primero = a.getNumFotogramas() > 0 ? a.getFotograma(0) : nullptr;
+            std::printf("  animated model \"%s\": %d frames at %g frames/s, %u vertices, %s, material %d\n",
+                m.getNombre(), a.getNumFotogramas(), double(a.getFotogramasPorSegundo()),
+                primero != nullptr ? primero->getNumVertices() : 0u,
+                primero != nullptr ? formatoTexto(*primero) : "no frames", a.getTextura());
             imprimirPista(m);
         } else if (id == ID_OBJETO3D) {
             CObjeto3D o;

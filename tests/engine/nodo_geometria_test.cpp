@@ -2,6 +2,7 @@
 // counted holders that outlive the node, copies of nodes, unknown records and every truncation of a file.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,18 +35,21 @@ CMaterial3D materialNodo(std::int32_t indice, const char* textura)
     return m;
 }
 
-// A model record written by hand: its object record, then a keyframes record of a few bytes.
+// A model record of one frame (the square with colours) under a track of one key; no parts, so no material.
 std::string modeloNodo(const char* nombre)
 {
-    CObjeto3D o;
-    o.setNombre(nombre);
-    CFlujoBytes objeto;
-    o.guardar(objeto);
-    Bytes cuerpo;
-    cuerpo.bytes(objeto.bytes()).id(2849968660u).u32(4).u32(0);
-    Bytes b;
-    b.id(488498).u32(std::uint32_t(cuerpo.size())).bytes(cuerpo.str());
-    return b.str();
+    CModeloAnimado3D m;
+    m.setNombre(nombre);
+    auto* a = new CAnimacionVertices();
+    const std::unique_ptr<CGeometriaMalla> cuadrado(objetos3d_prueba::cuadrado(false, true));
+    a->agregarFotograma(*cuadrado);
+    m.setAnimacion(a);
+    auto* pista = new CPistaAnimacion();
+    pista->crear(1);
+    m.setPista(pista);
+    CFlujoBytes f;
+    EXPECT_TRUE(m.guardar(f));
+    return f.bytes();
 }
 
 // Objects of three kinds in one file: a mesh "Rueda" (material 1), a model "rueda", a plain object "Poste", with
@@ -82,9 +86,14 @@ protected:
         const std::uint32_t rojo[4] = {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000};
         tmp.escribir("tex/rojo.tga", imagenes_prueba::tga(2, 2, 32, 0x28, imagenes_prueba::palabras(rojo, 4, 4)));
         getGestorTexturas()->agregarRuta("./tex/");
+        // The model of the mixed file is in the model table.
+        CRecursoModelo3D rueda;
+        rueda.setNombre("Rueda");
+        getTablaRecursos3D()->agregar(rueda);
     }
     void TearDown() override
     {
+        liberarTablaRecursos3D();
         CSistemaFicheros::cerrarTodo();
         DispositivoGrabado::TearDown();
     }

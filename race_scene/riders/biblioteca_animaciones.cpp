@@ -1,0 +1,232 @@
+#include "race_scene/riders/biblioteca_animaciones.h"
+
+#include <cmath>
+
+#include "core/propiedades.h"
+#include "engine/nodo_geometria.h"
+
+namespace {
+
+// The first plain object of the node with that name (any case); an empty holder when there is none.
+CPtrContado<CObjeto3D> objetoLlamado(const CNodoGeometria& nodo, const char* nombre)
+{
+    for (int i = 0; i < nodo.getNumObjetos(); ++i)
+        if (nodo.getObjeto(i)->tieneNombre(nombre))
+            return nodo.getObjeto(i);
+    return CPtrContado<CObjeto3D>();
+}
+
+} // namespace
+
+// ---- CAnimacionCiclista
+
+bool CAnimacionCiclista::cargar(const char* carpeta, const char* fichero, std::string& error)
+{
+    const std::string nombre = std::string(carpeta != nullptr ? carpeta : "") + (fichero != nullptr ? fichero : "");
+    CNodoGeometria nodo;
+    if (!nodo.cargar(carpeta, fichero, true)) {
+        error = "animation file \"" + nombre + "\" does not load";
+        return false;
+    }
+    if (nodo.getNumModelos() < 1) {
+        error = "animation file \"" + nombre + "\" has no animated body";
+        return false;
+    }
+    cuerpo = nodo.getModeloAnimado(0);
+    const struct {
+        CPtrContado<CObjeto3D>& destino;
+        const char* nombre;
+    } partes[] = {{cabeza, kNombreCabeza}, {bielas, kNombreBielas}, {cuadro, kNombreCuadro},
+        {ruedaDelantera, kNombreRuedaDelantera}, {ruedaTrasera, kNombreRuedaTrasera}};
+    for (const auto& p : partes) {
+        p.destino = objetoLlamado(nodo, p.nombre);
+        if (!p.destino) {
+            error = "animation file \"" + nombre + "\" lacks the object \"" + p.nombre + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+void CAnimacionCiclista::setBucle(bool bucle)
+{
+    for (CObjeto3D* o : {static_cast<CObjeto3D*>(cuerpo.get()), cabeza.get(), bielas.get(), cuadro.get(),
+             ruedaDelantera.get(), ruedaTrasera.get()})
+        if (o != nullptr)
+            o->setBucle(bucle);
+}
+
+// ---- CBibliotecaAnimaciones
+
+CBibliotecaAnimaciones& CBibliotecaAnimaciones::getInstancia()
+{
+    static CBibliotecaAnimaciones biblioteca;
+    return biblioteca;
+}
+
+bool CBibliotecaAnimaciones::fallar(std::string error)
+{
+    error_ = std::move(error);
+    return false;
+}
+
+void CBibliotecaAnimaciones::liberar()
+{
+    animaciones_.clear();
+    velocidades_.clear();
+}
+
+void CBibliotecaAnimaciones::agregar(const CAnimacionCiclista& animacion, const CVelocidadAnimacion& velocidad)
+{
+    animaciones_.push_back(animacion);
+    velocidades_.push_back(velocidad);
+}
+
+bool CBibliotecaAnimaciones::cargar(CFicheroPropiedades& propiedades)
+{
+    struct LimpiarAlSalir {
+        CFicheroPropiedades& p;
+        ~LimpiarAlSalir() { p.limpiarError(); }
+    } limpiar{propiedades};
+    propiedades.limpiarError();
+    liberar();
+    error_.clear();
+    const CNodoPropiedades* raiz = propiedades.getRaiz();
+    if (!raiz->tieneHijo("Definiciones") || !raiz->getHijo("Definiciones")->tieneHijo("Animaciones"))
+        return fallar("the rider file has no section \"Definiciones\" / \"Animaciones\"");
+    const CNodoPropiedades* seccion = raiz->getHijo("Definiciones")->getHijo("Animaciones");
+    for (const char* clave : {"Path", "LODsCiclista"})
+        if (!seccion->tieneClave(clave))
+            return fallar(std::string("the animations section lacks the key \"") + clave + "\"");
+    const std::string carpeta = seccion->getTexto("Path");
+    const std::string modelos = seccion->getTexto("LODsCiclista");
+    if (!getTablaRecursos3D()->cargar(carpeta.c_str(), modelos.c_str()))
+        return fallar("the body model table \"" + carpeta + modelos + "\" does not load");
+    for (const CNodoPropiedades* hijo : seccion->hijos()) {
+        if (!hijo->tieneClave("Anim"))
+            return fallar(std::string("the animation \"") + hijo->getNombre() + "\" lacks the key \"Anim\"");
+        CAnimacionCiclista animacion;
+        std::string error;
+        if (!animacion.cargar(carpeta.c_str(), hijo->getTexto("Anim"), error))
+            return fallar(std::string("animation \"") + hijo->getNombre() + "\": " + error);
+        CVelocidadAnimacion velocidad;
+        if (hijo->tieneClave("Velocidad"))
+            velocidad.setVelocidad(hijo->getReal("Velocidad"));
+        if (hijo->tieneClave("MaxVelocidad"))
+            velocidad.setMaxVelocidad(hijo->getReal("MaxVelocidad"));
+        if (hijo->tieneClave("MinVelocidad"))
+            velocidad.setMinVelocidad(hijo->getReal("MinVelocidad"));
+        // The playback rate divides by it.
+        if (!(velocidad.Velocidad > 0.0f) || !std::isfinite(velocidad.Velocidad))
+            return fallar(std::string("animation \"") + hijo->getNombre() + "\": \"Velocidad\" is not above 0");
+        if (hijo->tieneClave("Transicion") && std::string(hijo->getTexto("Transicion")) == "true")
+            animacion.setBucle(false);
+        agregar(animacion, velocidad);
+    }
+    return true;
+}
+
+// ---- the choice
+
+float energiaRestante(const CInstantaneaCiclista& instantanea)
+{
+    return 100.0f - instantanea.cansancio;
+}
+
+int animacionObjetivo(const CInstantaneaCiclista& s, const TUmbralesEstado& u)
+{
+    const float g = s.pendiente;
+    const float v = s.velocidadGrupo;
+    const float e = s.esfuerzo;
+    const float p = energiaRestante(s);
+    const bool esfuerzoBajo = e < u.muchoEsfuerzo;
+    const bool cansado = p < u.cansado;
+    const bool rendido = esfuerzoBajo && cansado;
+    const bool lento = v <= u.velocidadNormal;
+    if (g < 0.0f)
+        return 10;
+    if (g <= u.pocaPendiente)
+        return lento || rendido ? 1 : 0;
+    if (g <= u.muchaPendiente) {
+        if (!lento)
+            return rendido ? 5 : 4;
+        if (esfuerzoBajo)
+            return cansado ? 3 : 2;
+        return cansado ? 7 : 6;
+    }
+    if (!lento)
+        return 7;
+    return rendido ? 7 : 6;
+}
+
+std::uint32_t siguienteAleatorioMinimo(std::uint32_t& estado)
+{
+    constexpr std::int32_t a = 48271, m = 2147483647, q = 44488, r = 3399;
+    const std::int32_t x = std::int32_t(estado % std::uint32_t(m));
+    std::int32_t y = a * (x % q) - r * (x / q);
+    if (y < 1)
+        y += m;
+    estado = std::uint32_t(y);
+    return estado;
+}
+
+// ---- CReproductorAnimacion
+
+void CReproductorAnimacion::iniciar(int i, int duracion, std::uint32_t& estadoAleatorio)
+{
+    actual_ = i;
+    siguienteAleatorioMinimo(estadoAleatorio);
+    tiempo_ = duracion > 0 ? estadoAleatorio % std::uint32_t(duracion) : 0;
+    vueltas_ = 0;
+    cola_.clear();
+}
+
+void CReproductorAnimacion::fijar(int i)
+{
+    cola_.clear();
+    actual_ = i;
+    tiempo_ = 0;
+    vueltas_ = 0;
+}
+
+CReproductorAnimacion::Eleccion CReproductorAnimacion::elegir(int t, const CGrafoTransiciones& grafo)
+{
+    const int ultima = cola_.empty() ? actual_ : cola_.back();
+    if (t == ultima)
+        return Eleccion::Igual;
+    std::deque<int> ruta;
+    if (grafo.getCamino(actual_, t, ruta)) {
+        cola_ = std::move(ruta);
+        return Eleccion::Ruta;
+    }
+    fijar(t);
+    return Eleccion::Fijada;
+}
+
+int CReproductorAnimacion::avanzar(unsigned dt, float velocidad, const CVelocidadAnimacion& limites, int duracion,
+    float clavesPorSegundo, std::uint32_t numClaves)
+{
+    float k = velocidad * 36.0f;
+    if (k > limites.MaxVelocidad)
+        k = limites.MaxVelocidad;
+    else if (k < limites.MinVelocidad)
+        k = limites.MinVelocidad;
+    const float paso = std::trunc(k / limites.Velocidad * float(dt));
+    // A negative or unbounded step (limits read from a file) leaves the clock where it is.
+    if (paso > 0.0f && paso < 4.0e9f)
+        tiempo_ += std::uint32_t(paso);
+    if (duracion > 0 && tiempo_ >= std::uint32_t(duracion)) {
+        tiempo_ -= std::uint32_t(duracion);
+        ++vueltas_;
+    }
+    if (cola_.empty() || numClaves == 0)
+        return -1;
+    const double clave = std::trunc(double(clavesPorSegundo) * double(tiempo_) * 0.001);
+    if (!(clave >= 0.0) || std::fmod(clave, double(numClaves)) != 0.0 || vueltas_ == 0)
+        return -1;
+    actual_ = cola_.front();
+    cola_.pop_front();
+    tiempo_ = 0;
+    vueltas_ = 0;
+    return actual_;
+}
