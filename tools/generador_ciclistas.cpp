@@ -662,20 +662,21 @@ std::unique_ptr<CMalla3D> fotogramaCuerpo(const MallaCuerpo& c)
     return m;
 }
 
-// The step that writes the animated body into an animation file and the body's levels into the model table: the
-// body's frames join the file's objects first, so that the file's first animated model is the body.
-bool escribirCuerpo(CAutorNodo& /*nodo*/, const DefinicionAnimacion& /*a*/,
-    std::vector<std::unique_ptr<CMalla3D>> /*fotogramas*/, std::vector<std::unique_ptr<CMalla3D>>* /*primero*/,
-    std::string& /*error*/)
+// The animated body joins the file's objects first, so that it is the file's first animated model; its levels go
+// into the model table (the same in every animation).
+bool escribirCuerpo(CAutorNodo& nodo, const DefinicionAnimacion& a, std::vector<std::unique_ptr<CMalla3D>> fotogramas,
+    CRecursoModelo3D& recurso, std::string& error)
 {
-    return true;
-}
-bool escribirTablaModelos(const std::string& /*ruta*/, std::string& /*error*/)
-{
+    auto modelo = crearModeloAnimadoAutor(kModeloCuerpo, a.fps, std::move(fotogramas), error);
+    if (!modelo)
+        return false;
+    recurso = recursoModeloAutor(*modelo);
+    nodo.agregar(std::move(modelo));
     return true;
 }
 
-bool escribirAnimacion(const std::string& carpeta, const DefinicionAnimacion& a, std::string& error)
+bool escribirAnimacion(
+    const std::string& carpeta, const DefinicionAnimacion& a, CRecursoModelo3D& recurso, std::string& error)
 {
     CAutorNodo nodo;
     std::vector<std::unique_ptr<CMalla3D>> fotogramas;
@@ -687,7 +688,7 @@ bool escribirAnimacion(const std::string& carpeta, const DefinicionAnimacion& a,
         biela.push_back({kPedalier, rotacionBielas(anguloBielas(a, k))});
         quieta.push_back({VECTOR_CERO, CCuaternion()});
     }
-    if (!escribirCuerpo(nodo, a, std::move(fotogramas), nullptr, error))
+    if (!escribirCuerpo(nodo, a, std::move(fotogramas), recurso, error))
         return false;
     // Whether the tracks loop is the script's word ("Transicion"): the files do not carry it.
     nodo.agregarObjeto("Cabeza", VECTOR_CERO, crearPistaAutor(a.fps, cabeza));
@@ -896,13 +897,17 @@ bool generarCiclistas(CBaseDatosJuego& bd, const std::string& carpeta, ResumenCi
         }
         resumen.verticesBici += resumen.niveles[std::size_t(n)].vertices;
     }
+    CRecursoModelo3D recurso;
     for (const DefinicionAnimacion& a : animacionesCiclista()) {
-        if (!escribirAnimacion(carpeta, a, error))
+        if (!escribirAnimacion(carpeta, a, recurso, error))
             return false;
         ++resumen.animaciones;
     }
-    if (!escribirTablaModelos(carpeta + kCarpetaCiclistas + kFicheroModelos, error))
+    const std::string tabla = carpeta + kCarpetaCiclistas + kFicheroModelos;
+    if (!escribirFicheroModelos(tabla.c_str(), {recurso})) {
+        error = "cannot write " + tabla;
         return false;
+    }
 
     // Textures in each size folder.
     std::vector<int> equipos;

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 
+#include "../engine/objetos3d_prueba.h"
 #include "carpeta_temporal.h"
 #include "core/fichero.h"
 #include "core/propiedades.h"
@@ -19,7 +20,9 @@
 #include "core/sistema_ficheros.h"
 #include "engine/geometria_lod.h"
 #include "engine/imagen.h"
+#include "engine/modelo_animado3d.h"
 #include "engine/nodo_geometria.h"
+#include "race_scene/riders/biblioteca_animaciones.h"
 #include "season/base_datos_juego.h"
 #include "season/fichero_base_datos.h"
 #include "season/registros_bd.h"
@@ -53,35 +56,46 @@ float distancia(const CVector3D& a, const CVector3D& b)
     return (a - b).modulo();
 }
 
-// The object of that name in a loaded animation file.
-const CObjeto3D* objeto(const CNodoGeometria& nodo, const char* nombre)
-{
-    for (int i = 0; i < nodo.getNumObjetos(); ++i)
-        if (nodo.getObjeto(i)->tieneNombre(nombre))
-            return nodo.getObjeto(i).get();
-    return nullptr;
-}
-
 class CiclistasDefecto : public ::testing::Test {
 protected:
     void SetUp() override { montarInstalacion(); }
     void TearDown() override { CSistemaFicheros::cerrarTodo(); }
 };
 
-TEST(PedaleoCiclista, CadaPieSigueSuPedalYLasRodillasDoblanSinEstirarseDelTodo)
+// The installed animations as the race scene's library loads them (on the recorder device).
+class BibliotecaDefecto : public objetos3d_prueba::DispositivoGrabado {
+protected:
+    void SetUp() override
+    {
+        DispositivoGrabado::SetUp();
+        montarInstalacion();
+        liberarTablaRecursos3D();
+        CFicheroDisco f;
+        ASSERT_TRUE(f.abrir((kInstalacion + "scripts/ciclistas.ini").c_str(), true, false));
+        CFicheroPropiedades p(&f);
+        ASSERT_TRUE(CBibliotecaAnimaciones::getInstancia().cargar(p)) << CBibliotecaAnimaciones::getInstancia().getError();
+    }
+    void TearDown() override
+    {
+        CBibliotecaAnimaciones::getInstancia().liberar();
+        liberarTablaRecursos3D();
+        CSistemaFicheros::cerrarTodo();
+        DispositivoGrabado::TearDown();
+    }
+};
+
+TEST_F(BibliotecaDefecto, CadaPieSigueSuPedalYLasRodillasDoblanSinEstirarseDelTodo)
 {
-    montarInstalacion();
     const auto& animaciones = animacionesCiclista();
     ASSERT_GE(animaciones.size(), 11u);
+    ASSERT_EQ(CBibliotecaAnimaciones::getInstancia().numAnimaciones(), int(animaciones.size()));
     for (std::size_t i = 0; i < animaciones.size(); ++i) {
         const DefinicionAnimacion& a = animaciones[i];
         SCOPED_TRACE(a.nombre);
         EXPECT_GE(a.fotogramas, 24);
         EXPECT_LE(a.fotogramas, 32);
         // The pedals as the installed file's crank track places them.
-        CNodoGeometria nodo;
-        ASSERT_TRUE(nodo.cargar("gfx/ciclistas/", a.fichero, false));
-        const CObjeto3D* bielas = objeto(nodo, "bielas");
+        const CObjeto3D* bielas = CBibliotecaAnimaciones::getInstancia().getAnimacion(int(i)).bielas.get();
         ASSERT_NE(bielas, nullptr);
         ASSERT_EQ(bielas->getNumClaves(), std::uint32_t(a.fotogramas));
         for (int k = 0; k < a.fotogramas; ++k) {
@@ -216,7 +230,7 @@ TEST_F(CiclistasDefecto, LosNivelesDeLaBicicletaTienenSusCincoMallasEnUnFormato)
     EXPECT_LE(vertices, 65535u);
 }
 
-TEST_F(CiclistasDefecto, LasAnimacionesTienenSusCincoPistasYUnCaminoEntreCadaPar)
+TEST_F(CiclistasDefecto, ElFicheroDeCiclistasTieneCadaClaveYUnCaminoEntreCadaPar)
 {
     CFicheroDisco f;
     ASSERT_TRUE(f.abrir((kInstalacion + "scripts/ciclistas.ini").c_str(), true, false));
@@ -247,18 +261,8 @@ TEST_F(CiclistasDefecto, LasAnimacionesTienenSusCincoPistasYUnCaminoEntreCadaPar
             ASSERT_TRUE(d->tieneClave("Destino"));
             EXPECT_TRUE(grafo.setTransicion(i, d->getEntero("Destino")));
         }
-        CNodoGeometria nodo;
-        ASSERT_TRUE(nodo.cargar(anim->getTexto("Path"), a->getTexto("Anim"), false));
-        const bool transicion = a->getBool("Transicion");
         // The changes of position are the two that do not loop.
-        EXPECT_EQ(transicion, i == 8 || i == 9);
-        const int fotogramas = animacionesCiclista()[std::size_t(i)].fotogramas;
-        for (const char* nombre : {"Cabeza", "bielas", "cuadro", "RuedaDel", "RuedaTras"}) {
-            const CObjeto3D* o = objeto(nodo, nombre);
-            ASSERT_NE(o, nullptr) << nombre;
-            EXPECT_EQ(o->getNumClaves(), std::uint32_t(fotogramas)) << nombre;
-            EXPECT_EQ(o->getClavesPorSegundo(), animacionesCiclista()[std::size_t(i)].fps) << nombre;
-        }
+        EXPECT_EQ(a->getBool("Transicion"), i == 8 || i == 9);
     }
     grafo.calcular();
     for (int i = 0; i < n; ++i)
