@@ -348,7 +348,7 @@ void rueda(CAutorMalla& m, int segmentos, bool radios, const CVector3D& centro =
     const auto en = [&](double th, float r, float x) {
         return centro + CVector3D(x, r * float(std::cos(th)), r * float(std::sin(th)));
     };
-    // The tyre and rim as a flat ring in the wheel's plane, seen from both sides, and the tread facing out.
+    // The tyre and rim as a flat ring in the wheel's plane, seen from both sides, and (nearest) the tread facing out.
     for (int s = 0; s < segmentos; ++s) {
         const double t0 = 2.0 * kPi * s / segmentos, t1 = 2.0 * kPi * (s + 1) / segmentos;
         const int a = m.vertice(en(t0, kRadioRueda, 0), 0, 0, kGoma), c = m.vertice(en(t1, kRadioRueda, 0), 0, 0, kGoma);
@@ -357,6 +357,8 @@ void rueda(CAutorMalla& m, int segmentos, bool radios, const CVector3D& centro =
         m.triangulo(c, d, e);
         m.triangulo(a, c, d);
         m.triangulo(c, e, d);
+        if (!radios)
+            continue;
         const int f = m.vertice(en(t0, kRadioRueda, -1.3f), 0, 0, kGoma), g = m.vertice(en(t1, kRadioRueda, -1.3f), 0, 0, kGoma);
         const int h = m.vertice(en(t0, kRadioRueda, 1.3f), 0, 0, kGoma), k = m.vertice(en(t1, kRadioRueda, 1.3f), 0, 0, kGoma);
         m.triangulo(f, g, h);
@@ -374,7 +376,7 @@ void rueda(CAutorMalla& m, int segmentos, bool radios, const CVector3D& centro =
 
 // The frame's painted tubes (part 0: drawn with the body, in the jersey atlas's paint) and its black and grey parts
 // (part 1: drawn with the wheels).
-void cuadro(CAutorMalla& m, int lados, bool detalles)
+void cuadro(CAutorMalla& m, int lados, bool detalles, bool simple)
 {
     const CVector3D sillinTubo(0, 80, -27), direccionArriba(0, 88, 40), direccionAbajo(0, 74, 44);
     m.parte(0);
@@ -382,7 +384,9 @@ void cuadro(CAutorMalla& m, int lados, bool detalles)
     tuboBici(m, sillinTubo, direccionArriba, 1.6f, lados, kBlancoV, &kPintura);
     tuboBici(m, kPedalier, direccionAbajo, 2.2f, lados, kBlancoV, &kPintura);
     tuboBici(m, direccionAbajo, direccionArriba, 2.0f, lados, kBlancoV, &kPintura);
-    for (float x : {4.0f, -4.0f}) {
+    // Far off, each pair of stays and the fork's legs as one tube down the middle.
+    const std::vector<float> desvios = simple ? std::vector<float>{0.0f} : std::vector<float>{4.0f, -4.0f};
+    for (float x : desvios) {
         tuboBici(m, kPedalier + CVector3D(x * 0.5f, 0, 0), kEjeTrasero + CVector3D(x, 0, 0), 1.0f, lados, kBlancoV,
             &kPintura);
         tuboBici(m, sillinTubo + CVector3D(x * 0.3f, 0, 0), kEjeTrasero + CVector3D(x, 0, 0), 0.9f, lados, kBlancoV,
@@ -393,10 +397,13 @@ void cuadro(CAutorMalla& m, int lados, bool detalles)
     m.parte(1);
     tuboBici(m, sillinTubo, CVector3D(0, 94, -31), 1.3f, lados, kPlata);
     m.caja(CVector3D(-6, 94, -42), CVector3D(6, 97, -28), kSillin);
-    m.caja(CVector3D(-2.5f, 94, -28), CVector3D(2.5f, 96.5f, -16), kSillin);
+    if (!simple)
+        m.caja(CVector3D(-2.5f, 94, -28), CVector3D(2.5f, 96.5f, -16), kSillin);
     tuboBici(m, direccionArriba, CVector3D(0, 92, 48), 1.5f, lados, kNegro);
     tuboBici(m, CVector3D(-21, 92, 48), CVector3D(21, 92, 48), 1.2f, lados, kNegro);
     for (float x : {20.0f, -20.0f}) {
+        if (simple)
+            break;
         tuboBici(m, CVector3D(x, 92, 48), CVector3D(x, 97, 54), 1.4f, lados, kNegro);
         if (detalles) {
             tuboBici(m, CVector3D(x, 92, 48), CVector3D(x, 84, 55), 1.2f, lados, kNegro);
@@ -680,13 +687,16 @@ bool escribirAnimacion(
 {
     CAutorNodo nodo;
     std::vector<std::unique_ptr<CMalla3D>> fotogramas;
-    std::vector<CClaveAutor> cabeza, biela, quieta;
+    // An object's record holds no position: the tracks place the head, the cranks and the wheels on the frame.
+    std::vector<CClaveAutor> cabeza, biela, quieta, delantera, trasera;
     for (int k = 0; k < a.fotogramas; ++k) {
         const PoseCiclista p = poseCiclista(a, k);
         fotogramas.push_back(fotogramaCuerpo(mallaCuerpo(p)));
         cabeza.push_back({p.cabeza, CCuaternion()});
         biela.push_back({kPedalier, rotacionBielas(anguloBielas(a, k))});
         quieta.push_back({VECTOR_CERO, CCuaternion()});
+        delantera.push_back({kEjeDelantero, CCuaternion()});
+        trasera.push_back({kEjeTrasero, CCuaternion()});
     }
     if (!escribirCuerpo(nodo, a, std::move(fotogramas), recurso, error))
         return false;
@@ -694,8 +704,8 @@ bool escribirAnimacion(
     nodo.agregarObjeto("Cabeza", VECTOR_CERO, crearPistaAutor(a.fps, cabeza));
     nodo.agregarObjeto("bielas", VECTOR_CERO, crearPistaAutor(a.fps, biela));
     nodo.agregarObjeto("cuadro", VECTOR_CERO, crearPistaAutor(a.fps, quieta));
-    nodo.agregarObjeto("RuedaDel", VECTOR_CERO, crearPistaAutor(a.fps, quieta));
-    nodo.agregarObjeto("RuedaTras", VECTOR_CERO, crearPistaAutor(a.fps, quieta));
+    nodo.agregarObjeto("RuedaDel", VECTOR_CERO, crearPistaAutor(a.fps, delantera));
+    nodo.agregarObjeto("RuedaTras", VECTOR_CERO, crearPistaAutor(a.fps, trasera));
     nodo.material(0, kNeutro);
     const std::string ruta = carpeta + kCarpetaCiclistas + a.fichero;
     if (!nodo.escribirFichero(ruta.c_str())) {
@@ -710,11 +720,10 @@ bool escribirNivel(const std::string& ruta, int nivel, ResumenNivel& resumen, st
 {
     struct Detalle {
         int lados, segmentosRueda, meridianos, paralelos;
-        bool radios, detalles;
+        bool radios, detalles, simple;
     };
-    const Detalle d[kNumNiveles] = {
-        {6, 24, 8, 6, true, true}, {4, 16, 6, 4, false, false}, {3, 12, 5, 3, false, false}, {3, 8, 4, 3, false, false},
-        {3, 6, 4, 2, false, false}};
+    const Detalle d[kNumNiveles] = {{6, 24, 8, 6, true, true, false}, {3, 12, 6, 4, false, false, false},
+        {3, 10, 5, 3, false, false, true}, {3, 7, 4, 3, false, false, true}, {3, 6, 4, 2, false, false, true}};
     const Detalle& x = d[nivel];
     const bool lejano = nivel == kNumNiveles - 1;
 
@@ -734,7 +743,7 @@ bool escribirNivel(const std::string& ruta, int nivel, ResumenNivel& resumen, st
         const int v = mCuadro.vertice(VECTOR_CERO, 0, 0, kNegro);
         mCuadro.triangulo(v, v, v);
     } else {
-        cuadro(mCuadro, x.lados, x.detalles);
+        cuadro(mCuadro, x.lados, x.detalles, x.simple);
     }
     CAutorMalla mDel("RuedaDel", CAutorMalla::Formato::Colores), mTras("RuedaTras", CAutorMalla::Formato::Colores);
     mDel.parte(1);
@@ -746,14 +755,13 @@ bool escribirNivel(const std::string& ruta, int nivel, ResumenNivel& resumen, st
     bielas(mBielas);
 
     CAutorNodo nodo;
-    const std::pair<CAutorMalla*, CVector3D> mallas[] = {{&mCabeza, VECTOR_CERO}, {&mCuadro, VECTOR_CERO},
-        {&mDel, kEjeDelantero}, {&mTras, kEjeTrasero}, {&mBielas, VECTOR_CERO}};
+    // Head, wheels and cranks about their own centres, placed by the animations' tracks.
+    CAutorMalla* const mallas[] = {&mCabeza, &mCuadro, &mDel, &mTras, &mBielas};
     resumen = ResumenNivel();
-    for (const auto& [autor, posicion] : mallas) {
+    for (CAutorMalla* autor : mallas) {
         auto malla = construir(*autor, error);
         if (!malla)
             return false;
-        malla->setPosicion(posicion);
         resumen.vertices += int(malla->getGeometria()->getNumVertices());
         // What a rider at this level draws: the cranks only at the nearest, the wheels and split frame only below
         // the farthest.

@@ -98,6 +98,12 @@ TEST_F(BibliotecaDefecto, CadaPieSigueSuPedalYLasRodillasDoblanSinEstirarseDelTo
         const CObjeto3D* bielas = CBibliotecaAnimaciones::getInstancia().getAnimacion(int(i)).bielas.get();
         ASSERT_NE(bielas, nullptr);
         ASSERT_EQ(bielas->getNumClaves(), std::uint32_t(a.fotogramas));
+        // The wheels turn about their axles, where their tracks put them.
+        const CAnimacionCiclista& entrada = CBibliotecaAnimaciones::getInstancia().getAnimacion(int(i));
+        for (std::uint32_t k = 0; k < entrada.ruedaDelantera->getNumClaves(); ++k) {
+            EXPECT_EQ(entrada.ruedaDelantera->getPista()->getMatrizClave(k).getTraslacion(), CVector3D(0, 34, 53));
+            EXPECT_EQ(entrada.ruedaTrasera->getPista()->getMatrizClave(k).getTraslacion(), CVector3D(0, 34, -52));
+        }
         for (int k = 0; k < a.fotogramas; ++k) {
             SCOPED_TRACE("frame " + std::to_string(k));
             const PoseCiclista p = poseCiclista(a, k);
