@@ -74,6 +74,28 @@ bool CParteMalla::guardar(CFlujo& flujo) const
     return true;
 }
 
+// ---- bounds
+
+bool leerLimites(CLectorRegistro& r, CCaja& caja, CEsfera& esfera)
+{
+    float datos[28];
+    if (!r.leerFloats(datos, 28))
+        return false;
+    for (int i = 0; i < 8; ++i)
+        caja.esquinas[i].set(datos[3 * i], datos[3 * i + 1], datos[3 * i + 2]);
+    esfera.radio = datos[24];
+    esfera.centro.set(datos[25], datos[26], datos[27]);
+    return true;
+}
+
+void escribirLimites(CFlujo& flujo, const CCaja& caja, const CEsfera& esfera)
+{
+    for (const CVector3D& e : caja.esquinas)
+        flujo.escribir(e.x, e.y, e.z);
+    flujo.escribirFloat(esfera.radio);
+    flujo.escribir(esfera.centro.x, esfera.centro.y, esfera.centro.z);
+}
+
 // ---- CGeometria
 
 bool CGeometria::cargar(CFlujo* flujo, const CLectorRegistro* padre)
@@ -81,13 +103,8 @@ bool CGeometria::cargar(CFlujo* flujo, const CLectorRegistro* padre)
     if (flujo == nullptr)
         return false;
     CLectorRegistro r(*flujo, padre);
-    float datos[28];
-    if (!r.valido() || !r.leerFloats(datos, 28))
+    if (!r.valido() || !leerLimites(r, caja_, esfera_))
         return false;
-    for (int i = 0; i < 8; ++i)
-        caja_.esquinas[i].set(datos[3 * i], datos[3 * i + 1], datos[3 * i + 2]);
-    esfera_.radio = datos[24];
-    esfera_.centro.set(datos[25], datos[26], datos[27]);
     limitesValidos_ = true;
     return true;
 }
@@ -102,10 +119,7 @@ bool CGeometria::guardar(CFlujo& flujo)
 {
     actualizarLimites();
     CEscritorRegistro registro(flujo, ID_GEOMETRIA);
-    for (const CVector3D& e : caja_.esquinas)
-        flujo.escribir(e.x, e.y, e.z);
-    flujo.escribirFloat(esfera_.radio);
-    flujo.escribir(esfera_.centro.x, esfera_.centro.y, esfera_.centro.z);
+    escribirLimites(flujo, caja_, esfera_);
     return true;
 }
 

@@ -36,6 +36,10 @@ struct CParteMalla {
     bool guardar(CFlujo& flujo) const;
 };
 
+// Bounds as the records hold them: the box's eight corners, the sphere's radius, then its centre (28 floats).
+bool leerLimites(CLectorRegistro& r, CCaja& caja, CEsfera& esfera);
+void escribirLimites(CFlujo& flujo, const CCaja& caja, const CEsfera& esfera);
+
 // Bounds of a geometry: the box of eight corners, the sphere.
 class CGeometria {
 public:

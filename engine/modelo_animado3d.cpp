@@ -6,7 +6,6 @@
 #include <memory>
 #include <strings.h>
 
-#include "core/sistema_ficheros.h"
 #include "engine/dispositivo_render.h"
 #include "engine/gestor_texturas.h"
 #include "engine/tabla_buffers.h"
@@ -84,17 +83,7 @@ const CParteMalla* CRecursoModelo3D::getLOD(int i) const
 
 bool CTablaRecursos3D::cargar(const char* carpeta, const char* fichero)
 {
-    if (carpeta == nullptr || fichero == nullptr)
-        return false;
-    const std::string ruta = std::string(carpeta) + fichero;
-    if (ruta.size() > kMaxRuta3D)
-        return false;
-    CFlujo* flujo = CSistemaFicheros::abrirFlujo(ruta.c_str(), false, true);
-    if (flujo == nullptr)
-        return false;
-    const bool bien = flujo->estaAbierto() && cargar(*flujo);
-    CSistemaFicheros::cerrarFlujo(flujo);
-    return bien;
+    return leerFichero3D(carpeta, fichero, [this](CFlujo& flujo) { return cargar(flujo); });
 }
 
 bool CTablaRecursos3D::cargar(CFlujo& flujo)
@@ -203,13 +192,8 @@ bool CAnimacionVertices::cargar(CFlujo* flujo, const CLectorRegistro* padre)
             return false;
         partes_.push_back(parte);
     }
-    float datos[28];
-    if (!r.leer(textura_) || !r.leerFloats(datos, 28))
+    if (!r.leer(textura_) || !leerLimites(r, caja_, esfera_))
         return false;
-    for (int i = 0; i < 8; ++i)
-        caja_.esquinas[i].set(datos[3 * i], datos[3 * i + 1], datos[3 * i + 2]);
-    esfera_.radio = datos[24];
-    esfera_.centro.set(datos[25], datos[26], datos[27]);
     limitesValidos_ = true;
     return true;
 }
@@ -228,10 +212,7 @@ bool CAnimacionVertices::guardar(CFlujo& flujo)
         if (!parte.guardar(flujo))
             return false;
     flujo.escribirInt(textura_);
-    for (const CVector3D& e : caja_.esquinas)
-        flujo.escribir(e.x, e.y, e.z);
-    flujo.escribirFloat(esfera_.radio);
-    flujo.escribir(esfera_.centro.x, esfera_.centro.y, esfera_.centro.z);
+    escribirLimites(flujo, caja_, esfera_);
     return true;
 }
 

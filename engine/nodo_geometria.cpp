@@ -5,7 +5,6 @@
 #include <cstring>
 #include <strings.h>
 
-#include "core/sistema_ficheros.h"
 #include "engine/gestor_texturas.h"
 
 namespace {
@@ -50,17 +49,7 @@ bool leerId(CFlujo& flujo, CIdClase& id)
 
 bool CNodoGeometria::cargar(const char* carpeta, const char* fichero, bool cargarTexturas)
 {
-    if (carpeta == nullptr || fichero == nullptr)
-        return false;
-    const std::string ruta = std::string(carpeta) + fichero;
-    if (ruta.size() > kMaxRuta3D)
-        return false;
-    CFlujo* flujo = CSistemaFicheros::abrirFlujo(ruta.c_str(), false, true);
-    if (flujo == nullptr)
-        return false;
-    const bool bien = flujo->estaAbierto() && cargar(flujo, cargarTexturas);
-    CSistemaFicheros::cerrarFlujo(flujo);
-    return bien;
+    return leerFichero3D(carpeta, fichero, [&](CFlujo& flujo) { return cargar(&flujo, cargarTexturas); });
 }
 
 bool CNodoGeometria::cargar(CFlujo* flujo, bool cargarTexturas)

@@ -1,5 +1,7 @@
 #include "engine/registro3d.h"
 
+#include "core/sistema_ficheros.h"
+
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -115,6 +117,21 @@ void CEscritorRegistro::cerrar()
         return;
     abierto_ = false;
     flujo_.cerrarBloque();
+}
+
+bool leerFichero3D(const char* carpeta, const char* fichero, const std::function<bool(CFlujo&)>& leer)
+{
+    if (carpeta == nullptr || fichero == nullptr)
+        return false;
+    const std::string ruta = std::string(carpeta) + fichero;
+    if (ruta.size() > kMaxRuta3D)
+        return false;
+    CFlujo* flujo = CSistemaFicheros::abrirFlujo(ruta.c_str(), false, true);
+    if (flujo == nullptr)
+        return false;
+    const bool bien = flujo->estaAbierto() && leer(*flujo);
+    CSistemaFicheros::cerrarFlujo(flujo);
+    return bien;
 }
 
 void escribirId(CFlujo& flujo, const CIdClase& id)

@@ -7,6 +7,7 @@
 // allocated; a field that runs past its record or past the stream fails the load.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/flujo.h"
@@ -81,6 +82,10 @@ private:
     CFlujo& flujo_;
     bool abierto_ = true;
 };
+
+// Opens carpeta + fichero (joined as they are, at most 259 characters) read-only through the file layer, hands the
+// stream to leer and closes it. False for a null name, a name too long, a file that does not open, or leer's false.
+bool leerFichero3D(const char* carpeta, const char* fichero, const std::function<bool(CFlujo&)>& leer);
 
 // Writes the id's two words.
 void escribirId(CFlujo& flujo, const CIdClase& id);

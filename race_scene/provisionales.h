@@ -1,9 +1,8 @@
 #pragma once
 // Small stand-ins for the parts of the race scene that the race driver calls and that are not built yet: the camera
-// manager, the rider models, the race mouse and the race HUD. Each keeps the shape the driver needs, reads no file
+// manager and the race HUD. Each keeps the shape the driver needs, reads no file
 // and succeeds, so that the driver runs whole today; each goes when its real class lands.
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,41 +41,6 @@ private:
     CCamaraBase camara_;
     std::string ficheroSegmentos_;
     int reinicios_ = 0;
-};
-
-// One object of the class for the race: made on first ask, freed when the race is torn down.
-template <class T>
-class CUnicoPorCarrera {
-public:
-    static T* getInstancia()
-    {
-        if (!unico())
-            unico() = std::make_unique<T>();
-        return unico().get();
-    }
-    static void liberarInstancia() { unico().reset(); }
-    static bool existe() { return unico() != nullptr; }
-
-private:
-    static std::unique_ptr<T>& unico()
-    {
-        static std::unique_ptr<T> u;
-        return u;
-    }
-};
-
-// Replaced by the real rider-model manager: no models, nothing drawn.
-class CGestorCiclistas3DProvisional : public CUnicoPorCarrera<CGestorCiclistas3DProvisional> {
-public:
-    bool cargar(const CInterfazContextoCarrera*, bool) { return true; }
-    void actualizar(CCamaraBase*, unsigned) {}
-    void dibujar(CCamaraBase*) {}
-};
-
-// Replaced by the real race mouse: nothing to pick.
-class CRatonCarreraProvisional : public CUnicoPorCarrera<CRatonCarreraProvisional> {
-public:
-    void actualizar(CCamaraBase*) {}
 };
 
 // Replaced by the real race HUD: fast mode pauses the driver and leaving it unpauses, Esc quits the race; every

@@ -1,6 +1,9 @@
 #include "race_scene/driver/sesion_carrera.h"
 
 #include "core/informe_error.h"
+#include "core/propiedades.h"
+#include "core/script.h"
+#include "core/sistema_ficheros.h"
 #include "core/tabla_textos.h"
 #include "engine/dispositivo_render.h"
 #include "engine/gestor_fuentes.h"
@@ -12,6 +15,8 @@
 #include "race_scene/course/dibujo_recorrido.h"
 #include "race_scene/course/recorrido_ia.h"
 #include "race_scene/provisionales.h"
+#include "race_scene/riders/gestor_ciclistas3d.h"
+#include "race_scene/riders/raton_carrera.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
 
 namespace {
@@ -119,6 +124,22 @@ bool CSesionCarrera::nombreSegmentos(const std::string& recorrido, std::string& 
     return true;
 }
 
+bool CSesionCarrera::cargarCiclistas(CFichero* f, const CInterfazContextoCarrera& contexto, bool sombras)
+{
+    CFicheroPropiedades propiedades(f);
+    CSistemaFicheros::cerrar(f);
+    f = CSistemaFicheros::abrir(kRutaCamisetas, false, true);
+    if (f == nullptr)
+        return parar(9, std::string("NO SE PUEDE ABRIR ") + kRutaCamisetas);
+    const CNodoScript camisetas = leerScript(f);
+    CSistemaFicheros::cerrar(f);
+    CGestorCiclistas3D* ciclistas = CGestorCiclistas3D::getInstancia();
+    ciclistas->setRecorrido(&g_recorrido->getRecorrido());
+    if (!ciclistas->cargar(propiedades, contexto, camisetas, sombras))
+        return parar(10, "NO SE CARGAN LOS CICLISTAS: " + ciclistas->getError());
+    return true;
+}
+
 bool CSesionCarrera::iniciar(const char* carpetaInstalacion, const CInterfazContextoCarrera* contexto, bool objetos,
     bool sombras)
 {
@@ -145,16 +166,21 @@ bool CSesionCarrera::iniciar(const char* carpetaInstalacion, const CInterfazCont
     motorIA().comenzarCarrera();
     mostrarTextoCarga("CAR3");
 
-    // Rider models, jerseys and cameras read nothing until their own files and classes exist.
-    if (!CGestorCiclistas3DProvisional::getInstancia()->cargar(contexto, sombras))
-        return parar(10, "NO SE CARGAN LOS CICLISTAS");
+    CFichero* f = CSistemaFicheros::abrir(kRutaCiclistas, false, true);
+    if (f == nullptr) {
+        // An install folder without rider content still races, with no rider drawn: said, not stopped.
+        reportarErrorFormato("RACE DRIVER: no %s: the race goes on without rider models", kRutaCiclistas);
+    } else if (!cargarCiclistas(f, *contexto, sombras)) {
+        return false;
+    }
+    // Cameras read nothing until their own files and classes exist.
     CGestorCamarasProvisional* camaras = CGestorCamarasProvisional::crear();
     std::string segmentos;
     if (!nombreSegmentos(contexto->getSimulador(), segmentos))
         return parar(12, "EL RECORRIDO " + contexto->getSimulador() + " NO TIENE EXTENSION");
     camaras->setFicheroSegmentos(segmentos);
     camaras->leerSegmentos();
-    CRatonCarreraProvisional::getInstancia();
+    CRatonCarrera::getInstancia();
     interfaz_ = std::make_unique<CInterfazCarreraProvisional>(this, contexto);
     interfaz_->activo = 1;
     activa_ = true;
@@ -179,15 +205,14 @@ void CSesionCarrera::update(std::uint32_t ms)
         dt = kMsFrameVacio;
     }
     CCamaraBase* camara = camaraActual();
-    if (!pausada_)
-        if (CRatonCarreraProvisional::existe())
-            CRatonCarreraProvisional::getInstancia()->actualizar(camara);
+    if (!pausada_ && CRatonCarrera::existe())
+        CRatonCarrera::getInstancia()->actualizar(camara);
     motorIA().update(static_cast<unsigned>(factorTiempo_) * dt);
     if (!pausada_) {
         if (CGestorCamarasProvisional* c = CGestorCamarasProvisional::getInstancia())
             c->update(dt, factorTiempo_, g_recorrido ? &g_recorrido->getRecorrido() : nullptr);
-        if (CGestorCiclistas3DProvisional::existe())
-            CGestorCiclistas3DProvisional::getInstancia()->actualizar(camara, static_cast<unsigned>(factorTiempo_) * dt);
+        if (CGestorCiclistas3D::existe())
+            CGestorCiclistas3D::getInstancia()->actualizar(camara, static_cast<unsigned>(factorTiempo_) * dt);
         if (g_recorrido)
             g_recorrido->update(camara);
     }
@@ -207,8 +232,8 @@ void CSesionCarrera::dibujarEscena()
     setCamara(camara);
     if (g_recorrido)
         g_recorrido->dibujar(camara);
-    if (CGestorCiclistas3DProvisional::existe())
-        CGestorCiclistas3DProvisional::getInstancia()->dibujar(camara);
+    if (CGestorCiclistas3D::existe())
+        CGestorCiclistas3D::getInstancia()->dibujar(camara);
 }
 
 void CSesionCarrera::dibujarCielo()
@@ -288,8 +313,8 @@ void CSesionCarrera::finalizar()
         g_recorrido->liberar();
         g_recorrido.reset();
     }
-    CGestorCiclistas3DProvisional::liberarInstancia();
-    CRatonCarreraProvisional::liberarInstancia();
+    CGestorCiclistas3D::liberarInstancia();
+    CRatonCarrera::liberarInstancia();
     motorIA().liberar();
     montada_ = false;
 }

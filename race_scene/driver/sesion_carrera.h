@@ -12,6 +12,7 @@
 #include "race_scene/sesion_carrera.h"
 
 class CCamaraBase;
+class CFichero;
 class CDibujoRecorrido;
 class CInterfazCarreraProvisional;
 
@@ -42,6 +43,8 @@ class CSesionCarrera : public CInterfazSesionCarrera {
 public:
     static constexpr const char* kRutaRecursos = "scripts/controles/recursos.dat";
     static constexpr const char* kRutaAjustesIA = "scripts/ia+.ini";
+    static constexpr const char* kRutaCiclistas = "scripts/ciclistas.ini";
+    static constexpr const char* kRutaCamisetas = "scripts/camisetas.ini";
     static constexpr int kDesplazamientoTexto = 75;
     static constexpr std::uint32_t kMsFrameVacio = 10;
     static constexpr std::uint32_t kMsFrameLargo = 201;
@@ -85,6 +88,8 @@ public:
 
 private:
     bool parar(int paso, const std::string& motivo);
+    // The rider file open in f (closed here), the jersey file, and the rider models loaded from both.
+    bool cargarCiclistas(CFichero* f, const CInterfazContextoCarrera& contexto, bool sombras);
     static void mostrarTextoCarga(const char* codigo);
     static CCamaraBase* camaraActual();
 

@@ -16,6 +16,9 @@
 #include "race_ai/spine/tipos_carrera.h"
 #include "race_scene/driver/sesion_carrera.h"
 #include "race_scene/provisionales.h"
+#include "contenido_ciclistas_prueba.h"
+#include "engine/modelo_animado3d.h"
+#include "race_scene/riders/biblioteca_animaciones.h"
 #include "recorrido_recto.h"
 
 namespace sesion_prueba {
@@ -35,6 +38,8 @@ protected:
         EntornoGui::SetUp();
         crearTablaBuffers();
         escribirRecorridoRecto(tmp);
+        contenido_ciclistas::escribirCiclistas(tmp);
+        getGestorTexturas()->agregarRuta(contenido_ciclistas::kCarpeta);
         ASSERT_TRUE(CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./"));
         tmp.escribir("scripts/controles/recursos.dat",
             "[GLOBAL:global]\n{\n  font = redonda.dat\n}\n[GRUPOS:grupos]\n{\n}\n");
@@ -55,6 +60,8 @@ protected:
         CInterfazCarreraProvisional::setObservador(nullptr);
         sesion.reset();
         motorIA().liberar();
+        CBibliotecaAnimaciones::getInstancia().liberar();
+        liberarTablaRecursos3D();
         CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
         destruirGestorEntrada();
         desconectarServicioGui();

@@ -9,6 +9,7 @@
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/resultado_etapa.h"
 #include "race_scene/course/recorrido_ia.h"
+#include "race_scene/riders/raton_carrera.h"
 #include "sesion_carrera_prueba.h"
 
 namespace {
@@ -161,6 +162,36 @@ TEST_F(SesionCarreraTest, SettingTheFactor)
     EXPECT_EQ(sesion->getFactorTiempo(), 32);
     EXPECT_TRUE(sesion->getModoRapido());
     EXPECT_TRUE(sesion->getPausada());
+}
+
+// Every click lands on rider 5.
+class BuscadorUnico : public CBuscadorCiclistas {
+public:
+    void buscarCiclistas(std::vector<int>& lista, CCamaraBase*, int, int) override { lista.push_back(5); }
+};
+
+TEST_F(SesionCarreraTest, ClicksSelectRidersOnlyWhileTheSceneRuns)
+{
+    BuscadorUnico buscador;
+    CRatonCarrera::setBuscador(&buscador);
+    ASSERT_TRUE(arrancar());
+    ASSERT_TRUE(CRatonCarrera::existe());
+    auto clic = [this] {
+        for (const bool boton : {true, false}) {
+            raton(300, 200, boton);
+            sesion->update(20);
+            getDispositivoEntrada()->terminarPasadaRaton();
+        }
+    };
+    sesion->setPausa(true);
+    clic();
+    EXPECT_EQ(CRatonCarrera::getInstancia()->numSeleccionados(), 0);
+    sesion->setPausa(false);
+    clic();
+    EXPECT_EQ(CRatonCarrera::getInstancia()->getSeleccion(), std::vector<int>{5});
+    sesion->finalizar();
+    EXPECT_FALSE(CRatonCarrera::existe());
+    CRatonCarrera::setBuscador(nullptr);
 }
 
 TEST_F(SesionCarreraTest, UnpausingResetsTheCameraOnlyWhenPaused)

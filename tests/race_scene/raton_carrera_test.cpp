@@ -1,0 +1,162 @@
+// The race mouse fed window messages through the input device: selection on release, plain clicks replacing it,
+// Ctrl+clicks appending the nearest rider, nothing while another client holds the mouse.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "engine/dispositivo_entrada.h"
+#include "platform/mensajes.h"
+#include "race_scene/riders/raton_carrera.h"
+
+namespace {
+
+using namespace plataforma;
+
+void pantalla800x600(int& ancho, int& alto)
+{
+    ancho = 800;
+    alto = 600;
+}
+
+// Riders under a screen column, nearest first; every question is counted.
+class BuscadorFalso : public CBuscadorCiclistas {
+public:
+    void buscarCiclistas(std::vector<int>& lista, CCamaraBase*, int x, int) override
+    {
+        ++preguntas;
+        const auto it = columnas.find(x);
+        if (it != columnas.end())
+            lista.insert(lista.end(), it->second.begin(), it->second.end());
+    }
+    std::map<int, std::vector<int>> columnas = {{100, {7, 3}}, {200, {12}}, {300, {3}}};
+    int preguntas = 0;
+};
+
+class RatonCarreraTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        d = crearDispositivoEntrada(kEntradaMensajes, nullptr);
+        ASSERT_NE(d, nullptr);
+        d->setFuenteTamano(pantalla800x600);
+        CRatonCarrera::setBuscador(&buscador);
+        raton = CRatonCarrera::getInstancia();
+    }
+    void TearDown() override
+    {
+        CRatonCarrera::liberarInstancia();
+        CRatonCarrera::setBuscador(nullptr);
+        liberarDispositivoEntrada();
+    }
+    // One frame: the messages, the mouse's pass, the end of the frame's mouse pass.
+    void frame(const std::vector<std::pair<unsigned, int>>& mensajes = {})
+    {
+        for (const auto& [m, x] : mensajes)
+            if (m == WM_MOUSEMOVE)
+                d->procesarMensaje(WM_MOUSEMOVE, 0, empaquetarPalabras(x, 50));
+            else if (m == WM_KEYDOWN)
+                d->procesarMensaje(WM_KEYDOWN, ParamW(x), 0);
+            else if (m == WM_KEYUP)
+                d->procesarMensaje(WM_KEYUP, ParamW(x), KF_SOLTADA | KF_ANTES_ABAJO | 1);
+            else
+                d->procesarMensaje(m, 0, empaquetarPalabras(x, 50));
+        raton->actualizar(nullptr);
+        d->terminarPasadaRaton();
+    }
+    void clic(int x, bool control = false)
+    {
+        if (control)
+            frame({{WM_KEYDOWN, 0x11}});
+        frame({{WM_MOUSEMOVE, x}, {WM_LBUTTONDOWN, x}});
+        frame({{WM_LBUTTONUP, x}});
+        if (control)
+            frame({{WM_KEYUP, 0x11}});
+    }
+
+    CDispositivoEntrada* d = nullptr;
+    CRatonCarrera* raton = nullptr;
+    BuscadorFalso buscador;
+};
+
+TEST_F(RatonCarreraTest, StartsEmptyWithItsOwnClient)
+{
+    EXPECT_EQ(raton->numSeleccionados(), 0);
+    EXPECT_EQ(raton->getMetaSeleccionada(), -1);
+    EXPECT_EQ(raton->getGrupo(), -1);
+    EXPECT_EQ(d->numClientes(), 1u);
+    CRatonCarrera::liberarInstancia();
+    EXPECT_EQ(d->numClientes(), 0u);
+    raton = CRatonCarrera::getInstancia();
+}
+
+TEST_F(RatonCarreraTest, SelectsOnReleaseTheRiderUnderTheCursorThen)
+{
+    // Pressed over riders 7 and 3, held for three frames, released over rider 12.
+    frame({{WM_MOUSEMOVE, 100}, {WM_LBUTTONDOWN, 100}});
+    EXPECT_TRUE(raton->getPulsado());
+    frame();
+    frame({{WM_MOUSEMOVE, 200}});
+    EXPECT_EQ(raton->numSeleccionados(), 0);
+    EXPECT_EQ(buscador.preguntas, 0);
+    frame({{WM_LBUTTONUP, 200}});
+    EXPECT_EQ(raton->getSeleccion(), std::vector<int>{12});
+    EXPECT_EQ(buscador.preguntas, 1);
+    // Later frames without a click leave it.
+    frame();
+    frame({{WM_MOUSEMOVE, 100}});
+    EXPECT_EQ(raton->getSeleccion(), std::vector<int>{12});
+    EXPECT_EQ(buscador.preguntas, 1);
+}
+
+TEST_F(RatonCarreraTest, PlainClicksReplaceControlClicksAppendTheNearest)
+{
+    struct Paso {
+        int x;
+        bool control;
+        std::vector<int> seleccion;
+    };
+    const Paso pasos[] = {
+        {100, false, {7}},      // the nearest of 7 and 3
+        {200, true, {7, 12}},   // appended
+        {500, true, {7, 12}},   // open ground with Ctrl keeps the selection
+        {300, true, {7, 12, 3}},
+        {100, true, {7, 12, 3, 7}}, // the same rider may stand twice
+        {200, false, {12}},     // a plain click replaces it all
+        {500, false, {}},       // a plain click on open ground empties it
+    };
+    for (const Paso& p : pasos) {
+        clic(p.x, p.control);
+        EXPECT_EQ(raton->getSeleccion(), p.seleccion) << p.x << (p.control ? " ctrl" : "");
+    }
+}
+
+TEST_F(RatonCarreraTest, AnotherClientHoldingTheMouseLeavesItBlind)
+{
+    CClienteEntrada* otro = d->crearCliente();
+    otro->bloquearRaton();
+    clic(100);
+    EXPECT_EQ(raton->numSeleccionados(), 0);
+    EXPECT_FALSE(raton->getPulsado());
+    otro->liberarRaton();
+    clic(100);
+    EXPECT_EQ(raton->getSeleccion(), std::vector<int>{7});
+    d->eliminarCliente(otro);
+}
+
+TEST_F(RatonCarreraTest, HudCallsSetTheSelectionAndIndices)
+{
+    clic(100);
+    raton->seleccionar(42);
+    EXPECT_EQ(raton->getSeleccion(), std::vector<int>{42});
+    EXPECT_EQ(raton->getSeleccionado(0), 42);
+    EXPECT_EQ(raton->getSeleccionado(1), -1);
+    raton->limpiarSeleccion();
+    EXPECT_EQ(raton->numSeleccionados(), 0);
+    raton->setMetaSeleccionada(3);
+    raton->setGrupo(2);
+    EXPECT_EQ(raton->getMetaSeleccionada(), 3);
+    EXPECT_EQ(raton->getGrupo(), 2);
+}
+
+} // namespace
