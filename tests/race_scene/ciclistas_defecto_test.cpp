@@ -3,6 +3,7 @@
 // and the bicycle's levels share one device buffer.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,16 @@
 #include "core/propiedades.h"
 #include "core/sistema_ficheros.h"
 #include "engine/geometria_lod.h"
+#include "engine/gestor_texturas.h"
 #include "engine/modelo_animado3d.h"
 #include "engine/nodo_geometria.h"
+#include "core/script.h"
+#include "fixtures_ia.h"
 #include "race_scene/riders/biblioteca_animaciones.h"
+#include "race_scene/riders/gestor_ciclistas3d.h"
+#include "season/base_datos_juego.h"
+#include "season/fichero_base_datos.h"
+#include "season/registros_bd.h"
 
 namespace {
 
@@ -29,6 +37,8 @@ protected:
         ASSERT_TRUE(CSistemaFicheros::activar());
         for (const char* sub : {"scripts/", "gfx/"})
             ASSERT_TRUE(CSistemaFicheros::agregarRaiz((kInstalacion + sub).c_str(), sub));
+        // Where the game looks for textures at the largest size.
+        getGestorTexturas()->agregarRuta("gfx/texturas/grandes/");
         liberarTablaRecursos3D();
         CBibliotecaAnimaciones::getInstancia().liberar();
         anterior = instalarGanchoError([this](std::string_view texto) { informes.emplace_back(texto); });
@@ -103,6 +113,55 @@ TEST_F(CiclistasDefecto, LosNivelesDeLaBicicletaCompartenUnBufferDelDispositivo)
     EXPECT_GE(lod.getNumNiveles(), 5u);
     EXPECT_TRUE(lod.crearBuffers());
     EXPECT_TRUE(informes.empty()) << informes.front();
+}
+
+// The default database's teams, ten riders each (180 riders), in a race's first stage.
+std::vector<TEquipoPrueba> equiposDefecto()
+{
+    CFicheroBaseDatos bd;
+    EXPECT_TRUE(bd.leer((kInstalacion + "db/db/dbase.cdb").c_str())) << bd.getError();
+    std::vector<TEquipoPrueba> equipos;
+    if (bd.getBaseDatos() == nullptr)
+        return equipos;
+    for (CEquipoBD* e = bd.getBaseDatos()->primerEquipo(); e; e = bd.getBaseDatos()->siguienteEquipo()) {
+        TEquipoPrueba t{e->getId(), e->getNombreCorto(), {}};
+        for (std::size_t i = 0; i < e->idsCorredores().size() && i < 10; ++i)
+            t.ciclistas.push_back({e->idsCorredores()[i], "C", 1});
+        equipos.push_back(t);
+    }
+    return equipos;
+}
+
+TEST_F(CiclistasDefecto, ElGestorCargaLosFicherosDeCiclistasConSombrasYSinEllas)
+{
+    const CContextoPrueba contexto(equiposDefecto());
+    ASSERT_EQ(contexto.numCiclistas(), 180);
+    for (bool sombras : {true, false}) {
+        SCOPED_TRACE(sombras ? "shadows on" : "shadows off");
+        CFicheroDisco f, fc;
+        ASSERT_TRUE(f.abrir((kInstalacion + "scripts/ciclistas.ini").c_str(), true, false));
+        ASSERT_TRUE(fc.abrir((kInstalacion + "scripts/camisetas.ini").c_str(), true, false));
+        CFicheroPropiedades propiedades(&f);
+        const CNodoScript camisetas = leerScript(&fc);
+        CGestorCiclistas3D& g = *CGestorCiclistas3D::getInstancia();
+        ASSERT_TRUE(g.cargar(propiedades, contexto, camisetas, sombras)) << g.getError();
+        EXPECT_TRUE(informes.empty()) << informes.front();
+        EXPECT_EQ(g.tieneSombra(), sombras);
+        ASSERT_EQ(g.getNumCiclistas(), 180);
+        EXPECT_GE(g.getNiveles().size(), 5u);
+        // Every rider wears his team's jersey: one texture for the ten riders of a team, another for each team.
+        std::set<std::int32_t> texturas;
+        for (int i = 0; i < 180; ++i) {
+            const std::int32_t t = g.getCiclista(i)->getCuerpo().getTextura();
+            EXPECT_GE(t, 0);
+            EXPECT_EQ(t, g.getCiclista(i - i % 10)->getCuerpo().getTextura()) << i;
+            texturas.insert(t);
+        }
+        EXPECT_EQ(texturas.size(), 18u);
+        CGestorCiclistas3D::liberarInstancia();
+        CBibliotecaAnimaciones::getInstancia().liberar();
+        liberarTablaRecursos3D();
+    }
 }
 
 } // namespace
