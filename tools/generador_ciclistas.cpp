@@ -45,8 +45,8 @@ CVector3D mezcla(const CVector3D& a, const CVector3D& b, float t)
 // The pose of each position with the cranks level; the pelvis is the midpoint of the hips.
 struct Posicion {
     CVector3D pelvis;
-    CVector3D hombros; // midpoint of the shoulders
-    CVector3D manos;   // the right hand (the left one mirrored)
+    CVector3D hombros;  // midpoint of the shoulders
+    CVector3D manos;    // the right hand (the left one mirrored)
     float subidaPelvis; // the pelvis rises and falls with each pedal stroke (standing)
     float balanceo;     // sideways sway of the pelvis over the pedal going down
 };
@@ -99,8 +99,8 @@ const std::vector<DefinicionAnimacion>& animacionesCiclista()
             false, sin(sentadas, 0)},
         {"SentadoSuave", "sentado_suave.geo", 28, 35, 28, 70, 6, Postura::Sentado, Postura::Sentado, false, true, false,
             sin(sentadas, 1)},
-        {"SubidaSentado", "subida_sentado.geo", 28, 28, 18, 40, 4, Postura::Subida, Postura::Subida, false, true,
-            false, sin(sentadas, 2)},
+        {"SubidaSentado", "subida_sentado.geo", 28, 28, 18, 40, 4, Postura::Subida, Postura::Subida, false, true, false,
+            sin(sentadas, 2)},
         {"SubidaSentadoCansado", "subida_sentado_cansado.geo", 30, 25, 14, 40, 4, Postura::Subida, Postura::Subida,
             true, true, false, sin(sentadas, 3)},
         {"SubidaRapida", "subida_rapida.geo", 26, 32, 24, 50, 4, Postura::Subida, Postura::Subida, false, true, false,
@@ -110,7 +110,8 @@ const std::vector<DefinicionAnimacion>& animacionesCiclista()
         {"DePie", "de_pie.geo", 30, 30, 18, 40, 4, Postura::DePie, Postura::DePie, false, true, false, {7, 9}},
         {"DePieCansado", "de_pie_cansado.geo", 32, 28, 14, 40, 4, Postura::DePie, Postura::DePie, true, true, false,
             {6, 9}},
-        {"Levantarse", "levantarse.geo", 28, 30, 18, 40, 4, Postura::Sentado, Postura::DePie, false, true, true, {6, 7}},
+        {"Levantarse", "levantarse.geo", 28, 30, 18, 40, 4, Postura::Sentado, Postura::DePie, false, true, true,
+            {6, 7}},
         {"Sentarse", "sentarse.geo", 28, 30, 18, 40, 4, Postura::DePie, Postura::Sentado, false, true, true,
             {0, 1, 2, 3, 4, 5, 10}},
         {"Descenso", "descenso.geo", 24, 24, 60, 90, 20, Postura::Agachado, Postura::Agachado, false, false, false,
@@ -187,7 +188,8 @@ PoseCiclista poseCiclista(const DefinicionAnimacion& a, int fotograma)
         r.punta[lado] += desvio;
         r.hombro[lado] = hombros + CVector3D(17.0f * sx, -3.0f, 0.0f);
         r.mano[lado] = CVector3D(p.manos.x * sx, p.manos.y, p.manos.z);
-        r.codo[lado] = resolverDosHuesos(r.hombro[lado], r.mano[lado], 30.0f, 28.0f, CVector3D(0.5f * sx, -1.0f, -0.3f));
+        r.codo[lado] =
+            resolverDosHuesos(r.hombro[lado], r.mano[lado], 30.0f, 28.0f, CVector3D(0.5f * sx, -1.0f, -0.3f));
     }
     return r;
 }
@@ -218,8 +220,7 @@ public:
             for (int s = 0; s <= lados; ++s) {
                 const double th = 2.0 * kPi * s / lados;
                 const auto [rx, rz] = radios[std::size_t(i)];
-                m_.posiciones.push_back(
-                    c + lateral * float(rx * std::cos(th)) + frente * float(rz * std::sin(th)));
+                m_.posiciones.push_back(c + lateral * float(rx * std::cos(th)) + frente * float(rz * std::sin(th)));
                 m_.coordenadas.push_back({region.u0 + (region.u1 - region.u0) * float(s) / float(lados),
                     region.v0 + (region.v1 - region.v0) * float(i) / float(std::max(1, n - 1))});
                 m_.colores.push_back(color);
@@ -293,15 +294,15 @@ MallaCuerpo mallaCuerpo(const PoseCiclista& p)
             {{8, 8.5f}, {7, 7.5f}, {6, 6}, {5, 5}}, kCulote, kBlancoV, {0, 3});
         c.tubo(p.rodilla[std::size_t(l)], p.tobillo[std::size_t(l)], 8, {-0.04f, 0.3f, 0.65f, 1.0f},
             {{5, 5}, {5, 6}, {3.8f, 4.5f}, {3, 3.5f}}, kPiel, kBlancoV, {0, 3});
-        c.tubo(p.talon[std::size_t(l)], p.punta[std::size_t(l)], 6, {0.0f, 0.5f, 1.0f}, {{4, 4}, {4.5f, 3.5f}, {3.5f, 2}},
-            kPiel, kZapatilla, {});
-        c.tubo(p.hombro[std::size_t(l)], p.codo[std::size_t(l)], 8, {-0.08f, 0.5f, 1.0f}, {{5.5f, 5.5f}, {4.5f, 4.5f}, {4, 4}},
-            kMangas, kBlancoV, {0, 2});
-        c.tubo(p.codo[std::size_t(l)], p.mano[std::size_t(l)], 8, {0.0f, 0.5f, 0.92f}, {{4, 4}, {3.6f, 3.6f}, {2.8f, 2.8f}},
-            kPiel, kBlancoV, {0, 2});
+        c.tubo(p.talon[std::size_t(l)], p.punta[std::size_t(l)], 6, {0.0f, 0.5f, 1.0f},
+            {{4, 4}, {4.5f, 3.5f}, {3.5f, 2}}, kPiel, kZapatilla, {});
+        c.tubo(p.hombro[std::size_t(l)], p.codo[std::size_t(l)], 8, {-0.08f, 0.5f, 1.0f},
+            {{5.5f, 5.5f}, {4.5f, 4.5f}, {4, 4}}, kMangas, kBlancoV, {0, 2});
+        c.tubo(p.codo[std::size_t(l)], p.mano[std::size_t(l)], 8, {0.0f, 0.5f, 0.92f},
+            {{4, 4}, {3.6f, 3.6f}, {2.8f, 2.8f}}, kPiel, kBlancoV, {0, 2});
         c.tubo(p.mano[std::size_t(l)] - normalizado(p.mano[std::size_t(l)] - p.codo[std::size_t(l)]) * 3.0f,
-            p.mano[std::size_t(l)] + normalizado(p.mano[std::size_t(l)] - p.codo[std::size_t(l)]) * 6.0f, 6, {0.0f, 1.0f},
-            {{3.5f, 2.5f}, {3, 2}}, kPiel, kGuante, {});
+            p.mano[std::size_t(l)] + normalizado(p.mano[std::size_t(l)] - p.codo[std::size_t(l)]) * 6.0f, 6,
+            {0.0f, 1.0f}, {{3.5f, 2.5f}, {3, 2}}, kPiel, kGuante, {});
     }
     c.tubo(p.cuello - (p.cuello - p.pelvis) * 0.05f, p.cabeza, 8, {0.0f, 1.0f}, {{5, 5}, {4.5f, 4.5f}}, kPiel, kBlancoV,
         {});
@@ -318,8 +319,8 @@ const CColorVertice kNegro{0.08f, 0.08f, 0.09f}, kGris{0.55f, 0.56f, 0.6f}, kGom
     kPlata{0.78f, 0.78f, 0.8f}, kSillin{0.1f, 0.1f, 0.1f};
 
 // A tube of the bike between two points, with uv over a region of the atlas (white vertices) or plain colour.
-void tuboBici(CAutorMalla& m, const CVector3D& a, const CVector3D& b, float radio, int lados, const CColorVertice& color,
-    const Region* region = nullptr)
+void tuboBici(CAutorMalla& m, const CVector3D& a, const CVector3D& b, float radio, int lados,
+    const CColorVertice& color, const Region* region = nullptr)
 {
     const CVector3D eje = normalizado(b - a);
     CVector3D lateral = CVector3D(1, 0, 0) - eje * eje.x;
@@ -351,7 +352,8 @@ void rueda(CAutorMalla& m, int segmentos, bool radios, const CVector3D& centro =
     // The tyre and rim as a flat ring in the wheel's plane, seen from both sides, and (nearest) the tread facing out.
     for (int s = 0; s < segmentos; ++s) {
         const double t0 = 2.0 * kPi * s / segmentos, t1 = 2.0 * kPi * (s + 1) / segmentos;
-        const int a = m.vertice(en(t0, kRadioRueda, 0), 0, 0, kGoma), c = m.vertice(en(t1, kRadioRueda, 0), 0, 0, kGoma);
+        const int a = m.vertice(en(t0, kRadioRueda, 0), 0, 0, kGoma),
+                  c = m.vertice(en(t1, kRadioRueda, 0), 0, 0, kGoma);
         const int d = m.vertice(en(t0, 29.0f, 0), 0, 0, kGris), e = m.vertice(en(t1, 29.0f, 0), 0, 0, kGris);
         m.triangulo(a, d, c);
         m.triangulo(c, d, e);
@@ -359,8 +361,10 @@ void rueda(CAutorMalla& m, int segmentos, bool radios, const CVector3D& centro =
         m.triangulo(c, e, d);
         if (!radios)
             continue;
-        const int f = m.vertice(en(t0, kRadioRueda, -1.3f), 0, 0, kGoma), g = m.vertice(en(t1, kRadioRueda, -1.3f), 0, 0, kGoma);
-        const int h = m.vertice(en(t0, kRadioRueda, 1.3f), 0, 0, kGoma), k = m.vertice(en(t1, kRadioRueda, 1.3f), 0, 0, kGoma);
+        const int f = m.vertice(en(t0, kRadioRueda, -1.3f), 0, 0, kGoma),
+                  g = m.vertice(en(t1, kRadioRueda, -1.3f), 0, 0, kGoma);
+        const int h = m.vertice(en(t0, kRadioRueda, 1.3f), 0, 0, kGoma),
+                  k = m.vertice(en(t1, kRadioRueda, 1.3f), 0, 0, kGoma);
         m.triangulo(f, g, h);
         m.triangulo(h, g, k);
     }
@@ -455,7 +459,8 @@ void cabeza(CAutorMalla& m, int meridianos, int paralelos)
             const float r = i <= paralelos / 2 ? 12.0f : 10.5f;
             const CVector3D pos(r * float(std::sin(fi) * std::sin(th)), r * float(std::cos(fi)) * 1.05f,
                 r * 1.15f * float(std::sin(fi) * std::cos(th)));
-            v[std::size_t(i)].push_back(m.vertice(pos, float(s) / float(meridianos), float(i) / float(paralelos), kBlancoV));
+            v[std::size_t(i)].push_back(
+                m.vertice(pos, float(s) / float(meridianos), float(i) / float(paralelos), kBlancoV));
         }
     }
     for (int i = 0; i < paralelos; ++i)
@@ -477,8 +482,8 @@ void biciLejana(CAutorMalla& m)
         std::vector<int> borde;
         for (int s = 0; s <= 6; ++s) {
             const double th = 2.0 * kPi * s / 6;
-            borde.push_back(m.vertice(eje + CVector3D(0, kRadioRueda * float(std::cos(th)), kRadioRueda * float(std::sin(th))),
-                0, 0, kGoma));
+            borde.push_back(m.vertice(
+                eje + CVector3D(0, kRadioRueda * float(std::cos(th)), kRadioRueda * float(std::sin(th))), 0, 0, kGoma));
         }
         for (int s = 0; s < 6; ++s) {
             m.triangulo(c, borde[std::size_t(s)], borde[std::size_t(s + 1)]);
@@ -525,8 +530,8 @@ bool dentro(const Region& r, double u, double v)
     return u >= r.u0 - 0.02 && u < r.u1 + 0.02 && v >= r.v0 - 0.02 && v < r.v1 + 0.02;
 }
 
-bool escribirImagen(const std::string& ruta, int ancho, int alto,
-    const std::function<std::uint32_t(double, double)>& color)
+bool escribirImagen(
+    const std::string& ruta, int ancho, int alto, const std::function<std::uint32_t(double, double)>& color)
 {
     CImagen img;
     CabeceraImagen c;
@@ -609,7 +614,8 @@ std::vector<std::string> equiposMismosColores(const std::vector<std::pair<std::s
                 coloresEquipo(equipos[i], a1, b1);
                 coloresEquipo(equipos[j], a2, b2);
                 if (a1 == a2 && b1 == b2)
-                    lineas.push_back(std::to_string(equipos[i]) + " and " + std::to_string(equipos[j]) + " (" + nombre + ")");
+                    lineas.push_back(
+                        std::to_string(equipos[i]) + " and " + std::to_string(equipos[j]) + " (" + nombre + ")");
             }
     return lineas;
 }
@@ -842,7 +848,8 @@ std::string componerCiclistasIni()
              "\n      MinVelocidad = " + numero(a.minVelocidad) + "\n";
         s += std::string("      Transicion = ") + (a.transicion ? "true" : "false") + "\n";
         for (int d : a.destinos)
-            s += "      [A" + std::to_string(d) + ":destino]\n      {\n        Destino = " + std::to_string(d) + "\n      }\n";
+            s += "      [A" + std::to_string(d) + ":destino]\n      {\n        Destino = " + std::to_string(d) +
+                 "\n      }\n";
         s += "    }\n";
     }
     s += "  }\n  [LODs:lods]\n  {\n    Path = " + std::string(kCarpetaCiclistas) + "\n";
@@ -879,8 +886,8 @@ bool generarCiclistas(CBaseDatosJuego& bd, const std::string& carpeta, ResumenCi
 {
     resumen = ResumenCiclistas();
     std::error_code ec;
-    for (const char* sub : {"gfx/ciclistas", "scripts", "gfx/texturas/grandes", "gfx/texturas/medianas",
-             "gfx/texturas/pequenas"}) {
+    for (const char* sub :
+        {"gfx/ciclistas", "scripts", "gfx/texturas/grandes", "gfx/texturas/medianas", "gfx/texturas/pequenas"}) {
         std::filesystem::create_directories(carpeta + sub, ec);
         if (ec) {
             error = carpeta + sub + ": " + ec.message();
@@ -931,7 +938,8 @@ bool generarCiclistas(CBaseDatosJuego& bd, const std::string& carpeta, ResumenCi
             imagenes.push_back({nombreCamiseta(id),
                 [a, b](double u, double v) { return colorAtlas(DisenoCamiseta::Equipo, a, b, u, v); }});
         }
-        imagenes.push_back({kNeutro, [](double u, double v) { return colorAtlas(DisenoCamiseta::Neutro, 0, 0, u, v); }});
+        imagenes.push_back(
+            {kNeutro, [](double u, double v) { return colorAtlas(DisenoCamiseta::Neutro, 0, 0, u, v); }});
         for (const Lider& l : kLideres)
             imagenes.push_back({l.fichero, [d = l.diseno](double u, double v) { return colorAtlas(d, 0, 0, u, v); }});
         for (const auto& [nombre, color] : imagenes)
@@ -941,7 +949,8 @@ bool generarCiclistas(CBaseDatosJuego& bd, const std::string& carpeta, ResumenCi
             }
         const int lado2 = lado / 4;
         for (int i = 0; i < kNumCabezas; ++i)
-            if (!escribirImagen(dir + nombreCabeza(i), lado2, lado2, [i](double u, double v) { return colorCabeza(i, u, v); })) {
+            if (!escribirImagen(
+                    dir + nombreCabeza(i), lado2, lado2, [i](double u, double v) { return colorCabeza(i, u, v); })) {
                 error = "cannot write " + dir + nombreCabeza(i);
                 return false;
             }

@@ -36,9 +36,9 @@ inline constexpr CVector3D kPedalCero[2] = {{11.0f, kLargoBiela, 0.0f}, {-11.0f,
 enum class Postura { Sentado, Subida, DePie, Agachado };
 
 struct DefinicionAnimacion {
-    const char* nombre;   // the section name in ciclistas.ini
-    const char* fichero;  // the animation file
-    int fotogramas;       // one turn of the cranks
+    const char* nombre;  // the section name in ciclistas.ini
+    const char* fichero; // the animation file
+    int fotogramas;      // one turn of the cranks
     float fps;
     float velocidad, maxVelocidad, minVelocidad; // km/h
     Postura desde, hasta; // the position at the first and at the last frame (they differ in a change of position)
@@ -91,10 +91,9 @@ struct ResumenNivel {
 enum class DisenoCamiseta { Equipo, Neutro, Lider, Montana, Regularidad, Sprints };
 std::uint32_t colorAtlas(DisenoCamiseta diseno, std::uint32_t principal, std::uint32_t secundario, double u, double v);
 
-// Pairs of teams that share both jersey colours, one line each: "<first id> and <second id> (<where>)". grupos lists the
-// teams that may meet in one race, each with a name for the report.
-std::vector<std::string> equiposMismosColores(
-    const std::vector<std::pair<std::string, std::vector<int>>>& grupos);
+// Pairs of teams that share both jersey colours, one line each: "<first id> and <second id> (<where>)". grupos lists
+// the teams that may meet in one race, each with a name for the report.
+std::vector<std::string> equiposMismosColores(const std::vector<std::pair<std::string, std::vector<int>>>& grupos);
 
 struct ResumenCiclistas {
     int verticesCuerpo = 0;

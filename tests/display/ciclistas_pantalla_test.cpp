@@ -75,7 +75,8 @@ protected:
         CFicheroDisco f;
         ASSERT_TRUE(f.abrir((kInstalacionCiclistas + "scripts/ciclistas.ini").c_str(), true, false));
         CFicheroPropiedades p(&f);
-        ASSERT_TRUE(CBibliotecaAnimaciones::getInstancia().cargar(p)) << CBibliotecaAnimaciones::getInstancia().getError();
+        ASSERT_TRUE(CBibliotecaAnimaciones::getInstancia().cargar(p))
+            << CBibliotecaAnimaciones::getInstancia().getError();
         CNodoPropiedades* lods = p.getRaiz()->getHijo("Definiciones")->getHijo("LODs");
         ASSERT_NE(lods, nullptr);
         niveles.resize(std::size_t(lods->getNumHijos()));
@@ -175,8 +176,8 @@ TEST_F(CiclistasPantallaTest, DeCercaLaEspaldaLlevaElColorDeSuEquipoYLasPiernasS
     int distintosPiernas = 0, distintosArriba = 0;
     for (int j = 0; j < 600; ++j)
         for (int i = 0; i < 800; ++i)
-            if (!pantalla_prueba::cercaRGB(imagen[std::size_t(j) * 800 + std::size_t(i)],
-                    antes[std::size_t(j) * 800 + std::size_t(i)], 8))
+            if (!pantalla_prueba::cercaRGB(
+                    imagen[std::size_t(j) * 800 + std::size_t(i)], antes[std::size_t(j) * 800 + std::size_t(i)], 8))
                 ++(j > ys ? distintosPiernas : distintosArriba);
     EXPECT_GT(distintosPiernas, 300);
     EXPECT_GT(distintosPiernas, distintosArriba);

@@ -73,7 +73,8 @@ protected:
         CFicheroDisco f;
         ASSERT_TRUE(f.abrir((kInstalacion + "scripts/ciclistas.ini").c_str(), true, false));
         CFicheroPropiedades p(&f);
-        ASSERT_TRUE(CBibliotecaAnimaciones::getInstancia().cargar(p)) << CBibliotecaAnimaciones::getInstancia().getError();
+        ASSERT_TRUE(CBibliotecaAnimaciones::getInstancia().cargar(p))
+            << CBibliotecaAnimaciones::getInstancia().getError();
     }
     void TearDown() override
     {
@@ -111,8 +112,8 @@ TEST_F(BibliotecaDefecto, CadaPieSigueSuPedalYLasRodillasDoblanSinEstirarseDelTo
                 CVector3D pedal;
                 transformarPunto(kPedalCero[lado], pedal, bielas->getPista()->getMatrizClave(std::uint32_t(k)));
                 EXPECT_LE(distancia(p.pie[std::size_t(lado)], pedal), 2.0f) << "side " << lado;
-                const float rodilla = grados(p.cadera[std::size_t(lado)], p.rodilla[std::size_t(lado)],
-                    p.tobillo[std::size_t(lado)]);
+                const float rodilla =
+                    grados(p.cadera[std::size_t(lado)], p.rodilla[std::size_t(lado)], p.tobillo[std::size_t(lado)]);
                 EXPECT_GE(rodilla, 30.0f) << "side " << lado;
                 EXPECT_LE(rodilla, 170.0f) << "side " << lado;
                 // The bones keep their lengths: the knee was solved, not stretched.
@@ -244,8 +245,8 @@ TEST_F(CiclistasDefecto, ElFicheroDeCiclistasTieneCadaClaveYUnCaminoEntreCadaPar
     ASSERT_FALSE(p.hayError());
     CNodoPropiedades* def = p.getRaiz()->getHijo("Definiciones");
     ASSERT_NE(def, nullptr);
-    for (const char* clave : {"Antialias", "TexturaSombra", "NumSombras", "FPS", "Ancho", "Alto", "Altura", "PosX",
-             "PosY", "PosZ"})
+    for (const char* clave :
+        {"Antialias", "TexturaSombra", "NumSombras", "FPS", "Ancho", "Alto", "Altura", "PosX", "PosY", "PosZ"})
         EXPECT_TRUE(def->tieneClave(clave)) << clave;
     EXPECT_FALSE(def->getBool("Antialias"));
     CNodoPropiedades* anim = def->getHijo("Animaciones");
@@ -378,7 +379,8 @@ TEST_F(CiclistasDefecto, LaCamisetaDeUnEquipoLlevaSusColoresEnElTorso)
     // Vertex 0 starts the torso's lowest ring.
     const int x = int(m.coordenadas[0].u * float(img.getAncho())), y = int(m.coordenadas[0].v * float(img.getAlto()));
     const unsigned char* p = img.getPixeles() + y * img.getPitch() + x * 4;
-    const std::uint32_t color = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | 0xFF000000u;
+    const std::uint32_t color =
+        std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | 0xFF000000u;
     EXPECT_EQ(color, principal);
 }
 
@@ -393,7 +395,8 @@ TEST(ColoresCiclistas, DosEquiposDeUnaCarreraConLosMismosColoresSeAvisan)
     const auto lineas = equiposMismosColores({{"Vuelta", {1, 2, 25}}, {"Giro", {1, 2}}});
     ASSERT_EQ(lineas.size(), 1u);
     EXPECT_EQ(lineas[0], "1 and 25 (Vuelta)");
-    EXPECT_TRUE(equiposMismosColores({{"Tour", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}}}).empty());
+    EXPECT_TRUE(
+        equiposMismosColores({{"Tour", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}}}).empty());
 }
 
 std::map<std::string, std::string> leerArbol(const std::string& raiz)
@@ -428,7 +431,8 @@ TEST(GeneradorCiclistas, DosEjecucionesEscribenLosMismosBytes)
     for (const auto& [nombre, bytes] : x) {
         std::ifstream f(kInstalacion + nombre, std::ios::binary);
         ASSERT_TRUE(f) << nombre;
-        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()) == bytes) << nombre;
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()) == bytes)
+            << nombre;
     }
     EXPECT_TRUE(ra.mismosColores.empty());
 }
