@@ -7,13 +7,12 @@
 #include <functional>
 
 #include "core/sistema_ficheros.h"
-#include "engine/ficheros_imagen.h"
-#include "engine/imagen.h"
 #include "race_scene/course/ficheros_carretera.h"
 #include "season/base_datos_juego.h"
 #include "season/registros_bd.h"
 #include "tools/autor_3d.h"
 #include "tools/colores_equipo.h"
+#include "tools/escribir_tga.h"
 
 namespace ciclista3d {
 
@@ -530,21 +529,11 @@ bool dentro(const Region& r, double u, double v)
     return u >= r.u0 - 0.02 && u < r.u1 + 0.02 && v >= r.v0 - 0.02 && v < r.v1 + 0.02;
 }
 
+// A texture drawn at the centre of each pixel, in [0, 1) from the top left.
 bool escribirImagen(
     const std::string& ruta, int ancho, int alto, const std::function<std::uint32_t(double, double)>& color)
 {
-    CImagen img;
-    CabeceraImagen c;
-    c.ancho = ancho;
-    c.alto = alto;
-    c.pitch = ancho * 4;
-    c.formato = FORMATO_A8R8G8B8;
-    if (!img.crear(c))
-        return false;
-    for (int y = 0; y < alto; ++y)
-        for (int x = 0; x < ancho; ++x)
-            ponerLE32(img.getPixeles() + y * c.pitch + x * 4, color((x + 0.5) / ancho, (y + 0.5) / alto));
-    return img.guardarTGA(ruta.c_str());
+    return escribirTGA(ruta, ancho, alto, [&](int x, int y) { return color((x + 0.5) / ancho, (y + 0.5) / alto); });
 }
 
 } // namespace

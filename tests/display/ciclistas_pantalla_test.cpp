@@ -25,6 +25,7 @@
 #include "platform/ventana.h"
 #include "race_scene/riders/biblioteca_animaciones.h"
 #include "race_scene/riders/ciclista3d.h"
+#include "tools/ciclistas_instalados.h"
 
 namespace {
 
@@ -35,27 +36,6 @@ plataforma::ResultadoMensaje procedimientoCiclistas(
 {
     return plataforma::procesarPorDefecto(v, m, w, l);
 }
-
-// A straight flat road along +z: lanes 50 apart, points 100 apart.
-class RejillaRecta : public CRejillaCiclistas {
-public:
-    bool getPosicion(const PuntoCarretera& p, CVector3D& posicion) const override
-    {
-        posicion = CVector3D(50.0f * float(p.carril), 0.0f, 100.0f * float(p.punto + 10 * p.segmento));
-        return true;
-    }
-    bool getOrientacion(const PuntoCarretera&, CVector3D& angulos) const override
-    {
-        angulos = CVector3D();
-        return true;
-    }
-    PuntoCarretera siguiente(const PuntoCarretera& p) const override
-    {
-        PuntoCarretera r = p;
-        ++r.punto;
-        return r;
-    }
-};
 
 class CiclistasPantallaTest : public ::testing::Test {
 protected:
@@ -72,22 +52,8 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         liberarTablaRecursos3D();
 
-        CFicheroDisco f;
-        ASSERT_TRUE(f.abrir((kInstalacionCiclistas + "scripts/ciclistas.ini").c_str(), true, false));
-        CFicheroPropiedades p(&f);
-        ASSERT_TRUE(CBibliotecaAnimaciones::getInstancia().cargar(p))
-            << CBibliotecaAnimaciones::getInstancia().getError();
-        CNodoPropiedades* lods = p.getRaiz()->getHijo("Definiciones")->getHijo("LODs");
-        ASSERT_NE(lods, nullptr);
-        niveles.resize(std::size_t(lods->getNumHijos()));
-        CGeometriaLOD lod;
-        for (int n = 0; n < lods->getNumHijos(); ++n) {
-            CNodoPropiedades* s = lods->hijos()[std::size_t(n)];
-            ASSERT_TRUE(niveles[std::size_t(n)].cargar(lods->getTexto("Path"), s->getTexto("GeomEstatica"), true));
-            distancias.push_back(s->getReal("Dist"));
-            lod.agregarNivel(&niveles[std::size_t(n)]);
-        }
-        ASSERT_TRUE(lod.crearBuffers());
+        std::string error;
+        ASSERT_TRUE(cargarCiclistasInstalados(kInstalacionCiclistas, niveles, error)) << error;
 
         // Team 1's jersey, as the jersey file gives it.
         CFicheroDisco fc;
@@ -96,11 +62,8 @@ protected:
         ASSERT_EQ(equipo.getValor("ID").getEntero(), 1);
         camiseta = equipo.getValor("CAMISETA").getTexto();
 
-        for (std::size_t n = 0; n < niveles.size(); ++n)
-            ASSERT_TRUE(ciclista.agregarNivel(niveles[n], distancias[n]));
         std::uint32_t estado = 1234567;
-        ciclista.setAnimacion(0, estado);
-        ASSERT_TRUE(ciclista.setCamiseta(camiseta.c_str()));
+        ASSERT_TRUE(prepararCiclista(ciclista, niveles, camiseta.c_str(), estado));
     }
 
     void TearDown() override
@@ -144,12 +107,11 @@ protected:
 
     plataforma::Ventana* ventana = nullptr;
     CDispositivoRender* d = nullptr;
-    std::vector<CNodoGeometria> niveles;
-    std::vector<float> distancias;
+    CNivelesCiclista niveles;
     std::string camiseta;
     CCiclista3D ciclista;
     CCamaraBase camara;
-    RejillaRecta rejilla;
+    CRejillaRecta rejilla;
     std::vector<std::uint32_t> imagen;
 };
 
@@ -194,7 +156,7 @@ TEST_F(CiclistasPantallaTest, DeLejosSeDibujanMenosTriangulos)
         ASSERT_TRUE(ciclista.esVisible()) << lejos;
         poligonos.push_back(getEstadisticas()->poligonos);
     }
-    EXPECT_EQ(ciclista.getNivelActual(), int(niveles.size()) - 1);
+    EXPECT_EQ(ciclista.getNivelActual(), int(niveles.nodos.size()) - 1);
     for (std::size_t i = 1; i < poligonos.size(); ++i)
         EXPECT_LT(poligonos[i], poligonos[i - 1]) << "level " << i;
     // The farthest rider costs the coarse body and a few dozen triangles of bike.

@@ -29,6 +29,7 @@
 #include "platform/ventana.h"
 #include "race_scene/riders/biblioteca_animaciones.h"
 #include "race_scene/riders/ciclista3d.h"
+#include "tools/ciclistas_instalados.h"
 
 namespace {
 
@@ -42,27 +43,6 @@ plataforma::ResultadoMensaje procedimiento(
 {
     return plataforma::procesarPorDefecto(v, m, w, l);
 }
-
-// A straight flat road along +z: lanes 50 apart, a point every metre.
-class RejillaRecta : public CRejillaCiclistas {
-public:
-    bool getPosicion(const PuntoCarretera& p, CVector3D& posicion) const override
-    {
-        posicion = CVector3D(50.0f * float(p.carril) - 300.0f, 0.0f, 100.0f * float(p.punto));
-        return true;
-    }
-    bool getOrientacion(const PuntoCarretera&, CVector3D& angulos) const override
-    {
-        angulos = CVector3D();
-        return true;
-    }
-    PuntoCarretera siguiente(const PuntoCarretera& p) const override
-    {
-        PuntoCarretera r = p;
-        ++r.punto;
-        return r;
-    }
-};
 
 class Entorno {
 public:
@@ -90,40 +70,16 @@ public:
         crearGestorTexturas(0);
         getGestorTexturas()->agregarRuta("gfx/texturas/grandes/");
         setEstadoInicial();
-        CFicheroDisco f;
-        if (!f.abrir(RODALIA_INSTALL_DIR "/scripts/ciclistas.ini", true, false)) {
-            error = "no scripts/ciclistas.ini in " RODALIA_INSTALL_DIR;
+        if (!cargarCiclistasInstalados(RODALIA_INSTALL_DIR "/", niveles_, error))
             return false;
-        }
-        CFicheroPropiedades p(&f);
-        if (!CBibliotecaAnimaciones::getInstancia().cargar(p)) {
-            error = CBibliotecaAnimaciones::getInstancia().getError();
-            return false;
-        }
-        CNodoPropiedades* lods = p.getRaiz()->getHijo("Definiciones")->getHijo("LODs");
-        niveles_.resize(std::size_t(lods->getNumHijos()));
-        CGeometriaLOD lod;
-        std::vector<float> distancias;
-        for (int n = 0; n < lods->getNumHijos(); ++n) {
-            CNodoPropiedades* s = lods->hijos()[std::size_t(n)];
-            if (!niveles_[std::size_t(n)].cargar(lods->getTexto("Path"), s->getTexto("GeomEstatica"), true)) {
-                error = std::string("cannot load ") + s->getTexto("GeomEstatica");
-                return false;
-            }
-            distancias.push_back(s->getReal("Dist"));
-            lod.agregarNivel(&niveles_[std::size_t(n)]);
-        }
-        if (!lod.crearBuffers()) {
-            error = "the bicycle's shared buffer";
-            return false;
-        }
         std::uint32_t estado = 1234567;
         for (int i = 0; i < kCiclistas; ++i) {
             auto c = std::make_unique<CCiclista3D>();
-            for (std::size_t n = 0; n < niveles_.size(); ++n)
-                c->agregarNivel(niveles_[n], distancias[n]);
-            c->setAnimacion(0, estado);
-            c->setCamiseta(("maillot_equipo" + std::to_string(i / 10 + 1) + ".tga").c_str());
+            if (!prepararCiclista(
+                    *c, niveles_, ("maillot_equipo" + std::to_string(i / 10 + 1) + ".tga").c_str(), estado)) {
+                error = "a rider without his levels or jersey";
+                return false;
+            }
             ciclistas.push_back(std::move(c));
         }
         return true;
@@ -131,7 +87,7 @@ public:
     ~Entorno()
     {
         ciclistas.clear();
-        niveles_.clear();
+        niveles_.nodos.clear();
         CBibliotecaAnimaciones::getInstancia().liberar();
         liberarTablaRecursos3D();
         liberarGestorTexturas();
@@ -148,7 +104,7 @@ public:
 
 private:
     plataforma::Ventana* ventana_ = nullptr;
-    std::vector<CNodoGeometria> niveles_;
+    CNivelesCiclista niveles_;
 };
 
 void medir(benchmark::State& state, int separacion)
@@ -162,7 +118,7 @@ void medir(benchmark::State& state, int separacion)
     CCamaraBase camara;
     camara.setPosicion({0, 400, -1000});
     camara.setObjetivo({0, 100, 1000});
-    RejillaRecta rejilla;
+    CRejillaRecta rejilla(-300.0f);
     std::vector<double> ms;
     double triangulos = 0;
     for (auto _ : state) {
