@@ -917,40 +917,39 @@ bool generarCiclistas(CBaseDatosJuego& bd, const std::string& carpeta, ResumenCi
     std::vector<int> equipos;
     for (CEquipoBD* e = bd.primerEquipo(); e; e = bd.siguienteEquipo())
         equipos.push_back(e->getId());
-    const std::pair<const char*, int> tamanos[] = {{"grandes", 256}, {"medianas", 128}, {"pequenas", 64}};
-    for (const auto& [sub, lado] : tamanos) {
+    // Each image with its side at the largest size (jersey atlases 256, heads and shadows 64), halved for each smaller
+    // folder.
+    struct Imagen {
+        std::string nombre;
+        int lado;
+        std::function<std::uint32_t(double, double)> color;
+    };
+    std::vector<Imagen> imagenes;
+    for (int id : equipos) {
+        std::uint32_t a = 0, b = 0;
+        coloresEquipo(id, a, b);
+        imagenes.push_back({nombreCamiseta(id), 256,
+            [a, b](double u, double v) { return colorAtlas(DisenoCamiseta::Equipo, a, b, u, v); }});
+    }
+    imagenes.push_back(
+        {kNeutro, 256, [](double u, double v) { return colorAtlas(DisenoCamiseta::Neutro, 0, 0, u, v); }});
+    for (const Lider& l : kLideres)
+        imagenes.push_back({l.fichero, 256, [d = l.diseno](double u, double v) { return colorAtlas(d, 0, 0, u, v); }});
+    for (int i = 0; i < kNumCabezas; ++i)
+        imagenes.push_back({nombreCabeza(i), 64, [i](double u, double v) { return colorCabeza(i, u, v); }});
+    for (int i = 0; i < kNumSombras; ++i) {
+        char nombre[32];
+        std::snprintf(nombre, sizeof nombre, "sombra%.2d.tga", i);
+        imagenes.push_back({nombre, 64, [i](double u, double v) { return colorSombra(i, u, v); }});
+    }
+    const std::pair<const char*, int> tamanos[] = {{"grandes", 1}, {"medianas", 2}, {"pequenas", 4}};
+    for (const auto& [sub, divisor] : tamanos) {
         const std::string dir = carpeta + "gfx/texturas/" + sub + "/";
-        std::vector<std::pair<std::string, std::function<std::uint32_t(double, double)>>> imagenes;
-        for (int id : equipos) {
-            std::uint32_t a = 0, b = 0;
-            coloresEquipo(id, a, b);
-            imagenes.push_back({nombreCamiseta(id),
-                [a, b](double u, double v) { return colorAtlas(DisenoCamiseta::Equipo, a, b, u, v); }});
-        }
-        imagenes.push_back(
-            {kNeutro, [](double u, double v) { return colorAtlas(DisenoCamiseta::Neutro, 0, 0, u, v); }});
-        for (const Lider& l : kLideres)
-            imagenes.push_back({l.fichero, [d = l.diseno](double u, double v) { return colorAtlas(d, 0, 0, u, v); }});
-        for (const auto& [nombre, color] : imagenes)
-            if (!escribirImagen(dir + nombre, lado, lado, color)) {
-                error = "cannot write " + dir + nombre;
+        for (const Imagen& i : imagenes)
+            if (!escribirImagen(dir + i.nombre, i.lado / divisor, i.lado / divisor, i.color)) {
+                error = "cannot write " + dir + i.nombre;
                 return false;
             }
-        const int lado2 = lado / 4;
-        for (int i = 0; i < kNumCabezas; ++i)
-            if (!escribirImagen(
-                    dir + nombreCabeza(i), lado2, lado2, [i](double u, double v) { return colorCabeza(i, u, v); })) {
-                error = "cannot write " + dir + nombreCabeza(i);
-                return false;
-            }
-        for (int i = 0; i < kNumSombras; ++i) {
-            char nombre[32];
-            std::snprintf(nombre, sizeof nombre, "sombra%.2d.tga", i);
-            if (!escribirImagen(dir + nombre, lado2, lado2, [i](double u, double v) { return colorSombra(i, u, v); })) {
-                error = "cannot write " + dir + nombre;
-                return false;
-            }
-        }
     }
     resumen.camisetas = int(equipos.size());
     CSistemaFicheros::cerrarTodo();

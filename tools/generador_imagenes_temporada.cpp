@@ -1,6 +1,7 @@
 #include "tools/generador_imagenes_temporada.h"
 
 #include "tools/colores_equipo.h"
+#include "tools/escribir_tga.h"
 
 #include "engine/imagen.h"
 #include "season/base_datos_juego.h"
@@ -94,19 +95,6 @@ void pintar(CImagen& img, int x, int y, std::uint32_t argb)
 {
     std::uint32_t* fila = reinterpret_cast<std::uint32_t*>(img.getFila(y));
     fila[x] = argb;
-}
-
-bool nuevaTextura(CImagen& img, int ancho, int alto)
-{
-    CabeceraImagen c;
-    c.ancho = ancho;
-    c.alto = alto;
-    c.pitch = ancho * 4;
-    c.formato = FORMATO_A8R8G8B8;
-    if (!img.crear(c))
-        return false;
-    std::fill_n(img.getPixeles(), static_cast<std::size_t>(c.pitch) * alto, 0);
-    return true;
 }
 
 // A short-sleeved jersey seen from the front, on a transparent square: body and a chest band in the main colour
@@ -306,7 +294,7 @@ bool generarImagenesTemporada(CBaseDatosJuego& bd, const std::string& carpeta, R
     script += "]\n.BANDERAS [\n    .ANCHO " + std::to_string(kAnchoBandera) + " .ALTO " + std::to_string(kAltoBandera) + "\n";
     for (int t = 0; t < texturasBanderas; ++t) {
         CImagen img;
-        if (!nuevaTextura(img, kAnchoTexturaBanderas, kAltoTexturaBanderas)) {
+        if (!crearImagenARGB(img, kAnchoTexturaBanderas, kAltoTexturaBanderas)) {
             error = "out of memory";
             return false;
         }
@@ -362,7 +350,7 @@ bool generarImagenesTemporada(CBaseDatosJuego& bd, const std::string& carpeta, R
     for (int k = 0; k < kTiposCamiseta; ++k) {
         for (int t = 0; t < texturasCamisetas; ++t) {
             CImagen img;
-            if (!nuevaTextura(img, kAnchoTexturaCamisetas, kAltoTexturaCamisetas)) {
+            if (!crearImagenARGB(img, kAnchoTexturaCamisetas, kAltoTexturaCamisetas)) {
                 error = "out of memory";
                 return false;
             }
@@ -396,7 +384,7 @@ bool generarImagenesTemporada(CBaseDatosJuego& bd, const std::string& carpeta, R
     script = "# Sponsor logos, drawn at build time; the screens pick one at random.\n";
     for (int k = 0; k < kNumLogotipos; ++k) {
         CImagen img;
-        if (!nuevaTextura(img, kLadoLogotipo, kLadoLogotipo)) {
+        if (!crearImagenARGB(img, kLadoLogotipo, kLadoLogotipo)) {
             error = "out of memory";
             return false;
         }

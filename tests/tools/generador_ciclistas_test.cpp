@@ -14,6 +14,7 @@
 
 #include "../engine/objetos3d_prueba.h"
 #include "carpeta_temporal.h"
+#include "instalacion_prueba.h"
 #include "core/fichero.h"
 #include "core/propiedades.h"
 #include "core/script.h"
@@ -32,16 +33,8 @@ namespace prueba_ciclistas {
 
 using namespace ciclista3d;
 
-const std::string kInstalacion = std::string(RODALIA_INSTALL_DIR) + "/";
-
-void montarInstalacion()
-{
-    CSistemaFicheros::cerrarTodo();
-    CSistemaFicheros::activar();
-    CSistemaFicheros::agregarRaiz("/", "/");
-    for (const char* sub : {"scripts/", "gfx/"})
-        CSistemaFicheros::agregarRaiz((kInstalacion + sub).c_str(), sub);
-}
+using instalacion_prueba::kInstalacion;
+using instalacion_prueba::montarInstalacion;
 
 float grados(const CVector3D& a, const CVector3D& vertice, const CVector3D& b)
 {

@@ -27,6 +27,7 @@
 #include "engine/sistema_grafico.h"
 #include "engine/tabla_buffers.h"
 #include "platform/ventana.h"
+#include "ventana_bench.h"
 #include "race_scene/riders/biblioteca_animaciones.h"
 #include "race_scene/riders/ciclista3d.h"
 #include "tools/ciclistas_instalados.h"
@@ -38,30 +39,13 @@ constexpr int kCarriles = 13;
 constexpr int kFilas = 14;
 constexpr int kCiclistas = 180;
 
-plataforma::ResultadoMensaje procedimiento(
-    plataforma::Ventana* v, unsigned m, plataforma::ParamW w, plataforma::ParamL l)
-{
-    return plataforma::procesarPorDefecto(v, m, w, l);
-}
-
 class Entorno {
 public:
     bool iniciar(std::string& error)
     {
-        ventana_ = plataforma::crearVentana("Rodalia riders", 800, 600, procedimiento);
-        if (ventana_ == nullptr) {
-            error = "no display: run it under xvfb-run -a";
+        d = ventana_bench::abrir("Rodalia riders", ventana_, error);
+        if (d == nullptr)
             return false;
-        }
-        plataforma::mostrarVentana(ventana_, true);
-        const CListaTarjetas tarjetas(true);
-        crearDispositivoRender(false);
-        d = getDispositivoRender();
-        if (!d->iniciarVentana(ventana_, tarjetas.get(0), tarjetas.get(0).dispositivos[0],
-                plataforma::rectanguloClientePantalla(ventana_))) {
-            error = "the render device did not start";
-            return false;
-        }
         CSistemaFicheros::activar();
         for (const char* sub : {"scripts/", "gfx/"})
             CSistemaFicheros::agregarRaiz((std::string(RODALIA_INSTALL_DIR "/") + sub).c_str(), sub);
@@ -93,9 +77,7 @@ public:
         liberarGestorTexturas();
         liberarEstadisticas();
         liberarTablaBuffers();
-        liberarDispositivoRender();
-        if (ventana_ != nullptr)
-            plataforma::destruirVentana(ventana_);
+        ventana_bench::cerrar(ventana_);
         CSistemaFicheros::cerrarTodo();
     }
 
