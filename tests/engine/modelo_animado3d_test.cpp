@@ -255,6 +255,57 @@ protected:
     }
 };
 
+// The keyframes' record of a model, and the position of the n-th (0-based) occurrence of a class id in it.
+std::string bytesFotogramas(CModeloAnimado3D& m)
+{
+    CFlujoBytes f;
+    EXPECT_TRUE(m.getAnimacion()->guardar(f));
+    return f.bytes();
+}
+
+std::size_t buscarId(const std::string& bytes, std::uint32_t id, int n)
+{
+    const std::string clave = Bytes().id(id).str();
+    std::size_t p = bytes.find(clave);
+    for (int i = 0; i < n && p != std::string::npos; ++i)
+        p = bytes.find(clave, p + 1);
+    return p;
+}
+
+TEST_F(ModeloAnimadoTest, AFrameFailingInsideStillCountsButEveryPartMustLoad)
+{
+    auto autor = modeloAutor("Cuerpo", 2);
+    const std::string bien = bytesFotogramas(*autor);
+    // The second frame's bounds record under another id: that frame's own load fails, the keyframes' does not.
+    std::string frame = bien;
+    const std::size_t limites = buscarId(frame, 633805, 1);
+    ASSERT_NE(limites, std::string::npos);
+    frame[limites] = 0x05;
+    CAnimacionVertices a;
+    CFlujoBytes f(frame);
+    f.setPosicion(CPosicionFlujo(8));
+    EXPECT_TRUE(a.cargar(&f));
+    EXPECT_EQ(a.getNumFotogramas(), 2);
+    EXPECT_EQ(a.getFotograma(0)->getNumVertices(), 6u);
+    EXPECT_EQ(a.getFotograma(1)->getNumVertices(), 0u);
+    EXPECT_EQ(f.getPosicion().valor(), (long long)frame.size());
+    // A model of such frames is refused: they no longer hold as many vertices.
+    CFlujoBytes modelo(bytesModelo(*autor));
+    std::string conFrameMalo = modelo.bytes();
+    conFrameMalo[buscarId(conFrameMalo, 633805, 1)] = 0x05;
+    CModeloAnimado3D m;
+    EXPECT_FALSE(cargar(m, conFrameMalo));
+    // The keyframes' own part (after the frames' four) under another id: the load fails.
+    std::string parte = bien;
+    const std::size_t idParte = buscarId(parte, 4548114, 4);
+    ASSERT_NE(idParte, std::string::npos);
+    parte[idParte] = 0x05;
+    CFlujoBytes g(parte);
+    g.setPosicion(CPosicionFlujo(8));
+    EXPECT_FALSE(a.cargar(&g));
+    EXPECT_EQ(g.getPosicion().valor(), (long long)parte.size());
+}
+
 TEST_F(ModeloAnimadoTest, AModelLoadsJoinedToItsTableRecord)
 {
     auto autor = modeloAutor("cuerpo", 3);

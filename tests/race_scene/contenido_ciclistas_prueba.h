@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "carpeta_temporal.h"
+#include "core/propiedades.h"
+#include "core/script.h"
+#include "core/sistema_ficheros.h"
+#include "race_scene/riders/gestor_ciclistas3d.h"
 #include "engine/modelo_animado3d.h"
 #include "tests/engine/imagenes_prueba.h"
 #include "tools/autor_3d.h"
@@ -31,6 +35,9 @@ struct OpcionesCiclistas {
     std::string corredores;
     // Extra text inside the jersey file's "ESPECIALES" list.
     std::string especiales = ".LIDER_TOUR \"lider.tga\"";
+    // Where the models and textures go, and where the two rider files go.
+    std::string carpeta = "gfx/ciclistas/";
+    std::string carpetaScripts = "scripts/";
 };
 
 constexpr const char* kCarpeta = "gfx/ciclistas/";
@@ -64,9 +71,9 @@ inline std::unique_ptr<CMalla3D> cuerpo(int f)
 
 inline void escribirCiclistas(const CarpetaTemporal& tmp, const OpcionesCiclistas& o = {})
 {
-    const std::string carpeta = kCarpeta;
+    const std::string carpeta = o.carpeta;
     tmp.crearCarpeta(carpeta);
-    tmp.crearCarpeta("scripts");
+    tmp.crearCarpeta(o.carpetaScripts);
     std::string error;
     {
         std::vector<std::unique_ptr<CMalla3D>> frames;
@@ -126,13 +133,33 @@ inline void escribirCiclistas(const CarpetaTemporal& tmp, const OpcionesCiclista
         ini += "[L" + std::to_string(n) + ":l]\n{\nGeomEstatica = bici" + std::to_string(n) +
                ".geo\nDist = " + std::to_string(o.distancias[n]) + "\n}\n";
     ini += "}\n}\n";
-    tmp.escribir("scripts/ciclistas.ini", ini);
+    tmp.escribir(o.carpetaScripts + "ciclistas.ini", ini);
 
     std::string camisetas = ".EQUIPOS [\n";
     for (const auto& [id, color] : o.equipos)
         camisetas += "[ .ID " + std::to_string(id) + " .CAMISETA \"equipo" + std::to_string(id) + ".tga\" ]\n";
     camisetas += "]\n.CORREDORES [ " + o.corredores + " ]\n.ESPECIALES [ " + o.especiales + " ]\n";
-    tmp.escribir("scripts/camisetas.ini", camisetas);
+    tmp.escribir(o.carpetaScripts + "camisetas.ini", camisetas);
+}
+
+// The two rider files read from a folder of the file layer and the manager loaded from them; false, with the
+// reason in the test's output, when either is missing or the load fails.
+inline bool cargarGestor(CGestorCiclistas3D& gestor, const std::string& carpetaScripts,
+    const CInterfazContextoCarrera& contexto, bool sombras)
+{
+    CFichero* f = CSistemaFicheros::abrir((carpetaScripts + "ciclistas.ini").c_str(), false, true);
+    if (f == nullptr)
+        return false;
+    CFicheroPropiedades propiedades(f);
+    CSistemaFicheros::cerrar(f);
+    f = CSistemaFicheros::abrir((carpetaScripts + "camisetas.ini").c_str(), false, true);
+    if (f == nullptr)
+        return false;
+    const CNodoScript camisetas = leerScript(f);
+    CSistemaFicheros::cerrar(f);
+    const bool bien = gestor.cargar(propiedades, contexto, camisetas, sombras);
+    EXPECT_TRUE(bien) << gestor.getError();
+    return bien;
 }
 
 } // namespace contenido_ciclistas

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/sistema_ficheros.h"
 #include "engine/camara_base.h"
 #include "race_ai/riders/ciclista.h"
+#include "race_ai/spine/buffer_ia.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_scene/riders/acompanante_ciclista.h"
 #include "race_scene/riders/gestor_ciclistas3d.h"
@@ -34,6 +36,15 @@ protected:
     {
         for (int i = 0; i < frames; ++i)
             sesion->update(100);
+    }
+    // The last rider of the visible road that passed the view test; -1 for none.
+    int unoEnVista()
+    {
+        int n = -1;
+        for (const auto& [k, clase] : gestor().getVisibles())
+            if (gestor().getCiclista(k)->esVisible())
+                n = k;
+        return n;
     }
     // The screen pixel of a world point through the camera (the inverse of its picking ray).
     static bool proyectar(CCamaraBase& c, const CVector3D& p, int& x, int& y)
@@ -188,10 +199,7 @@ TEST_F(GestorCiclistas3DTest, AMarkerKeepsItsAngleWhileItsRiderIsOutOfView)
 {
     ASSERT_TRUE(arrancar());
     correr();
-    int n = -1;
-    for (const auto& [k, clase] : gestor().getVisibles())
-        if (gestor().getCiclista(k)->esVisible())
-            n = k;
+    const int n = unoEnVista();
     ASSERT_NE(n, -1);
     const auto* a = dynamic_cast<const CSombraYMarcador*>(gestor().getCiclista(n)->getAcompanante());
     const float angulo = a->getMarcador().getAngulo();
@@ -205,6 +213,32 @@ TEST_F(GestorCiclistas3DTest, AMarkerKeepsItsAngleWhileItsRiderIsOutOfView)
     EXPECT_EQ(a->getMarcador().getAngulo(), angulo);
     gestor().actualizar(camara(), 300);
     EXPECT_NEAR(a->getMarcador().getAngulo(), angulo + 1.0f, 1e-4f);
+}
+
+TEST_F(GestorCiclistas3DTest, TheAnimationIsChosenOnlyWhenTheAiHasANewFrame)
+{
+    ASSERT_TRUE(arrancar());
+    correr();
+    const int n = unoEnVista();
+    ASSERT_NE(n, -1);
+    const CReproductorAnimacion& r = gestor().getCiclista(n)->getReproductor();
+    auto ultima = [&r] { return r.getCola().empty() ? r.getActual() : r.getCola().back(); };
+    ASSERT_NE(ultima(), 10);
+    // A downhill snapshot (animation 10) within the same AI frame changes nothing.
+    motorIA().update(10);
+    ASSERT_FALSE(motorIA().hayFrameNuevo());
+    motorIA().getBuffer()->getEstadoActual().instantaneas[std::size_t(n)].pendiente = -5.0f;
+    const std::deque<int> cola = r.getCola();
+    const int actual = r.getActual();
+    gestor().actualizar(camara(), 10);
+    EXPECT_EQ(r.getCola(), cola);
+    EXPECT_EQ(r.getActual(), actual);
+    // With the AI's next frame the rider aims at it.
+    motorIA().update(100);
+    ASSERT_TRUE(motorIA().hayFrameNuevo());
+    motorIA().getBuffer()->getEstadoActual().instantaneas[std::size_t(n)].pendiente = -5.0f;
+    gestor().actualizar(camara(), 10);
+    EXPECT_EQ(ultima(), 10);
 }
 
 TEST_F(GestorCiclistas3DTest, AShadowThatDoesNotLoadLeavesTheRidersWithout)
@@ -290,7 +324,7 @@ TEST_F(GestorCiclistas3DTest, WithoutRiderFilesTheRaceRunsWithoutModels)
     sesion->dibujarEscena();
 }
 
-// A line-up longer than the Part's fixed 250 records: one model each, none written past the end.
+// A line-up of more than 250 riders: one model each, none written past the end.
 class ContextoGrande : public CContextoPrueba {
 public:
     ContextoGrande() : CContextoPrueba(equipos()) {}
@@ -309,16 +343,8 @@ public:
 
 TEST_F(GestorCiclistas3DTest, RecordsAreSizedToTheLineUp)
 {
-    CFichero* f = CSistemaFicheros::abrir("scripts/ciclistas.ini", false, true);
-    ASSERT_NE(f, nullptr);
-    CFicheroPropiedades propiedades(f);
-    CSistemaFicheros::cerrar(f);
-    f = CSistemaFicheros::abrir("scripts/camisetas.ini", false, true);
-    ASSERT_NE(f, nullptr);
-    const CNodoScript camisetas = leerScript(f);
-    CSistemaFicheros::cerrar(f);
     const ContextoGrande contexto;
-    ASSERT_TRUE(gestor().cargar(propiedades, contexto, camisetas, false)) << gestor().getError();
+    ASSERT_TRUE(contenido_ciclistas::cargarGestor(gestor(), "scripts/", contexto, false));
     ASSERT_EQ(gestor().getNumCiclistas(), 261);
     EXPECT_EQ(gestor().getCiclista(260)->idCiclista, 3086);
     EXPECT_EQ(gestor().getCiclista(261), nullptr);

@@ -13,12 +13,6 @@ namespace {
 
 using namespace plataforma;
 
-void pantalla800x600(int& ancho, int& alto)
-{
-    ancho = 800;
-    alto = 600;
-}
-
 // Riders under a screen column, nearest first; every question is counted.
 class BuscadorFalso : public CBuscadorCiclistas {
 public:
@@ -39,7 +33,6 @@ protected:
     {
         d = crearDispositivoEntrada(kEntradaMensajes, nullptr);
         ASSERT_NE(d, nullptr);
-        d->setFuenteTamano(pantalla800x600);
         CRatonCarrera::setBuscador(&buscador);
         raton = CRatonCarrera::getInstancia();
     }
