@@ -55,11 +55,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "generar_ciclistas: teams %s wear the same two colours\n", l.c_str());
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     std::printf("body of %d vertices (%d and %d triangles), %d animations, bicycle of %d vertices in %d levels "
-                "(triangles drawn:",
+                "(vertices and triangles drawn:",
         resumen.verticesCuerpo, resumen.triangulosCuerpo[0], resumen.triangulosCuerpo[1], resumen.animaciones,
         resumen.verticesBici, ciclista3d::kNumNiveles);
     for (const auto& n : resumen.niveles)
-        std::printf(" %d", n.triangulos);
+        std::printf(" %d/%d", n.vertices, n.triangulos);
     std::printf("), %d team jerseys (%.1f s)\n", resumen.camisetas, segundos);
     return 0;
 }
