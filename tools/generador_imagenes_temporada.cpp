@@ -1,5 +1,8 @@
 #include "tools/generador_imagenes_temporada.h"
 
+#include "tools/colores_equipo.h"
+#include "tools/escribir_tga.h"
+
 #include "engine/imagen.h"
 #include "season/base_datos_juego.h"
 #include "season/registros_bd.h"
@@ -92,19 +95,6 @@ void pintar(CImagen& img, int x, int y, std::uint32_t argb)
 {
     std::uint32_t* fila = reinterpret_cast<std::uint32_t*>(img.getFila(y));
     fila[x] = argb;
-}
-
-bool nuevaTextura(CImagen& img, int ancho, int alto)
-{
-    CabeceraImagen c;
-    c.ancho = ancho;
-    c.alto = alto;
-    c.pitch = ancho * 4;
-    c.formato = FORMATO_A8R8G8B8;
-    if (!img.crear(c))
-        return false;
-    std::fill_n(img.getPixeles(), static_cast<std::size_t>(c.pitch) * alto, 0);
-    return true;
 }
 
 // A short-sleeved jersey seen from the front, on a transparent square: body and a chest band in the main colour
@@ -280,20 +270,6 @@ std::uint32_t colorBandera(int idPais, double u, double v)
     }
 }
 
-void coloresEquipo(int idEquipo, std::uint32_t& principal, std::uint32_t& secundario)
-{
-    // Twelve strong colours; a team's second colour lies three places after its first, five for the next twelve
-    // teams, so that no two of the first 24 teams look alike.
-    static const std::uint32_t paleta[] = {0xE63946, 0xF1FAEE, 0x1D3557, 0xFFB703, 0x2A9D8F, 0x111111, 0xF77F00,
-        0x8AC926, 0x6A4C93, 0x00B4D8, 0xFF70A6, 0x9B2226};
-    constexpr int n = sizeof paleta / sizeof paleta[0];
-    const int i = std::max(0, idEquipo - 1);
-    const int a = (i * 5) % n;
-    const int b = (a + 3 + (i / n % 2) * 2) % n;
-    principal = rgb(paleta[a]);
-    secundario = rgb(paleta[b]);
-}
-
 bool generarImagenesTemporada(CBaseDatosJuego& bd, const std::string& carpeta, ResumenImagenes& resumen,
     std::string& error)
 {
@@ -318,7 +294,7 @@ bool generarImagenesTemporada(CBaseDatosJuego& bd, const std::string& carpeta, R
     script += "]\n.BANDERAS [\n    .ANCHO " + std::to_string(kAnchoBandera) + " .ALTO " + std::to_string(kAltoBandera) + "\n";
     for (int t = 0; t < texturasBanderas; ++t) {
         CImagen img;
-        if (!nuevaTextura(img, kAnchoTexturaBanderas, kAltoTexturaBanderas)) {
+        if (!crearImagenARGB(img, kAnchoTexturaBanderas, kAltoTexturaBanderas)) {
             error = "out of memory";
             return false;
         }
@@ -374,7 +350,7 @@ bool generarImagenesTemporada(CBaseDatosJuego& bd, const std::string& carpeta, R
     for (int k = 0; k < kTiposCamiseta; ++k) {
         for (int t = 0; t < texturasCamisetas; ++t) {
             CImagen img;
-            if (!nuevaTextura(img, kAnchoTexturaCamisetas, kAltoTexturaCamisetas)) {
+            if (!crearImagenARGB(img, kAnchoTexturaCamisetas, kAltoTexturaCamisetas)) {
                 error = "out of memory";
                 return false;
             }
@@ -408,7 +384,7 @@ bool generarImagenesTemporada(CBaseDatosJuego& bd, const std::string& carpeta, R
     script = "# Sponsor logos, drawn at build time; the screens pick one at random.\n";
     for (int k = 0; k < kNumLogotipos; ++k) {
         CImagen img;
-        if (!nuevaTextura(img, kLadoLogotipo, kLadoLogotipo)) {
+        if (!crearImagenARGB(img, kLadoLogotipo, kLadoLogotipo)) {
             error = "out of memory";
             return false;
         }

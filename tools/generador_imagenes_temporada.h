@@ -1,7 +1,7 @@
 #pragma once
 // The images the season screens show beside names: a flag for every country and a jersey for every team of the game
 // database (packed into 32-bit TGA textures with the scripts that say where each one lies), and a few sponsor logos.
-// Flags are drawn from each country's colours, jerseys from colours given to each team by its id.
+// Flags are drawn from each country's colours, jerseys from the team's colours (colores_equipo.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,8 +26,6 @@ constexpr int kNumLogotipos = 6;
 // 0xAARRGGBB of the flag of that country at (u, v), both in [0, 1) from the top left; a country without a design of
 // its own gets a plain grey flag.
 std::uint32_t colorBandera(int idPais, double u, double v);
-// The two colours of a team's jersey.
-void coloresEquipo(int idEquipo, std::uint32_t& principal, std::uint32_t& secundario);
 
 // Writes gfx/banderas, gfx/camisetas and gfx/logotipos under the install folder carpeta (its own path, ending in
 // '/'). False, with error set, when a file cannot be written or the database has more countries or teams than the

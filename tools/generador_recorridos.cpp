@@ -13,8 +13,6 @@
 #include <utility>
 
 #include "core/sistema_ficheros.h"
-#include "engine/ficheros_imagen.h"
-#include "engine/imagen.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "race_scene/course/catalogo_piezas.h"
 #include "race_scene/course/comprobar_recorrido.h"
@@ -23,6 +21,7 @@
 #include "race_scene/scenery/recursos_motor.h"
 #include "season/etapa.h"
 #include "tools/autor_3d.h"
+#include "tools/escribir_tga.h"
 
 namespace {
 
@@ -332,46 +331,52 @@ std::uint32_t ruido(std::uint32_t x, std::uint32_t y, std::uint32_t semilla)
 
 bool escribirTextura(const std::string& ruta, int lado, int cual)
 {
-    CImagen img;
-    CabeceraImagen c;
-    c.ancho = lado;
-    c.alto = lado;
-    c.pitch = lado * 4;
-    c.formato = FORMATO_A8R8G8B8;
-    if (!img.crear(c))
-        return false;
-    for (int y = 0; y < lado; ++y)
-        for (int x = 0; x < lado; ++x) {
-            // Noise on a 64-cell lattice whatever the size, so that the three sizes show one picture.
-            const int gx = x * 64 / lado, gy = y * 64 / lado;
-            const int v = int(ruido(std::uint32_t(gx), std::uint32_t(gy), std::uint32_t(cual)) % 41) - 20;
-            int r = 128, g = 128, b = 128;
-            const double u = (x + 0.5) / lado, w = (y + 0.5) / lado;
-            switch (cual) {
-            case 0: r = g = b = 78 + v; break;                       // asphalt
-            case 1: r = 150 + v; g = 135 + v; b = 100 + v; break;    // gravel verge
-            case 2: r = 70 + v; g = 130 + v; b = 55 + v / 2; break;  // grass
-            case 3: r = 120 + v; g = 112 + v; b = 104 + v; break;    // rock
-            case 4: r = g = b = 245; break;                          // paint
-            default: {
-                // Adverts: a coloured field, a band and a disc, each its own colours.
-                const int k = cual - 5;
-                const std::uint32_t fondos[] = {0xD02020, 0x2050C0, 0xF0C020};
-                const std::uint32_t figuras[] = {0xFFFFFF, 0xF0F040, 0x202020};
-                std::uint32_t col = fondos[k];
-                if (w > 0.62 && w < 0.8)
-                    col = figuras[k];
-                if ((u - 0.3) * (u - 0.3) + (w - 0.35) * (w - 0.35) < 0.04)
-                    col = figuras[(k + 1) % 3];
-                r = int(col >> 16) & 255;
-                g = int(col >> 8) & 255;
-                b = int(col) & 255;
-            }
-            }
-            const auto c8 = [](int n) { return std::uint32_t(std::clamp(n, 0, 255)); };
-            ponerLE32(img.getPixeles() + y * c.pitch + x * 4, 0xFF000000u | c8(r) << 16 | c8(g) << 8 | c8(b));
+    return escribirTGA(ruta, lado, lado, [&](int x, int y) {
+        // Noise on a 64-cell lattice whatever the size, so that the three sizes show one picture.
+        const int gx = x * 64 / lado, gy = y * 64 / lado;
+        const int v = int(ruido(std::uint32_t(gx), std::uint32_t(gy), std::uint32_t(cual)) % 41) - 20;
+        int r = 128, g = 128, b = 128;
+        const double u = (x + 0.5) / lado, w = (y + 0.5) / lado;
+        switch (cual) {
+        case 0:
+            r = g = b = 78 + v;
+            break; // asphalt
+        case 1:
+            r = 150 + v;
+            g = 135 + v;
+            b = 100 + v;
+            break; // gravel verge
+        case 2:
+            r = 70 + v;
+            g = 130 + v;
+            b = 55 + v / 2;
+            break; // grass
+        case 3:
+            r = 120 + v;
+            g = 112 + v;
+            b = 104 + v;
+            break; // rock
+        case 4:
+            r = g = b = 245;
+            break; // paint
+        default: {
+            // Adverts: a coloured field, a band and a disc, each its own colours.
+            const int k = cual - 5;
+            const std::uint32_t fondos[] = {0xD02020, 0x2050C0, 0xF0C020};
+            const std::uint32_t figuras[] = {0xFFFFFF, 0xF0F040, 0x202020};
+            std::uint32_t col = fondos[k];
+            if (w > 0.62 && w < 0.8)
+                col = figuras[k];
+            if ((u - 0.3) * (u - 0.3) + (w - 0.35) * (w - 0.35) < 0.04)
+                col = figuras[(k + 1) % 3];
+            r = int(col >> 16) & 255;
+            g = int(col >> 8) & 255;
+            b = int(col) & 255;
         }
-    return img.guardarTGA(ruta.c_str());
+        }
+        const auto c8 = [](int n) { return std::uint32_t(std::clamp(n, 0, 255)); };
+        return 0xFF000000u | c8(r) << 16 | c8(g) << 8 | c8(b);
+    });
 }
 
 // ---- the layout of a course ----

@@ -170,12 +170,10 @@ bool CSesionCarrera::iniciar(const char* carpetaInstalacion, const CInterfazCont
     mostrarTextoCarga("CAR3");
 
     CFichero* f = CSistemaFicheros::abrir(kRutaCiclistas, false, true);
-    if (f == nullptr) {
-        // An install folder without rider content still races, with no rider drawn: said, not stopped.
-        reportarErrorFormato("RACE DRIVER: no %s: the race goes on without rider models", kRutaCiclistas);
-    } else if (!cargarCiclistas(f, *contexto, sombras)) {
+    if (f == nullptr)
+        return parar(8, std::string("NO SE ENCUENTRA ") + kRutaCiclistas);
+    if (!cargarCiclistas(f, *contexto, sombras))
         return false;
-    }
     EntornoCamaras& entorno = entornoCamaras();
     entorno.recorrido = &g_recorrido->getRecorrido();
     entorno.carrera = &g_carreraCamaras;

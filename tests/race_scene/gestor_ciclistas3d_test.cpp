@@ -310,19 +310,19 @@ TEST_F(GestorCiclistas3DTest, ABadRiderFileStopsTheStartAndSaysWhy)
     }
 }
 
-TEST_F(GestorCiclistas3DTest, WithoutRiderFilesTheRaceRunsWithoutModels)
+TEST_F(GestorCiclistas3DTest, WithoutTheRiderFileTheStartStopsAtItsStep)
 {
     ASSERT_EQ(std::remove((tmp / "scripts/ciclistas.ini").c_str()), 0);
     std::vector<std::string> informes;
     instalarGanchoError([&](std::string_view t) { informes.emplace_back(t); });
     const bool bien = arrancar();
     instalarGanchoError(nullptr);
-    ASSERT_TRUE(bien);
-    EXPECT_TRUE(std::any_of(informes.begin(), informes.end(),
-        [](const std::string& t) { return t.find("scripts/ciclistas.ini") != std::string::npos; }));
+    EXPECT_FALSE(bien);
+    EXPECT_TRUE(std::any_of(informes.begin(), informes.end(), [](const std::string& t) {
+        return t.find("PASO 8") != std::string::npos && t.find("scripts/ciclistas.ini") != std::string::npos;
+    }));
     EXPECT_FALSE(CGestorCiclistas3D::existe());
-    correr(5);
-    sesion->dibujarEscena();
+    sesion->finalizar();
 }
 
 // A line-up of more than 250 riders: one model each, none written past the end.

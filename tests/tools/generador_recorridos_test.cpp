@@ -12,6 +12,7 @@
 #include <map>
 
 #include "carpeta_temporal.h"
+#include "instalacion_prueba.h"
 #include "core/sistema_ficheros.h"
 #include "fichero_memoria.h"
 #include "race_ai/spine/tipos_carrera.h"
@@ -21,16 +22,8 @@
 
 namespace prueba_recorridos {
 
-const std::string kInstalacion = std::string(RODALIA_INSTALL_DIR) + "/";
-
-void montarInstalacion()
-{
-    CSistemaFicheros::cerrarTodo();
-    CSistemaFicheros::activar();
-    CSistemaFicheros::agregarRaiz("/", "/");
-    for (const char* sub : {"scripts/", "gfx/"})
-        CSistemaFicheros::agregarRaiz((kInstalacion + sub).c_str(), sub);
-}
+using instalacion_prueba::kInstalacion;
+using instalacion_prueba::montarInstalacion;
 
 class RecorridosDefecto : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "tools/runner/etapa_carrera.h"
 #include "tools/runner/resolutor_etapa.h"
 #include "tools/runner_3d/carrera_3d.h"
+#include "contenido_ciclistas_prueba.h"
 #include "recorrido_recto.h"
 
 namespace {
@@ -153,6 +154,7 @@ TEST_F(ResolutorEtapa, ElConductorCorreLaEtapaEnSuRecorrido3D)
 {
     CarpetaTemporal tmp;
     sesion_prueba::escribirRecorridoRecto(tmp);
+    contenido_ciclistas::escribirCiclistas(tmp);
     // The race's GUI script and the simulator's tuning beside the course's tables.
     tmp.crearCarpeta("scripts/controles");
     for (const char* f : {"scripts/controles/recursos.dat", "scripts/ModoResultado.ini"})

@@ -27,6 +27,7 @@
 #include "engine/tabla_buffers.h"
 #include "platform/ventana.h"
 #include "escena_3d.h"
+#include "ventana_bench.h"
 
 namespace {
 
@@ -35,31 +36,14 @@ constexpr int kQuadsHud = 40;
 constexpr int kTextosHud = 40;
 constexpr int kLetrasTexto = 20;
 
-plataforma::ResultadoMensaje procedimiento(
-    plataforma::Ventana* v, unsigned m, plataforma::ParamW w, plataforma::ParamL l)
-{
-    return plataforma::procesarPorDefecto(v, m, w, l);
-}
-
 // The window, the device on OpenGL, the texture and font managers over the install folder.
 class Entorno {
 public:
     bool iniciar(std::string& error)
     {
-        ventana_ = plataforma::crearVentana("Rodalia frame cost", 800, 600, procedimiento);
-        if (ventana_ == nullptr) {
-            error = "no display: run it under xvfb-run -a";
+        d = ventana_bench::abrir("Rodalia frame cost", ventana_, error);
+        if (d == nullptr)
             return false;
-        }
-        plataforma::mostrarVentana(ventana_, true);
-        const CListaTarjetas tarjetas(true);
-        crearDispositivoRender(false);
-        d = getDispositivoRender();
-        if (!d->iniciarVentana(ventana_, tarjetas.get(0), tarjetas.get(0).dispositivos[0],
-                plataforma::rectanguloClientePantalla(ventana_))) {
-            error = "the render device did not start";
-            return false;
-        }
         CSistemaFicheros::activar();
         CSistemaFicheros::agregarRaiz(RODALIA_INSTALL_DIR "/", "./");
         crearTablaBuffers();
@@ -87,9 +71,7 @@ public:
         liberarGestorTexturas();
         liberarEstadisticas();
         liberarTablaBuffers();
-        liberarDispositivoRender();
-        if (ventana_ != nullptr)
-            plataforma::destruirVentana(ventana_);
+        ventana_bench::cerrar(ventana_);
         CSistemaFicheros::cerrarTodo();
     }
 

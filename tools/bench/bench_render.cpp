@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/matriz.h"
@@ -16,33 +17,20 @@
 #include "engine/tabla_buffers.h"
 #include "platform/ventana.h"
 #include "escena_3d.h"
+#include "ventana_bench.h"
 
 namespace {
 
 constexpr int kQuads2D = 2000;
 
-plataforma::ResultadoMensaje procedimiento(
-    plataforma::Ventana* v, unsigned m, plataforma::ParamW w, plataforma::ParamL l)
-{
-    return plataforma::procesarPorDefecto(v, m, w, l);
-}
-
 void BM_Frame800x600(benchmark::State& state)
 {
-    plataforma::Ventana* ventana = plataforma::crearVentana("Rodalia render benchmark", 800, 600, procedimiento);
-    if (ventana == nullptr) {
-        state.SkipWithError("no display: run it under xvfb-run -a");
-        return;
-    }
-    plataforma::mostrarVentana(ventana, true);
-    const CListaTarjetas tarjetas(true);
-    crearDispositivoRender(false);
-    CDispositivoRender* d = getDispositivoRender();
-    if (!d->iniciarVentana(ventana, tarjetas.get(0), tarjetas.get(0).dispositivos[0],
-            plataforma::rectanguloClientePantalla(ventana))) {
-        state.SkipWithError("the render device did not start");
-        liberarDispositivoRender();
-        plataforma::destruirVentana(ventana);
+    plataforma::Ventana* ventana = nullptr;
+    std::string error;
+    CDispositivoRender* d = ventana_bench::abrir("Rodalia render benchmark", ventana, error);
+    if (d == nullptr) {
+        state.SkipWithError(error.c_str());
+        ventana_bench::cerrar(ventana);
         return;
     }
     crearTablaBuffers();
@@ -84,8 +72,7 @@ void BM_Frame800x600(benchmark::State& state)
 
     liberarEstadisticas();
     liberarTablaBuffers();
-    liberarDispositivoRender();
-    plataforma::destruirVentana(ventana);
+    ventana_bench::cerrar(ventana);
 }
 BENCHMARK(BM_Frame800x600)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

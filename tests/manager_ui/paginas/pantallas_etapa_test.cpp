@@ -18,6 +18,7 @@
 #include "manager_ui/paginas/resolver_etapa.h"
 #include "platform/mensajes.h"
 #include "race_ai/spine/motor_ia.h"
+#include "engine/tabla_buffers.h"
 #include "race_scene/driver/sesion_carrera.h"
 #include "race_scene/sesion_carrera.h"
 #include "recorrido_recto.h"
@@ -381,8 +382,11 @@ TEST_P(ConductorTest, LaCarreraLlenaLaClasificacionYEscLaResuelveConElSimulador)
         tmp.crearCarpeta("cursos");
         std::filesystem::copy_file(mundo / "pistas/recta.bin", tmp / "cursos/etapa2.bin");
         tmp.crearCarpeta("scripts/controles");
-        std::filesystem::copy_file(RODALIA_INSTALL_DIR "/scripts/controles/recursos.dat",
-            tmp / "scripts/controles/recursos.dat", std::filesystem::copy_options::overwrite_existing);
+        // The race's GUI script and the default riders of the install folder.
+        for (const char* f : {"scripts/controles/recursos.dat", "scripts/ciclistas.ini", "scripts/camisetas.ini"})
+            std::filesystem::copy_file(std::string(RODALIA_INSTALL_DIR "/") + f, tmp / f,
+                std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(RODALIA_INSTALL_DIR "/gfx/ciclistas", tmp / "gfx/ciclistas", copiar);
         CSistemaFicheros::cerrarTodo();
         CSistemaFicheros::activar();
         // The stage names its course "Cursos/Etapa2.bin": a folder of its own.
@@ -399,6 +403,8 @@ TEST_P(ConductorTest, LaCarreraLlenaLaClasificacionYEscLaResuelveConElSimulador)
     enLaVolta();
     segundaEtapa();
     setCarpetaInstalacionCarrera(RODALIA_INSTALL_DIR);
+    // The game's graphics mode makes the table the riders' bodies are written into; this test sets no mode.
+    crearTablaBuffers();
     CSesionCarrera* sesion = nullptr;
     setFabricaSesionCarrera([&sesion](bool musica, bool comentarios) -> std::unique_ptr<CInterfazSesionCarrera> {
         auto s = std::make_unique<CSesionCarrera>(musica, comentarios);
