@@ -31,10 +31,7 @@ int main(int argc, char** argv)
         return fin;
     const auto inicio = std::chrono::steady_clock::now();
     int informes = 0;
-    instalarGanchoError([&](std::string_view texto) {
-        ++informes;
-        std::fprintf(stderr, "generar_ciclistas: %.*s\n", static_cast<int>(texto.size()), texto.data());
-    });
+    contarInformesHerramienta("generar_ciclistas", informes);
     CSistemaFicheros::activar();
     CSistemaFicheros::agregarRaiz("/", "/");
     CFicheroBaseDatos raiz;

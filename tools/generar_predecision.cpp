@@ -31,10 +31,7 @@ int main(int argc, char** argv)
 
     // Any report from the readers is a fault of the sources: the table would not match what a career loads.
     int informes = 0;
-    instalarGanchoError([&](std::string_view texto) {
-        ++informes;
-        std::fprintf(stderr, "generar_predecision: %.*s\n", static_cast<int>(texto.size()), texto.data());
-    });
+    contarInformesHerramienta("generar_predecision", informes);
     CSistemaFicheros::activar();
     CSistemaFicheros::agregarRaiz("/", "/");
     CSistemaFicheros::agregarRaiz((std::filesystem::absolute(scripts).string() + "/").c_str(), "scripts/");

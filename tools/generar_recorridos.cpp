@@ -35,10 +35,7 @@ int main(int argc, char** argv)
         return fin;
     const auto inicio = std::chrono::steady_clock::now();
     int informes = 0;
-    instalarGanchoError([&](std::string_view texto) {
-        ++informes;
-        std::fprintf(stderr, "generar_recorridos: %.*s\n", static_cast<int>(texto.size()), texto.data());
-    });
+    contarInformesHerramienta("generar_recorridos", informes);
     CSistemaFicheros::activar();
     CSistemaFicheros::agregarRaiz("/", "/");
     CSistemaFicheros::agregarRaiz((std::filesystem::absolute(scripts).string() + "/").c_str(), "scripts/");

@@ -2,8 +2,11 @@
 // The options of a build-time generator: every one is "--name value" and required; --help prints the usage.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/informe_error.h"
 
 // Fills each named string from the command line. Returns -1 to go on, else the exit code to end with (0 after
 // --help; 1 for an unknown option, a missing value or a missing option, each said on standard error).
@@ -36,4 +39,14 @@ inline int leerOpcionesHerramienta(int argc, char** argv, const char* herramient
             return 1;
         }
     return -1;
+}
+
+// Every report from the readers goes to standard error under the tool's name and is counted: a generator that
+// was told of a fault in its sources must not write output from them.
+inline void contarInformesHerramienta(const char* herramienta, int& informes)
+{
+    instalarGanchoError([herramienta, &informes](std::string_view texto) {
+        ++informes;
+        std::fprintf(stderr, "%s: %.*s\n", herramienta, static_cast<int>(texto.size()), texto.data());
+    });
 }
