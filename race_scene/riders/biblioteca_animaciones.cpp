@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/aleatorio.h"
 #include "core/propiedades.h"
 #include "engine/nodo_geometria.h"
 
@@ -161,12 +162,8 @@ int animacionObjetivo(const CInstantaneaCiclista& s, const TUmbralesEstado& u)
 
 std::uint32_t siguienteAleatorioMinimo(std::uint32_t& estado)
 {
-    constexpr std::int32_t a = 48271, m = 2147483647, q = 44488, r = 3399;
-    const std::int32_t x = std::int32_t(estado % std::uint32_t(m));
-    std::int32_t y = a * (x % q) - r * (x / q);
-    if (y < 1)
-        y += m;
-    estado = std::uint32_t(y);
+    CSemillaAleatoria generador(std::int32_t(estado % std::uint32_t(CSemillaAleatoria::kModulo)));
+    estado = std::uint32_t(generador.siguiente());
     return estado;
 }
 
