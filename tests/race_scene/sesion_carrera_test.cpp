@@ -22,7 +22,10 @@ class SesionCarreraTest : public EntornoSesion {
 protected:
     int tiempoIA() const { return motorIA().getTiempoTotal(); }
     // A camera moved far off, which only a reset onto its subject brings back.
-    static void apartarCamara() { CGestorCamaras::getInstancia()->getCamaraActual()->setPosicion(CVector3D(-1e6f, 0, 0)); }
+    static void apartarCamara()
+    {
+        CGestorCamaras::getInstancia()->getCamaraActual()->setPosicion(CVector3D(-1e6f, 0, 0));
+    }
     static bool camaraApartada() { return CGestorCamaras::getInstancia()->getCamaraActual()->getPosicion().x == -1e6f; }
 };
 
@@ -325,7 +328,9 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
         {"no course", nullptr, "pistas/falta.bin", "PASO 3"},
         {"not a course", nullptr, "pistas/recta.map", "PASO 3"},
         {"AI already started",
-            [&](EntornoSesion&) { ASSERT_TRUE(motorIA().iniciar(otro, otroContexto, "scripts/ia+.ini", RODALIA_INSTALL_DIR)); },
+            [&](EntornoSesion&) {
+                ASSERT_TRUE(motorIA().iniciar(otro, otroContexto, "scripts/ia+.ini", RODALIA_INSTALL_DIR));
+            },
             "pistas/recta.bin", "PASO 5"},
     };
     for (const Caso& c : casos) {
@@ -418,6 +423,33 @@ TEST_F(SesionCarreraTest, TheCameraKeepsItsSubjectThroughAWholeRaceAtAnyFactor)
     const CControladorCamara* final = g->getSeguimiento(g->getActual())->getControlador();
     EXPECT_EQ(final->getTipo(), kControladorMeta);
     EXPECT_EQ(final->getValor(), 1);
+}
+
+// A default stage of the install folder, with its cameras, segment file and riders: at every factor from 1 to 32 the
+// shown camera keeps a subject and never reaches a value that is not a number.
+TEST_F(SesionCarreraTest, TheCameraKeepsItsSubjectOnADefaultStage)
+{
+    const auto copiar = std::filesystem::copy_options::overwrite_existing;
+    for (const char* f : {"scripts/cameras.sb", "scripts/ciclistas.ini", "scripts/camisetas.ini",
+             "scripts/piezas/piezas.bin", "scripts/piezas/texturas.bin", "scripts/piezas/publicidad.sb"})
+        std::filesystem::copy_file(std::string(RODALIA_INSTALL_DIR "/") + f, tmp / f, copiar);
+    ASSERT_TRUE(CSistemaFicheros::agregarRaiz(RODALIA_INSTALL_DIR "/gfx/", "gfx/"));
+    ASSERT_TRUE(arrancar("gfx/recorridos/carrera01_etapa01.bin"));
+    CGestorCamaras* g = CGestorCamaras::getInstancia();
+    const int factores[] = {1, 2, 4, 8, 16, 32, 3, 15};
+    int frames = 0;
+    while (!sesion->getTerminada() && frames < 6000) {
+        sesion->setVelocidad(factores[(frames / 50) % 8]);
+        sesion->update(40);
+        ++frames;
+        CCamaraSeguimiento* c = g->getSeguimiento(g->getActual());
+        ASSERT_NE(c, nullptr) << frames;
+        ASSERT_NE(c->getControlador(), nullptr) << frames;
+        const CVector3D p = c->getPosicion(), o = *c->getObjetivo();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << frames;
+        ASSERT_TRUE(std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z)) << frames;
+    }
+    EXPECT_GT(frames, 1000);
 }
 
 TEST_F(SesionCarreraTest, AWholeRaceEndsByItselfWithTheResultOfTheAIAlone)
