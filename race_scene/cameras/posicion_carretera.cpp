@@ -11,6 +11,7 @@
 #include "race_ai/spine/motor_ia.h"
 #include "race_ai/spine/trayectorias.h"
 #include "race_scene/course/recorrido3d.h"
+#include "race_scene/riders/gestor_ciclistas3d.h"
 
 namespace {
 
@@ -92,13 +93,14 @@ CVector3D bilineal(const CRecorrido3D& r, const PosicionCarretera& p, Leer leer,
 
 CVector3D puntoMundo(const CRecorrido3D& r, const PosicionCarretera& p)
 {
-    return bilineal(r, p, [&r](const PuntoCarretera& e, CVector3D& v) { r.getPosicionPunto(e, v); }, mezclar);
+    return bilineal(
+        r, p, [&r](const PuntoCarretera& e, CVector3D& v) { r.getPosicionPunto(e, v); }, mezclar);
 }
 
 CVector3D angulosMundo(const CRecorrido3D& r, const PosicionCarretera& p)
 {
-    return bilineal(r, p, [&r](const PuntoCarretera& e, CVector3D& v) { r.getOrientacionPunto(e, v); },
-        mezclarAngulos);
+    return bilineal(
+        r, p, [&r](const PuntoCarretera& e, CVector3D& v) { r.getOrientacionPunto(e, v); }, mezclarAngulos);
 }
 
 PosicionCarretera avanzarPuntos(const CRecorrido3D& r, PosicionCarretera p, int n)
@@ -136,7 +138,8 @@ int distanciaEnPuntos(const CRecorrido3D& r, const PosicionCarretera& a, const P
         const int puntos = seg != nullptr ? seg->numPuntos : 0;
         d += sa > sb ? puntos : -puntos;
     }
-    return static_cast<int>(std::clamp<long long>(d, -CRecorrido3D::kMaxPuntosRecorrido, CRecorrido3D::kMaxPuntosRecorrido));
+    return static_cast<int>(
+        std::clamp<long long>(d, -CRecorrido3D::kMaxPuntosRecorrido, CRecorrido3D::kMaxPuntosRecorrido));
 }
 
 int puntoGlobal(const CRecorrido3D& r, const PosicionCarretera& p)
@@ -194,6 +197,10 @@ bool CCarreraCamarasIA::ciclistaEnCarrera(int numero)
 
 float CCarreraCamarasIA::velocidadCiclista(int numero)
 {
+    // The rider's 3D model when the race has one (the speed the viewer sees), else his group's.
+    if (CGestorCiclistas3D::existe())
+        if (const CCiclista3D* m = CGestorCiclistas3D::getInstancia()->getCiclista(numero))
+            return m->getVelocidadKmh();
     const CCiclista* c = ciclistaIA(numero);
     return c != nullptr && c->grupo != nullptr ? c->grupo->velocidad() : 0.0f;
 }

@@ -450,6 +450,13 @@ TEST_F(SesionCarreraTest, TheCameraKeepsItsSubjectOnADefaultStage)
         ASSERT_TRUE(std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z)) << frames;
     }
     EXPECT_GT(frames, 1000);
+    // A rider followed goes at the speed his model shows, in km/h.
+    ASSERT_TRUE(CGestorCiclistas3D::existe());
+    CCiclista3D* modelo = CGestorCiclistas3D::getInstancia()->getCiclista(0);
+    ASSERT_NE(modelo, nullptr);
+    CControladorCiclista ciclista(0);
+    EXPECT_GT(modelo->getVelocidadKmh(), 10.0f);
+    EXPECT_FLOAT_EQ(ciclista.getVelocidad(), modelo->getVelocidadKmh());
 }
 
 TEST_F(SesionCarreraTest, AWholeRaceEndsByItselfWithTheResultOfTheAIAlone)
