@@ -18,87 +18,9 @@
 #include "race_scene/sound/musica_carrera.h"
 
 #include "carpeta_temporal.h"
+#include "sonido_prueba.h"
 
 namespace {
-
-// A sound that plays until the test ends it, counting what was asked of it.
-class SonidoContado : public CSonido {
-public:
-    int getReferencias() const override { return liberado ? 0 : 1; }
-    int agregarRef() override { return 1; }
-    int liberar() override
-    {
-        ++liberaciones;
-        liberado = true;
-        return 0;
-    }
-    void reproducir(bool b, int) override
-    {
-        ++reproducciones;
-        bucle = b;
-        sonando = true;
-    }
-    void parar(int) override
-    {
-        ++paradas;
-        sonando = false;
-    }
-    void rebobinar(int) override {}
-    int reproducirCopia(bool) override { return -1; }
-    bool algunoSonando() const override { return sonando; }
-    bool estaSonando(int) const override { return sonando; }
-    unsigned getPosicion(int) const override { return 0; }
-    void setFrecuencia(float, int) override {}
-    void setVolumen(float v, int) override { volumen = v; }
-    void setPan(float, int) override {}
-    float getFrecuencia(int) const override { return 0.0f; }
-    float getVolumen(int) const override { return volumen; }
-    float getPan(int) const override { return 0.0f; }
-    int numCopias() const override { return 1; }
-    int numCopiasActivas() const override { return sonando ? 1 : 0; }
-    void actualizarStream() override { ++actualizaciones; }
-
-    std::string nombre;
-    unsigned flags = 0;
-    bool sonando = false, bucle = false, liberado = false;
-    int reproducciones = 0, paradas = 0, liberaciones = 0, actualizaciones = 0;
-    float volumen = -1.0f;
-};
-
-// Creates a counted sound for every name but those listed missing; remembers every attempt.
-class SistemaContado : public CSistemaSonido {
-public:
-    bool iniciar(void*, int, int, int) override { return true; }
-    void finalizar() override {}
-    CSonido* crearSonido(const char* nombre, unsigned flags) override
-    {
-        intentos.emplace_back(nombre);
-        if (faltan.count(nombre) != 0)
-            return nullptr;
-        auto s = std::make_unique<SonidoContado>();
-        s->nombre = nombre;
-        s->flags = flags;
-        sonidos.push_back(std::move(s));
-        return sonidos.back().get();
-    }
-    int numSonidos() const override { return static_cast<int>(sonidos.size()); }
-    void actualizar() override {}
-    void setVolumen(float) override {}
-    float getVolumen() const override { return 1.0f; }
-
-    SonidoContado* ultimo() { return sonidos.empty() ? nullptr : sonidos.back().get(); }
-    std::vector<std::string> nombres() const
-    {
-        std::vector<std::string> n;
-        for (const auto& s : sonidos)
-            n.push_back(s->nombre);
-        return n;
-    }
-
-    std::set<std::string> faltan;
-    std::vector<std::string> intentos;
-    std::vector<std::unique_ptr<SonidoContado>> sonidos;
-};
 
 class SonidoCarrera : public ::testing::Test {
 protected:
@@ -131,7 +53,7 @@ protected:
     }
 
     CarpetaTemporal tmp;
-    SistemaContado sistema;
+    SistemaSonidoPrueba sistema;
 };
 
 TEST_F(SonidoCarrera, VariantsPlayInTurnAndEachSoundIsLetGoWhenItEnds)
@@ -141,7 +63,7 @@ TEST_F(SonidoCarrera, VariantsPlayInTurnAndEachSoundIsLetGoWhenItEnds)
     EXPECT_EQ(eventos.getNumEventos(), 3);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(eventos.reproducir(0, CEventosSonido::kAhora), CEventosSonido::kSonando) << i;
-        SonidoContado* s = sistema.ultimo();
+        SonidoPrueba* s = sistema.ultimo();
         EXPECT_EQ(s->flags, kSonidoStream);
         EXPECT_EQ(s->volumen, 1.0f);
         EXPECT_TRUE(s->sonando);
@@ -173,7 +95,7 @@ TEST_F(SonidoCarrera, TwoRequestsDuringASoundKeepTheSecond)
     EXPECT_EQ(eventos.getPendiente(), -1);
 
     // Without the waiting slot a request during a sound is refused and nothing waits.
-    SistemaContado otro;
+    SistemaSonidoPrueba otro;
     CEventosSonido sinCola(false, &otro);
     ASSERT_TRUE(cargarTres(sinCola));
     ASSERT_EQ(sinCola.reproducir(0, CEventosSonido::kAhora), CEventosSonido::kSonando);
@@ -287,7 +209,7 @@ TEST_F(SonidoCarrera, SuccessivePlayersTakeTracksTwoToFiveThenOneAndLoopThem)
     for (int i = 0; i < 6; ++i) {
         CMusicaCarrera musica(&sistema);
         musica.update(); // picks and creates the track
-        SonidoContado* s = sistema.ultimo();
+        SonidoPrueba* s = sistema.ultimo();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->flags, 12u);
         EXPECT_FLOAT_EQ(s->volumen, 0.9f);
@@ -341,7 +263,7 @@ TEST_F(SonidoCarrera, TheMenuMusicStopsForARaceAndTheNextTrackFollows)
     ASSERT_NE(g->getMusica(), nullptr);
     g->getMusica()->update();
     g->getMusica()->update();
-    SonidoContado* menu = sistema.ultimo();
+    SonidoPrueba* menu = sistema.ultimo();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->nombre, "snd\\musica2.WAV");
     EXPECT_TRUE(menu->sonando);
@@ -388,7 +310,7 @@ TEST(SonidoCarreraDefecto, EveryEventOfTheDefaultListHasItsWaves)
     CSistemaFicheros::cerrarTodo();
     ASSERT_TRUE(CSistemaFicheros::activar());
     ASSERT_TRUE(CSistemaFicheros::agregarRaiz((instalacion + "scripts/").c_str(), "scripts/"));
-    SistemaContado sistema;
+    SistemaSonidoPrueba sistema;
     CEventosSonido eventos(false, &sistema);
     ASSERT_TRUE(eventos.cargar("scripts/messages.sb"));
     ASSERT_EQ(eventos.getNumEventos(), 109);
