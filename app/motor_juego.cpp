@@ -17,6 +17,7 @@
 #include "manager_ui/modo_manager.h"
 #include "manager_ui/pantallas/pantallas_simples.h"
 #include "race_scene/driver/sesion_carrera.h"
+#include "race_scene/sound/musica_carrera.h"
 #include "season/temporada.h"
 
 namespace {
@@ -90,13 +91,15 @@ public:
     void destruirAudioCD() override { ::destruirAudioCD(); }
     bool crearGestorEntrada() override
     {
-        // The scheduler builds the GUI system as it is made.
+        // The scheduler builds the GUI system and the between-races music as it is made.
         conectarServicioGui();
+        conectarServicioMusica();
         return ::crearGestorEntrada();
     }
     void destruirGestorEntrada() override
     {
         ::destruirGestorEntrada();
+        desconectarServicioMusica();
         desconectarServicioGui();
     }
     bool iniciarManager() override
