@@ -78,7 +78,7 @@ set(rodalia_lotes_race_scene
    riders/ficheros_ciclistas.cpp riders/gestor_ciclistas3d.cpp riders/marcador_seleccion.cpp
    riders/raton_carrera.cpp sesion_carrera.cpp"
   "riders/sombras_ciclista.cpp riders/texturas_ciclistas.cpp scenery/cielo.cpp scenery/dibujo_recorrido.cpp
-   scenery/recursos_motor.cpp"
+   scenery/recursos_motor.cpp sound/eventos_sonido.cpp sound/musica_carrera.cpp"
 )
 set(rodalia_lotes_race_course
   "catalogo_piezas.cpp comprobar_recorrido.cpp ficheros_carretera.cpp lista_texturas.cpp metas_etapa.cpp
