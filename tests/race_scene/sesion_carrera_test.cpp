@@ -27,6 +27,23 @@ protected:
         CGestorCamaras::getInstancia()->getCamaraActual()->setPosicion(CVector3D(-1e6f, 0, 0));
     }
     static bool camaraApartada() { return CGestorCamaras::getInstancia()->getCamaraActual()->getPosicion().x == -1e6f; }
+    // One frame of 40 ms; the tracking camera shown after it, checked to have a subject and no value that is not a
+    // number (a failure names the frame). Null when the check fails.
+    CCamaraSeguimiento* pasoConCamara(int frame)
+    {
+        sesion->update(40);
+        CGestorCamaras* g = CGestorCamaras::getInstancia();
+        CCamaraSeguimiento* c = g->getSeguimiento(g->getActual());
+        if (c == nullptr || c->getControlador() == nullptr) {
+            ADD_FAILURE() << "frame " << frame << ": the camera has no subject";
+            return nullptr;
+        }
+        const CVector3D p = c->getPosicion(), o = *c->getObjetivo();
+        const bool finitos = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(o.x) &&
+                             std::isfinite(o.y) && std::isfinite(o.z);
+        EXPECT_TRUE(finitos) << frame;
+        return finitos ? c : nullptr;
+    }
 };
 
 TEST_F(SesionCarreraTest, NothingRunsBeforeStartUpNorAfterTheEnd)
@@ -393,8 +410,6 @@ TEST_F(SesionCarreraTest, TheSceneIsDrawnThroughTheCameraOverTheRace)
         1);
 }
 
-// A whole race at 512 in frames of 100 ms ends by itself with every rider arrived or out, with the stage result of
-// the race AI alone on the same course and seeds.
 // A whole race with the factor changed every few frames from 1 to 32: every frame the current camera has a subject,
 // stands within 50 m of it and holds no bad number; the race opens on a group and ends on the last checkpoint.
 TEST_F(SesionCarreraTest, TheCameraKeepsItsSubjectThroughAWholeRaceAtAnyFactor)
@@ -406,18 +421,12 @@ TEST_F(SesionCarreraTest, TheCameraKeepsItsSubjectThroughAWholeRaceAtAnyFactor)
     int frames = 0;
     while (!sesion->getTerminada() && frames < 20000) {
         sesion->setVelocidad(factores[(frames / 7) % 8]);
-        sesion->update(40);
-        ++frames;
-        CCamaraSeguimiento* c = g->getSeguimiento(g->getActual());
+        CCamaraSeguimiento* c = pasoConCamara(++frames);
         ASSERT_NE(c, nullptr) << frames;
-        ASSERT_NE(c->getControlador(), nullptr) << frames;
-        const CVector3D p = c->getPosicion(), o = *c->getObjetivo();
-        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << frames;
-        ASSERT_TRUE(std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z)) << frames;
         CVector3D ancla, angulos;
         float avance = c->getAvanceEnGrupo(), lateral = c->getCarrilLateral();
         c->getControlador()->getPosicion(ancla, angulos, avance, lateral);
-        ASSERT_LT((o - ancla).modulo(), 5000.0f) << frames << " factor " << sesion->getFactorTiempo();
+        ASSERT_LT((*c->getObjetivo() - ancla).modulo(), 5000.0f) << frames << " factor " << sesion->getFactorTiempo();
     }
     ASSERT_TRUE(sesion->getTerminada());
     const CControladorCamara* final = g->getSeguimiento(g->getActual())->getControlador();
@@ -435,19 +444,11 @@ TEST_F(SesionCarreraTest, TheCameraKeepsItsSubjectOnADefaultStage)
         std::filesystem::copy_file(std::string(RODALIA_INSTALL_DIR "/") + f, tmp / f, copiar);
     ASSERT_TRUE(CSistemaFicheros::agregarRaiz(RODALIA_INSTALL_DIR "/gfx/", "gfx/"));
     ASSERT_TRUE(arrancar("gfx/recorridos/carrera01_etapa01.bin"));
-    CGestorCamaras* g = CGestorCamaras::getInstancia();
     const int factores[] = {1, 2, 4, 8, 16, 32, 3, 15};
     int frames = 0;
     while (!sesion->getTerminada() && frames < 6000) {
         sesion->setVelocidad(factores[(frames / 50) % 8]);
-        sesion->update(40);
-        ++frames;
-        CCamaraSeguimiento* c = g->getSeguimiento(g->getActual());
-        ASSERT_NE(c, nullptr) << frames;
-        ASSERT_NE(c->getControlador(), nullptr) << frames;
-        const CVector3D p = c->getPosicion(), o = *c->getObjetivo();
-        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << frames;
-        ASSERT_TRUE(std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z)) << frames;
+        ASSERT_NE(pasoConCamara(++frames), nullptr) << frames;
     }
     EXPECT_GT(frames, 1000);
     // A rider followed goes at the speed his model shows, in km/h.
@@ -459,6 +460,8 @@ TEST_F(SesionCarreraTest, TheCameraKeepsItsSubjectOnADefaultStage)
     EXPECT_FLOAT_EQ(ciclista.getVelocidad(), modelo->getVelocidadKmh());
 }
 
+// A whole race at 512 in frames of 100 ms ends by itself with every rider arrived or out, with the stage result of
+// the race AI alone on the same course and seeds.
 TEST_F(SesionCarreraTest, AWholeRaceEndsByItselfWithTheResultOfTheAIAlone)
 {
     ASSERT_TRUE(arrancar());
