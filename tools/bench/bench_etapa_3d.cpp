@@ -1,0 +1,492 @@
+// A default stage raced in 3D through the race driver, in an 800 x 600 window on OpenGL, frame by frame as the game
+// runs it: each frame is timed on the wall clock, handed to the driver as its elapsed time (so the race runs at the
+// time factor of real time), and drawn with the frame scheduler's passes around the driver's sky and scene.
+// The field is 20 line-ups of 9 riders wearing the database teams' jerseys (reused where the database has fewer
+// teams); the camera is the chase camera on the largest group; course objects and shadows are on.
+//
+//   bench_etapa_3d [--factors 1,2,8,32] [--seconds 60]       each factor on a fresh start of the stage: mean frames
+//                                                             a second, 99th-percentile frame, riders' triangles
+//   bench_etapa_3d --whole 512                                the whole stage at one factor, fast mode as the game
+//                                                             enters it: frames of 201 ms or more, race time against
+//                                                             factor x wall time, AI steps a frame
+// Other options: --race FILE (a race script of the install folder, default scripts/competicion/carrera13.sb),
+// --stage N (default 13: 196 km, flat), --seed N, --warmup SECONDS (not measured, default 3), --out FILE (the report
+// also written there). It needs a display and Mesa's threads set outside, once per run:
+//   LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 taskset -c 6,7 xvfb-run -a -s "-screen 0 800x600x24"
+//     build-rel/tools/bench/bench_etapa_3d        (one line)
+// The exit status is 0 when every run raced, 1 on a start-up error, 2 on bad options.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/informe_error.h"
+#include "core/script.h"
+#include "core/sistema_ficheros.h"
+#include "core/tabla_textos.h"
+#include "engine/dispositivo_render.h"
+#include "engine/estadisticas.h"
+#include "engine/gestor_fuentes.h"
+#include "engine/gestor_texturas.h"
+#include "engine/modelo_animado3d.h"
+#include "engine/sistema_grafico.h"
+#include "engine/tabla_buffers.h"
+#include "engine/tarjetas_video.h"
+#include "frame/gestor_entrada.h"
+#include "gui/gestor_controles.h"
+#include "platform/reloj.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/motor_ia.h"
+#include "race_scene/cameras/controladores_camara.h"
+#include "race_scene/cameras/gestor_camaras.h"
+#include "race_scene/cameras/posicion_carretera.h"
+#include "race_scene/driver/sesion_carrera.h"
+#include "race_scene/riders/biblioteca_animaciones.h"
+#include "race_scene/riders/gestor_ciclistas3d.h"
+#include "season/lectura_script.h"
+#include "season/temporada.h"
+#include "tools/runner/etapa_carrera.h"
+#include "ventana_bench.h"
+
+namespace {
+
+constexpr int kEquipos = 20;
+constexpr int kPorEquipo = 9;
+// Every this many frames the scene is drawn in its two parts to count the riders' triangles apart from the course's.
+constexpr int kMuestraTriangulos = 15;
+
+struct TOpcionesEtapa3D {
+    std::vector<int> factores = {1, 2, 8, 32};
+    double segundos = 60;
+    double calentamiento = 3;
+    int entera = 0; // factor of the whole-stage run; 0 none
+    std::string carrera = "scripts/competicion/carrera13.sb";
+    int etapa = 13;
+    int semilla = 11;
+    std::string salida;
+};
+
+// The field, generated, with team ids 1 to 20, and a jersey file for it in the folder carpeta/scripts/ (the install
+// folder's other scripts linked in beside it): team i wears the database's jersey of team ((i - 1) mod its team
+// count) + 1, each rider his team's jersey and one of the heads in turn, the leaders' jerseys as the install folder's.
+bool prepararCampo(int semilla, const std::filesystem::path& carpeta, std::vector<TEquipoCampo>& campo,
+    std::string& error)
+{
+    const std::filesystem::path scripts = std::filesystem::path(RODALIA_INSTALL_DIR) / "scripts";
+    std::ifstream entrada(scripts / "camisetas.ini", std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    const CNodoScript raiz = leerScriptRuta(CSesionCarrera::kRutaCamisetas);
+    std::vector<std::string> camisetas;
+    const CNodoScript e = raiz.getValor("EQUIPOS");
+    for (int i = 0; i < e.getNumElementos(); ++i)
+        camisetas.push_back(e.getElemento(i).getValor("CAMISETA").getTexto());
+    const std::size_t especiales = original.find(".ESPECIALES");
+    if (camisetas.empty() || especiales == std::string::npos) {
+        error = "the install folder's scripts/camisetas.ini holds no teams or no leaders' jerseys";
+        return false;
+    }
+    campo = CContextoCampo::generar(semilla, kEquipos, kPorEquipo);
+    std::string texto = ".EQUIPOS [\n";
+    for (std::size_t t = 0; t < campo.size(); ++t) {
+        campo[t].id = int(t) + 1;
+        texto += "  [ .ID " + std::to_string(t + 1) + " .CAMISETA \"" + camisetas[t % camisetas.size()] + "\" ]\n";
+    }
+    texto += "]\n.CORREDORES [\n";
+    int n = 0;
+    for (std::size_t t = 0; t < campo.size(); ++t)
+        for (const TCorredorCampo& c : campo[t].corredores)
+            texto += "  [ .ID " + std::to_string(c.id) + " .CAMISETA \"" + camisetas[t % camisetas.size()] +
+                     "\" .CABEZA \"cabeza" + std::to_string(n++ % 4 + 1) + ".tga\" ]\n";
+    texto += "]\n" + original.substr(especiales);
+    std::error_code ec;
+    std::filesystem::remove_all(carpeta, ec);
+    std::filesystem::create_directories(carpeta / "scripts", ec);
+    for (const auto& f : std::filesystem::directory_iterator(scripts, ec))
+        if (f.path().filename() != "camisetas.ini")
+            std::filesystem::create_symlink(f.path(), carpeta / "scripts" / f.path().filename(), ec);
+    std::ofstream(carpeta / "scripts" / "camisetas.ini", std::ios::binary) << texto;
+    if (ec || !std::filesystem::exists(carpeta / "scripts" / "ia+.ini")) {
+        error = "the scripts folder could not be laid out in " + carpeta.string();
+        return false;
+    }
+    return true;
+}
+
+double percentil(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, std::size_t(p * double(v.size())));
+    return v[i];
+}
+
+// The largest group gets the camera, so that it stays on the bunch when a break goes clear.
+void camaraEnPeloton()
+{
+    CCarreraCamaras* carrera = entornoCamaras().carrera;
+    CGestorCamaras* camaras = CGestorCamaras::getInstancia();
+    if (carrera == nullptr || camaras == nullptr)
+        return;
+    int mejor = -1;
+    std::size_t tamano = 0;
+    std::vector<int> miembros;
+    for (int g = 0; g < carrera->numGrupos(); ++g) {
+        miembros.clear();
+        carrera->miembrosGrupo(g, miembros);
+        if (miembros.size() > tamano) {
+            tamano = miembros.size();
+            mejor = g;
+        }
+    }
+    if (mejor >= 0)
+        camaras->setControlador(kControladorGrupo, mejor);
+}
+
+class Banco {
+public:
+    bool iniciar(const TOpcionesEtapa3D& o, std::string& error)
+    {
+        opciones_ = o;
+        ventana_ = plataforma::crearVentana("Rodalia stage", 800, 600, ventana_bench::procedimiento);
+        if (ventana_ == nullptr) {
+            error = "no display: run it under xvfb-run -a";
+            return false;
+        }
+        plataforma::mostrarVentana(ventana_, true);
+        // The install folder's roots, and the engine brought up in the window as the game sets its mode.
+        CSistemaFicheros::activar();
+        for (const char* carpeta : {"gfx", "snd", "scripts", "db", "texturas", "competicion"})
+            CSistemaFicheros::agregarRaiz(
+                (std::string(RODALIA_INSTALL_DIR "/") + carpeta + "/").c_str(), (std::string(carpeta) + "/").c_str());
+        CSistemaFicheros::agregarRaiz(RODALIA_INSTALL_DIR "/", "./");
+        CTablaTextos::cargar(RODALIA_INSTALL_DIR "/Strings.txt");
+        crearSistemaGrafico(std::make_unique<CListaTarjetas>(true));
+        CConfigVideo config;
+        config.pantallaCompleta = false;
+        config.tarjeta = 0;
+        config.dispositivo3D = 0;
+        config.modo = 0;
+        config.setRutaTexturas(COpcionesCarrera::kRutaTexturas);
+        config.setRutaFuentes(kRutaFuentesJuego);
+        config.setFuente(kFuenteJuego);
+        if (!getSistemaGrafico()->setModo(ventana_, nullptr, config)) {
+            error = "the render device did not start";
+            return false;
+        }
+        conectarServicioGui();
+        if (!crearGestorEntrada()) {
+            error = "the frame scheduler did not start";
+            return false;
+        }
+        if (!leerFicheroCarrera(std::string(RODALIA_INSTALL_DIR "/") + o.carrera, o.etapa, etapa_, error))
+            return false;
+        std::vector<TEquipoCampo> campo;
+        if (!prepararCampo(o.semilla, carpeta_, campo, error))
+            return false;
+        CSistemaFicheros::agregarRaiz((carpeta_ / "scripts/").string().c_str(), "scripts/");
+        contexto_ = std::make_unique<CContextoEtapaCarrera>(etapa_, std::move(campo), -1);
+        return true;
+    }
+
+    ~Banco()
+    {
+        sesion_.reset();
+        contexto_.reset();
+        CBibliotecaAnimaciones::getInstancia().liberar();
+        if (getGestorEntrada() != nullptr) {
+            destruirGestorEntrada();
+            desconectarServicioGui();
+        }
+        liberarSistemaGrafico();
+        CTablaTextos::liberar();
+        if (ventana_ != nullptr)
+            plataforma::destruirVentana(ventana_);
+        CSistemaFicheros::cerrarTodo();
+        std::error_code ec;
+        std::filesystem::remove_all(carpeta_, ec);
+    }
+
+    // A fresh start of the stage at the factor; false with the driver's report when it does not start.
+    bool arrancar(int factor, std::string& error)
+    {
+        terminar();
+        plataforma::fijarSemillaReloj(static_cast<std::uint32_t>(opciones_.semilla));
+        CMotorIA::fijarSemillas(opciones_.semilla, opciones_.semilla + 1);
+        sesion_ = std::make_unique<CSesionCarrera>(false, false);
+        std::string informe;
+        const GanchoError anterior = instalarGanchoError([&](std::string_view t) { informe = t; });
+        iniciarFrame();
+        const bool bien = sesion_->iniciar(RODALIA_INSTALL_DIR, contexto_.get(), true, true);
+        finalizarFrame();
+        instalarGanchoError(anterior);
+        if (!bien) {
+            error = "the race driver did not start the stage: " + informe;
+            return false;
+        }
+        sesion_->setVelocidad(factor);
+        cronometro_ = std::chrono::steady_clock::now();
+        return true;
+    }
+
+    void terminar()
+    {
+        if (sesion_) {
+            sesion_->finalizar();
+            sesion_.reset();
+        }
+        CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
+        plataforma::fijarSemillaReloj(std::nullopt);
+    }
+
+    // One frame as the game makes it; its wall time in ms. contar: the riders' triangles of this frame, or -1.
+    double frame(bool contarTriangulos, double& triangulosCiclistas, int& visibles)
+    {
+        const auto inicio = std::chrono::steady_clock::now();
+        // The driver gets the whole milliseconds since the last frame's, as the race screen's stopwatch gives them.
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(inicio - cronometro_).count();
+        cronometro_ += std::chrono::milliseconds(ms);
+        CGestorEntrada* gestor = getGestorEntrada();
+        gestor->pasadaEntrada();
+        iniciarFrame();
+        gestor->pasadaTareas();
+        sesion_->update(static_cast<std::uint32_t>(ms));
+        sesion_->dibujarCielo();
+        triangulosCiclistas = -1;
+        visibles = 0;
+        if (contarTriangulos && sesion_->getActiva() && !sesion_->getPausada()) {
+            // The driver's scene pass in its two halves, the course's and the riders'.
+            CCamaraBase* camara = CGestorCamaras::getInstancia()->getCamaraActual();
+            setCamara(camara);
+            if (CRecorridoCarrera* r = getRecorridoCarrera())
+                r->dibujar(camara);
+            const std::uint32_t antes = getEstadisticas()->poligonos;
+            CGestorCiclistas3D* ciclistas = CGestorCiclistas3D::getInstancia();
+            ciclistas->dibujar(camara);
+            triangulosCiclistas = double(getEstadisticas()->poligonos - antes);
+            visibles = int(ciclistas->getVisibles().size());
+        } else {
+            sesion_->dibujarEscena();
+        }
+        gestor->pasadaTareasDespues();
+        finalizarFrame();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+    }
+
+    CSesionCarrera& sesion() { return *sesion_; }
+
+private:
+    TOpcionesEtapa3D opciones_;
+    plataforma::Ventana* ventana_ = nullptr;
+    TEtapaCarrera etapa_;
+    std::unique_ptr<CContextoEtapaCarrera> contexto_;
+    const std::filesystem::path carpeta_ = std::filesystem::temp_directory_path() / "rodalia_bench_etapa_3d";
+    std::unique_ptr<CSesionCarrera> sesion_;
+    std::chrono::steady_clock::time_point cronometro_;
+};
+
+std::string hilos()
+{
+    const char* h = std::getenv("LP_NUM_THREADS");
+    return h != nullptr ? h : "default";
+}
+
+// One factor for the given seconds after the warm-up; a table row, or false with the error.
+bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& fila, std::string& error)
+{
+    if (!b.arrancar(factor, error))
+        return false;
+    std::vector<double> ms;
+    double triangulos = 0, visibles = 0;
+    int muestras = 0;
+    long long n = 0;
+    double calentado = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point inicioMedida;
+    bool midiendo = false;
+    int ultimoGrupo = -1000;
+    int carreraInicio = 0;
+    while (!b.sesion().getTerminada()) {
+        const double ahora = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!midiendo && ahora >= o.calentamiento) {
+            midiendo = true;
+            calentado = ahora;
+            inicioMedida = std::chrono::steady_clock::now();
+            // The first frames load textures and may be long enough for the driver's guard to halve the factor.
+            b.sesion().setVelocidad(factor);
+            carreraInicio = motorIA().getTiempoTotal();
+        }
+        if (midiendo && ahora - calentado >= o.segundos)
+            break;
+        if (int(ahora) != ultimoGrupo) {
+            ultimoGrupo = int(ahora);
+            camaraEnPeloton();
+        }
+        double t = 0;
+        int v = 0;
+        const bool contar = midiendo && n % kMuestraTriangulos == 0;
+        const double f = b.frame(contar, t, v);
+        if (midiendo) {
+            ms.push_back(f);
+            if (t >= 0) {
+                triangulos += t;
+                visibles += v;
+                ++muestras;
+            }
+        }
+        ++n;
+    }
+    const double pared = midiendo ? std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioMedida).count() : 0;
+    const double carrera = (motorIA().getTiempoTotal() - carreraInicio) / 1000.0;
+    const int factorFinal = b.sesion().getFactorTiempo();
+    b.terminar();
+    if (ms.empty()) {
+        error = "no frame was measured: the stage ended after " + std::to_string(n) + " frames, " +
+                std::to_string(int(carrera)) + " s of race";
+        return false;
+    }
+    double suma = 0;
+    for (double x : ms)
+        suma += x;
+    const double porCiclista = muestras > 0 ? triangulos / muestras / (kEquipos * kPorEquipo) : 0;
+    const double enVista = muestras > 0 ? visibles / muestras : 0;
+    char linea[400];
+    std::snprintf(linea, sizeof linea, "| %d | %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.0f | %.0f | %.0f | %d |\n",
+        factor, hilos().c_str(), ms.size(), double(ms.size()) / pared, suma / double(ms.size()), percentil(ms, 0.5),
+        percentil(ms, 0.99), percentil(ms, 1.0), porCiclista, enVista, carrera, factorFinal);
+    fila = linea;
+    return true;
+}
+
+bool medirEntera(Banco& b, int factor, std::string& informe, std::string& error)
+{
+    if (!b.arrancar(factor, error))
+        return false;
+    std::vector<double> ms;
+    long long largos = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    while (!b.sesion().getTerminada()) {
+        double t = 0;
+        int v = 0;
+        const double f = b.frame(false, t, v);
+        ms.push_back(f);
+        largos += f >= double(CSesionCarrera::kMsFrameLargo) ? 1 : 0;
+    }
+    const double pared = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const int factorFinal = b.sesion().getFactorTiempo();
+    const double carrera = motorIA().getTiempoTotal() / 1000.0;
+    const double pasos = double(motorIA().getTiempoTotal() / CMotorIA::MS_PASO);
+    b.terminar();
+    double suma = 0;
+    for (double x : ms)
+        suma += x;
+    char texto[1200];
+    std::snprintf(texto, sizeof texto,
+        "whole stage at %d (LP_NUM_THREADS=%s): %zu frames in %.1f s of wall time, race time %.0f s = %.1f %% of %d x "
+        "wall time\n"
+        "  frame mean %.2f ms, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms; frames of %u ms or more: %lld; "
+        "factor at the finish %d\n"
+        "  AI steps a frame: %.1f (%.0f steps)\n",
+        factor, hilos().c_str(), ms.size(), pared, carrera, 100.0 * carrera / (factor * pared), factor,
+        suma / double(ms.size()), percentil(ms, 0.5), percentil(ms, 0.99), percentil(ms, 1.0),
+        CSesionCarrera::kMsFrameLargo, largos, factorFinal, pasos / double(ms.size()), pasos);
+    informe = texto;
+    return true;
+}
+
+bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool valor = i + 1 < argc;
+        if (a == "--factors" && valor) {
+            o.factores.clear();
+            std::stringstream s(argv[++i]);
+            std::string f;
+            while (std::getline(s, f, ','))
+                o.factores.push_back(std::atoi(f.c_str()));
+        } else if (a == "--seconds" && valor) {
+            o.segundos = std::atof(argv[++i]);
+        } else if (a == "--warmup" && valor) {
+            o.calentamiento = std::atof(argv[++i]);
+        } else if (a == "--whole" && valor) {
+            o.entera = std::atoi(argv[++i]);
+        } else if (a == "--race" && valor) {
+            o.carrera = argv[++i];
+        } else if (a == "--stage" && valor) {
+            o.etapa = std::atoi(argv[++i]);
+        } else if (a == "--seed" && valor) {
+            o.semilla = std::atoi(argv[++i]);
+        } else if (a == "--out" && valor) {
+            o.salida = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    for (int f : o.factores)
+        if (f < CSesionCarrera::kFactorMinimo || f > CSesionCarrera::kFactorMaximo)
+            return false;
+    return !o.factores.empty() && o.segundos > 0 && o.calentamiento >= 0 && o.entera >= 0 &&
+           o.entera <= CSesionCarrera::kFactorMaximo;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TOpcionesEtapa3D o;
+    if (!leerOpciones(argc, argv, o)) {
+        std::fprintf(stderr,
+            "usage: bench_etapa_3d [--factors 1,2,8,32] [--seconds S] [--warmup S] [--whole FACTOR] [--race FILE] "
+            "[--stage N] [--seed N] [--out FILE]\n(factors from 1 to 512)\n");
+        return 2;
+    }
+    CRegistroErrores informes;
+    Banco b;
+    std::string error;
+    if (!b.iniciar(o, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::string informe = "stage " + std::to_string(o.etapa) + " of " + o.carrera + ", " +
+                          std::to_string(kEquipos * kPorEquipo) + " riders, seed " + std::to_string(o.semilla) +
+                          ", 800 x 600, objects and shadows on\n";
+    if (o.entera > 0) {
+        std::string texto;
+        if (!medirEntera(b, o.entera, texto, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        informe += texto;
+    } else {
+        char cabecera[300];
+        std::snprintf(cabecera, sizeof cabecera,
+            "%.0f s a factor after %.0f s of warm-up\n"
+            "| factor | llvmpipe threads | frames | mean fps | mean ms | median ms | p99 ms | longest ms | "
+            "triangles a rider | riders on the road in view | race s | factor at the end |\n"
+            "|---|---|---|---|---|---|---|---|---|---|---|---|\n",
+            o.segundos, o.calentamiento);
+        informe += cabecera;
+        for (int f : o.factores) {
+            std::string fila;
+            if (!medirFactor(b, o, f, fila, error)) {
+                std::fprintf(stderr, "factor %d: %s\n", f, error.c_str());
+                return 1;
+            }
+            std::fputs(fila.c_str(), stderr);
+            informe += fila;
+        }
+    }
+    std::fputs(informe.c_str(), stdout);
+    if (!o.salida.empty())
+        std::ofstream(o.salida) << informe;
+    return 0;
+}
