@@ -9,6 +9,9 @@
 // - colours are ARGB words: vertices with colours are copied with red and blue swapped before OpenGL reads them.
 #include <SDL.h>
 #include <SDL_opengl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -321,8 +324,21 @@ bool CapaOpenGL::cargarFunciones()
            cargar(glBufferData_, "glBufferData") && cargar(glBufferSubData_, "glBufferSubData");
 }
 
+// Mesa's software renderer takes the memory of a frame's binned triangles from the heap while the frame is drawn and
+// frees it when the frame is shown. Where those blocks end up at the top of the heap, glibc gives them back to the
+// system at once and the next frame faults every page in again: the race's frames then cost three to five times
+// their work. The heap keeps up to this much free memory at its top instead.
+void mantenerMemoriaDeFrames()
+{
+#if defined(__GLIBC__)
+    static const bool hecho = [] { return mallopt(M_TRIM_THRESHOLD, 256 << 20) == 1; }();
+    (void)hecho;
+#endif
+}
+
 bool CapaOpenGL::iniciar(Ventana* ventana, bool pantallaCompleta, int ancho, int alto)
 {
+    mantenerMemoriaDeFrames();
     terminar();
     error_.clear();
     SDL_Window* sdl = ventanaSdl(ventana);
