@@ -201,7 +201,8 @@ public:
     explicit ConstructorCuerpo(MallaCuerpo& m) : m_(m) {}
 
     // A tube from a to b: lados sides (plus a seam vertex for the texture), one ring at each fraction of anillos,
-    // radii (across, front to back) at each ring; the coarse level keeps every other side and the rings of gruesos.
+    // radii (across, front to back) at each ring; the coarse level keeps every third side (a prism, which is all a
+    // limb shows from 15 m on) and the rings of gruesos.
     void tubo(const CVector3D& a, const CVector3D& b, int lados, const std::vector<float>& anillos,
         const std::vector<std::pair<float, float>>& radios, const Region& region, const CColorVertice& color,
         const std::vector<int>& gruesos, bool tapaFinal = false)
@@ -233,7 +234,7 @@ public:
                     filas.push_back(i);
             else
                 filas = gruesos;
-            const int paso = nivel == 0 ? 1 : 2;
+            const int paso = nivel == 0 ? 1 : kPasoGrueso;
             for (std::size_t f = 0; f + 1 < filas.size(); ++f)
                 for (int s = 0; s < lados; s += paso) {
                     const int s1 = std::min(s + paso, lados);
@@ -250,7 +251,7 @@ public:
             m_.coordenadas.push_back({(region.u0 + region.u1) / 2, region.v1});
             m_.colores.push_back(color);
             for (int nivel = 0; nivel < 2; ++nivel) {
-                const int paso = nivel == 0 ? 1 : 2;
+                const int paso = nivel == 0 ? 1 : kPasoGrueso;
                 for (int s = 0; s < lados; s += paso)
                     triangulo(nivel, v(n - 1, s), v(n - 1, std::min(s + paso, lados)), centro, eje);
             }
@@ -258,6 +259,8 @@ public:
     }
 
 private:
+    static constexpr int kPasoGrueso = 3;
+
     // Clockwise seen from the side fuera points to.
     void triangulo(int nivel, int a, int b, int c, const CVector3D& fuera)
     {
@@ -284,7 +287,7 @@ MallaCuerpo mallaCuerpo(const PoseCiclista& p)
     const CVector3D arribaTorso = p.cuello - p.pelvis;
     // Torso from just above the hips to the base of the neck: narrow at the waist, broad at the shoulders.
     c.tubo(p.pelvis + arribaTorso * 0.08f, p.cuello, 12, {0.0f, 0.2f, 0.45f, 0.7f, 0.88f, 1.0f},
-        {{14, 10}, {13, 9.5f}, {14.5f, 10}, {17.5f, 11}, {18, 10}, {9, 6}}, kCamiseta, kBlancoV, {0, 3, 5}, true);
+        {{14, 10}, {13, 9.5f}, {14.5f, 10}, {17.5f, 11}, {18, 10}, {9, 6}}, kCamiseta, kBlancoV, {0, 5}, true);
     // The hips in the shorts, sitting on the saddle.
     c.tubo(p.pelvis - arribaTorso * 0.08f, p.pelvis + arribaTorso * 0.1f, 10, {0.0f, 1.0f}, {{13, 10}, {14, 10}},
         kCulote, kBlancoV, {0, 1});
@@ -310,7 +313,8 @@ MallaCuerpo mallaCuerpo(const PoseCiclista& p)
 
 // ---- the bicycle ----
 
-const float kDistanciaNivel[kNumNiveles] = {1500.0f, 3000.0f, 6000.0f, 12000.0f, 1000000.0f};
+// Seen from the chase camera a bunch of 180 stands mostly between 15 and 60 m: the middle levels carry the cost.
+const float kDistanciaNivel[kNumNiveles] = {1300.0f, 2500.0f, 4000.0f, 12000.0f, 1000000.0f};
 
 namespace {
 
@@ -399,9 +403,13 @@ void cuadro(CAutorMalla& m, int lados, bool detalles, bool simple)
     }
     m.parte(1);
     tuboBici(m, sillinTubo, CVector3D(0, 94, -31), 1.3f, lados, kPlata);
-    m.caja(CVector3D(-6, 94, -42), CVector3D(6, 97, -28), kSillin);
-    if (!simple)
+    if (simple) {
+        // Far off the saddle is a short thick bar.
+        tuboBici(m, CVector3D(0, 95.5f, -40), CVector3D(0, 95.5f, -20), 3.0f, lados, kSillin);
+    } else {
+        m.caja(CVector3D(-6, 94, -42), CVector3D(6, 97, -28), kSillin);
         m.caja(CVector3D(-2.5f, 94, -28), CVector3D(2.5f, 96.5f, -16), kSillin);
+    }
     tuboBici(m, direccionArriba, CVector3D(0, 92, 48), 1.5f, lados, kNegro);
     tuboBici(m, CVector3D(-21, 92, 48), CVector3D(21, 92, 48), 1.2f, lados, kNegro);
     for (float x : {20.0f, -20.0f}) {
@@ -717,8 +725,8 @@ bool escribirNivel(const std::string& ruta, int nivel, ResumenNivel& resumen, st
         int lados, segmentosRueda, meridianos, paralelos;
         bool radios, detalles, simple;
     };
-    const Detalle d[kNumNiveles] = {{6, 24, 8, 6, true, true, false}, {3, 12, 6, 4, false, false, false},
-        {3, 10, 5, 3, false, false, true}, {3, 7, 4, 3, false, false, true}, {3, 6, 4, 2, false, false, true}};
+    const Detalle d[kNumNiveles] = {{6, 16, 6, 5, true, true, false}, {3, 10, 5, 3, false, false, true},
+        {3, 6, 4, 2, false, false, true}, {3, 5, 3, 2, false, false, true}, {3, 6, 4, 2, false, false, true}};
     const Detalle& x = d[nivel];
     const bool lejano = nivel == kNumNiveles - 1;
 
