@@ -11,7 +11,8 @@
 //                                                             factor x wall time, AI steps a frame
 // Other options: --race FILE (a race script of the install folder, default scripts/competicion/carrera13.sb),
 // --stage N (default 13: 196 km, flat), --seed N, --warmup SECONDS (not measured, default 3), --out FILE (the report
-// also written there). It needs a display and Mesa's threads set outside, once per run:
+// also written there), --shot FILE.bmp (the first factor's image near its end); --no-objects, --no-shadows, --no-riders (the riders raced and placed but not drawn) show
+// what each costs. It needs a display and Mesa's threads set outside, once per run:
 //   LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 taskset -c 6,7 xvfb-run -a -s "-screen 0 800x600x24"
 //     build-rel/tools/bench/bench_etapa_3d        (one line)
 // The exit status is 0 when every run raced, 1 on a start-up error, 2 on bad options.
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,6 +52,7 @@
 #include "race_scene/cameras/posicion_carretera.h"
 #include "race_scene/driver/sesion_carrera.h"
 #include "race_scene/riders/biblioteca_animaciones.h"
+#include "race_scene/riders/ciclista3d.h"
 #include "race_scene/riders/gestor_ciclistas3d.h"
 #include "season/lectura_script.h"
 #include "season/temporada.h"
@@ -72,6 +75,9 @@ struct TOpcionesEtapa3D {
     int etapa = 13;
     int semilla = 11;
     std::string salida;
+    std::string captura; // the last measured frame of the first factor, as a BMP
+    // To find where the time goes: the race without course objects, without shadows, or with the riders undrawn.
+    bool objetos = true, sombras = true, ciclistas = true;
 };
 
 // The field, generated, with team ids 1 to 20, and a jersey file for it in the folder carpeta/scripts/ (the install
@@ -118,6 +124,15 @@ bool prepararCampo(int semilla, const std::filesystem::path& carpeta, std::vecto
         return false;
     }
     return true;
+}
+
+// The process's CPU time in ms, every thread's (llvmpipe rasterises on threads of its own): under other load on the
+// same cores it moves far less than the wall clock.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
 double percentil(std::vector<double> v, double p)
@@ -225,7 +240,7 @@ public:
         std::string informe;
         const GanchoError anterior = instalarGanchoError([&](std::string_view t) { informe = t; });
         iniciarFrame();
-        const bool bien = sesion_->iniciar(RODALIA_INSTALL_DIR, contexto_.get(), true, true);
+        const bool bien = sesion_->iniciar(RODALIA_INSTALL_DIR, contexto_.get(), opciones_.objetos, opciones_.sombras);
         finalizarFrame();
         instalarGanchoError(anterior);
         if (!bien) {
@@ -248,7 +263,7 @@ public:
     }
 
     // One frame as the game makes it; its wall time in ms. contar: the riders' triangles of this frame, or -1.
-    double frame(bool contarTriangulos, double& triangulosCiclistas, int& visibles)
+    double frame(bool contarTriangulos, double& triangulosCiclistas, int& visibles, std::vector<int>& porNivel)
     {
         const auto inicio = std::chrono::steady_clock::now();
         // The driver gets the whole milliseconds since the last frame's, as the race screen's stopwatch gives them.
@@ -262,7 +277,7 @@ public:
         sesion_->dibujarCielo();
         triangulosCiclistas = -1;
         visibles = 0;
-        if (contarTriangulos && sesion_->getActiva() && !sesion_->getPausada()) {
+        if ((contarTriangulos || !opciones_.ciclistas) && sesion_->getActiva() && !sesion_->getPausada()) {
             // The driver's scene pass in its two halves, the course's and the riders'.
             CCamaraBase* camara = CGestorCamaras::getInstancia()->getCamaraActual();
             setCamara(camara);
@@ -270,20 +285,59 @@ public:
                 r->dibujar(camara);
             const std::uint32_t antes = getEstadisticas()->poligonos;
             CGestorCiclistas3D* ciclistas = CGestorCiclistas3D::getInstancia();
-            ciclistas->dibujar(camara);
+            if (opciones_.ciclistas)
+                ciclistas->dibujar(camara);
             triangulosCiclistas = double(getEstadisticas()->poligonos - antes);
-            visibles = int(ciclistas->getVisibles().size());
+            for (const auto& [numero, clase] : ciclistas->getVisibles())
+                if (CCiclista3D* c = ciclistas->getCiclista(numero); c != nullptr && c->esVisible()) {
+                    ++visibles;
+                    const std::size_t nivel = std::size_t(std::max(0, c->getNivelActual()));
+                    if (porNivel.size() <= nivel)
+                        porNivel.resize(nivel + 1);
+                    ++porNivel[nivel];
+                }
         } else {
             sesion_->dibujarEscena();
         }
         gestor->pasadaTareasDespues();
+        if (!captura_.empty())
+            capturar();
         finalizarFrame();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
     }
 
     CSesionCarrera& sesion() { return *sesion_; }
+    // The next frame's image goes to this file (a 32-bit BMP).
+    void capturarEn(std::string fichero) { captura_ = std::move(fichero); }
 
 private:
+    void capturar()
+    {
+        std::vector<std::uint32_t> p;
+        CDispositivoRender* d = getDispositivoRender();
+        if (d != nullptr && d->leerImagen(p) && p.size() == std::size_t(d->getAncho()) * std::size_t(d->getAlto())) {
+            const std::uint32_t ancho = std::uint32_t(d->getAncho()), alto = std::uint32_t(d->getAlto());
+            std::string b(54, '\0');
+            const auto u32 = [&](std::size_t at, std::uint32_t v) {
+                for (int i = 0; i < 4; ++i)
+                    b[at + std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
+            };
+            b[0] = 'B';
+            b[1] = 'M';
+            u32(2, 54 + ancho * alto * 4);
+            u32(10, 54);
+            u32(14, 40);
+            u32(18, ancho);
+            u32(22, std::uint32_t(-std::int32_t(alto))); // rows top down
+            b[26] = 1;
+            b[28] = 32;
+            b.append(reinterpret_cast<const char*>(p.data()), p.size() * 4);
+            std::ofstream(captura_, std::ios::binary) << b;
+        }
+        captura_.clear();
+    }
+
+    std::string captura_;
     TOpcionesEtapa3D opciones_;
     plataforma::Ventana* ventana_ = nullptr;
     TEtapaCarrera etapa_;
@@ -314,18 +368,23 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
     bool midiendo = false;
     int ultimoGrupo = -1000;
     int carreraInicio = 0;
+    std::vector<int> porNivel;
+    double cpuInicio = 0;
     while (!b.sesion().getTerminada()) {
         const double ahora = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (!midiendo && ahora >= o.calentamiento) {
             midiendo = true;
             calentado = ahora;
             inicioMedida = std::chrono::steady_clock::now();
+            cpuInicio = cpuMs();
             // The first frames load textures and may be long enough for the driver's guard to halve the factor.
             b.sesion().setVelocidad(factor);
             carreraInicio = motorIA().getTiempoTotal();
         }
         if (midiendo && ahora - calentado >= o.segundos)
             break;
+        if (midiendo && !o.captura.empty() && ahora - calentado >= o.segundos - 0.5 && factor == o.factores.front())
+            b.capturarEn(o.captura);
         if (int(ahora) != ultimoGrupo) {
             ultimoGrupo = int(ahora);
             camaraEnPeloton();
@@ -333,7 +392,7 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
         double t = 0;
         int v = 0;
         const bool contar = midiendo && n % kMuestraTriangulos == 0;
-        const double f = b.frame(contar, t, v);
+        const double f = b.frame(contar, t, v, porNivel);
         if (midiendo) {
             ms.push_back(f);
             if (t >= 0) {
@@ -345,6 +404,7 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
         ++n;
     }
     const double pared = midiendo ? std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioMedida).count() : 0;
+    const double cpu = cpuMs() - cpuInicio;
     const double carrera = (motorIA().getTiempoTotal() - carreraInicio) / 1000.0;
     const int factorFinal = b.sesion().getFactorTiempo();
     b.terminar();
@@ -358,10 +418,13 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
         suma += x;
     const double porCiclista = muestras > 0 ? triangulos / muestras / (kEquipos * kPorEquipo) : 0;
     const double enVista = muestras > 0 ? visibles / muestras : 0;
+    std::string niveles;
+    for (int x : porNivel)
+        niveles += (niveles.empty() ? "" : " / ") + std::to_string(muestras > 0 ? (x + muestras / 2) / muestras : 0);
     char linea[400];
-    std::snprintf(linea, sizeof linea, "| %d | %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.0f | %.0f | %.0f | %d |\n",
+    std::snprintf(linea, sizeof linea, "| %d | %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.0f | %.0f | %s | %.0f | %d |\n",
         factor, hilos().c_str(), ms.size(), double(ms.size()) / pared, suma / double(ms.size()), percentil(ms, 0.5),
-        percentil(ms, 0.99), percentil(ms, 1.0), porCiclista, enVista, carrera, factorFinal);
+        percentil(ms, 0.99), percentil(ms, 1.0), cpu / double(ms.size()), porCiclista, enVista, niveles.c_str(), carrera, factorFinal);
     fila = linea;
     return true;
 }
@@ -376,7 +439,8 @@ bool medirEntera(Banco& b, int factor, std::string& informe, std::string& error)
     while (!b.sesion().getTerminada()) {
         double t = 0;
         int v = 0;
-        const double f = b.frame(false, t, v);
+        std::vector<int> porNivel;
+        const double f = b.frame(false, t, v, porNivel);
         ms.push_back(f);
         largos += f >= double(CSesionCarrera::kMsFrameLargo) ? 1 : 0;
     }
@@ -425,6 +489,14 @@ bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
             o.etapa = std::atoi(argv[++i]);
         } else if (a == "--seed" && valor) {
             o.semilla = std::atoi(argv[++i]);
+        } else if (a == "--no-objects") {
+            o.objetos = false;
+        } else if (a == "--no-shadows") {
+            o.sombras = false;
+        } else if (a == "--no-riders") {
+            o.ciclistas = false;
+        } else if (a == "--shot" && valor) {
+            o.captura = argv[++i];
         } else if (a == "--out" && valor) {
             o.salida = argv[++i];
         } else {
@@ -446,7 +518,7 @@ int main(int argc, char** argv)
     if (!leerOpciones(argc, argv, o)) {
         std::fprintf(stderr,
             "usage: bench_etapa_3d [--factors 1,2,8,32] [--seconds S] [--warmup S] [--whole FACTOR] [--race FILE] "
-            "[--stage N] [--seed N] [--out FILE]\n(factors from 1 to 512)\n");
+            "[--stage N] [--seed N] [--out FILE] [--shot FILE.bmp] [--no-objects] [--no-shadows] [--no-riders]\n(factors from 1 to 512)\n");
         return 2;
     }
     CRegistroErrores informes;
@@ -458,7 +530,8 @@ int main(int argc, char** argv)
     }
     std::string informe = "stage " + std::to_string(o.etapa) + " of " + o.carrera + ", " +
                           std::to_string(kEquipos * kPorEquipo) + " riders, seed " + std::to_string(o.semilla) +
-                          ", 800 x 600, objects and shadows on\n";
+                          ", 800 x 600, objects " + (o.objetos ? "on" : "off") + ", shadows " +
+                          (o.sombras ? "on" : "off") + (o.ciclistas ? "" : ", riders not drawn") + "\n";
     if (o.entera > 0) {
         std::string texto;
         if (!medirEntera(b, o.entera, texto, error)) {
@@ -470,9 +543,9 @@ int main(int argc, char** argv)
         char cabecera[300];
         std::snprintf(cabecera, sizeof cabecera,
             "%.0f s a factor after %.0f s of warm-up\n"
-            "| factor | llvmpipe threads | frames | mean fps | mean ms | median ms | p99 ms | longest ms | "
-            "triangles a rider | riders on the road in view | race s | factor at the end |\n"
-            "|---|---|---|---|---|---|---|---|---|---|---|---|\n",
+            "| factor | llvmpipe threads | frames | mean fps | mean ms | median ms | p99 ms | longest ms | CPU ms a frame | "
+            "triangles a rider | riders in view | in view at each level | race s | factor at the end |\n"
+            "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n",
             o.segundos, o.calentamiento);
         informe += cabecera;
         for (int f : o.factores) {
