@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -148,12 +149,22 @@ TEST_F(CiclistasPantallaTest, DeCercaLaEspaldaLlevaElColorDeSuEquipoYLasPiernasS
 TEST_F(CiclistasPantallaTest, DeLejosSeDibujanMenosTriangulos)
 {
     std::vector<std::uint32_t> poligonos;
-    // Behind him at 5 m, 25 m, 50 m, 100 m and 200 m: one distance in each level's range.
-    for (float lejos : {500.0f, 2500.0f, 5000.0f, 10000.0f, 20000.0f}) {
+    // Behind him, 2.5 m up, at one distance inside each level's range (the middle of it; twice the last switch for
+    // the farthest level), taken from the rider file's own switch distances.
+    ASSERT_GE(niveles.distancias.size(), 5u);
+    std::vector<float> alcances;
+    for (std::size_t i = 0; i < niveles.distancias.size(); ++i) {
+        const float desde = i == 0 ? 0.0f : niveles.distancias[i - 1];
+        const float hasta = i + 1 < niveles.distancias.size() ? niveles.distancias[i] : desde * 2.0f;
+        alcances.push_back((desde + hasta) / 2.0f);
+    }
+    for (float alcance : alcances) {
+        ASSERT_GT(alcance, 250.0f);
+        const float lejos = std::sqrt(alcance * alcance - 250.0f * 250.0f);
         camara.setPosicion({0, 250, -lejos});
         camara.setObjetivo({0, 110, 0});
         dibujar(1);
-        ASSERT_TRUE(ciclista.esVisible()) << lejos;
+        ASSERT_TRUE(ciclista.esVisible()) << alcance;
         poligonos.push_back(getEstadisticas()->poligonos);
     }
     EXPECT_EQ(ciclista.getNivelActual(), int(niveles.nodos.size()) - 1);
