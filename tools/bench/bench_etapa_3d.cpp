@@ -4,17 +4,18 @@
 // The field is 20 line-ups of 9 riders wearing the database teams' jerseys (reused where the database has fewer
 // teams); the camera is the chase camera on the largest group; course objects and shadows are on.
 //
-//   bench_etapa_3d [--factors 1,2,8,32] [--seconds 60]       each factor on a fresh start of the stage: mean frames
-//                                                             a second, 99th-percentile frame, riders' triangles
-//   bench_etapa_3d --whole 512                                the whole stage at one factor, fast mode as the game
-//                                                             enters it: frames of 201 ms or more, race time against
-//                                                             factor x wall time, AI steps a frame
+//   bench_etapa_3d [--factors 1,2,8,32] [--seconds 60]   each factor on a fresh start of the stage: frames a second,
+//                                                         99th-percentile frame, CPU a frame, riders' triangles
+//   bench_etapa_3d --whole 512                            the whole stage at one factor, in fast mode as the game
+//                                                         enters it: frames of 201 ms or more, race time against
+//                                                         factor x wall time, AI steps a frame
 // Other options: --race FILE (a race script of the install folder, default scripts/competicion/carrera13.sb),
 // --stage N (default 13: 196 km, flat), --seed N, --warmup SECONDS (not measured, default 3), --out FILE (the report
-// also written there), --shot FILE.bmp (the first factor's image near its end); --no-objects, --no-shadows, --no-riders (the riders raced and placed but not drawn) show
-// what each costs. It needs a display and Mesa's threads set outside, once per run:
+// also written there), --shot FILE.bmp (the first factor's image near its end); --no-objects, --no-shadows and
+// --no-riders (the riders raced and placed but not drawn) show what each costs. It needs a display, and llvmpipe's
+// thread count set outside, once per run (one command line):
 //   LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 taskset -c 6,7 xvfb-run -a -s "-screen 0 800x600x24"
-//     build-rel/tools/bench/bench_etapa_3d        (one line)
+//     build-rel/tools/bench/bench_etapa_3d
 // The exit status is 0 when every run raced, 1 on a start-up error, 2 on bad options.
 #include <algorithm>
 #include <chrono>
@@ -24,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -36,16 +36,11 @@
 #include "core/tabla_textos.h"
 #include "engine/dispositivo_render.h"
 #include "engine/estadisticas.h"
-#include "engine/gestor_fuentes.h"
-#include "engine/gestor_texturas.h"
-#include "engine/modelo_animado3d.h"
 #include "engine/sistema_grafico.h"
-#include "engine/tabla_buffers.h"
 #include "engine/tarjetas_video.h"
 #include "frame/gestor_entrada.h"
 #include "gui/gestor_controles.h"
 #include "platform/reloj.h"
-#include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/motor_ia.h"
 #include "race_scene/cameras/controladores_camara.h"
 #include "race_scene/cameras/gestor_camaras.h"
