@@ -275,12 +275,13 @@ void CPanelDepuracion::recortar(std::string& texto, int lineas, int columnas)
         const bool ultima = fin == std::string::npos;
         if (ultima)
             fin = texto.size();
-        if (n > 0)
-            salida += '\n';
         salida.append(texto, inicio, std::min(fin - inicio, std::size_t(std::max(columnas, 0))));
-        inicio = fin + 1;
         if (ultima)
             break;
+        // The break that opens a line the area does not show goes with it.
+        if (n + 1 < lineas)
+            salida += '\n';
+        inicio = fin + 1;
     }
     texto = std::move(salida);
 }
