@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/informe_error.h"
 #include "engine/fuente.h"
 #include "engine/gestor_fuentes.h"
 #include "gui/control_grafico.h"
@@ -130,7 +131,13 @@ protected:
 
 TEST_F(PanelDepuracionTest, GroupOneStandsAtTheRightEdgeHiddenUntilThePanelIsActive)
 {
-    ASSERT_TRUE(arrancar());
+    {
+        // The script reads without a word.
+        CRegistroErrores errores;
+        ASSERT_TRUE(arrancar());
+        for (const std::string& t : errores.textos())
+            ADD_FAILURE() << t;
+    }
     CGrupoControles* g = gui()->buscarGrupo(CPanelDepuracion::kGrupoControles);
     ASSERT_NE(g, nullptr);
     EXPECT_FALSE(mostrado());
