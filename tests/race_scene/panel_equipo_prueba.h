@@ -1,0 +1,263 @@
+#pragma once
+// The orders panel over the race driver's headless surroundings: the race's real GUI definition script (with the
+// test font) and texts, the straight course raced by the real race AI with two teams of three riders, and a small
+// stand-in for the race HUD's shared selection that keeps the HUD's rules for an order waiting for its target.
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "../common/sonido_prueba.h"
+#include "gui/capas.h"
+#include "gui/control_grafico.h"
+#include "gui/desplazador.h"
+#include "gui/multi_lista.h"
+#include "gui/texto.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_scene/hud/panel_equipo.h"
+#include "race_scene/hud/panel_equipo_ids.h"
+#include "race_scene/riders/raton_carrera.h"
+#include "race_scene/sound/eventos_sonido.h"
+#include "sesion_carrera_prueba.h"
+
+namespace panel_equipo_prueba {
+
+inline std::string leerTodo(const std::string& ruta)
+{
+    std::ifstream f(ruta, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The selection the race HUD shares with its panels, as the HUD keeps it: the first selected rider is shown; with
+// an order waiting for a target, the next rider picked becomes the target (a team-mate is helped, a rival watched)
+// and the rider who got the order stays shown.
+class HudPrueba : public CAnfitrionPanelEquipo {
+public:
+    int actualizarSeleccion() override
+    {
+        CRatonCarrera* s = CRatonCarrera::getInstancia();
+        if (s->numSeleccionados() == 0)
+            return mostrado = -1;
+        const int r = s->getSeleccionado(0);
+        if (r != mostrado) {
+            if (pendiente && valido(mostrado) && valido(r)) {
+                darObjetivo(r);
+                s->limpiarSeleccion();
+                s->seleccionar(mostrado);
+                return mostrado;
+            }
+            mostrado = r;
+        }
+        return mostrado;
+    }
+    int elegirCiclista(int r) override
+    {
+        CRatonCarrera* s = CRatonCarrera::getInstancia();
+        if (r == mostrado)
+            return mostrado;
+        if (pendiente && valido(mostrado) && valido(r)) {
+            darObjetivo(r);
+            s->limpiarSeleccion();
+            s->seleccionar(mostrado);
+            return mostrado;
+        }
+        s->limpiarSeleccion();
+        mostrado = -1;
+        if (valido(r)) {
+            s->seleccionar(r);
+            mostrado = r;
+        }
+        return mostrado;
+    }
+    void setOrdenPendiente(bool p) override { pendiente = p; }
+    int getModoSeguimiento() const override { return modo; }
+    void setModoSeguimiento(int m) override { modo = m; }
+    int grupoSeguido() override
+    {
+        const int n = motorIA().getEstado()->getGroupManager().numGrupos();
+        CRatonCarrera* s = CRatonCarrera::getInstancia();
+        if (n == 0)
+            return -1;
+        if (s->getGrupo() < 0)
+            s->setGrupo(0);
+        if (s->getGrupo() >= n)
+            s->setGrupo(n - 1);
+        return s->getGrupo();
+    }
+    void seguirCiclista() override { ++seguimientos; }
+    void seguirGrupo() override { ++seguimientos; }
+    void elegirMeta(int m) override { CRatonCarrera::getInstancia()->setMetaSeleccionada(m); }
+    void metaSiguiente() override { elegirMeta(CRatonCarrera::getInstancia()->getMetaSeleccionada() + 1); }
+    void metaAnterior() override { elegirMeta(CRatonCarrera::getInstancia()->getMetaSeleccionada() - 1); }
+    int numEtiquetas() const override { return 4; }
+    float distanciaEtiqueta(int m) const override { return 1000.0f * static_cast<float>(m); }
+    CEventosSonido* getEventosSonido() override { return sonidos; }
+    void setVelocidad(int factor) override { velocidad = factor; }
+    const CInterfazContextoCarrera* getContexto() const override { return contexto; }
+
+    static bool valido(int r) { return r >= 0 && r < motorIA().getEstado()->numCiclistas(); }
+    void darObjetivo(int r)
+    {
+        CEstadoCarrera* e = motorIA().getEstado();
+        const bool mismoEquipo = e->getCiclista(mostrado)->equipo == e->getCiclista(r)->equipo;
+        motorIA().darOrdenObjetivo(mostrado, mismoEquipo ? AYUDAR : VIGILAR, r);
+        pendiente = false;
+    }
+
+    int mostrado = -1;
+    bool pendiente = false;
+    int modo = 2;
+    int velocidad = 0;
+    int seguimientos = 0;
+    CEventosSonido* sonidos = nullptr;
+    const CInterfazContextoCarrera* contexto = nullptr;
+};
+
+class EntornoPanelEquipo : public sesion_prueba::EntornoSesion {
+protected:
+    void SetUp() override
+    {
+        EntornoSesion::SetUp();
+        // The race's own script and texts; every font is the test's.
+        const std::string script = leerTodo(RODALIA_INSTALL_DIR "/scripts/controles/recursos.dat");
+        ASSERT_NE(script.find("id = 5"), std::string::npos);
+        tmp.escribir("scripts/controles/recursos.dat",
+            std::regex_replace(script, std::regex("font = [^\\r\\n]*"), "font = redonda.dat"));
+        CTablaTextos::liberar();
+        tmp.escribir("Strings.txt", leerTodo(RODALIA_INSTALL_DIR "/Strings.txt"));
+        ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+        // The icon sheet the group chain cuts its pieces from.
+        tmp.escribir("gfx/controles/interface02.tga", leerTodo(RODALIA_INSTALL_DIR "/gfx/controles/interface02.tga"));
+        std::string eventos = ".Events 110 .EventsList [";
+        for (int i = 0; i < 110; ++i)
+            eventos += " [ e" + std::to_string(i) + ".wav ]";
+        tmp.escribir("scripts/eventos_prueba.sb", eventos + " ]");
+        sonidos = std::make_unique<CEventosSonido>(true, &sistemaSonido);
+        ASSERT_TRUE(sonidos->cargar("scripts/eventos_prueba.sb"));
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        sonidos.reset();
+        EntornoSesion::TearDown();
+    }
+
+    // The race started and the panel made over it, active, showing the player's team.
+    void empezar(int tipoEtapa = 0)
+    {
+        contexto = std::make_unique<sesion_prueba::ContextoConRecorrido>(contextoDosEquipos(3, tipoEtapa),
+            "pistas/recta.bin");
+        ASSERT_TRUE(arrancarCon());
+        hudPrueba.contexto = contexto.get();
+        hudPrueba.sonidos = sonidos.get();
+        panel = std::make_unique<CPanelEquipo>(&hudPrueba);
+        panel->setEquipoJugador(estado().getEquipoJugador());
+        panel->activar();
+        frame();
+    }
+    bool arrancarCon()
+    {
+        sesion = std::make_unique<CSesionCarrera>(true, true);
+        return sesion->iniciar(RODALIA_INSTALL_DIR, contexto.get(), true, true);
+    }
+
+    static CEstadoCarrera& estado() { return *motorIA().getEstado(); }
+    // The player's riders and the rivals, by index in the race's rider list.
+    int propio(int i) const { return estado().getEquipo(estado().getEquipoJugador())->ciclistas[std::size_t(i)]->numero; }
+    int rival(int i) const
+    {
+        const int otro = estado().getEquipoJugador() == 0 ? 1 : 0;
+        return estado().getEquipo(otro)->ciclistas[std::size_t(i)]->numero;
+    }
+    static CCiclista& ciclista(int r) { return *estado().getCiclista(r); }
+
+    template <class T = CControl>
+    static T* control(int id)
+    {
+        CGrupoControles* g = CGestorControles::instancia()->buscarGrupo(CPanelEquipo::kGrupo);
+        if (g == nullptr)
+            return nullptr;
+        for (CControl* c : g->getControles())
+            if (CControl* e = buscar(c, id))
+                return dynamic_cast<T*>(e);
+        return nullptr;
+    }
+    static CControl* buscar(CControl* c, int id)
+    {
+        if (c->getId() == id)
+            return c;
+        for (CControl* h : c->getHijos())
+            if (CControl* e = buscar(h, id))
+                return e;
+        return nullptr;
+    }
+    static bool visible(int id)
+    {
+        for (CControl* c = control(id); c != nullptr; c = c->getPadre())
+            if (c->getOculto())
+                return false;
+        return control(id) != nullptr;
+    }
+    static std::string texto(int id)
+    {
+        Texto* t = control<Texto>(id);
+        return t ? t->getTexto() : "<missing>";
+    }
+    static bool pulsado(int id) { return control<Switch>(id)->getPulsado(); }
+    // The piece a picture of the group chain shows, -1 for none.
+    static int pieza(int id)
+    {
+        CControlGrafico* g = control<CControlGrafico>(id);
+        CCapaGrafica* capa = g && CGestorCapas::get() ? CGestorCapas::get()->getCapa(g->getCapaFrame(0)) : nullptr;
+        return capa != nullptr && g->getFrameActual() == 0 ? capa->frameActual : -1;
+    }
+
+    // One frame of the HUD: the GUI system delivers what the controls reported, then the panel draws.
+    void frame()
+    {
+        CGestorControles::instancia()->actualizar();
+        panel->dibujar();
+    }
+    // The player clicks: the control reports as it does, and the frame follows.
+    void pulsarSwitch(int id)
+    {
+        Switch* s = control<Switch>(id);
+        ASSERT_NE(s, nullptr) << id;
+        s->alSoltar(nullptr);
+        frame();
+    }
+    void enviar(int id, int codigo, int valor = 0)
+    {
+        CControl* c = control(id);
+        ASSERT_NE(c, nullptr) << id;
+        CEventoControl e;
+        e.codigo = codigo;
+        e.id = id;
+        e.control = c;
+        e.valor = valor;
+        c->enviarEvento(e);
+        frame();
+    }
+    void pulsarBoton(int id) { enviar(id, EV_BOTON_PULSADO); }
+    void moverRitmo(int valor)
+    {
+        control<Desplazador>(panel_equipo::ID_RITMO)->setPosicion(valor);
+        enviar(panel_equipo::ID_RITMO, EV_DESPLAZADOR_MOVIDO, valor);
+    }
+    void mostrar(int r)
+    {
+        CRatonCarrera::getInstancia()->limpiarSeleccion();
+        CRatonCarrera::getInstancia()->seleccionar(r);
+        frame();
+    }
+
+    SistemaSonidoPrueba sistemaSonido;
+    std::unique_ptr<CEventosSonido> sonidos;
+    HudPrueba hudPrueba;
+    std::unique_ptr<CPanelEquipo> panel;
+};
+
+} // namespace panel_equipo_prueba
