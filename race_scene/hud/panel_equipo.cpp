@@ -11,10 +11,13 @@
 #include "gui/graf_perfil.h"
 #include "gui/multi_lista.h"
 #include "gui/texto.h"
+#include "race_ai/road/grupo.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
 #include "race_ai/spine/motor_ia.h"
 #include "race_ai/teams/equipo.h"
+#include "race_scene/driver/sesion_carrera.h"
+#include "race_scene/hud/interfaz_carrera.h"
 #include "race_scene/hud/panel_equipo_ids.h"
 
 namespace {
@@ -72,9 +75,53 @@ void pulsarPanelEquipo(Switch* s, bool pulsado)
         s->setPulsado(pulsado);
 }
 
+// The race HUD as the panel asks it.
+class CAnfitrionHudPanelEquipo : public CAnfitrionPanelEquipo {
+public:
+    explicit CAnfitrionHudPanelEquipo(CInterfazCarrera* hud) : hud_(hud) {}
+    int actualizarSeleccion() override { return hud_->actualizarSeleccion(); }
+    int elegirCiclista(int ciclista) override { return hud_->elegirCiclista(ciclista); }
+    void setOrdenPendiente(bool pendiente) override { hud_->setOrdenPendiente(pendiente); }
+    int getModoSeguimiento() const override { return hud_->getModoSeguimiento(); }
+    void setModoSeguimiento(int modo) override { hud_->setModoSeguimiento(modo); }
+    int grupoSeguido() override { return hud_->grupoSeguido(); }
+    void seguirCiclista() override { hud_->seguirCiclista(); }
+    void seguirGrupo() override { hud_->seguirGrupo(); }
+    void elegirMeta(int meta) override { hud_->elegirMeta(meta); }
+    void metaSiguiente() override { hud_->metaSiguiente(); }
+    void metaAnterior() override { hud_->metaAnterior(); }
+    int numEtiquetas() const override { return hud_->numEtiquetas(); }
+    float distanciaEtiqueta(int meta) const override
+    {
+        return meta >= 0 && meta < hud_->numEtiquetas() ? hud_->getEtiquetas()[static_cast<std::size_t>(meta)].distancia
+                                                        : 0.0f;
+    }
+    CEventosSonido* getEventosSonido() override { return hud_->getEventos(); }
+    void setVelocidad(int factor) override
+    {
+        if (CSesionCarrera* sesion = hud_->getSesion())
+            sesion->setVelocidad(factor);
+    }
+    const CInterfazContextoCarrera* getContexto() const override { return hud_->getContexto(); }
+
+private:
+    CInterfazCarrera* hud_;
+};
+
 } // namespace
 
+CPanelEquipo::CPanelEquipo(CInterfazCarrera* hud, const CInterfazContextoCarrera*)
+    : propio_(hud != nullptr ? std::make_unique<CAnfitrionHudPanelEquipo>(hud) : nullptr), hud_(propio_.get())
+{
+    iniciar();
+}
+
 CPanelEquipo::CPanelEquipo(CAnfitrionPanelEquipo* hud) : hud_(hud)
+{
+    iniciar();
+}
+
+void CPanelEquipo::iniciar()
 {
     ultimoCiclistaPagina3_ = -1;
     grupoTitulado_ = -1;

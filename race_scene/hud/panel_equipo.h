@@ -18,6 +18,7 @@ class CControl;
 class CControlGrafico;
 class CEstadoCarrera;
 class CEventosSonido;
+class CInterfazCarrera;
 class CInterfazContextoCarrera;
 class Desplazador;
 class GrafPerfil;
@@ -74,6 +75,8 @@ public:
     static constexpr int kGrupo = 5;
     static constexpr int kNumPaginas = 3;
 
+    // Made by the race HUD, which it asks through an owned go-between.
+    CPanelEquipo(CInterfazCarrera* hud, const CInterfazContextoCarrera* contexto);
     explicit CPanelEquipo(CAnfitrionPanelEquipo* hud);
     ~CPanelEquipo() override;
 
@@ -114,6 +117,7 @@ private:
     bool esDelJugador(const CCiclista* c) const;
     CCiclista* mostrado() const { return ciclistaEn(ciclista_); }
     static std::string texto(const char* codigo);
+    void iniciar();
 
     void buscarControles();
     void mostrarPagina1(bool mostrar, bool salvoRol = false);
@@ -147,6 +151,7 @@ private:
     void setTexto(Texto* t, const std::string& s);
     void setTexto(int id, const std::string& s);
 
+    std::unique_ptr<CAnfitrionPanelEquipo> propio_;
     CAnfitrionPanelEquipo* hud_;
 
     // The controls the panel keeps; any may be missing from a modded script (null).

@@ -6,6 +6,7 @@
 #include "gui/texto.h"
 #include "race_ai/commentary/mensajeria.h"
 #include "race_ai/referee/vigilante_etapa.h"
+#include "race_ai/road/grupo.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/evento_ia.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"

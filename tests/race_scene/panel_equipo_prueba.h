@@ -1,7 +1,7 @@
 #pragma once
 // The orders panel over the race driver's headless surroundings: the race's real GUI definition script (with the
-// test font) and texts, the straight course raced by the real race AI with two teams of three riders, and a small
-// stand-in for the race HUD's shared selection that keeps the HUD's rules for an order waiting for its target.
+// test font) and texts, the straight course raced by the real race AI with two teams of three riders, and the race
+// HUD that makes the panel and keeps the selection it shares with it.
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -15,6 +15,7 @@
 #include "gui/multi_lista.h"
 #include "gui/texto.h"
 #include "race_ai/spine/estado_carrera.h"
+#include "race_scene/hud/interfaz_carrera.h"
 #include "race_scene/hud/panel_equipo.h"
 #include "race_scene/hud/panel_equipo_ids.h"
 #include "race_scene/riders/raton_carrera.h"
@@ -31,87 +32,28 @@ inline std::string leerTodo(const std::string& ruta)
     return s.str();
 }
 
-// The selection the race HUD shares with its panels, as the HUD keeps it: the first selected rider is shown; with
-// an order waiting for a target, the next rider picked becomes the target (a team-mate is helped, a rival watched)
-// and the rider who got the order stays shown.
+// A race HUD of its own for a second panel, with a sound-event player the test counts and the driver's time
+// factor written down; it shows no rider and follows nothing.
 class HudPrueba : public CAnfitrionPanelEquipo {
 public:
-    int actualizarSeleccion() override
-    {
-        CRatonCarrera* s = CRatonCarrera::getInstancia();
-        if (s->numSeleccionados() == 0)
-            return mostrado = -1;
-        const int r = s->getSeleccionado(0);
-        if (r != mostrado) {
-            if (pendiente && valido(mostrado) && valido(r)) {
-                darObjetivo(r);
-                s->limpiarSeleccion();
-                s->seleccionar(mostrado);
-                return mostrado;
-            }
-            mostrado = r;
-        }
-        return mostrado;
-    }
-    int elegirCiclista(int r) override
-    {
-        CRatonCarrera* s = CRatonCarrera::getInstancia();
-        if (r == mostrado)
-            return mostrado;
-        if (pendiente && valido(mostrado) && valido(r)) {
-            darObjetivo(r);
-            s->limpiarSeleccion();
-            s->seleccionar(mostrado);
-            return mostrado;
-        }
-        s->limpiarSeleccion();
-        mostrado = -1;
-        if (valido(r)) {
-            s->seleccionar(r);
-            mostrado = r;
-        }
-        return mostrado;
-    }
-    void setOrdenPendiente(bool p) override { pendiente = p; }
-    int getModoSeguimiento() const override { return modo; }
-    void setModoSeguimiento(int m) override { modo = m; }
-    int grupoSeguido() override
-    {
-        const int n = motorIA().getEstado()->getGroupManager().numGrupos();
-        CRatonCarrera* s = CRatonCarrera::getInstancia();
-        if (n == 0)
-            return -1;
-        if (s->getGrupo() < 0)
-            s->setGrupo(0);
-        if (s->getGrupo() >= n)
-            s->setGrupo(n - 1);
-        return s->getGrupo();
-    }
-    void seguirCiclista() override { ++seguimientos; }
-    void seguirGrupo() override { ++seguimientos; }
-    void elegirMeta(int m) override { CRatonCarrera::getInstancia()->setMetaSeleccionada(m); }
-    void metaSiguiente() override { elegirMeta(CRatonCarrera::getInstancia()->getMetaSeleccionada() + 1); }
-    void metaAnterior() override { elegirMeta(CRatonCarrera::getInstancia()->getMetaSeleccionada() - 1); }
-    int numEtiquetas() const override { return 4; }
-    float distanciaEtiqueta(int m) const override { return 1000.0f * static_cast<float>(m); }
+    int actualizarSeleccion() override { return -1; }
+    int elegirCiclista(int) override { return -1; }
+    void setOrdenPendiente(bool) override {}
+    int getModoSeguimiento() const override { return 2; }
+    void setModoSeguimiento(int) override {}
+    int grupoSeguido() override { return -1; }
+    void seguirCiclista() override {}
+    void seguirGrupo() override {}
+    void elegirMeta(int) override {}
+    void metaSiguiente() override {}
+    void metaAnterior() override {}
+    int numEtiquetas() const override { return 0; }
+    float distanciaEtiqueta(int) const override { return 0.0f; }
     CEventosSonido* getEventosSonido() override { return sonidos; }
     void setVelocidad(int factor) override { velocidad = factor; }
     const CInterfazContextoCarrera* getContexto() const override { return contexto; }
 
-    static bool valido(int r) { return r >= 0 && r < motorIA().getEstado()->numCiclistas(); }
-    void darObjetivo(int r)
-    {
-        CEstadoCarrera* e = motorIA().getEstado();
-        const bool mismoEquipo = e->getCiclista(mostrado)->equipo == e->getCiclista(r)->equipo;
-        motorIA().darOrdenObjetivo(mostrado, mismoEquipo ? AYUDAR : VIGILAR, r);
-        pendiente = false;
-    }
-
-    int mostrado = -1;
-    bool pendiente = false;
-    int modo = 2;
     int velocidad = 0;
-    int seguimientos = 0;
     CEventosSonido* sonidos = nullptr;
     const CInterfazContextoCarrera* contexto = nullptr;
 };
@@ -140,24 +82,31 @@ protected:
     }
     void TearDown() override
     {
-        panel.reset();
+        panelPrueba.reset();
         sonidos.reset();
         EntornoSesion::TearDown();
     }
 
-    // The race started and the panel made over it, active, showing the player's team.
+    // The race started; the race HUD made the orders panel over it, active, showing the player's team.
     void empezar(int tipoEtapa = 0)
     {
         contexto = std::make_unique<sesion_prueba::ContextoConRecorrido>(contextoDosEquipos(3, tipoEtapa),
             "pistas/recta.bin");
         ASSERT_TRUE(arrancarCon());
-        hudPrueba.contexto = contexto.get();
-        hudPrueba.sonidos = sonidos.get();
-        panel = std::make_unique<CPanelEquipo>(&hudPrueba);
-        panel->setEquipoJugador(estado().getEquipoJugador());
-        panel->activar();
+        ASSERT_NE(interfaz(), nullptr);
+        panel = interfaz()->getPanelEquipo();
+        ASSERT_NE(panel, nullptr);
         frame();
     }
+    // A second panel over the test's HUD, for what the race HUD's own players keep to themselves.
+    void crearPanelPrueba()
+    {
+        hudPrueba.contexto = contexto.get();
+        hudPrueba.sonidos = sonidos.get();
+        panelPrueba = std::make_unique<CPanelEquipo>(&hudPrueba);
+        panelPrueba->setEquipoJugador(estado().getEquipoJugador());
+    }
+    CInterfazCarrera* interfaz() const { return sesion ? sesion->getInterfaz() : nullptr; }
     bool arrancarCon()
     {
         sesion = std::make_unique<CSesionCarrera>(true, true);
@@ -219,7 +168,10 @@ protected:
     void frame()
     {
         CGestorControles::instancia()->actualizar();
-        panel->dibujar();
+        if (!soloPanelPrueba)
+            panel->dibujar();
+        if (panelPrueba)
+            panelPrueba->dibujar();
     }
     // The player clicks: the control reports as it does, and the frame follows.
     void pulsarSwitch(int id)
@@ -256,8 +208,11 @@ protected:
 
     SistemaSonidoPrueba sistemaSonido;
     std::unique_ptr<CEventosSonido> sonidos;
+    CPanelEquipo* panel = nullptr;
     HudPrueba hudPrueba;
-    std::unique_ptr<CPanelEquipo> panel;
+    std::unique_ptr<CPanelEquipo> panelPrueba;
+    // Frames draw the second panel alone (the commentary's new-message flag is read once).
+    bool soloPanelPrueba = false;
 };
 
 } // namespace panel_equipo_prueba

@@ -80,7 +80,7 @@ TEST_F(PanelEquipo, WatchOrHelpWaitsForATargetAndTheCardNamesIt)
 
     // A rival picked anywhere: watch him.
     pulsarSwitch(ID_VIGILAR_AYUDAR);
-    EXPECT_TRUE(hudPrueba.pendiente);
+    EXPECT_TRUE(interfaz()->getOrdenPendiente());
     EXPECT_EQ(ciclista(r).cerebro.getOrden().tipo, NINGUNA);
     mostrar(rival(1));
     EXPECT_EQ(ciclista(r).cerebro.getOrden().tipo, VIGILAR);
@@ -93,7 +93,7 @@ TEST_F(PanelEquipo, WatchOrHelpWaitsForATargetAndTheCardNamesIt)
     // Pressed again it cancels.
     pulsarSwitch(ID_VIGILAR_AYUDAR);
     EXPECT_EQ(ciclista(r).cerebro.getOrden().tipo, NINGUNA);
-    EXPECT_FALSE(hudPrueba.pendiente);
+    EXPECT_FALSE(interfaz()->getOrdenPendiente());
 
     // A team-mate chosen in the riders list: help him; the list keeps the ordered rider's row.
     pulsarSwitch(ID_VIGILAR_AYUDAR);
@@ -110,9 +110,9 @@ TEST_F(PanelEquipo, WatchOrHelpWaitsForATargetAndTheCardNamesIt)
     pulsarSwitch(ID_VIGILAR_AYUDAR);
     pulsarSwitch(ID_VIGILAR_AYUDAR);
     pulsarSwitch(ID_VIGILAR_AYUDAR);
-    EXPECT_TRUE(hudPrueba.pendiente);
+    EXPECT_TRUE(interfaz()->getOrdenPendiente());
     pulsarSwitch(ID_ATACAR);
-    EXPECT_FALSE(hudPrueba.pendiente);
+    EXPECT_FALSE(interfaz()->getOrdenPendiente());
 }
 
 TEST_F(PanelEquipo, TheRhythmSliderSetsTheRidersTargetEffortWithinWhatTheAiAccepts)
@@ -134,11 +134,11 @@ TEST_F(PanelEquipo, TheRhythmSliderSetsTheRidersTargetEffortWithinWhatTheAiAccep
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.suspendido) + " " + std::to_string(c.valor));
         ciclista(r).cerebro.getRolObjeto()->retenido = c.suspendido;
-        hudPrueba.pendiente = true;
+        interfaz()->setOrdenPendiente(true);
         moverRitmo(c.valor);
         EXPECT_FLOAT_EQ(f.esfuerzoObjetivo, c.esperado);
         EXPECT_TRUE(ciclista(r).cerebro.getRolObjeto()->retenido);
-        EXPECT_FALSE(hudPrueba.pendiente);
+        EXPECT_FALSE(interfaz()->getOrdenPendiente());
         frame();
         EXPECT_EQ(texto(ID_RITMO_TEXTO), std::to_string(int(c.esperado)));
         EXPECT_EQ(control<Desplazador>(ID_RITMO)->getPosicion(), int(c.esperado));
@@ -357,13 +357,15 @@ TEST_F(PanelEquipo, TheOnlyGroupShowsTheMiddleOfTheChainAndNoGaps)
     // Group mode titles the group counted from the back: the only one is group 1.
     pulsarBoton(ID_SEGUIR_GRUPO);
     frame();
-    EXPECT_EQ(hudPrueba.modo, 1);
+    EXPECT_EQ(interfaz()->getModoSeguimiento(), 1);
     EXPECT_EQ(texto(ID_TITULO), "Group 1");
 }
 
 TEST_F(PanelEquipo, ANewMessageJumpsBackToTheNewestAndSoundsWhenItsTypeHasASound)
 {
     empezar();
+    crearPanelPrueba();
+    soloPanelPrueba = true;
     CMensajeria* m = estado().getMensajeria();
     ASSERT_NE(m, nullptr);
     const int r = propio(0);
@@ -378,7 +380,7 @@ TEST_F(PanelEquipo, ANewMessageJumpsBackToTheNewestAndSoundsWhenItsTypeHasASound
     ASSERT_EQ(tipos.size(), 2u);
     frame();
     pulsarBoton(ID_MENSAJE_VIEJO);
-    EXPECT_EQ(panel->getMensaje(), 1);
+    EXPECT_EQ(panelPrueba->getMensaje(), 1);
     frame();
     EXPECT_EQ(texto(ID_MENSAJE), m->getMensaje(1)->texto);
 
@@ -390,7 +392,7 @@ TEST_F(PanelEquipo, ANewMessageJumpsBackToTheNewestAndSoundsWhenItsTypeHasASound
     m->publicar(t, r);
     ASSERT_EQ(m->getMensaje(0)->tipo, t);
     frame();
-    EXPECT_EQ(panel->getMensaje(), 0);
+    EXPECT_EQ(panelPrueba->getMensaje(), 0);
     EXPECT_EQ(texto(ID_MENSAJE), m->getMensaje(0)->texto);
     ASSERT_EQ(sistemaSonido.sonidos.size(), antes + 1);
     EXPECT_EQ(sistemaSonido.ultimo()->nombre, "e" + std::to_string(t) + ".wav");
@@ -398,7 +400,7 @@ TEST_F(PanelEquipo, ANewMessageJumpsBackToTheNewestAndSoundsWhenItsTypeHasASound
     // With the time factor high the commentary is silent.
     sistemaSonido.ultimo()->sonando = false;
     sonidos->actualizar();
-    panel->setSonidos(false);
+    panelPrueba->setSonidos(false);
     m->publicar(t, r);
     frame();
     EXPECT_EQ(sistemaSonido.sonidos.size(), antes + 1);
@@ -408,7 +410,7 @@ TEST_F(PanelEquipo, AnAlertingMessageBringsTheTimeFactorBackToOne)
 {
     empezar();
     CMensajeria* m = estado().getMensajeria();
-    hudPrueba.velocidad = 16;
+    sesion->setVelocidad(16);
     int tipo = -1;
     for (int t = 0; t <= 43 && tipo < 0; ++t) {
         m->publicar(t, propio(0));
@@ -417,16 +419,17 @@ TEST_F(PanelEquipo, AnAlertingMessageBringsTheTimeFactorBackToOne)
     }
     ASSERT_GE(tipo, 0);
     frame();
-    EXPECT_EQ(hudPrueba.velocidad, 16);
+    EXPECT_EQ(sesion->getFactorTiempo(), 16);
     m->activarAviso(tipo);
     m->publicar(tipo, propio(0));
     frame();
-    EXPECT_EQ(hudPrueba.velocidad, 1);
+    EXPECT_EQ(sesion->getFactorTiempo(), 1);
 }
 
 TEST_F(PanelEquipo, TheStageOpeningSoundDependsOnTheRaceKindAndStage)
 {
     empezar();
+    crearPanelPrueba();
     struct ContextoTipo : CContextoPrueba {
         ContextoTipo(int t, int e) : CContextoPrueba(contextoDosEquipos(1)), tipo(t), etapa(e) {}
         int getTipoCarrera() const override { return tipo; }
@@ -441,7 +444,7 @@ TEST_F(PanelEquipo, TheStageOpeningSoundDependsOnTheRaceKindAndStage)
         ASSERT_TRUE(eventos.cargar("scripts/eventos_prueba.sb"));
         hudPrueba.sonidos = &eventos;
         ContextoTipo contextoTipo(c.tipo, c.etapa);
-        panel->anunciarEtapa(&contextoTipo);
+        panelPrueba->anunciarEtapa(&contextoTipo);
         EXPECT_EQ(eventos.getPendiente(), c.evento) << c.tipo << " " << c.etapa;
         hudPrueba.sonidos = sonidos.get();
     }
