@@ -167,6 +167,8 @@ void CPanelEquipo::iniciar()
         textosRol_[i + 1] = texto(roles[i]);
     textoSuspendido_ = texto("rSUS");
 
+    construirPerfil();
+
     forzarTitulo_ = true;
     mostrarPagina1(true);
     mostrarControles(kPagina2, kNumPagina2, false);
@@ -305,6 +307,7 @@ void CPanelEquipo::dibujar()
             setPagina(0);
     }
     actualizarHuecos();
+    actualizarIndicadores();
     actualizarCadena();
     actualizarComentarios();
 }

@@ -87,6 +87,10 @@ public:
     void alActivar() override;
     void alDesactivar() override;
 
+    // The profile's group indicators (icon indices of the profile control), for tests.
+    int getPrimerMarcador() const { return primerMarcador_; }
+    int getNumMarcadores() const { return numMarcadores_; }
+    float getFinPerfil() const { return finPerfil_; }
     // Kept only when it is an index of the race's team list.
     void setEquipoJugador(int equipo);
     // 1 state, 2 standings, 3 ratings; 0 hides all three.
@@ -143,6 +147,10 @@ private:
     void actualizarTitulo(bool ciclistaCambiado);
     void actualizarHuecos();
     void actualizarCadena();
+    void construirPerfil();
+    void actualizarIndicadores();
+    // The group index of the overall leader, -1 when there is none or he rides in no group.
+    int grupoDelLider() const;
     void pulsarBotonSeguimiento(int id);
     void actualizarComentarios();
     void anteriorSiguiente(int paso);
@@ -182,6 +190,11 @@ private:
     int metaTitulada_ = -1;
     bool forzarTitulo_ = true;
     int pagina_ = 1;
+    int primerMarcador_ = -1;
+    int numMarcadores_ = 0;
+    float finPerfil_ = 0.0f;
+    float origenCarretera_ = 0.0f;
+    int marcador_ = -1;
     int ultimoCiclistaPagina3_ = -1;
     // The abandon confirmation is on show (5001 and 5002): switch 1194 stays pressed until it is answered.
     bool confirmando_ = false;

@@ -236,11 +236,7 @@ void CPanelEquipo::actualizarCadena()
     const int f = hud_->grupoSeguido();
     if (f < 0 || f >= n)
         return;
-    int l = -1;
-    if (idLider_ >= 0)
-        for (int i = 0; i < e->numCiclistas() && l < 0; ++i)
-            if (const CCiclista* c = e->getCiclista(i); c && c->id == idLider_ && c->grupo)
-                l = c->grupo->numero;
+    const int l = grupoDelLider();
     const auto poner = [](CControlGrafico* g, bool visible, int pieza) {
         if (g == nullptr)
             return;

@@ -88,10 +88,11 @@ protected:
     }
 
     // The race started; the race HUD made the orders panel over it, active, showing the player's team.
-    void empezar(int tipoEtapa = 0)
+    void empezar(std::unique_ptr<sesion_prueba::ContextoConRecorrido> propio = nullptr)
     {
-        contexto = std::make_unique<sesion_prueba::ContextoConRecorrido>(contextoDosEquipos(3, tipoEtapa),
-            "pistas/recta.bin");
+        contexto = propio ? std::move(propio)
+                          : std::make_unique<sesion_prueba::ContextoConRecorrido>(contextoDosEquipos(3),
+                                "pistas/recta.bin");
         ASSERT_TRUE(arrancarCon());
         ASSERT_NE(interfaz(), nullptr);
         panel = interfaz()->getPanelEquipo();

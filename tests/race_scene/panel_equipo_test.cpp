@@ -13,6 +13,41 @@ using panel_equipo_prueba::EntornoPanelEquipo;
 
 class PanelEquipo : public EntornoPanelEquipo {};
 
+// The straight course with route events, feed zones, time checks, a stage index and an overall leader of its own.
+struct ContextoPerfil : sesion_prueba::ContextoConRecorrido {
+    struct Tramo {
+        int inicio, fin, a0, a1, tipo;
+    };
+    explicit ContextoPerfil(CContextoPrueba c) : ContextoConRecorrido(std::move(c), "pistas/recta.bin") {}
+    int numTramos() const override { return static_cast<int>(tramos.size()); }
+    int getTipoTramo(int i) const override { return tramos[std::size_t(i)].tipo; }
+    bool getKilometrosTramo(int i, int* a, int* b) const override
+    {
+        *a = tramos[std::size_t(i)].inicio;
+        *b = tramos[std::size_t(i)].fin;
+        return true;
+    }
+    bool getAlturasTramo(int i, int* a, int* b) const override
+    {
+        *a = tramos[std::size_t(i)].a0;
+        *b = tramos[std::size_t(i)].a1;
+        return true;
+    }
+    int getLongitudEtapa() const override { return longitud; }
+    int numAvituallamientos() const override { return static_cast<int>(avituallamientos.size()); }
+    int getAvituallamiento(int i) const override { return avituallamientos[std::size_t(i)]; }
+    int numCronos() const override { return static_cast<int>(cronos.size()); }
+    int getCrono(int i) const override { return cronos[std::size_t(i)]; }
+    int getEtapaActual() const override { return etapa; }
+    int getPuestoGeneral(int id) const override { return id == lider ? 0 : -1; }
+
+    std::vector<Tramo> tramos;
+    std::vector<int> avituallamientos, cronos;
+    int longitud = 20000;
+    int etapa = 0;
+    int lider = -2;
+};
+
 TEST_F(PanelEquipo, StartsWithNineEmptyRowsFilledWithThePlayersRidersAndNoRiderShown)
 {
     empezar();
@@ -447,6 +482,112 @@ TEST_F(PanelEquipo, TheStageOpeningSoundDependsOnTheRaceKindAndStage)
         panelPrueba->anunciarEtapa(&contextoTipo);
         EXPECT_EQ(eventos.getPendiente(), c.evento) << c.tipo << " " << c.etapa;
         hudPrueba.sonidos = sonidos.get();
+    }
+}
+
+} // namespace
+
+namespace {
+
+using panel_equipo_prueba::EntornoPanelEquipo;
+
+class PerfilPanelEquipo : public EntornoPanelEquipo {
+protected:
+    GrafPerfil* perfil() { return control<GrafPerfil>(panel_equipo::ID_PERFIL); }
+    const GrafPerfil::Etiqueta& etiqueta(int i) { return perfil()->getEtiquetas()[std::size_t(i)]; }
+};
+
+TEST_F(PerfilPanelEquipo, TheLimitsTakeInEveryAltitudeAndKeepTheirFloorAndCeiling)
+{
+    const struct {
+        const char* nombre;
+        std::vector<ContextoPerfil::Tramo> tramos;
+        int minimo, maximo;
+    } casos[] = {
+        {"below sea level and high", {{0, 8000, -500, 100, 1}, {8000, 20000, 100, 2600, 6}}, -500, 2620},
+        {"flat and low", {{0, 20000, 50, 60, 0}}, -300, 2500},
+        {"the finish alone is lowest", {{0, 20000, 0, -400, 0}}, -400, 2500},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto contextoPerfil = std::make_unique<ContextoPerfil>(contextoDosEquipos(3));
+        contextoPerfil->tramos = c.tramos;
+        empezar(std::move(contextoPerfil));
+        EXPECT_EQ(perfil()->getAltitudMinima(), c.minimo);
+        EXPECT_EQ(perfil()->getAltitudMaxima(), c.maximo);
+        EXPECT_EQ(perfil()->getRangoDistancia(), 20000);
+        EXPECT_EQ(panel->getFinPerfil(), 20000.0f);
+        // One point per route event and the finish.
+        EXPECT_EQ(perfil()->getPuntos().size(), c.tramos.size() + 1);
+        sesion.reset();
+        motorIA().liberar();
+    }
+}
+
+TEST_F(PerfilPanelEquipo, SmallIconsMarkClimbsSprintsFeedZonesAndTimeChecks)
+{
+    auto contextoPerfil = std::make_unique<ContextoPerfil>(contextoDosEquipos(3));
+    contextoPerfil->tramos = {{0, 5000, 100, 900, 1}, {5000, 9000, 900, 200, 4}, {9000, 12000, 200, 200, 6},
+        {12000, 20000, 200, 300, 0}};
+    contextoPerfil->avituallamientos = {7000};
+    contextoPerfil->cronos = {15000};
+    empezar(std::move(contextoPerfil));
+    // The climbs and the sprint at their ends, then the feed zone, the time check, the position indicator and the
+    // one group.
+    const struct {
+        int distancia, ancho;
+    } esperadas[] = {{5000, 9}, {9000, 9}, {12000, 9}, {7000, 9}, {15000, 9}, {0, 10}};
+    ASSERT_EQ(perfil()->getNumEtiquetas(), 7);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(etiqueta(i).distancia, esperadas[i].distancia) << i;
+        EXPECT_EQ(etiqueta(i).control->getRect().ancho, esperadas[i].ancho) << i;
+    }
+    EXPECT_EQ(panel->getPrimerMarcador(), 6);
+    EXPECT_EQ(panel->getNumMarcadores(), 1);
+}
+
+TEST_F(PerfilPanelEquipo, AGroupPastTheEndIsDrawnJustBeforeIt)
+{
+    auto contextoPerfil = std::make_unique<ContextoPerfil>(contextoDosEquipos(3));
+    contextoPerfil->tramos = {{0, 5, 0, 0, 0}};
+    empezar(std::move(contextoPerfil));
+    // Half a minute of racing takes the bunch well past 5 m.
+    for (int i = 0; i < 30; ++i)
+        motorIA().update(1000);
+    frame();
+    ASSERT_EQ(panel->getNumMarcadores(), 1);
+    EXPECT_EQ(etiqueta(panel->getPrimerMarcador()).distancia, 4);
+}
+
+TEST_F(PerfilPanelEquipo, TheLeadersGroupShowsItsOwnFrameFromTheSecondStageOnly)
+{
+    const struct {
+        const char* nombre;
+        int etapa;
+        bool conLider;
+        int marco;
+        int pieza;
+    } casos[] = {
+        {"second stage, the leader in the followed group", 1, true, 2, 2},
+        {"first stage: no leader, even for a rider whose id is 0", 0, true, 1, 1},
+        {"second stage, no leader in the race", 1, false, 1, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CContextoPrueba base = contextoDosEquipos(3);
+        base.equipos[0].ciclistas[0].id = 0;
+        auto contextoPerfil = std::make_unique<ContextoPerfil>(std::move(base));
+        contextoPerfil->tramos = {{0, 20000, 0, 0, 0}};
+        contextoPerfil->etapa = c.etapa;
+        contextoPerfil->lider = c.conLider ? 0 : -2;
+        empezar(std::move(contextoPerfil));
+        pulsarBoton(panel_equipo::ID_SEGUIR_GRUPO);
+        frame();
+        ASSERT_EQ(panel->getNumMarcadores(), 1);
+        EXPECT_EQ(etiqueta(panel->getPrimerMarcador()).estado, c.marco);
+        EXPECT_EQ(pieza(1701), c.pieza);
+        sesion.reset();
+        motorIA().liberar();
     }
 }
 
