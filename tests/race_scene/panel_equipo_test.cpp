@@ -5,6 +5,9 @@
 
 #include "panel_equipo_prueba.h"
 #include "race_ai/commentary/mensajeria.h"
+#include "race_ai/referee/vigilante_etapa.h"
+#include "race_ai/spine/bus_eventos_ia.h"
+#include "race_ai/spine/evento_ia.h"
 
 namespace {
 
@@ -589,6 +592,49 @@ TEST_F(PerfilPanelEquipo, TheLeadersGroupShowsItsOwnFrameFromTheSecondStageOnly)
         sesion.reset();
         motorIA().liberar();
     }
+}
+
+} // namespace
+
+namespace {
+
+class EventosPanelEquipo : public panel_equipo_prueba::EntornoPanelEquipo {
+protected:
+    void llegada(int meta, bool primera)
+    {
+        busEventosIA().publicar(
+            crearCompartidoIA<CEventoLlegada>(estado().getGroupManager().getGrupo(0), meta, primera));
+    }
+    int ultimaMeta() { return estado().getVigilante()->numMetas() - 1; }
+};
+
+TEST_F(EventosPanelEquipo, TheFirstArrivalTurnsTheViewToTheFrontGroupOutsideTimeTrials)
+{
+    empezar();
+    ASSERT_EQ(interfaz()->getModoSeguimiento(), SEGUIR_META);
+    // A crossing of another checkpoint, or a later arrival, changes nothing.
+    llegada(0, true);
+    llegada(ultimaMeta(), false);
+    EXPECT_EQ(interfaz()->getModoSeguimiento(), SEGUIR_META);
+    llegada(ultimaMeta(), true);
+    EXPECT_EQ(interfaz()->getModoSeguimiento(), SEGUIR_GRUPO);
+    EXPECT_EQ(CRatonCarrera::getInstancia()->getGrupo(), 0);
+
+    // The followed group's end turns the view to the finish.
+    busEventosIA().publicar(crearCompartidoIA<CEventoGrupo>(FIN_GRUPO, estado().getGroupManager().getGrupo(0)));
+    EXPECT_EQ(interfaz()->getModoSeguimiento(), SEGUIR_META);
+    EXPECT_EQ(CRatonCarrera::getInstancia()->getMetaSeleccionada(), interfaz()->numEtiquetas() - 1);
+}
+
+TEST_F(EventosPanelEquipo, InATimeTrialTheFirstArrivalLeavesTheViewAlone)
+{
+    empezar(std::make_unique<sesion_prueba::ContextoConRecorrido>(contextoDosEquipos(3, 2), "pistas/recta.bin"));
+    // The first rider starts alone.
+    for (int i = 0; i < 120 && estado().getGroupManager().numGrupos() == 0; ++i)
+        motorIA().update(1000);
+    ASSERT_GT(estado().getGroupManager().numGrupos(), 0);
+    llegada(ultimaMeta(), true);
+    EXPECT_EQ(interfaz()->getModoSeguimiento(), SEGUIR_META);
 }
 
 } // namespace
