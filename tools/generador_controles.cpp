@@ -66,6 +66,11 @@ const std::vector<IconoInterfaz> kIconos = {
     {"grupo_0", 208, 61, 6, 6, 0xFFE0E0E0, FormaIcono::disco},
     {"grupo_1", 202, 61, 6, 6, 0xFF30C0F0, FormaIcono::disco},
     {"grupo_2", 196, 61, 6, 6, 0xFFF0D020, FormaIcono::disco},
+    // The orders panel's group chain, in the same colours: piece 0 a group before or after the followed one, 1 the
+    // followed group, 2 the overall leader's.
+    {"cadena_0", 0, 200, 24, 12, 0xFFE0E0E0, FormaIcono::cuadro},
+    {"cadena_1", 24, 200, 24, 12, 0xFF30C0F0, FormaIcono::cuadro},
+    {"cadena_2", 48, 200, 24, 12, 0xFFF0D020, FormaIcono::cuadro},
 };
 
 // Difficulty runs from green (class 1) to red (class 5); the stage kinds are a flat bar, a climb and a clock-like

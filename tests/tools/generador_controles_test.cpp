@@ -217,7 +217,16 @@ TEST_F(GeneradorControles, IconsLieAtTheirRectanglesOnAClearSheet)
     EXPECT_NE(buscar("grupo_0").color, buscar("grupo_1").color);
     EXPECT_NE(buscar("grupo_1").color, buscar("grupo_2").color);
     EXPECT_NE(buscar("grupo_0").color, buscar("grupo_2").color);
-    EXPECT_EQ(iconosInterfaz().size(), 20u);
+    // The orders panel's chain cuts three 24 x 12 pieces side by side at v 200.
+    for (int i = 0; i < 3; ++i) {
+        const IconoInterfaz& pieza = buscar(("cadena_" + std::to_string(i)).c_str());
+        EXPECT_EQ(pieza.x, 24 * i);
+        EXPECT_EQ(pieza.y, 200);
+        EXPECT_EQ(pieza.ancho, 24);
+        EXPECT_EQ(pieza.alto, 12);
+    }
+    EXPECT_NE(buscar("cadena_1").color, buscar("cadena_2").color);
+    EXPECT_EQ(iconosInterfaz().size(), 23u);
 }
 
 TEST_F(GeneradorControles, TheGradientRunsFromSkyToGrassAndThePictureIsOpaque)
