@@ -10,10 +10,10 @@
 #include "race_ai/spine/evento_ia.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/road/grupo.h"
-#include "race_ai/spine/interfaz_contexto_carrera.h"
 #include "race_ai/spine/tabla_recorrido.h"
 #include "race_ai/formations/tacticas.h"
 #include "race_ai/spine/tipos_carrera.h"
+#include "race_ai/referee/vigilante_etapa.h"
 
 namespace {
 constexpr const char* CLAVE_TIEMPO_RECALCULO = "re_tiempo_recalculo";
@@ -68,11 +68,12 @@ bool GCompRetrasarse::colocar()
     ultimoCalculo = tickComportamientos();
     if (miembros.empty() || !grupo)
         return false;
-    // On a climb, and all day in the mountains, the riders already behind go without waiting for those still making
-    // their way back: riders keep cracking there, and waiting for every last one would hold the move to the summit.
+    // On a climb, and all day on a road with climbs whatever the stage is called, the riders already behind go
+    // without waiting for those still making their way back: riders keep cracking there, and waiting for every last
+    // one would hold the move to the summit.
     const CEstadoCarrera* carrera = CEstadoCarrera::getInstanciaActual();
-    const CInterfazContextoCarrera* contexto = carrera ? carrera->getContexto() : nullptr;
-    const bool montania = contexto && contexto->getTipoEtapa() == static_cast<int>(TipoEtapa::MONTANA);
+    const CVigilanteEtapa* vigilante = carrera ? carrera->getVigilante() : nullptr;
+    const bool montania = vigilante && vigilante->tienePuertos();
     const bool subiendo = grupo->pendiente() >= PENDIENTE_SIN_ESPERA;
     if (sinColocar != 0 && !subiendo && !montania)
         return false;

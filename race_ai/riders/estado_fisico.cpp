@@ -13,6 +13,7 @@
 #include "race_ai/spine/interfaz_contexto_carrera.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "race_ai/commentary/mensajeria.h"
+#include "race_ai/referee/vigilante_etapa.h"
 
 namespace {
 constexpr const char* CLAVE_ENERGIA_X_TICK = "fc_energia_x_tick";
@@ -275,9 +276,10 @@ TEntornoFisico CEstadoFisico::entorno() const
         e.velocidadGrupo = g->velocidad();
         const CTablaRecorrido& t = carrera->getTabla();
         e.kmRestantes = truncarSaturado(static_cast<float>(t.totalPuntos() - t.puntoAbsoluto(g->POS)) * KM_POR_PUNTO);
-        // Where he stands in the race counts only on a mountain stage, the one that takes riders to the floor.
-        const CInterfazContextoCarrera* contexto = carrera->getContexto();
-        if (!contexto || contexto->getTipoEtapa() != static_cast<int>(TipoEtapa::MONTANA))
+        // Where he stands in the race counts only on a road with climbs, the one that takes riders to the floor,
+        // whatever kind of stage it is told to be.
+        const CVigilanteEtapa* vigilante = carrera->getVigilante();
+        if (!vigilante || !vigilante->tienePuertos())
             return e;
         // The groups run from the rearmost to the leading one.
         bool lider = true;
@@ -428,7 +430,7 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e)
 }
 
 // Minutes behind the race's head with a score of riders ahead on the road (the race says where he stands on a
-// mountain stage only), a rider has nothing left to ride for but the finish and, as a real gruppetto does, rides to
+// road with climbs only), a rider has nothing left to ride for but the finish and, as a real gruppetto does, rides to
 // reach it: the pace he offers his group is one his energy above the floor and a reserve pays for at that effort to
 // the line (at a gruppetto's speed), instead of riding himself to the floor and abandoning far from it. Against the
 // clock every rider rides his own race.

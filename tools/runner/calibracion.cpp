@@ -196,6 +196,8 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>
     m.acompanadoMax = realismo.acompanadoMaximo;
     m.ruedaMax = realismo.ruedaMaxima;
     m.fraccionAcompanado = realismo.fraccionAcompanado;
+    m.estiramientoCima = realismo.estiramientoCimaMedio;
+    m.estiramientoCimaMin = realismo.estiramientoCimaMinimo;
     m.terminada = inf.terminada;
     if (inf.pasoViolacion >= 0)
         m.invarianteRoto = textoFormato("invariant broken at step %d: %s", inf.pasoViolacion, inf.violacion.c_str());
@@ -220,9 +222,20 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>
     m.kmh = caso.km * 3600.0 / (ll.front().tiempo / 1000.0);
 
     std::map<int, int> valor;
+    const TCorredorCampo* ganador = nullptr;
     for (const TEquipoCampo& e : campo)
-        for (const TCorredorCampo& c : e.corredores)
+        for (const TCorredorCampo& c : e.corredores) {
             valor[c.id] = valorTerreno(c, caso.perfil);
+            if (c.id == ll.front().idCiclista)
+                ganador = &c;
+        }
+    if (ganador) {
+        m.rolGanador = ganador->rol;
+        m.rangoSprintGanador = 1;
+        for (const TEquipoCampo& e : campo)
+            for (const TCorredorCampo& c : e.corredores)
+                m.rangoSprintGanador += c.sprint > ganador->sprint ? 1 : 0;
+    }
     const int delGanador = valor[ll.front().idCiclista];
     m.rangoGanador = 1;
     for (const auto& [id, v] : valor)
@@ -510,7 +523,7 @@ void escribirCabeceraCalibracion(const TCasoCalibracion& c, std::ostream& salida
 {
     salida << textoFormato("CASE %s %d KM, %d SEEDS\n", c.nombre.c_str(), c.km, c.semillas);
     salida << "   seed   km/h   rank  group%  groups   tenth     break caught  aband%   energy  us/step worst"
-              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught  same^  ten-gap\n";
+              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught  same^  ten-gap  top-x  top-x_ who spr\n";
 }
 
 void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
@@ -526,7 +539,17 @@ void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
             m.fugaCazadaKm < 0 ? "no" : textoFormato("%.0f", m.fugaCazadaKm).c_str());
     else
         salida << "     -      -     -      -";
-    salida << textoFormato(" %6.1f %8.1f\n", m.mismoTiempoMax, m.huecoDiezMin);
+    salida << textoFormato(" %6.1f %8.1f", m.mismoTiempoMax, m.huecoDiezMin);
+    // Over the summits: how much the groups lengthen as they cross, on the mean and the least.
+    if (m.estiramientoCima > 0)
+        salida << textoFormato(" %6.2f %7.2f", m.estiramientoCima, m.estiramientoCimaMin);
+    else
+        salida << "      -       -";
+    // The winner's role (leader, domestique, free rider, sprinter, climber, intermediate sprints) and his rank by
+    // sprint rating.
+    constexpr const char* ROLES = "LDFSCI";
+    salida << "   " << (m.rolGanador >= 0 && m.rolGanador <= 5 ? ROLES[m.rolGanador] : '-')
+           << textoFormato(" %3d\n", m.rangoSprintGanador);
 }
 
 void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)

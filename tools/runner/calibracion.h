@@ -59,6 +59,8 @@ struct TMedidaEtapa {
     std::string invarianteRoto; // the first invariant a step broke, with the step; empty: every one held
     double kmh = 0;                  // the winner's average speed
     int rangoGanador = 0;            // 1 = the best of the field on the case's terrain
+    int rolGanador = -1;             // the winner's context role code (0 leader, 1 domestique, ... 5)
+    int rangoSprintGanador = 0;      // the winner's rank in the field by sprint rating, whatever the case
     double fraccionGrupoGanador = 0; // finishers sharing the winner's time
     int grupos = 0;                  // time groups at the finish (a gap of a second or more opens a new one)
     double decimo = 0;               // seconds between the winner and the tenth
@@ -87,6 +89,10 @@ struct TMedidaEtapa {
     // given one time (a road race's time group joins only riders within a second of the rider ahead).
     double mismoTiempoMax = 0;
     double huecoDiezMin = 0; // seconds: the smallest gap between two riders next to each other in the first ten
+    // Over the summits of categorised climbs, each group of 20 or more: its riders' spread on the road as the last
+    // crossed, against their spread as the first crossed (1: over the top as a block); the mean and the least, 0
+    // without a summit measured.
+    double estiramientoCima = 0, estiramientoCimaMin = 0;
     std::vector<std::string> contradicciones; // commentary that the race contradicts (revisor_comentario.h)
 };
 

@@ -8,8 +8,10 @@
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/road/group_manager.h"
 #include "race_ai/road/grupo.h"
+#include "race_ai/referee/vigilante_etapa.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/tabla_recorrido.h"
+#include "race_ai/spine/tipos_carrera.h"
 
 namespace {
 constexpr double METROS_PUNTO = 0.5;
@@ -97,6 +99,89 @@ void CObservadorRealismo::observar(CEstadoCarrera& e, int paso)
     }
     if (medir)
         medirRuedas();
+    medirCimas(e);
+}
+
+void CObservadorRealismo::medirCimas(CEstadoCarrera& e)
+{
+    if (!cimasLeidas_) {
+        const CVigilanteEtapa* v = e.getVigilante();
+        if (!v)
+            return;
+        cimasLeidas_ = true;
+        // A summit finish is left out: its riders leave their groups as they cross.
+        int llegada = e.getTabla().totalPuntos();
+        for (int i = 0; i < v->numMetas(); ++i)
+            if (v->getMeta(i).tipo == LLEGADA)
+                llegada = std::min(llegada, v->getMeta(i).punto);
+        for (int i = 0; i < v->numMetas(); ++i)
+            if (v->getMeta(i).tipo >= PUERTO_CATEGORIA_ESPECIAL && v->getMeta(i).tipo <= PUERTO_DE_CUARTA &&
+                v->getMeta(i).punto < llegada)
+                cimas_.push_back({static_cast<double>(v->getMeta(i).punto), {}});
+    }
+    if (cimas_.empty())
+        return;
+    const size_t n = punto_.size();
+    // A big group whose head is over a summit and whose tail is not yet: its riders are measured from now on.
+    const CGroupManager& gm = e.getGroupManager();
+    const size_t grupos = static_cast<size_t>(gm.numGrupos());
+    for (TCima& cima : cimas_) {
+        cima.contado.resize(n, 0);
+        grupoDelante_.assign(grupos, -1.0);
+        grupoDetras_.assign(grupos, 1e300);
+        grupoNuevo_.assign(grupos, 0);
+        bool alguno = false;
+        for (size_t i = 0; i < n; ++i) {
+            const CCiclista* c = e.getCiclista(static_cast<int>(i));
+            if (!c || !c->grupo || gm.getGrupo(c->grupo->numero) != c->grupo)
+                continue;
+            const auto k = static_cast<size_t>(c->grupo->numero);
+            grupoDelante_[k] = std::max(grupoDelante_[k], punto_[i]);
+            grupoDetras_[k] = std::min(grupoDetras_[k], punto_[i]);
+            grupoNuevo_[k] = grupoNuevo_[k] || !cima.contado[i];
+            alguno = alguno || punto_[i] >= cima.punto;
+        }
+        if (!alguno)
+            continue;
+        for (size_t k = 0; k < grupos; ++k) {
+            const CGrupo* g = gm.getGrupo(static_cast<int>(k));
+            if (!g || static_cast<int>(g->miembros.size()) < GRUPO_CIMA_MIN || !grupoNuevo_[k] ||
+                grupoDelante_[k] < cima.punto || grupoDetras_[k] >= cima.punto)
+                continue;
+            TPasoCima p{cima.punto, {}, grupoDelante_[k] - grupoDetras_[k]};
+            for (size_t i = 0; i < n; ++i) {
+                const CCiclista* c = e.getCiclista(static_cast<int>(i));
+                if (c && c->grupo == g) {
+                    cima.contado[i] = 1;
+                    p.ciclistas.push_back(static_cast<int>(i));
+                }
+            }
+            pasosCima_.push_back(std::move(p));
+        }
+    }
+    // A group measured is done when the last of its riders still racing has crossed.
+    std::erase_if(pasosCima_, [&](const TPasoCima& p) {
+        double delante = -1.0, detras = 1e300;
+        for (int i : p.ciclistas) {
+            const double x = punto_[static_cast<size_t>(i)];
+            if (x < 0.0)
+                continue;
+            delante = std::max(delante, x);
+            detras = std::min(detras, x);
+        }
+        if (delante < 0.0)
+            return true;
+        if (detras < p.punto)
+            return false;
+        if (p.largoInicial > 0.0) {
+            const double r = (delante - detras) / p.largoInicial;
+            estiramientoSuma_ += r;
+            ++cimasMedidas;
+            estiramientoCimaMedio = estiramientoSuma_ / cimasMedidas;
+            estiramientoCimaMinimo = cimasMedidas == 1 ? r : std::min(estiramientoCimaMinimo, r);
+        }
+        return true;
+    });
 }
 
 void CObservadorRealismo::medirRuedas()

@@ -46,8 +46,19 @@ public:
     double puntoLlegada = -1.0;
     std::map<int, double> cruces;
 
+    // Over a climb's summit: each group of GRUPO_CIMA_MIN riders or more whose head has crossed it while its tail
+    // has not, and how far its riders are spread on the road when the last of them crosses, against their spread as
+    // the first crossed. A group that crosses as a block keeps 1; one that strings out over the top, its head already
+    // speeding down while its tail still climbs, lengthens. The climbs are the stage watcher's categorised ones
+    // short of the finish.
+    static constexpr int GRUPO_CIMA_MIN = 20;
+    int cimasMedidas = 0;
+    double estiramientoCimaMedio = 0.0; // the mean of those ratios (0: no summit measured)
+    double estiramientoCimaMinimo = 0.0;
+
 private:
     void medirRuedas();
+    void medirCimas(CEstadoCarrera& e);
 
     std::vector<double> punto_;   // each rider's road point at the last step; negative: not in a group
     std::vector<double> muestra_; // his road point PASOS_VELOCIDAD steps ago; negative: none
@@ -59,6 +70,21 @@ private:
         int numero;
     };
     std::vector<TSitio> sitios_; // riders on the road this second, by road point
+    struct TCima {
+        double punto;
+        std::vector<char> contado; // by rider number: already in a group measured over this summit
+    };
+    struct TPasoCima {
+        double punto;               // the summit's road point
+        std::vector<int> ciclistas; // rider numbers of the group as its head crossed
+        double largoInicial;        // their spread on the road (points) then
+    };
+    std::vector<TCima> cimas_;
+    std::vector<TPasoCima> pasosCima_; // groups whose head has crossed a summit and whose tail has not yet
+    std::vector<double> grupoDelante_, grupoDetras_; // by group number, this step: its riders' road points
+    std::vector<char> grupoNuevo_;
+    bool cimasLeidas_ = false;
+    double estiramientoSuma_ = 0.0;
     long long pasosEnGrupo_ = 0, pasosAcompanado_ = 0;
     double bajadaSuma_ = 0.0;
     int bajadaPasos_ = 0;

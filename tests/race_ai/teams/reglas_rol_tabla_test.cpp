@@ -209,6 +209,32 @@ TEST_F(ReglasPorSituacionTest, LaReglaQueCadaPapelPoneEnVigor)
     }
 }
 
+// Where a rider stands in the race (how long behind its head, how many riders ahead of him on the road), which a
+// rider far back paces himself by, is read on a road with a categorised climb whatever kind of stage it is told to
+// be, and on a road without one never. The team rides 10 km behind a break of three at 36 km/h: 1000 s.
+TEST_F(ReglasPorSituacionTest, DondeVaElCorredorSeLeeEnLaCarreteraNoEnElTipoDeEtapa)
+{
+    const CRecorridoPrueba sinPuertos(
+        std::vector<int>(25, PUNTOS_TRAMO), {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {LLEGADA, PUNTO_LLEGADA}});
+    struct TCaso {
+        const char* nombre;
+        bool puertos;
+        int etapa;
+    };
+    const TCaso casos[] = {{"a climb, told flat", true, 0}, {"a climb, told mountain", true, 1},
+        {"no climb, told flat", false, 0}, {"no climb, told mountain", false, 1}};
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        recorrido_ = c.puertos ? recorrido() : sinPuertos;
+        preparar({c.nombre, c.etapa, 100000, CP_PELOTON, CON_EL_GRUPO, 50, -1, false, 0.0f, false, {}});
+        if (HasFatalFailure())
+            return;
+        const TEntornoFisico e = ciclista(1)->getEstadoFisico().entorno();
+        EXPECT_EQ(e.ciclistasDelante, c.puertos ? 3 : 0);
+        EXPECT_NEAR(e.segundosTrasCabeza, c.puertos ? 1000.0f : 0.0f, 1.0f);
+    }
+}
+
 // A flat stage's bunch rides easy while the break ahead of it keeps within the gap it allows, at 115 km to go the
 // most (3600 ticks), and a lone rider up the road waits for a small group a minute or less behind him. The
 // situations' bunch of nine counts as big enough here.
