@@ -131,7 +131,7 @@ CPanelEtapa::~CPanelEtapa()
     if (CGestorControles* gui = CGestorControles::instancia()) {
         for (int id : {kPerfil, kTitulo, kAvisoAtaques, kAvisoFusiones})
             gui->quitarEscucha(kGrupo, id, this);
-        gui->destruirControlesGrupo(kGrupo);
+        gui->destruirGrupo(kGrupo);
     }
 }
 

@@ -83,7 +83,7 @@ CPanelInformacion::~CPanelInformacion()
     if (CGestorControles* gui = CGestorControles::instancia()) {
         for (int id : {kTitulo, kSubtitulo, kTexto, kMarco, kLista})
             gui->quitarEscucha(kGrupo, id, this);
-        gui->destruirControlesGrupo(kGrupo);
+        gui->destruirGrupo(kGrupo);
     }
 }
 

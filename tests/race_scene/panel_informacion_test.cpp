@@ -235,3 +235,37 @@ TEST_F(PanelInformacionTest, TheShownRidersGroupIsListedAndARowClickFollowsThatR
     EXPECT_EQ(subtitulo(), " -- ");
     EXPECT_EQ(lista()->getNumFilas(), 0);
 }
+
+TEST_F(PanelInformacionTest, ClicksOnTheScreenShowTheListAndFollowTheRiderOfARow)
+{
+    ASSERT_TRUE(arrancar());
+    CPanelInformacion panel(&hud);
+    panel.activar();
+    hud.modo = CSeleccionHud::kModoCiclista;
+    hud.mostrado = 1;
+    std::uint32_t ms = 0;
+    const auto paso = [&](int x, int y, bool boton) {
+        plataforma::fijarRelojManual(ms += 20);
+        raton(x, y, boton);
+        gui->actualizar();
+        gui->dibujar();
+        panel.dibujar();
+    };
+    const auto clic = [&](int x, int y) {
+        for (bool boton : {false, true, false, false})
+            paso(x, y, boton);
+    };
+    const RectControl boton = control(6, CPanelInformacion::kBotonLista)->getRect();
+    clic(boton.izquierda + boton.ancho / 2, boton.superior + boton.alto / 2);
+    EXPECT_FALSE(panel.getListaOculta());
+    EXPECT_FALSE(control(6, CPanelInformacion::kMarco)->getOculto());
+    ASSERT_EQ(lista()->getNumFilas(), 2);
+
+    const RectControl r = lista()->getRect();
+    clic(r.izquierda + 40, r.superior + 3);
+    const int primero = lista()->getValor(0, 1);
+    ASSERT_FALSE(hud.llamadas.empty());
+    EXPECT_EQ(hud.llamadas.front(), "elegirCiclista " + std::to_string(primero));
+    EXPECT_EQ(hud.mostrado, primero);
+    EXPECT_EQ(titulo(), estado().getCiclista(primero)->nombre);
+}
