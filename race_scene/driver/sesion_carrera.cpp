@@ -16,10 +16,12 @@
 #include "race_scene/cameras/gestor_camaras.h"
 #include "season/lectura_script.h"
 #include "race_scene/course/recorrido_ia.h"
-#include "race_scene/provisionales.h"
+#include "race_scene/hud/interfaz_carrera.h"
 #include "race_scene/riders/gestor_ciclistas3d.h"
 #include "race_scene/riders/raton_carrera.h"
 #include "race_scene/scenery/dibujo_recorrido.h"
+#include "race_scene/sound/eventos_sonido.h"
+#include "race_scene/sound/musica_carrera.h"
 
 namespace {
 
@@ -186,15 +188,14 @@ bool CSesionCarrera::iniciar(const char* carpetaInstalacion, const CInterfazCont
         return parar(12, "EL RECORRIDO " + contexto->getSimulador() + " NO TIENE EXTENSION");
     camaras->setFicheroSegmentos(segmentos.c_str());
     camaras->cargarSegmentos();
-    // The race opens on the leading group, as the HUD's camera buttons would choose it.
-    camaras->setControlador(kControladorGrupo, 0);
-    escuchaCamaras_ = std::make_unique<CEscuchaCamaras>();
-    escuchaCamaras_->activo = 1;
     CRatonCarrera::getInstancia();
-    interfaz_ = std::make_unique<CInterfazCarreraProvisional>(this, contexto);
+    interfaz_ = std::make_unique<CInterfazCarrera>(this, contexto);
     interfaz_->activo = 1;
     activa_ = true;
-    interfaz_->setSonidosActivos(comentarios_);
+    if (CEventosSonido* eventos = interfaz_->getEventos())
+        eventos->setActivo(comentarios_);
+    if (CMusicaCarrera* musica = interfaz_->getMusica())
+        musica->setActiva(musica_);
     interfaz_->anunciarCarrera();
     return true;
 }
@@ -227,6 +228,8 @@ void CSesionCarrera::update(std::uint32_t ms)
         if (g_recorrido)
             g_recorrido->update(camara);
     }
+    if (interfaz_ && interfaz_->getMusica() != nullptr)
+        interfaz_->getMusica()->update();
     const CEstadoCarrera* estado = motorIA().getEstado();
     if (estado != nullptr && estado->haTerminado()) {
         terminada_ = true;
@@ -317,7 +320,6 @@ void CSesionCarrera::setPausa(bool pausa)
 void CSesionCarrera::finalizar()
 {
     interfaz_.reset();
-    escuchaCamaras_.reset();
     if (CGestorEntrada* g = getGestorEntrada())
         g->crearMusica();
     CGestorCamaras::liberar();

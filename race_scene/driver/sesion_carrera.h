@@ -15,8 +15,7 @@ class CCamaraCarrera;
 class CCamaraBase;
 class CFichero;
 class CDibujoRecorrido;
-class CEscuchaCamaras;
-class CInterfazCarreraProvisional;
+class CInterfazCarrera;
 
 // The race's 3D course with the resources it was read with and its draw pass.
 class CRecorridoCarrera {
@@ -85,7 +84,7 @@ public:
     bool getPausada() const { return pausada_; }
     bool getModoRapido() const { return modoRapido_; }
     int getFactorTiempo() const { return factorTiempo_; }
-    CInterfazCarreraProvisional* getInterfaz() const { return interfaz_.get(); }
+    CInterfazCarrera* getInterfaz() const { return interfaz_.get(); }
 
     // The camera segment file of a course: everything from the name's last "." (wherever it stands) replaced by
     // ".seg"; false for a name without ".".
@@ -103,9 +102,7 @@ private:
     bool musica_;
     bool comentarios_;
     bool modoRapido_ = false;
-    std::unique_ptr<CInterfazCarreraProvisional> interfaz_;
-    // The camera keys and mouse; the race HUD's to make once it exists.
-    std::unique_ptr<CEscuchaCamaras> escuchaCamaras_;
+    std::unique_ptr<CInterfazCarrera> interfaz_;
     bool terminada_ = false;
     bool abortada_ = false;
     int factorTiempo_ = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <string>
 
 #include "core/tabla_textos.h"
@@ -113,6 +114,16 @@ float construirPerfilEtapa(GrafPerfil& perfil, const CInterfazContextoCarrera& c
         agregarIcono(perfil, iconos.fichero, iconos.crono, contexto.getCrono(i));
     perfil.setEscalas(longitud, minima, maxima);
     return finPerfil;
+}
+
+CPanelEtapa::CPanelEtapa(CInterfazCarrera* hud, const CInterfazContextoCarrera* contexto)
+    : CPanelEtapa(crearSeleccionHud(hud, contexto))
+{
+}
+
+CPanelEtapa::CPanelEtapa(std::unique_ptr<CSeleccionHud> propia) : CPanelEtapa(propia.get())
+{
+    propia_ = std::move(propia);
 }
 
 CPanelEtapa::CPanelEtapa(CSeleccionHud* hud) : hud_(hud)

@@ -3,11 +3,14 @@
 // climb, intermediate sprint, feed zone and time check, an indicator per group of the race and one for what the
 // cameras follow. Shown while the race is paused or in fast mode. Two switches make attack and group-join messages
 // alert the player. It works on control group 8 of the race's GUI script.
+#include <memory>
+
 #include "frame/tarea_interfaz.h"
 #include "gui/evento_control.h"
 
 class CControl;
 class CEstadoCarrera;
+class CInterfazCarrera;
 class CInterfazContextoCarrera;
 class CSeleccionHud;
 class GrafPerfil;
@@ -53,6 +56,8 @@ public:
     static constexpr const char* kFuenteEtiquetas = "ocr10.dat";
 
     explicit CPanelEtapa(CSeleccionHud* hud);
+    // The race HUD's panel: it asks the HUD itself.
+    CPanelEtapa(CInterfazCarrera* hud, const CInterfazContextoCarrera* contexto);
     ~CPanelEtapa() override;
 
     // The two alert switches.
@@ -76,6 +81,8 @@ public:
     int getNumMarcadores() const { return numMarcadores_; }
 
 private:
+    CPanelEtapa(std::unique_ptr<CSeleccionHud> propia);
+
     void construirTitulo(const CInterfazContextoCarrera& contexto);
     void marcadoresGrupos(CEstadoCarrera& estado);
 
@@ -92,4 +99,6 @@ private:
     int numMarcadores_ = 0;
     // Where the followed group was drawn last; the position indicator stays there while no group is followed.
     float posicionSeguido_ = 0.0f;
+    // The HUD interface this panel made for itself, when built by the HUD.
+    std::unique_ptr<CSeleccionHud> propia_;
 };

@@ -1,6 +1,7 @@
 #include "race_scene/hud/panel_informacion.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "core/tabla_textos.h"
 #include "gui/control_grafico.h"
@@ -63,6 +64,16 @@ int puestoMostrado(int puesto)
 } // namespace panel_informacion
 
 using namespace panel_informacion;
+
+CPanelInformacion::CPanelInformacion(CInterfazCarrera* hud, const CInterfazContextoCarrera* contexto)
+    : CPanelInformacion(crearSeleccionHud(hud, contexto))
+{
+}
+
+CPanelInformacion::CPanelInformacion(std::unique_ptr<CSeleccionHud> propia) : CPanelInformacion(propia.get())
+{
+    propia_ = std::move(propia);
+}
 
 CPanelInformacion::CPanelInformacion(CSeleccionHud* hud) : hud_(hud), seleccion_(CRatonCarrera::getInstancia())
 {

@@ -3,6 +3,7 @@
 // standings and the riders of his group), the followed group (number, speed, riders, distance to go, gradient) or
 // the selected checkpoint (place, label, riders passed and their times), by the HUD's follow mode. It works on
 // control group 6 of the race's GUI script; the key '2' toggles it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 class CControl;
 class CEstadoCarrera;
 class CGrupo;
+class CInterfazCarrera;
+class CInterfazContextoCarrera;
 class CRatonCarrera;
 class CSeleccionHud;
 class Multilista;
@@ -28,6 +31,8 @@ public:
 
     // The list frame starts hidden.
     explicit CPanelInformacion(CSeleccionHud* hud);
+    // The race HUD's panel: it asks the HUD itself.
+    CPanelInformacion(CInterfazCarrera* hud, const CInterfazContextoCarrera* contexto);
     ~CPanelInformacion() override;
 
     // The list button and a row click.
@@ -51,6 +56,8 @@ public:
     int getGrupoListado() const { return grupoListado_; }
 
 private:
+    CPanelInformacion(std::unique_ptr<CSeleccionHud> propia);
+
     void lecturaCiclista(CEstadoCarrera* estado);
     void lecturaGrupo(CEstadoCarrera* estado);
     void lecturaMeta(CEstadoCarrera* estado);
@@ -81,4 +88,6 @@ private:
     int pasos_ = -1;
     // By the group's id: a group that merges away is freed, and its id is never reused within a race.
     int grupoListado_ = -1;
+    // The HUD interface this panel made for itself, when built by the HUD.
+    std::unique_ptr<CSeleccionHud> propia_;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // What the information and stage panels ask of the race HUD that owns them: the follow mode, the rider shown, the
 // group followed, the checkpoint label table and the race context. The HUD answers it; tests answer it alone.
+#include <memory>
 #include <string>
 
+class CInterfazCarrera;
 class CInterfazContextoCarrera;
 
 // One entry of the HUD's checkpoint label table; empty texts where the entry has no name or no label.
@@ -37,3 +39,6 @@ public:
     virtual bool getEtiqueta(int i, TDatosEtiqueta& etiqueta) const = 0;
     virtual const CInterfazContextoCarrera* getContexto() const = 0;
 };
+
+// The race HUD itself behind that interface (the context given is the race's).
+std::unique_ptr<CSeleccionHud> crearSeleccionHud(CInterfazCarrera* hud, const CInterfazContextoCarrera* contexto);

@@ -16,7 +16,7 @@
 #include "race_ai/spine/tipos_carrera.h"
 #include "race_scene/cameras/gestor_camaras.h"
 #include "race_scene/driver/sesion_carrera.h"
-#include "race_scene/provisionales.h"
+#include "race_scene/hud/interfaz_carrera.h"
 #include "contenido_ciclistas_prueba.h"
 #include "engine/modelo_animado3d.h"
 #include "race_scene/riders/biblioteca_animaciones.h"
@@ -54,11 +54,11 @@ protected:
         conectarServicioGui();
         ASSERT_TRUE(crearGestorEntrada());
         CMotorIA::fijarSemillas(1234, 5678);
-        CInterfazCarreraProvisional::setObservador([this](const std::string& l) { hud.push_back(l); });
+        CInterfazCarrera::setObservador([this](const std::string& l) { hud.push_back(l); });
     }
     void TearDown() override
     {
-        CInterfazCarreraProvisional::setObservador(nullptr);
+        CInterfazCarrera::setObservador(nullptr);
         sesion.reset();
         motorIA().liberar();
         CBibliotecaAnimaciones::getInstancia().liberar();

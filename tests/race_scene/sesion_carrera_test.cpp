@@ -12,6 +12,8 @@
 #include "race_ai/spine/resultado_etapa.h"
 #include "race_scene/course/recorrido_ia.h"
 #include "race_scene/riders/raton_carrera.h"
+#include "race_scene/sound/eventos_sonido.h"
+#include "race_scene/sound/musica_carrera.h"
 #include "sesion_carrera_prueba.h"
 
 namespace {
@@ -297,7 +299,12 @@ TEST_F(SesionCarreraTest, StartUpShowsEachLoadingTextOnItsOwnFrame)
     ASSERT_TRUE(arrancar("pistas/recta.bin", false));
     finalizarFrame();
     EXPECT_TRUE(sesion->getActiva());
-    EXPECT_EQ(hud, (std::vector<std::string>{"setSonidosActivos 0", "anunciarCarrera"}));
+    // The wishes go to the players themselves: commentary off here, music on.
+    EXPECT_EQ(hud, (std::vector<std::string>{"anunciarCarrera"}));
+    ASSERT_NE(sesion->getInterfaz()->getEventos(), nullptr);
+    EXPECT_FALSE(sesion->getInterfaz()->getEventos()->getActivo());
+    ASSERT_NE(sesion->getInterfaz()->getMusica(), nullptr);
+    EXPECT_TRUE(sesion->getInterfaz()->getMusica()->getActiva());
 
     // The frames the recorder saw: from each iniciarEscena to its presentar, the draws of screen text in it.
     std::vector<int> textos; // vertices of screen text per presented frame
@@ -411,11 +418,16 @@ TEST_F(SesionCarreraTest, TheSceneIsDrawnThroughTheCameraOverTheRace)
 }
 
 // A whole race with the factor changed every few frames from 1 to 32: every frame the current camera has a subject,
-// stands within 50 m of it and holds no bad number; the race opens on a group and ends on the last checkpoint.
+// stands within 50 m of it and holds no bad number; the race opens on the start, follows a group when the player
+// asks, and ends on the last checkpoint.
 TEST_F(SesionCarreraTest, TheCameraKeepsItsSubjectThroughAWholeRaceAtAnyFactor)
 {
     ASSERT_TRUE(arrancar());
     CGestorCamaras* g = CGestorCamaras::getInstancia();
+    ASSERT_EQ(g->getSeguimiento(g->getActual())->getControlador()->getTipo(), kControladorMeta);
+    ASSERT_EQ(g->getSeguimiento(g->getActual())->getControlador()->getValor(), 0);
+    // The player turns to the groups: the leading one is followed.
+    sesion->getInterfaz()->setModoSeguimiento(SEGUIR_GRUPO);
     ASSERT_EQ(g->getSeguimiento(g->getActual())->getControlador()->getTipo(), kControladorGrupo);
     const int factores[] = {1, 2, 4, 8, 15, 16, 32, 3};
     int frames = 0;
