@@ -11,6 +11,7 @@
 #include "race_scene/cameras/controladores_camara.h"
 #include "race_scene/cameras/gestor_camaras.h"
 #include "race_scene/driver/sesion_carrera.h"
+#include "race_scene/hud/panel_depuracion.h"
 #include "race_scene/hud/panel_equipo.h"
 #include "race_scene/hud/panel_etapa.h"
 #include "race_scene/hud/panel_informacion.h"
@@ -40,9 +41,11 @@ CInterfazCarrera::CInterfazCarrera(CSesionCarrera* sesion, const CInterfazContex
     informacion_ = std::make_unique<CPanelInformacion>(this, contexto);
     tiempo_ = std::make_unique<CPanelTiempo>(this);
     camaras_ = std::make_unique<CEscuchaCamaras>();
+    depuracion_ = std::make_unique<CPanelDepuracion>(seleccion_);
     etapa_ = std::make_unique<CPanelEtapa>(this, contexto);
 
     equipo_->activar();
+    depuracion_->desactivar();
     informacion_->activar();
     tiempo_->activar();
     camaras_->activo = 1;
@@ -81,6 +84,7 @@ CInterfazCarrera::CInterfazCarrera(CSesionCarrera* sesion, const CInterfazContex
 CInterfazCarrera::~CInterfazCarrera()
 {
     etiquetas_.clear();
+    depuracion_.reset();
     informacion_.reset();
     tiempo_.reset();
     camaras_.reset();
@@ -107,7 +111,8 @@ void CInterfazCarrera::anotar(const std::string& llamada) const
 
 std::vector<int> CInterfazCarrera::gruposInterfaz()
 {
-    return {1, CPanelEquipo::kGrupo, CPanelInformacion::kGrupo, CPanelEtapa::kGrupo, CPanelTiempo::kGrupo};
+    return {CPanelDepuracion::kGrupoControles, CPanelEquipo::kGrupo, CPanelInformacion::kGrupo, CPanelEtapa::kGrupo,
+        CPanelTiempo::kGrupo};
 }
 
 std::vector<TEtiquetaMeta> CInterfazCarrera::construirEtiquetas(const std::vector<TMetaRecorrido>& metas,
@@ -188,9 +193,8 @@ void CInterfazCarrera::procesarEntrada(CClienteEntrada* cliente)
         equipo_->alternar();
     if (entrada->teclaPulsada(cliente, kTeclaPanelInformacion) && informacion_)
         informacion_->alternar();
-    // The debug panel's key is read every frame like the others.
-    if (entrada->teclaPulsada(cliente, kTeclaPanelDepuracion)) {
-    }
+    if (entrada->teclaPulsada(cliente, kTeclaPanelDepuracion) && depuracion_)
+        depuracion_->alternar();
     if (entrada->teclaPulsada(cliente, kTeclaSalir) && sesion_ != nullptr)
         sesion_->salir();
 }

@@ -15,6 +15,7 @@ class CEscuchaCamaras;
 class CEventosSonido;
 class CInterfazContextoCarrera;
 class CMusicaCarrera;
+class CPanelDepuracion;
 class CPanelEquipo;
 class CPanelEtapa;
 class CPanelInformacion;
@@ -90,6 +91,7 @@ public:
 
     CSesionCarrera* getSesion() const { return sesion_; }
     const CInterfazContextoCarrera* getContexto() const { return contexto_; }
+    CPanelDepuracion* getPanelDepuracion() const { return depuracion_.get(); }
     CPanelEquipo* getPanelEquipo() const { return equipo_.get(); }
     CPanelInformacion* getPanelInformacion() const { return informacion_.get(); }
     CPanelTiempo* getPanelTiempo() const { return tiempo_.get(); }
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<CPanelInformacion> informacion_;
     std::unique_ptr<CPanelTiempo> tiempo_;
     std::unique_ptr<CEscuchaCamaras> camaras_;
+    std::unique_ptr<CPanelDepuracion> depuracion_;
     std::unique_ptr<CPanelEtapa> etapa_;
     std::unique_ptr<CEventosSonido> eventos_;
     std::unique_ptr<CMusicaCarrera> musica_;
