@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/tabla_textos.h"
-#include "frame/servicios_frame.h"
+#include "engine/dispositivo_entrada.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
 #include "race_ai/spine/motor_ia.h"
@@ -186,16 +186,15 @@ std::vector<TEtiquetaMeta> CInterfazCarrera::construirEtiquetas(const std::vecto
 
 void CInterfazCarrera::procesarEntrada(CClienteEntrada* cliente)
 {
-    CServicioEntrada* entrada = serviciosFrame().entrada;
-    if (entrada == nullptr)
+    if (cliente == nullptr)
         return;
-    if (entrada->teclaPulsada(cliente, kTeclaPanelEquipo) && equipo_)
+    if (cliente->teclaPulsada(kTeclaPanelEquipo) && equipo_)
         equipo_->alternar();
-    if (entrada->teclaPulsada(cliente, kTeclaPanelInformacion) && informacion_)
+    if (cliente->teclaPulsada(kTeclaPanelInformacion) && informacion_)
         informacion_->alternar();
-    if (entrada->teclaPulsada(cliente, kTeclaPanelDepuracion) && depuracion_)
+    if (cliente->teclaPulsada(kTeclaPanelDepuracion) && depuracion_)
         depuracion_->alternar();
-    if (entrada->teclaPulsada(cliente, kTeclaSalir) && sesion_ != nullptr)
+    if (cliente->teclaPulsada(kTeclaSalir) && sesion_ != nullptr)
         sesion_->salir();
 }
 
