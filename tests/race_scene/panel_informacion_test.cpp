@@ -113,6 +113,11 @@ TEST_F(PanelInformacionTest, RiderLinesOnTheFirstStageForTheLeaderAndForTheOther
         panel.dibujar();
         EXPECT_EQ(titulo(), c.titulo);
     }
+    // A rider number the race does not have reads as no rider.
+    hud.mostrado = 99;
+    panel.dibujar();
+    EXPECT_EQ(titulo(), " -- ");
+    EXPECT_EQ(subtitulo(), " -- ");
 }
 
 TEST_F(PanelInformacionTest, GroupsAreNumberedFromTheFrontWithSpeedRidersDistanceAndGradient)
