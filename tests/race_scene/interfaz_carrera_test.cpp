@@ -47,11 +47,11 @@ protected:
         desconectarServiciosMotor();
     }
 
-    // The race started and its first frame run; the stage panel's group stands in for the one its panel will read.
+    // The race started and its first frame run; the stage panel's group comes from the race's GUI script.
     void empezar()
     {
         ASSERT_TRUE(arrancar());
-        ASSERT_TRUE(CGestorControles::instancia()->crearGrupoConId(CPanelEtapa::kGrupo, 0));
+        ASSERT_NE(CGestorControles::instancia()->buscarGrupo(CPanelEtapa::kGrupo), nullptr);
         frame();
     }
     CInterfazCarrera& hud() { return *sesion->getInterfaz(); }
