@@ -701,4 +701,78 @@ TEST_F(CargarPartidaJuego, ThePausedRaceShowsTheStageProfileWithAGroupIndicator)
     EXPECT_FALSE(esperarTrasEtapa().empty()) << sonda().actual << "\n" << errores();
 }
 
+// The orders panel with real clicks: a row of the riders list shows that rider, ATACAR gives him order 5 and the
+// switch shows pressed. A brain busy with a reaction (a cut, a sprint) drops posted orders, so the next rider of
+// the list is tried when the order does not show.
+TEST_F(CargarPartidaJuego, AnOwnRiderPickedInTheListThenAttackShowsTheOrderPending)
+{
+    constexpr int kGrupoOrdenes = 5, kLista = 1630, kAtacar = 1150;
+    ASSERT_NO_FATAL_FAILURE(correrEtapaRecta());
+    // The race display's rectangles are in its display mode's pixels, which the first screenshot measures.
+    Imagen antes;
+    ASSERT_TRUE(captura(0, antes)) << errores();
+    const double escala = 800.0 / antes.ancho;
+    const auto clicCarrera = [&](double x, double y) { clicEn(x * escala, y * escala); };
+    // The shown cells of the riders list's first column: [x0, y0, x1, y1] by row.
+    std::vector<std::vector<int>> filas;
+    for (int n = 0; n < 300 && filas.empty(); ++n) {
+        const std::string c = controlSonda(kGrupoOrdenes, kLista);
+        for (std::size_t i = c.find("\"cells\":[") + 9; i > 9 && i < c.size() && c[i] == '['; i = c.find('[', i + 1)) {
+            int f = 0, k = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            char entero[8] = {};
+            if (std::sscanf(c.c_str() + i + 1, "%d,%d,%7[a-z],%d,%d,%d,%d", &f, &k, entero, &x0, &y0, &x1, &y1) == 7 &&
+                k == 0)
+                filas.push_back({x0, y0, x1, y1});
+        }
+        if (filas.empty())
+            esperarFrames(1);
+    }
+    ASSERT_FALSE(filas.empty()) << "no riders list in the orders panel\n" << grupoSonda(kGrupoOrdenes) << errores();
+    const auto mostrado = [&] {
+        const std::string t = leerTexto(rutaSonda());
+        const std::size_t i = t.find("\"shown_rider\":");
+        return i == std::string::npos ? -2 : std::atoi(t.c_str() + i + 14);
+    };
+    const auto ordenDe = [&](int ciclista) {
+        const std::string t = leerTexto(rutaSonda());
+        const std::size_t i = t.find("\"orders\":[");
+        const std::string clave = "[" + std::to_string(ciclista) + ",";
+        const std::size_t o = i == std::string::npos ? i : t.find(clave, i);
+        if (o == std::string::npos || o > t.find("],\"groups\":", i))
+            return -1;
+        return std::atoi(t.c_str() + o + clave.size());
+    };
+    const std::vector<int> atacar = rectCarrera(kGrupoOrdenes, kAtacar);
+    ASSERT_EQ(atacar.size(), 4u) << grupoSonda(kGrupoOrdenes);
+
+    int ciclista = -1;
+    bool dado = false;
+    for (std::size_t fila = 0; fila < filas.size() && !dado; ++fila) {
+        const std::vector<int>& r = filas[fila];
+        const int antes = mostrado();
+        int ahora = antes;
+        for (int intento = 0; intento < 2 && ahora == antes; ++intento) {
+            if (intento > 0)
+                reintento("a row of the riders list showed no other rider");
+            clicCarrera((r[0] + r[2]) / 2.0, (r[1] + r[3]) / 2.0);
+            for (int n = 0; n < 60 && (ahora = mostrado()) == antes; ++n)
+                esperarFrames(1);
+        }
+        ASSERT_GE(ahora, 0) << "picking row " << fila << " of the riders list showed no rider\n" << errores();
+        ciclista = ahora;
+        EXPECT_EQ(controlSonda(kGrupoOrdenes, kAtacar).find("\"on\":true"), std::string::npos);
+        clicCarrera(atacar[0] + atacar[2] / 2.0, atacar[1] + atacar[3] / 2.0);
+        for (int n = 0; n < 30 && !dado; ++n) {
+            esperarFrames(1);
+            dado = ordenDe(ciclista) == 5;
+        }
+    }
+    ASSERT_TRUE(dado) << "no rider of the list took ATACAR\n" << leerTexto(rutaSonda()) << errores();
+    EXPECT_NE(controlSonda(kGrupoOrdenes, kAtacar).find("\"on\":true"), std::string::npos);
+    EXPECT_EQ(mostrado(), ciclista);
+
+    tecla("Escape");
+    EXPECT_FALSE(esperarTrasEtapa().empty()) << sonda().actual << "\n" << errores();
+}
+
 } // namespace
