@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,22 @@ struct Guardada {
 
 class CargarPartidaJuego : public revision_prueba::RevisionPrueba {
 protected:
+    // Every default stage names its 3D course, which the game would load whole before the test leaves the race with
+    // Esc: these careers want their stages' standings and victory screens, so the race scripts lose their courses.
+    void SetUp() override
+    {
+        RevisionPrueba::SetUp();
+        const fs::path scripts = fs::path(instalacion.ruta()) / "scripts";
+        fs::remove(scripts);
+        fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", scripts, fs::copy_options::recursive);
+        for (const fs::directory_entry& e : fs::directory_iterator(scripts / "competicion")) {
+            if (e.path().extension() != ".sb")
+                continue;
+            const std::string texto = leerTexto(e.path());
+            std::ofstream(e.path(), std::ios::binary | std::ios::trunc)
+                << std::regex_replace(texto, std::regex(R"( \.SIMULADOR "[^"]*")"), "");
+        }
+    }
     void TearDown() override
     {
         liberarTemporada();
@@ -466,7 +483,7 @@ TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
 {
     const fs::path inst = instalacion.ruta();
     const auto recursiva = fs::copy_options::recursive;
-    fs::remove(inst / "scripts");
+    fs::remove_all(inst / "scripts");
     fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", inst / "scripts", recursiva);
     fs::remove(inst / "gfx");
     fs::create_directories(inst / "gfx/pistas");
