@@ -38,13 +38,14 @@ function(rodalia_library name)
   endif()
 endfunction()
 
-# What every test binary shares: under the sanitizers, the tests' own code unoptimised. The code under test keeps
-# -O1, which keeps it fast; the tests' code is most of the build and compiles in about half the time at -O0.
+# What every test binary shares: under the sanitizers and in test.sh's optimised pass, the tests' own code
+# unoptimised. The code under test keeps -O1 or -O2, which keeps it fast; the tests' code is most of the build and
+# compiles in about half the time at -O0 (a race AI tests' batch: 65 s at -O2, 29 s at -O0).
 # (Precompiling gtest and gmock saves nothing here: with debug information the header is over 100 MB to load.)
 # Test sources are compiled in batches of eight (a unity build): each would otherwise parse googletest and googlemock
 # on its own, most of a test source's compile time.
 function(rodalia_test_target target)
-  if(RODALIA_SANITIZE)
+  if(RODALIA_SANITIZE OR RODALIA_PASO_OPTIMIZADO)
     target_compile_options(${target} PRIVATE -O0)
   endif()
   # Fixtures are found from the sources' folder: __FILE__ can be relative (ccache's base folder makes it so).

@@ -360,4 +360,17 @@ void traducirEvento(const SDL_Event& evento, EstadoTraduccion& estado, std::vect
     }
 }
 
+bool esperarBotonesSueltos()
+{
+    const Uint32 hasta = SDL_GetTicks() + 1000;
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_GetMouseState(nullptr, nullptr) == 0)
+            return true;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), hasta))
+            return false;
+        SDL_Delay(10);
+    }
+}
+
 } // namespace plataforma

@@ -57,6 +57,11 @@ private:
 // left null. One event may give several messages: Enter gives WM_KEYDOWN and WM_CHAR 13.
 void traducirEvento(const SDL_Event& evento, EstadoTraduccion& estado, std::vector<Mensaje>& salida);
 
+// Before a window goes: SDL's events are pumped (left queued) until it holds no mouse button, a second at most;
+// false when one is still held. A window that goes with a button held takes the button's release with it: SDL
+// would keep the button down for good and read the next window's first press as no change, losing it.
+bool esperarBotonesSueltos();
+
 // Virtual-key code of a key: letters by the symbol the layout gives them, every other key by its position;
 // 0 for keys the game's keyboard has no code for.
 int teclaVirtual(int codigoTecla, int codigoPosicion);

@@ -208,6 +208,8 @@ void destruirVentana(Ventana* ventana)
         return;
     g_ventanas.erase(std::find(g_ventanas.begin(), g_ventanas.end(), ventana));
     std::erase_if(g_cola, [ventana](const Mensaje& m) { return m.ventana == ventana; });
+    // Its events still queued find no window and are dropped.
+    esperarBotonesSueltos();
     SDL_DestroyWindow(ventana->sdl);
     delete ventana;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/codificacion.h"
+#include "platform/eventos.h"
 #include "platform/fuente_dialogo.h"
 #include "platform/icono.h"
 
@@ -500,6 +501,8 @@ int mostrarVistaDialogo(Dialogo& dialogo, ParamL parametro, std::string& error)
             break;
         }
     }
+    // A press ends the dialog (Play, Exit): its release comes later, to this window.
+    esperarBotonesSueltos();
     SDL_DestroyWindow(ventana);
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, habiaPaso ? pasoAnterior.c_str() : nullptr);
     // The events of the closed window are not the game's.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,6 +103,22 @@ protected:
         return v;
     }
 
+    // Every default stage names its 3D course, which the game would load whole before the test leaves the race with
+    // Esc: these careers want their stages' standings and victory screens, so the race scripts lose their courses.
+    void SetUp() override
+    {
+        RevisionPrueba::SetUp();
+        const fs::path scripts = fs::path(instalacion.ruta()) / "scripts";
+        fs::remove(scripts);
+        fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", scripts, fs::copy_options::recursive);
+        for (const fs::directory_entry& e : fs::directory_iterator(scripts / "competicion")) {
+            if (e.path().extension() != ".sb")
+                continue;
+            const std::string texto = leerTexto(e.path());
+            std::ofstream(e.path(), std::ios::binary | std::ios::trunc)
+                << std::regex_replace(texto, std::regex(R"( \.SIMULADOR "[^"]*")"), "");
+        }
+    }
     void TearDown() override
     {
         liberarTemporada();
@@ -125,7 +142,7 @@ protected:
     {
         const fs::path inst = instalacion.ruta();
         const auto recursiva = fs::copy_options::recursive;
-        fs::remove(inst / "scripts");
+        fs::remove_all(inst / "scripts");
         fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", inst / "scripts", recursiva);
         fs::remove(inst / "gfx");
         fs::create_directories(inst / "gfx/pistas");

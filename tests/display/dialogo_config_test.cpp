@@ -1,6 +1,8 @@
 // The configuration dialog in a real window, driven by real keys and clicks through xdotool.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "carpeta_temporal.h"
 #include "core/tabla_textos.h"
 #include "juego_prueba.h"
+#include "platform/ventana.h"
 
 namespace {
 
@@ -94,6 +97,50 @@ TEST_F(DialogoConfigPantalla, EnterOnTheFocusedExitButtonGivesUp)
 {
     ConfigVideoDialogo config{kTarjetas, "Card B", "B two", 1};
     EXPECT_FALSE(ejecutar(config, "Dialog exit", "key --delay 60 shift+Tab Return"));
+}
+
+// Play held down: the press ends the dialog, and its release, which comes later, is not lost with the dialog's window.
+// Lost, SDL would keep the button down and take the next window's first press for no change.
+int g_pulsacionesTrasDialogo = 0;
+
+TEST_F(DialogoConfigPantalla, PlayHeldDownLeavesTheNextWindowItsFirstPress)
+{
+    ConfigVideoDialogo config{kTarjetas, "Card A", "A two", 1};
+    // No --sync: the click test before may have left the pointer where Play is, and xdotool would wait for a move.
+    ASSERT_TRUE(ejecutar(config, "Dialog held", "mousemove --window $W 190 189 mousedown 1 sleep 0.4 mouseup 1"));
+
+    setenv(plataforma::kVariableSiempreActiva, "1", 1);
+    g_pulsacionesTrasDialogo = 0;
+    plataforma::Ventana* ventana = plataforma::crearVentana("Window after the dialog", 320, 200,
+        [](plataforma::Ventana* v, unsigned mensaje, plataforma::ParamW wParam, plataforma::ParamL lParam) {
+            if (mensaje == plataforma::WM_LBUTTONDOWN)
+                ++g_pulsacionesTrasDialogo;
+            return plataforma::procesarPorDefecto(v, mensaje, wParam, lParam);
+        });
+    ASSERT_NE(ventana, nullptr) << plataforma::errorVentana();
+    plataforma::mostrarVentana(ventana, true);
+    std::atomic<bool> hecho = false;
+    int codigo = -1;
+    std::thread jugador([&] {
+        codigo = std::system((xdotool_prueba::buscarVentana("Window after the dialog") +
+                              " && xdotool windowfocus --sync $W && xdotool mousemove --sync --window $W 100 100 && "
+                              "sleep 0.5 && xdotool mousedown 1 && sleep 0.4 && xdotool mouseup 1")
+                                 .c_str());
+        hecho = true;
+    });
+    // The window's messages are taken until the press has come and xdotool is done (20 s at most).
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((!hecho || g_pulsacionesTrasDialogo == 0) && std::chrono::steady_clock::now() < fin) {
+        plataforma::Mensaje m;
+        while (plataforma::sacarMensaje(m))
+            plataforma::despacharMensaje(m);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    jugador.join();
+    plataforma::destruirVentana(ventana);
+    plataforma::vaciarMensajes();
+    EXPECT_EQ(codigo, 0) << "xdotool failed";
+    EXPECT_EQ(g_pulsacionesTrasDialogo, 1);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // A whole short season played through the manager screens in the real game under Xvfb, by real clicks and keys only.
 // The fixture is the default content with three races moved into the season's first weeks (a one-day race, a
-// three-stage race with a time trial, a one-day race whose stage names a course file) and the race list cut to them;
-// the seed is fixed. The career is made, entered, lined up, led and sent on its travels; every race day runs through
-// its pre-stage screen (the course stage through its options and the simulator screen) to its standings; a save
-// after the first race comes back whole after a day played; riders whose contracts end are renewed from their cards
-// and the career runs past the next season's start (49 presses of "Continuar"); then it is quit and the game left
-// from its menu.
+// three-stage race with a time trial, a one-day race whose stage names a course file; the other two races' stages name
+// none) and the race list cut to them; the seed is fixed. The career is made, entered, lined up, led and sent on its
+// travels; every race day runs through its pre-stage screen (the course stage through its options and the simulator
+// screen) to its standings; a save after the first race comes back whole after a day played; riders whose contracts end
+// are renewed from their cards and the career runs past the next season's start (49 presses of "Continuar"); then it is
+// quit and the game left from its menu.
 // Screenshots of the menu, the main page, a line-up box, the pre-stage screen and the standings are checked.
 #include <gtest/gtest.h>
 
@@ -46,12 +46,6 @@ void guardar(const fs::path& ruta, const std::string& texto)
 {
     std::ofstream(ruta, std::ios::binary | std::ios::trunc) << texto;
 }
-void reemplazar(std::string& texto, const std::string& de, const std::string& a)
-{
-    const std::size_t i = texto.find(de);
-    ASSERT_NE(i, std::string::npos) << de;
-    texto.replace(i, de.size(), a);
-}
 
 // The stage winners of the season test, for the second run with the same seed.
 std::vector<std::string>& ganadoresPrimeraPartida()
@@ -90,9 +84,13 @@ protected:
                 ASSERT_NE(hasta, std::string::npos);
                 s.erase(desde, hasta - desde);
                 ASSERT_NE(s.find(".TIPO CRNO"), std::string::npos);
-            } else if (std::string(c.script) == "carrera05.sb") {
-                ASSERT_NO_FATAL_FAILURE(reemplazar(s, ".TIPO LLAN", ".TIPO LLAN .SIMULADOR \"tracks/valdora.trk\""));
             }
+            // Every default stage names its 3D course, and each one the game opens is loaded whole before the test
+            // leaves it with Esc: only the last race keeps its course, the others are resolved at once.
+            if (std::string(c.script) == "carrera05.sb")
+                ASSERT_NE(s.find(".SIMULADOR \""), std::string::npos) << c.script;
+            else
+                s = std::regex_replace(s, std::regex(R"( \.SIMULADOR "[^"]*")"), "");
             guardar(comp / c.script, s);
             lista += std::string("    [ .FICHERO \"scripts/competicion/") + c.script + "\" ]\n";
         }
