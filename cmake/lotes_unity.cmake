@@ -76,11 +76,11 @@ set(rodalia_lotes_race_scene
    cameras/posicion_carretera.cpp driver/sesion_carrera.cpp hud/interfaz_carrera.cpp hud/panel_depuracion.cpp"
   "hud/panel_equipo.cpp hud/panel_equipo_perfil.cpp hud/panel_equipo_seguimiento.cpp hud/panel_etapa.cpp
    hud/panel_informacion.cpp riders/ciclista3d.cpp riders/gestor_ciclistas3d.cpp sesion_carrera.cpp"
-  "hud/panel_tiempo.cpp riders/acompanante_ciclista.cpp riders/biblioteca_animaciones.cpp
+  "hud/panel_tiempo.cpp hud/seleccion_hud.cpp riders/acompanante_ciclista.cpp riders/biblioteca_animaciones.cpp
    riders/camisetas_ciclistas.cpp riders/ficheros_ciclistas.cpp riders/marcador_seleccion.cpp
-   riders/raton_carrera.cpp riders/sombras_ciclista.cpp"
-  "riders/texturas_ciclistas.cpp scenery/cielo.cpp scenery/dibujo_recorrido.cpp scenery/recursos_motor.cpp
-   sound/eventos_sonido.cpp sound/musica_carrera.cpp"
+   riders/raton_carrera.cpp"
+  "riders/sombras_ciclista.cpp riders/texturas_ciclistas.cpp scenery/cielo.cpp scenery/dibujo_recorrido.cpp
+   scenery/recursos_motor.cpp sound/eventos_sonido.cpp sound/musica_carrera.cpp"
 )
 set(rodalia_lotes_race_course
   "catalogo_piezas.cpp comprobar_recorrido.cpp ficheros_carretera.cpp lista_texturas.cpp metas_etapa.cpp

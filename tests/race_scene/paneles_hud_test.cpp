@@ -1,0 +1,83 @@
+// The information and stage panels as the race HUD builds them, over the race's own GUI script, in a race run by
+// the race driver: what they show through the HUD itself.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "gui/graf_perfil.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_scene/hud/panel_etapa.h"
+#include "race_scene/hud/panel_informacion.h"
+#include "sesion_carrera_prueba.h"
+
+namespace {
+
+class PanelesHudTest : public sesion_prueba::EntornoSesion {
+protected:
+    void SetUp() override
+    {
+        EntornoSesion::SetUp();
+        std::ifstream script(RODALIA_FUENTES "/data/scripts/controles/recursos.dat");
+        std::stringstream texto;
+        texto << script.rdbuf();
+        tmp.escribir("scripts/controles/recursos.dat", texto.str());
+        for (const char* f : {"ocr12.dat", "Ocr10.dat"})
+            tmp.escribir(std::string("fonts/") + f, entorno_gui::fuenteRedonda());
+        tmp.escribir("Strings.txt", "CAR1 a\nCAR2 ab\nCAR3 abb\nSALi Start\nLLEG Passed\nKMMT To go\nETPA Stage\ncpgr Group\n");
+        ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
+    }
+    static std::string texto(int grupo, int id)
+    {
+        const CGrupoControles* g = CGestorControles::instancia()->buscarGrupo(grupo);
+        if (g == nullptr)
+            return "<no group>";
+        std::vector<const CControl*> pila(g->getControles().begin(), g->getControles().end());
+        while (!pila.empty()) {
+            const CControl* c = pila.back();
+            pila.pop_back();
+            if (c->getId() == id)
+                return dynamic_cast<const Texto*>(c) != nullptr ? dynamic_cast<const Texto*>(c)->getTexto() : "<?>";
+            pila.insert(pila.end(), c->getHijos().begin(), c->getHijos().end());
+        }
+        return "<none>";
+    }
+};
+
+} // namespace
+
+TEST_F(PanelesHudTest, ThePausedStagePanelShowsAnIndicatorPerGroupAndTheInformationPanelTheStart)
+{
+    ASSERT_TRUE(arrancar());
+    CInterfazCarrera* interfaz = sesion->getInterfaz();
+    ASSERT_NE(interfaz, nullptr);
+    CPanelInformacion* informacion = interfaz->getPanelInformacion();
+    CPanelEtapa* etapa = interfaz->getPanelEtapa();
+    ASSERT_NE(informacion, nullptr);
+    ASSERT_NE(etapa, nullptr);
+    for (int i = 0; i < 5; ++i)
+        sesion->update(40);
+
+    // The race starts looking at checkpoint 0; then the group the HUD follows.
+    informacion->dibujar();
+    EXPECT_EQ(texto(CPanelInformacion::kGrupo, CPanelInformacion::kTexto).rfind("Passed: ", 0), 0u);
+    interfaz->setModoSeguimiento(SEGUIR_GRUPO);
+    informacion->dibujar();
+    const int n = motorIA().getEstado()->getGroupManager().numGrupos();
+    EXPECT_EQ(texto(CPanelInformacion::kGrupo, CPanelInformacion::kTitulo),
+        "Group " + std::to_string(n - interfaz->grupoSeguido()));
+
+    EXPECT_EQ(etapa->activo, 0);
+    EXPECT_TRUE(CGestorControles::instancia()->buscarGrupo(CPanelEtapa::kGrupo)->getOculto());
+    interfaz->setPausa(true);
+    EXPECT_NE(etapa->activo, 0);
+    EXPECT_FALSE(CGestorControles::instancia()->buscarGrupo(CPanelEtapa::kGrupo)->getOculto());
+    etapa->dibujar();
+    const int grupos = motorIA().getEstado()->getGroupManager().numGrupos();
+    ASSERT_GT(grupos, 0);
+    EXPECT_EQ(etapa->getNumMarcadores(), grupos);
+    EXPECT_EQ(texto(CPanelEtapa::kGrupo, CPanelEtapa::kTitulo).rfind("Stage 1:", 0), 0u);
+    interfaz->setPausa(false);
+    EXPECT_TRUE(CGestorControles::instancia()->buscarGrupo(CPanelEtapa::kGrupo)->getOculto());
+}
