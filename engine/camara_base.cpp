@@ -183,3 +183,19 @@ void CCamaraBase::getRayo(CRayo& rayo, int x, int y)
     actualizarVista();
     rayo.transformar(matrizCamara_);
 }
+
+bool CCamaraBase::proyectar(const CVector3D& punto, int& x, int& y)
+{
+    int ancho, alto;
+    tamanoPantalla(ancho, alto);
+    const float profundidad = campoVision_ > 0.0f && campoVision_ < kPi
+                                  ? float(ancho) * 0.5f / std::tan(campoVision_ * 0.5f)
+                                  : float(ancho) * 0.5f;
+    CVector3D c;
+    transformarPunto(punto, c, getMatrizVista());
+    if (c.z <= 0.0f)
+        return false;
+    x = ancho / 2 + static_cast<int>(std::lround(c.x * profundidad / c.z));
+    y = alto / 2 - static_cast<int>(std::lround(c.y * profundidad / c.z));
+    return x >= 0 && x < ancho && y >= 0 && y < alto;
+}

@@ -38,6 +38,8 @@ public:
     float getPlanoLejano() const { return planoLejano_; }
     // The world-space ray through screen pixel (x, y) of the render device's image.
     void getRayo(CRayo& rayo, int x, int y);
+    // The screen pixel the point is seen at, the inverse of getRayo; false behind the camera or off the screen.
+    bool proyectar(const CVector3D& punto, int& x, int& y);
 
     // What is out of date (for the race cameras and tests).
     bool frustumSucio() const { return frustumSucio_; }

@@ -255,6 +255,16 @@ bool CControl::contieneId(int id) const
     return id_ == id || std::any_of(hijos_.begin(), hijos_.end(), [id](const CControl* h) { return h->contieneId(id); });
 }
 
+CControl* CControl::buscarId(int id)
+{
+    if (id_ == id)
+        return this;
+    for (CControl* h : hijos_)
+        if (CControl* c = h->buscarId(id))
+            return c;
+    return nullptr;
+}
+
 bool CControl::contiene(const CControl* control) const
 {
     return this == control ||
@@ -921,6 +931,14 @@ bool CGrupoControles::quitarEscucha(int id, CEscuchaControl* escucha)
 bool CGrupoControles::contieneId(int id) const
 {
     return std::any_of(controles_.begin(), controles_.end(), [id](const CControl* c) { return c->contieneId(id); });
+}
+
+CControl* CGrupoControles::buscarId(int id) const
+{
+    for (CControl* c : controles_)
+        if (CControl* encontrado = c->buscarId(id))
+            return encontrado;
+    return nullptr;
 }
 
 bool CGrupoControles::quitarControl(CControl* control)

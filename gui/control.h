@@ -133,6 +133,8 @@ public:
     // Removes every occurrence of a listener from this tree (the listener is going away).
     void olvidarEscucha(CEscuchaControl* escucha);
     bool contieneId(int id) const;
+    // This control or the first of its tree with that id, depth first; null for none.
+    CControl* buscarId(int id);
     bool contiene(const CControl* control) const;
     bool quitarHijo(CControl* control);
     void enviarEvento(const CEventoControl& evento);
@@ -272,6 +274,8 @@ public:
     CControl* agregarEscucha(int id, CEscuchaControl* escucha);
     bool quitarEscucha(int id, CEscuchaControl* escucha);
     bool contieneId(int id) const;
+    // The first control of the group's trees with that id; null for none.
+    CControl* buscarId(int id) const;
     bool quitarControl(CControl* control);
     void destruirControles();
     void setOculto(bool oculto);

@@ -10,9 +10,12 @@
 #include "gui/lista_texto.h"
 #include "gui/multi_lista.h"
 #include "gui/texto.h"
+#include "gui/gestor_controles.h"
 #include "manager_ui/gestor_pantallas.h"
+#include "manager_ui/paginas/pantalla_simulador.h"
 #include "platform/codificacion.h"
 #include "platform/sonda_interfaz.h"
+#include "race_scene/sesion_carrera.h"
 
 namespace {
 
@@ -201,6 +204,77 @@ void etiquetasPerfil(std::string& s, const GrafPerfil& g)
     }
 }
 
+// The kind a screen's builder would give the control, for the race display's controls that no builder made.
+int tipoDeControl(const CControl* c)
+{
+    if (dynamic_cast<const Boton*>(c) != nullptr)
+        return TC_BOTON;
+    if (dynamic_cast<const Switch*>(c) != nullptr)
+        return TC_SWITCH;
+    if (dynamic_cast<const Texto*>(c) != nullptr)
+        return TC_TEXTO;
+    if (dynamic_cast<const Estatico*>(c) != nullptr)
+        return TC_PICTURE;
+    return 0;
+}
+
+void controlesCarrera(std::string& s, CControl* c, bool& primero)
+{
+    if (!primero)
+        s += ",";
+    primero = false;
+    control(s, CControlPantalla{c->getId(), tipoDeControl(c), c});
+    for (CControl* h : c->getHijos())
+        controlesCarrera(s, h, primero);
+}
+
+std::string lista(const std::vector<int>& v)
+{
+    std::string s = "[";
+    for (std::size_t i = 0; i < v.size(); ++i)
+        s += (i > 0 ? "," : "") + std::to_string(v[i]);
+    return s + "]";
+}
+
+// The race under way: the driver's state, the cameras' subject, what the display follows and shows, the player's
+// riders' orders, the controls of its shown groups (each with its group's id) and the riders on screen.
+void carrera(std::string& s, const TSondaCarrera& r)
+{
+    auto b = [](bool v) { return v ? "true" : "false"; };
+    s += std::string(",\"race\":{\"active\":") + b(r.activa) + ",\"paused\":" + b(r.pausada) +
+         ",\"fast\":" + b(r.modoRapido) + ",\"finished\":" + b(r.terminada) + ",\"aborted\":" + b(r.abortada) +
+         ",\"factor\":" + std::to_string(r.factor) + ",\"clock_ms\":" + std::to_string(r.relojMs) +
+         ",\"camera\":" + std::to_string(r.camara) + ",\"subject\":[" + std::to_string(r.tipoSujeto) + "," +
+         std::to_string(r.sujeto) + "],\"follow\":" + std::to_string(r.modoSeguimiento) +
+         ",\"shown_rider\":" + std::to_string(r.ciclistaMostrado) + ",\"selection\":" + lista(r.seleccion) +
+         ",\"selected_group\":" + std::to_string(r.grupoSeleccion) +
+         ",\"selected_checkpoint\":" + std::to_string(r.metaSeleccion) + ",\"orders\":[";
+    for (std::size_t i = 0; i < r.ordenes.size(); ++i)
+        s += (i > 0 ? ",[" : "[") + std::to_string(r.ordenes[i].ciclista) + "," + std::to_string(r.ordenes[i].tipo) +
+             "," + std::to_string(r.ordenes[i].objetivo) + "]";
+    s += "],\"groups\":[";
+    bool primerGrupo = true;
+    const CGestorControles* gui = CGestorControles::instancia();
+    for (int id : r.grupos) {
+        const CGrupoControles* g = gui != nullptr ? gui->buscarGrupo(id) : nullptr;
+        const bool mostrado = g != nullptr && std::find(gui->getMostrados().begin(), gui->getMostrados().end(), g) !=
+                                                  gui->getMostrados().end();
+        if (!mostrado || g->getOculto())
+            continue;
+        s += std::string(primerGrupo ? "" : ",") + "{\"id\":" + std::to_string(id) + ",\"controls\":[";
+        primerGrupo = false;
+        bool primero = true;
+        for (CControl* c : g->getControles())
+            controlesCarrera(s, c, primero);
+        s += "]}";
+    }
+    s += "],\"riders\":[";
+    for (std::size_t i = 0; i < r.ciclistas.size(); ++i)
+        s += (i > 0 ? ",[" : "[") + std::to_string(r.ciclistas[i].ciclista) + "," + std::to_string(r.ciclistas[i].x) +
+             "," + std::to_string(r.ciclistas[i].y) + "]";
+    s += "]}";
+}
+
 } // namespace
 
 const char* textoMostrado(const CControl* c)
@@ -251,7 +325,17 @@ std::string componerSondaPantallas(const CGestorPantallas& gestor)
                 etiquetasPerfil(s, *g);
         }
     }
-    s += "]}\n";
+    s += "]";
+    // While the simulator screen races, the race's own display.
+    const int actual = gestor.getActual();
+    if (actual >= 0 && actual < gestor.numRegistros())
+        if (const auto* simulador = dynamic_cast<const CPantallaSimulador*>(gestor.getRegistro(actual).pantalla.get()))
+            if (const CInterfazSesionCarrera* sesion = simulador->getSesion()) {
+                TSondaCarrera r;
+                if (sesion->leerSonda(r))
+                    carrera(s, r);
+            }
+    s += "}\n";
     return s;
 }
 

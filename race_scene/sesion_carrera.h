@@ -5,9 +5,45 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CInterfazContextoCarrera;
 class CResultadoEtapa;
+
+// What a race under way shows, for the UI probe: read, never changed.
+struct TSondaCarrera {
+    struct Orden {
+        int ciclista = -1;
+        int tipo = 0;
+        int objetivo = -1;
+    };
+    struct Punto {
+        int ciclista = -1;
+        int x = 0;
+        int y = 0;
+    };
+    bool activa = false;
+    bool pausada = false;
+    bool modoRapido = false;
+    bool terminada = false;
+    bool abortada = false;
+    int factor = 1;
+    int relojMs = 0;
+    int camara = -1;
+    int tipoSujeto = 0; // 1 rider, 2 group, 3 checkpoint, 0 none
+    int sujeto = -1;
+    int modoSeguimiento = -1;
+    int ciclistaMostrado = -1;
+    std::vector<int> seleccion;
+    int grupoSeleccion = -1;
+    int metaSeleccion = -1;
+    // The current order of each of the player's riders.
+    std::vector<Orden> ordenes;
+    // The GUI groups of the race's display.
+    std::vector<int> grupos;
+    // The riders on screen: where each stands, in the screen's pixels.
+    std::vector<Punto> ciclistas;
+};
 
 class CInterfazSesionCarrera {
 public:
@@ -24,6 +60,8 @@ public:
     // Null unless the race finished; owned by the driver until finalizar.
     virtual const CResultadoEtapa* getResultado() const = 0;
     virtual void finalizar() = 0;
+    // False for a driver with nothing to show.
+    virtual bool leerSonda(TSondaCarrera&) const { return false; }
 };
 
 using FabricaSesionCarrera = std::function<std::unique_ptr<CInterfazSesionCarrera>(bool musica, bool comentarios)>;

@@ -26,6 +26,8 @@ public:
     void onEvento(const CEventoControl&) override {}
 
     bool enCarrera() const { return sesion_ != nullptr; }
+    // The race under way, null between races.
+    const CInterfazSesionCarrera* getSesion() const { return sesion_.get(); }
 
 private:
     // The stage result (the driver's, or the stage-result simulator's when the race was quit or never started)

@@ -333,3 +333,51 @@ void CSesionCarrera::finalizar()
     motorIA().liberar();
     montada_ = false;
 }
+
+bool CSesionCarrera::leerSonda(TSondaCarrera& sonda) const
+{
+    sonda.activa = activa_;
+    sonda.pausada = pausada_;
+    sonda.modoRapido = modoRapido_;
+    sonda.terminada = terminada_;
+    sonda.abortada = abortada_;
+    sonda.factor = factorTiempo_;
+    sonda.relojMs = motorIA().inicializado() ? motorIA().getTiempoTotal() : 0;
+    if (CGestorCamaras* c = CGestorCamaras::getInstancia()) {
+        sonda.camara = c->getActual();
+        const CCamaraSeguimiento* s = c->getSeguimiento(c->getActual());
+        if (const CControladorCamara* sujeto = s != nullptr ? s->getControlador() : nullptr) {
+            sonda.tipoSujeto = sujeto->getTipo();
+            sonda.sujeto = sujeto->getValor();
+        }
+    }
+    if (interfaz_) {
+        sonda.modoSeguimiento = interfaz_->getModoSeguimiento();
+        sonda.ciclistaMostrado = interfaz_->getCiclistaMostrado();
+        sonda.grupos = CInterfazCarrera::gruposInterfaz();
+    }
+    if (CRatonCarrera::existe()) {
+        const CRatonCarrera* r = CRatonCarrera::getInstancia();
+        sonda.seleccion = r->getSeleccion();
+        sonda.grupoSeleccion = r->getGrupo();
+        sonda.metaSeleccion = r->getMetaSeleccionada();
+    }
+    if (const CEstadoCarrera* estado = motorIA().getEstado())
+        for (int i = 0; i < estado->numCiclistas(); ++i) {
+            const CCiclista* c = estado->getCiclista(i);
+            if (c != nullptr && c->equipo != nullptr && c->equipo->esJugador)
+                sonda.ordenes.push_back({i, c->cerebro.getOrden().tipo, c->cerebro.getOrden().a});
+        }
+    CCamaraCarrera* camara = camaraActual();
+    if (camara != nullptr && CGestorCiclistas3D::existe() && !pausada_) {
+        CGestorCiclistas3D* ciclistas = CGestorCiclistas3D::getInstancia();
+        for (const auto& [numero, clase] : ciclistas->getVisibles()) {
+            CCiclista3D* modelo = ciclistas->getCiclista(numero);
+            int x = 0, y = 0;
+            if (modelo != nullptr && modelo->esVisible() &&
+                camara->proyectar(modelo->getPosicion(), x, y))
+                sonda.ciclistas.push_back({numero, x, y});
+        }
+    }
+    return true;
+}

@@ -73,6 +73,7 @@ public:
     bool getAbortada() const override { return abortada_; }
     const CResultadoEtapa* getResultado() const override;
     void finalizar() override;
+    bool leerSonda(TSondaCarrera& sonda) const override;
 
     // The player quits: the race counts as ended and quit.
     void salir();

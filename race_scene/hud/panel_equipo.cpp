@@ -1,6 +1,5 @@
 #include "race_scene/hud/panel_equipo.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "core/tabla_textos.h"
@@ -24,36 +23,11 @@ namespace {
 
 using namespace panel_equipo;
 
-// Values shown as whole numbers are cut toward zero; a value no int holds shows as 0.
-int truncarPanelEquipo(double v)
-{
-    if (!std::isfinite(v) || v >= 2147483647.0 || v <= -2147483648.0)
-        return 0;
-    return static_cast<int>(v);
-}
-
-CControl* buscarEnArbolPanelEquipo(CControl* c, int id)
-{
-    if (c == nullptr)
-        return nullptr;
-    if (c->getId() == id)
-        return c;
-    for (CControl* h : c->getHijos())
-        if (CControl* e = buscarEnArbolPanelEquipo(h, id))
-            return e;
-    return nullptr;
-}
-
 CControl* buscarControlPanelEquipo(int id)
 {
     CGestorControles* gestor = CGestorControles::instancia();
     CGrupoControles* grupo = gestor ? gestor->buscarGrupo(CPanelEquipo::kGrupo) : nullptr;
-    if (grupo == nullptr)
-        return nullptr;
-    for (CControl* c : grupo->getControles())
-        if (CControl* e = buscarEnArbolPanelEquipo(c, id))
-            return e;
-    return nullptr;
+    return grupo != nullptr ? grupo->buscarId(id) : nullptr;
 }
 
 template <class T>
@@ -336,8 +310,8 @@ void CPanelEquipo::actualizarLista()
         const CCiclista* c = equipo->ciclistas[static_cast<std::size_t>(i)];
         if (c == nullptr)
             continue;
-        lista_->setTexto(std::to_string(truncarPanelEquipo(c->esfuerzo)).c_str(), 1, i);
-        lista_->setTexto(std::to_string(truncarPanelEquipo(c->energia / 1000.0)).c_str(), 2, i);
+        lista_->setTexto(std::to_string(truncarSaturado(c->esfuerzo)).c_str(), 1, i);
+        lista_->setTexto(std::to_string(truncarSaturado(c->energia / 1000.0)).c_str(), 2, i);
     }
 }
 
@@ -396,7 +370,7 @@ void CPanelEquipo::actualizarComida(const CCiclista& c)
     const int comidas = f.raciones < 0 ? 0 : (f.raciones > 2 ? 2 : f.raciones);
     // Digesting: time left to absorb or to recover, and energy still to come.
     const bool come = (f.tiempoAbsorcion > 0 || f.tiempoRecuperacion > 0) &&
-                      truncarPanelEquipo(double(f.tiempoRecuperacion) * f.energiaPorTick / 1000.0) != 0;
+                      truncarSaturado(double(f.tiempoRecuperacion) * f.energiaPorTick / 1000.0) != 0;
     const auto poner = [](Switch* s, bool visible, bool pulsado, std::uint32_t flags) {
         if (s == nullptr)
             return;
@@ -470,9 +444,9 @@ void CPanelEquipo::actualizarFicha(const CCiclista& c)
 {
     const CEstadoFisico& f = c.getEstadoFisico();
     if (pagina_ == 1) {
-        setTexto(ID_ESFUERZO, std::to_string(truncarPanelEquipo(c.esfuerzo)));
-        setTexto(ID_RITMO_TEXTO, std::to_string(truncarPanelEquipo(f.esfuerzoObjetivo)));
-        setTexto(ID_ENERGIA, std::to_string(truncarPanelEquipo(c.energia / 1000.0)));
+        setTexto(ID_ESFUERZO, std::to_string(truncarSaturado(c.esfuerzo)));
+        setTexto(ID_RITMO_TEXTO, std::to_string(truncarSaturado(f.esfuerzoObjetivo)));
+        setTexto(ID_ENERGIA, std::to_string(truncarSaturado(c.energia / 1000.0)));
         const CORDEN& o = c.cerebro.getOrden();
         const bool conObjetivo = (o.tipo == VIGILAR || o.tipo == AYUDAR) && o.objetivo != nullptr;
         setTexto(ID_OBJETIVO, conObjetivo ? o.objetivo->nombre : textos_[0]);
@@ -492,7 +466,7 @@ void CPanelEquipo::actualizarFicha(const CCiclista& c)
         if (esfuerzo_)
             esfuerzo_->setValor(c.esfuerzo);
         if (ritmo_)
-            ritmo_->setPosicion(truncarPanelEquipo(f.esfuerzoObjetivo));
+            ritmo_->setPosicion(truncarSaturado(f.esfuerzoObjetivo));
         if (rol_) {
             const int codigo = c.cerebro.getRol();
             std::string t = codigo >= 0 && codigo < 7 ? textosRol_[codigo] : textosRol_[0];

@@ -133,6 +133,25 @@ TEST_F(CamaraBaseTest, PickingRaysGoThroughThePixels)
     esperarVectorCamara(r.direccion, {-400 / m, 300 / m, 400 / m}, 1e-5f, "wide");
 }
 
+// A point along the pick ray of a pixel is seen at that pixel; behind the camera or off the screen it is not seen.
+TEST_F(CamaraBaseTest, APointIsProjectedOntoThePixelWhoseRayMeetsIt)
+{
+    CCamaraBase c;
+    c.setPosicion({10, 20, 30});
+    c.setObjetivo({200, 70, 930});
+    for (const auto& [px, py] : {std::pair{400, 300}, std::pair{0, 0}, std::pair{799, 599}, std::pair{123, 456}}) {
+        CRayo r;
+        c.getRayo(r, px, py);
+        int x = -1, y = -1;
+        ASSERT_TRUE(c.proyectar(r.origen + r.direccion * 5000.0f, x, y)) << px << "," << py;
+        EXPECT_NEAR(x, px, 1) << px << "," << py;
+        EXPECT_NEAR(y, py, 1) << px << "," << py;
+    }
+    int x = 0, y = 0;
+    EXPECT_FALSE(c.proyectar({10 - 190, 20 - 50, 30 - 900}, x, y)); // behind
+    EXPECT_FALSE(c.proyectar({10 + 5000, 20, 30}, x, y));           // far to the side
+}
+
 TEST_F(CamaraBaseTest, TheFacadeHandsViewAndProjectionToTheDevice)
 {
     CCamaraBase c;

@@ -128,21 +128,7 @@ protected:
     static T* control(int id)
     {
         CGrupoControles* g = CGestorControles::instancia()->buscarGrupo(CPanelEquipo::kGrupo);
-        if (g == nullptr)
-            return nullptr;
-        for (CControl* c : g->getControles())
-            if (CControl* e = buscar(c, id))
-                return dynamic_cast<T*>(e);
-        return nullptr;
-    }
-    static CControl* buscar(CControl* c, int id)
-    {
-        if (c->getId() == id)
-            return c;
-        for (CControl* h : c->getHijos())
-            if (CControl* e = buscar(h, id))
-                return e;
-        return nullptr;
+        return g != nullptr ? dynamic_cast<T*>(g->buscarId(id)) : nullptr;
     }
     static bool visible(int id)
     {

@@ -15,6 +15,7 @@
 #include "manager_ui/paginas/pantalla_config_simulador.h"
 #include "manager_ui/paginas/pantalla_pre_etapa.h"
 #include "manager_ui/paginas/pantalla_simulador.h"
+#include "manager_ui/sonda_pantallas.h"
 #include "manager_ui/paginas/resolver_etapa.h"
 #include "platform/mensajes.h"
 #include "race_ai/spine/motor_ia.h"
@@ -427,6 +428,17 @@ TEST_P(ConductorTest, LaCarreraLlenaLaClasificacionYEscLaResuelveConElSimulador)
     if (esc) {
         frame(3);
         ASSERT_TRUE(sesion->getActiva());
+        // The probe shows the race under way: the driver's state and the time panel's controls with their texts.
+        const std::string sonda = componerSondaPantallas(*gp);
+        EXPECT_NE(sonda.find("\"race\":{\"active\":true,\"paused\":false,\"fast\":false"), std::string::npos)
+            << sonda;
+        EXPECT_NE(sonda.find("\"factor\":1,\"clock_ms\":"), std::string::npos) << sonda;
+        EXPECT_NE(sonda.find("\"follow\":2,\"shown_rider\":-1"), std::string::npos) << sonda;
+        EXPECT_NE(sonda.find("{\"id\":9,\"controls\":["), std::string::npos) << sonda;
+        EXPECT_NE(sonda.find("\"kind\":\"TEXTO\",\"id\":1610,"), std::string::npos) << sonda;
+        EXPECT_NE(sonda.find("\"text\":\"x1\""), std::string::npos) << sonda;
+        EXPECT_NE(sonda.find("\"kind\":\"SWITCH\",\"id\":1230,"), std::string::npos) << sonda;
+        EXPECT_NE(sonda.find("\"on\":false"), std::string::npos) << sonda;
         mensaje(plataforma::WM_KEYDOWN, plataforma::VK_ESCAPE);
         frame(1);
     } else {
