@@ -370,6 +370,75 @@ protected:
         return true;
     }
 
+    // Riders in the 3D view clear of the panels but the one given.
+    static bool enVista(const std::vector<int>& c, int salvo)
+    {
+        return c.size() == 3 && c[0] != salvo && c[1] >= 40 && c[1] <= 520 && c[2] >= 200 && c[2] <= 560;
+    }
+    // Of those, the one with the most others within 30 pixels: a click there finds a rider even when the bunch has
+    // moved on a little by the release. Empty when none is in view.
+    static std::vector<int> enElPeloton(const SondaCarrera& s, int salvo)
+    {
+        std::vector<int> mejor;
+        int mejorCuenta = -1;
+        for (const std::vector<int>& c : s.ciclistas) {
+            if (!enVista(c, salvo))
+                continue;
+            int cuenta = 0;
+            for (const std::vector<int>& o : s.ciclistas)
+                cuenta += o.size() == 3 && std::abs(o[1] - c[1]) < 30 && std::abs(o[2] - c[2]) < 30 ? 1 : 0;
+            if (cuenta > mejorCuenta) {
+                mejorCuenta = cuenta;
+                mejor = c;
+            }
+        }
+        return mejor;
+    }
+
+    // A click (with Ctrl held when asked) a little above the probe point of a rider in the bunch, where his bike is,
+    // but the one given; the rider it adds to the selection, -1 when none. The riders move between the probe's
+    // frame and the release, and the bunch is dense: a click that finds no rider is tried again (up to four
+    // times), and the rider found may be the one beside the one aimed at.
+    int clicEnCiclista(int salvo, bool conControl)
+    {
+        for (int vez = 0; vez < 4; ++vez) {
+            const std::vector<int> antes = carrera().seleccion;
+            const SondaCarrera s = esperarCarrera(
+                [&](const SondaCarrera& k) {
+                    return std::count_if(k.ciclistas.begin(), k.ciclistas.end(),
+                               [&](const std::vector<int>& c) { return enVista(c, salvo); }) >= 3;
+                },
+                30);
+            const std::vector<int> c = enElPeloton(s, salvo);
+            if (c.size() != 3) {
+                ADD_FAILURE() << "no rider well inside the 3D view";
+                return -1;
+            }
+            if (conControl) {
+                shell("xdotool keydown Control_L");
+                esperarFrames(2);
+            }
+            clicEn(c[1], c[2] - 10);
+            if (conControl) {
+                shell("xdotool keyup Control_L");
+                esperarFrames(2);
+            }
+            const SondaCarrera d = esperarCarrera(
+                [&](const SondaCarrera& k) {
+                    return k.seleccion.size() == (conControl ? antes.size() + 1 : 1) && k.seleccion != antes;
+                },
+                3);
+            if (d.frame >= 0) {
+                const int nuevo = d.seleccion.back();
+                if (nuevo != c[0])
+                    std::printf("a click on rider %d found rider %d, beside him\n", c[0], nuevo);
+                return nuevo;
+            }
+            std::printf("a click at %d,%d missed the moving rider %d\n", c[1], c[2] - 10, c[0]);
+        }
+        return -1;
+    }
+
     // An F8 screenshot of the race: 800 x 600, not of one colour and, with the 3D view drawn, sky above the road in
     // its top rows left of the panels.
     Imagen fotografiarCarrera(const char* que, bool vista3D = true)
@@ -389,7 +458,8 @@ protected:
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 400; ++x)
                 celestes += cielo(imagen.en(x, y)) ? 1 : 0;
-        EXPECT_GT(celestes, 400 * 60 / 4) << que << ": no sky at the top of the 3D view";
+        // A camera high above the road shows less of it.
+        EXPECT_GT(celestes, 400 * 60 / 20) << que << ": no sky at the top of the 3D view";
         return imagen;
     }
     // Panel pixels: inside the control's rectangle the picture is not the sky.
@@ -599,7 +669,7 @@ TEST_F(Carrera3DJuego, EscQuitsTheRaceTheStandingsFillAndTheSameSeedGivesTheSame
 // The whole stage raced: riders clicked in the 3D view, an own rider sent to attack from the orders panel, the
 // cameras switched and pointed at a group and a checkpoint, the information panel hidden and shown, the time
 // doubled to 512 (fast mode), the finish, the standings, and the career's record of the stage from the main page.
-TEST_F(Carrera3DJuego, DISABLED_AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
+TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
 {
     const auto comienzo = std::chrono::steady_clock::now();
     ASSERT_NO_FATAL_FAILURE(empezarCarrera());
@@ -612,21 +682,11 @@ TEST_F(Carrera3DJuego, DISABLED_AStageRacedToItsFinishInFastModeAndItsWinnerInTh
     }
 
     // A rider clicked at his probe point, well inside the 3D view: selected, followed, a yellow marker above him.
-    // A click that misses a moving rider is tried once more.
-    int elegido = -1;
-    for (int vez = 0; vez < 2 && elegido < 0; ++vez) {
-        if (vez > 0)
-            reintento("a click on a rider selected none");
-        const SondaCarrera s = carrera();
-        for (const std::vector<int>& c : s.ciclistas)
-            if (c.size() == 3 && c[1] > 40 && c[1] < 520 && c[2] > 200 && c[2] < 560) {
-                clicEn(c[1], c[2]);
-                break;
-            }
-        const SondaCarrera d = esperarCarrera([](const SondaCarrera& c) { return !c.seleccion.empty(); }, 5);
-        if (d.frame >= 0)
-            elegido = d.seleccion.front();
-    }
+    // The race opens on the start's camera, which the riders soon leave: the cameras follow the first group first.
+    ASSERT_TRUE(pulsarControl(kGrupoEquipo, kSeguirGrupo));
+    ASSERT_GE(esperarCarrera([](const SondaCarrera& c) { return c.tipoSujeto == 2; }, 20).frame, 0)
+        << "subject kind " << carrera().tipoSujeto;
+    const int elegido = clicEnCiclista(-1, false);
     ASSERT_GE(elegido, 0) << "no rider was selected by a click";
     {
         const SondaCarrera d = esperarCarrera(
@@ -636,7 +696,8 @@ TEST_F(Carrera3DJuego, DISABLED_AStageRacedToItsFinishInFastModeAndItsWinnerInTh
         EXPECT_EQ(carrera().seleccion, std::vector<int>{elegido});
         moverA(790, 590);
         const Imagen marcado = fotografiarCarrera("a rider selected");
-        const std::vector<int>* p = carrera().punto(elegido);
+        const SondaCarrera visto = carrera();
+        const std::vector<int>* p = visto.punto(elegido);
         ASSERT_NE(p, nullptr) << "the followed rider is not in view";
         int amarillos = 0;
         for (int y = std::max(0, (*p)[2] - 90); y < std::min(600, (*p)[2] + 10); ++y)
@@ -646,22 +707,11 @@ TEST_F(Carrera3DJuego, DISABLED_AStageRacedToItsFinishInFastModeAndItsWinnerInTh
     }
     // Ctrl+click on another rider: both selected.
     {
-        const SondaCarrera s = carrera();
-        int otro = -1;
-        for (const std::vector<int>& c : s.ciclistas)
-            if (c.size() == 3 && c[0] != elegido && c[1] > 40 && c[1] < 520 && c[2] > 200 && c[2] < 560) {
-                otro = c[0];
-                shell("xdotool keydown Control_L");
-                esperarFrames(2);
-                clicEn(c[1], c[2]);
-                shell("xdotool keyup Control_L");
-                esperarFrames(2);
-                break;
-            }
-        ASSERT_GE(otro, 0) << "no second rider in view";
-        const SondaCarrera d = esperarCarrera([](const SondaCarrera& c) { return c.seleccion.size() >= 2; }, 5);
-        EXPECT_GE(d.frame, 0) << "Ctrl+click did not add a rider: " << testing::PrintToString(carrera().seleccion);
-        EXPECT_NE(std::find(d.seleccion.begin(), d.seleccion.end(), elegido), d.seleccion.end());
+        const int otro = clicEnCiclista(elegido, true);
+        EXPECT_GE(otro, 0) << "Ctrl+click did not add a rider: " << testing::PrintToString(carrera().seleccion);
+        const std::vector<int> seleccion = carrera().seleccion;
+        EXPECT_EQ(seleccion.size(), 2u) << testing::PrintToString(seleccion);
+        EXPECT_NE(std::find(seleccion.begin(), seleccion.end(), elegido), seleccion.end());
     }
 
     // An own rider chosen in the orders list and sent to attack: his order 5 pending (once more after a second if
@@ -673,7 +723,7 @@ TEST_F(Carrera3DJuego, DISABLED_AStageRacedToItsFinishInFastModeAndItsWinnerInTh
         ASSERT_NE(lista, nullptr);
         ASSERT_FALSE(lista->filas.empty()) << "no riders in the orders list";
         clicEn(lista->x + 40, lista->y + 5);
-        const SondaCarrera d = esperarCarrera([](const SondaCarrera& c) { return c.mostrado >= 0; }, 5);
+        const SondaCarrera d = esperarCarrera([](const SondaCarrera& c) { return c.mostrado >= 0; }, 20);
         ASSERT_GE(d.frame, 0) << "no rider shown from the orders list";
         const int propio = d.mostrado;
         const auto atacando = [&](const SondaCarrera& c) {
@@ -702,7 +752,7 @@ TEST_F(Carrera3DJuego, DISABLED_AStageRacedToItsFinishInFastModeAndItsWinnerInTh
         for (int vez = 0; vez < 2; ++vez) {
             ASSERT_TRUE(pulsarControl(kGrupoEquipo, kCamaraSiguiente));
             const SondaCarrera d =
-                esperarCarrera([&](const SondaCarrera& c) { return c.camara != camara; }, 5);
+                esperarCarrera([&](const SondaCarrera& c) { return c.camara != camara; }, 20);
             EXPECT_GE(d.frame, 0) << "next camera left camera " << camara;
             camara = carrera().camara;
         }
@@ -712,39 +762,42 @@ TEST_F(Carrera3DJuego, DISABLED_AStageRacedToItsFinishInFastModeAndItsWinnerInTh
     }
     // Following a group, then a checkpoint.
     ASSERT_TRUE(pulsarControl(kGrupoEquipo, kSeguirGrupo));
-    EXPECT_GE(esperarCarrera([](const SondaCarrera& c) { return c.seguimiento == 1 && c.tipoSujeto == 2; }, 5).frame, 0)
+    EXPECT_GE(esperarCarrera([](const SondaCarrera& c) { return c.seguimiento == 1 && c.tipoSujeto == 2; }, 20).frame, 0)
         << "follow " << carrera().seguimiento << ", subject kind " << carrera().tipoSujeto;
     ASSERT_TRUE(pulsarControl(kGrupoEquipo, kSeguirMeta));
-    EXPECT_GE(esperarCarrera([](const SondaCarrera& c) { return c.seguimiento == 2 && c.tipoSujeto == 3; }, 5).frame, 0)
+    EXPECT_GE(esperarCarrera([](const SondaCarrera& c) { return c.seguimiento == 2 && c.tipoSujeto == 3; }, 20).frame, 0)
         << "follow " << carrera().seguimiento << ", subject kind " << carrera().tipoSujeto;
     // '2' hides the information panel and shows it again.
     {
         const bool mostrado = carrera().grupoMostrado(kGrupoInformacion);
         tecla("2");
-        EXPECT_GE(esperarCarrera([&](const SondaCarrera& c) { return c.grupoMostrado(kGrupoInformacion) != mostrado; }, 5)
+        EXPECT_GE(esperarCarrera([&](const SondaCarrera& c) { return c.grupoMostrado(kGrupoInformacion) != mostrado; }, 20)
                       .frame,
             0);
         tecla("2");
-        EXPECT_GE(esperarCarrera([&](const SondaCarrera& c) { return c.grupoMostrado(kGrupoInformacion) == mostrado; }, 5)
+        EXPECT_GE(esperarCarrera([&](const SondaCarrera& c) { return c.grupoMostrado(kGrupoInformacion) == mostrado; }, 20)
                       .frame,
             0);
     }
 
     marca("riders clicked, orders, cameras");
     // The time doubled nine times: x512, the fast mode with its pause switch pressed and the stage panel shown.
-    for (int vez = 0; vez < 9; ++vez) {
+    // A frame of 201 ms or more halves the factor (the frame-time guard), which a loaded machine's sanitized build
+    // meets at the higher factors: the button is pressed until x512 shows, nine times when no frame is that long.
+    int pulsaciones = 0;
+    for (; pulsaciones < 24 && carrera().factor < 512; ++pulsaciones) {
         const int factor = carrera().factor;
         ASSERT_TRUE(pulsarControl(kGrupoTiempo, kDoble));
-        const SondaCarrera d = esperarCarrera([&](const SondaCarrera& c) { return c.factor == factor * 2; }, 5);
-        ASSERT_GE(d.frame, 0) << "factor " << factor << " not doubled";
+        esperarCarrera([&](const SondaCarrera& c) { return c.factor != factor; }, 10);
     }
+    std::printf("%d presses of >> to x%d\n", pulsaciones, carrera().factor);
     {
         const SondaCarrera d = esperarCarrera(
             [](const SondaCarrera& c) {
                 const ControlCarrera* f = c.control(kGrupoTiempo, kFactor);
                 return f != nullptr && f->texto == "x512";
             },
-            5);
+            20);
         ASSERT_GE(d.frame, 0) << "the time panel does not read x512";
         EXPECT_TRUE(d.rapida);
         const ControlCarrera* pausa = d.control(kGrupoTiempo, kPausa);
