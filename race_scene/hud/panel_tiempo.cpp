@@ -65,8 +65,12 @@ void CPanelTiempo::dibujar()
 {
     const int s = motorIA().getTiempoTotal() / 1000;
     char texto[32];
-    std::snprintf(texto, sizeof texto, "%01i:%02i:%02i", s / 3600, (s / 60) % 60, s % 60);
-    escribir(reloj_, texto);
+    // The text is laid out again only when the second changes.
+    if (s != segundosMostrados_) {
+        std::snprintf(texto, sizeof texto, "%01i:%02i:%02i", s / 3600, (s / 60) % 60, s % 60);
+        escribir(reloj_, texto);
+        segundosMostrados_ = s;
+    }
     CSesionCarrera* sesion = hud_ != nullptr ? hud_->getSesion() : nullptr;
     if (sesion != nullptr && sesion->getFactorTiempo() != factorMostrado_) {
         std::snprintf(texto, sizeof texto, "x%d", sesion->getFactorTiempo());

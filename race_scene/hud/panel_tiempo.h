@@ -47,4 +47,5 @@ private:
     ControlVigilado factor_;
     ControlVigilado pausa_;
     int factorMostrado_ = -1;
+    int segundosMostrados_ = -1;
 };

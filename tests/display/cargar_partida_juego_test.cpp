@@ -55,6 +55,53 @@ struct Guardada {
 
 class CargarPartidaJuego : public revision_prueba::RevisionPrueba {
 protected:
+    // The race part of the probe as last written: the clock, and the controls of the display's shown groups.
+    long relojCarrera() const
+    {
+        const std::string t = leerTexto(rutaSonda());
+        const std::size_t i = t.find("\"race\":{");
+        const std::size_t r = i == std::string::npos ? i : t.find("\"clock_ms\":", i);
+        return r == std::string::npos ? -1 : std::atol(t.c_str() + r + 11);
+    }
+    // The probe text of a shown group of the race display; empty when it is not shown.
+    std::string grupoSonda(int grupo) const
+    {
+        const std::string t = leerTexto(rutaSonda());
+        const std::size_t i = t.find("\"race\":{");
+        const std::string clave = "{\"id\":" + std::to_string(grupo) + ",\"controls\":[";
+        const std::size_t g = i == std::string::npos ? i : t.find(clave, i);
+        if (g == std::string::npos)
+            return "";
+        const std::size_t fin = std::min(t.find("]},{\"id\":", g), t.find("],\"riders\":", g));
+        return t.substr(g, fin == std::string::npos ? std::string::npos : fin - g);
+    }
+    bool grupoCarrera(int grupo) const { return !grupoSonda(grupo).empty(); }
+    // Control id of a shown group: its probe object's text.
+    std::string controlSonda(int grupo, int id) const
+    {
+        const std::string g = grupoSonda(grupo);
+        const std::size_t c = g.find("\"id\":" + std::to_string(id) + ",");
+        if (c == std::string::npos)
+            return "";
+        const std::size_t fin = g.find("{\"name\":", c);
+        return g.substr(c, fin == std::string::npos ? std::string::npos : fin - c);
+    }
+    std::string textoCarrera(int grupo, int id) const
+    {
+        const std::string c = controlSonda(grupo, id);
+        const std::size_t i = c.find("\"text\":\"");
+        return i == std::string::npos ? "(none)" : c.substr(i + 8, c.find('"', i + 8) - i - 8);
+    }
+    std::vector<int> rectCarrera(int grupo, int id) const
+    {
+        const std::string c = controlSonda(grupo, id);
+        const std::size_t i = c.find("\"rect\":[");
+        std::vector<int> v(4);
+        if (i == std::string::npos || std::sscanf(c.c_str() + i + 8, "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]) != 4)
+            return {};
+        return v;
+    }
+
     void TearDown() override
     {
         liberarTemporada();
@@ -461,7 +508,8 @@ TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEve
 // A stage on a 3D course raced in the game: the season's first stage names the straight fixture course, whose
 // tables, geometries (grey road, green ground, blue sky) and file are put into the install folder. "Continuar" on the
 // pre-stage screen starts the race under the simulator screen; its screenshot shows the sky above and the road
-// below; Esc quits the race and the stage is resolved, leading to its standings or a victory screen.
+// below; the probe shows the time panel at "x1" and the race clock moving; '3' shows and hides the debug panel;
+// Esc quits the race and the stage is resolved, leading to its standings or a victory screen.
 TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
 {
     const fs::path inst = instalacion.ruta();
@@ -516,15 +564,56 @@ TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
         const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
         return std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 80 && r < 180;
     };
+    // The time panel stands in the top right corner, over the sky.
+    const std::vector<int> tiempo = rectCarrera(9, 1000);
+    ASSERT_EQ(tiempo.size(), 4u) << leerTexto(rutaSonda());
+    auto bajoTiempo = [&tiempo](int x, int y) {
+        return x >= tiempo[0] && x < tiempo[0] + tiempo[2] && y >= tiempo[1] && y < tiempo[1] + tiempo[3];
+    };
     int arriba = 0, total = 0, abajo = 0;
     for (int x = 0; x < imagen.ancho; x += 4) {
-        for (int y = 0; y < imagen.alto / 10; y += 4, ++total)
-            arriba += cielo(imagen.en(x, y)) ? 1 : 0;
+        for (int y = 0; y < imagen.alto / 10; y += 4)
+            if (!bajoTiempo(x, y)) {
+                ++total;
+                arriba += cielo(imagen.en(x, y)) ? 1 : 0;
+            }
         for (int y = imagen.alto / 2; y < imagen.alto; y += 4)
             abajo += carretera(imagen.en(x, y)) ? 1 : 0;
     }
     EXPECT_GT(arriba, total * 9 / 10) << "no sky across the top";
     EXPECT_GT(abajo, 20) << "no road in the lower half";
+
+    // The race display in the probe: the time factor "x1" and a clock that moves.
+    const long reloj = relojCarrera();
+    ASSERT_GE(reloj, 0) << leerTexto(rutaSonda());
+    EXPECT_EQ(textoCarrera(9, 1610), "x1") << leerTexto(rutaSonda());
+    // The clock and the factor are laid out whole in their boxes.
+    for (int id : {1010, 1610})
+        EXPECT_NE(controlSonda(9, id).find("\"whole\":true"), std::string::npos) << controlSonda(9, id);
+    ASSERT_TRUE(esperarFrames(20));
+    EXPECT_GT(relojCarrera(), reloj);
+    EXPECT_TRUE(grupoCarrera(9));
+    // '3' shows the debug panel on the right edge and hides it again: the pixels under it change, then come back
+    // to the race's own.
+    EXPECT_FALSE(grupoCarrera(1));
+    Imagen sinPanel, conPanel, otraVez;
+    ASSERT_TRUE(captura(1, sinPanel)) << errores();
+    tecla("3");
+    ASSERT_TRUE(esperarFrames(3));
+    EXPECT_TRUE(grupoCarrera(1)) << leerTexto(rutaSonda());
+    const std::vector<int> marco = rectCarrera(1, 1000);
+    ASSERT_EQ(marco.size(), 4u) << leerTexto(rutaSonda());
+    ASSERT_TRUE(captura(2, conPanel)) << errores();
+    EXPECT_GT(cubierto(conPanel, sinPanel, marco[0], marco[1], marco[2], marco[3]), 0.5);
+    tecla("3");
+    ASSERT_TRUE(esperarFrames(3));
+    EXPECT_FALSE(grupoCarrera(1));
+    ASSERT_TRUE(captura(3, otraVez)) << errores();
+    EXPECT_LT(cubierto(otraVez, sinPanel, marco[0], marco[1], marco[2], marco[3]), 0.2);
+    // '1' and '2' toggle the orders and information panels: the race goes on under them.
+    for (const char* t : {"1", "1", "2", "2"})
+        tecla(t);
+    EXPECT_TRUE(igualesSinMayusculas(sonda().actual, simulador)) << errores();
 
     tecla("Escape");
     const std::string destino = esperarTrasEtapa();

@@ -876,3 +876,27 @@ TEST_F(ControlesTest, DibujoConTransformacionesIdentidadYContornos)
 }
 
 } // namespace
+
+namespace {
+
+// A control is found by id at any depth of its group's trees, the first in depth-first order when two share it;
+// an id no control carries finds nothing.
+TEST_F(ControlesTest, UnControlSeEncuentraPorIdEnCualquierNivelDelGrupo)
+{
+    const int g = grupoMostrado();
+    ControlPrueba* raiz = crear(g, nullptr, "raiz", 0, 0, 0, 100, 100);
+    ControlPrueba* hijo = crear(g, raiz, "hijo", 0, 0, 0, 50, 50);
+    ControlPrueba* nieto = crear(g, hijo, "nieto", 0, 0, 0, 20, 20);
+    ControlPrueba* otraRaiz = crear(g, nullptr, "otra", 0, 200, 0, 100, 100);
+    nieto->setId(7000);
+    otraRaiz->setId(7000);
+    CGrupoControles* grupo = gui->buscarGrupo(g);
+    EXPECT_EQ(grupo->buscarId(hijo->getId()), hijo);
+    EXPECT_EQ(grupo->buscarId(7000), nieto);
+    EXPECT_EQ(raiz->buscarId(raiz->getId()), raiz);
+    EXPECT_EQ(hijo->buscarId(7000), nieto);
+    EXPECT_EQ(grupo->buscarId(7001), nullptr);
+    EXPECT_EQ(nieto->buscarId(hijo->getId()), nullptr);
+}
+
+} // namespace

@@ -37,13 +37,8 @@ protected:
         destruirGestorEntrada();
         conectarServiciosMotor();
         ASSERT_TRUE(crearGestorEntrada());
-        const std::string instalacion = std::string(RODALIA_INSTALL_DIR) + "/";
-        const auto copiar = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
-        std::filesystem::copy_file(instalacion + CSesionCarrera::kRutaRecursos, tmp / CSesionCarrera::kRutaRecursos,
-            std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::create_directories(tmp / "gfx");
-        std::filesystem::copy(instalacion + "gfx/controles", tmp / "gfx/controles", copiar);
-        std::filesystem::copy(instalacion + "gfx/fonts", tmp / "fonts", copiar);
+        usarInterfazInstalada();
+        correr = true;
     }
 
     void TearDown() override
@@ -60,31 +55,8 @@ protected:
         frame();
     }
     CInterfazCarrera& hud() { return *sesion->getInterfaz(); }
-    // One frame as the game runs it: input and the GUI's events, the race (unless held), both task passes.
-    void frame(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            getGestorEntrada()->pasadaEntrada();
-            if (correr)
-                sesion->update(40);
-            getGestorEntrada()->pasadaTareas();
-            getGestorEntrada()->pasadaTareasDespues();
-        }
-    }
-    // A left click in the middle of control id of the time panel's group: moved there, pressed, released.
-    void pulsar(int id)
-    {
-        CControl* c = control(CPanelTiempo::kGrupo, id);
-        ASSERT_NE(c, nullptr) << id;
-        const RectControl& r = c->getRect();
-        const int x = r.izquierda + r.ancho / 2, y = r.superior + r.alto / 2;
-        raton(x, y, false);
-        frame();
-        raton(x, y, true);
-        frame();
-        raton(x, y, false);
-        frame();
-    }
+    // A left click in the middle of control id of the time panel's group.
+    void pulsar(int id) { pulsarControl(CPanelTiempo::kGrupo, id); }
     void tecla(int vk)
     {
         mensaje(plataforma::WM_KEYDOWN, static_cast<plataforma::ParamW>(vk), 1);
@@ -93,24 +65,7 @@ protected:
         frame();
     }
 
-    static CControl* buscarEn(CControl* c, int id)
-    {
-        if (c->getId() == id)
-            return c;
-        for (CControl* h : c->getHijos())
-            if (CControl* r = buscarEn(h, id))
-                return r;
-        return nullptr;
-    }
-    static CControl* control(int grupo, int id)
-    {
-        CGrupoControles* g = CGestorControles::instancia()->buscarGrupo(grupo);
-        if (g != nullptr)
-            for (CControl* c : g->getControles())
-                if (CControl* r = buscarEn(c, id))
-                    return r;
-        return nullptr;
-    }
+    static CControl* control(int grupo, int id) { return buscarControl(grupo, id); }
     static std::string texto(int id)
     {
         const auto* t = dynamic_cast<const Texto*>(control(CPanelTiempo::kGrupo, id));
@@ -121,13 +76,7 @@ protected:
         const auto* s = dynamic_cast<const Switch*>(control(CPanelTiempo::kGrupo, CPanelTiempo::kPausa));
         return s != nullptr && s->getPulsado();
     }
-    static bool mostrado(int grupo)
-    {
-        for (const CGrupoControles* g : CGestorControles::instancia()->getMostrados())
-            if (g->getId() == grupo)
-                return true;
-        return false;
-    }
+    static bool mostrado(int grupo) { return grupoMostrado(grupo); }
     static CEstadoCarrera& estado() { return *motorIA().getEstado(); }
     static CGroupManager& grupos() { return estado().getGroupManager(); }
     static const CControladorCamara* sujeto()
@@ -146,9 +95,6 @@ protected:
                 v.push_back(i);
         return v;
     }
-
-    // The fixture course is raced in seconds at the top factors: held, the race stays under way.
-    bool correr = true;
 };
 
 TEST_F(InterfazCarreraTest, GroupNineStandsInATopCornerWithEveryControlListenedTo)
@@ -183,6 +129,7 @@ TEST_F(InterfazCarreraTest, GroupNineStandsInATopCornerWithEveryControlListenedT
 TEST_F(InterfazCarreraTest, DoublingShowsEachFactorUpTo512AndPastThirtyTwoPressesThePause)
 {
     empezar();
+    // The fixture course is raced in seconds at the top factors: held, the race stays under way.
     correr = false;
     EXPECT_EQ(texto(CPanelTiempo::kFactor), "x1");
     const char* const esperados[] = {"x2", "x4", "x8", "x16", "x32", "x64", "x128", "x256", "x512", "x512"};

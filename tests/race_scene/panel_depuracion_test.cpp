@@ -31,14 +31,7 @@ protected:
     void SetUp() override
     {
         EntornoSesion::SetUp();
-        // The race's own GUI script, with the fonts and pictures it names.
-        const std::string instalacion = std::string(RODALIA_INSTALL_DIR) + "/";
-        const auto copiar = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
-        std::filesystem::copy_file(instalacion + CSesionCarrera::kRutaRecursos, tmp / CSesionCarrera::kRutaRecursos,
-            std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::create_directories(tmp / "gfx");
-        std::filesystem::copy(instalacion + "gfx/controles", tmp / "gfx/controles", copiar);
-        std::filesystem::copy(instalacion + "gfx/fonts", tmp / "fonts", copiar);
+        usarInterfazInstalada();
     }
     void TearDown() override
     {
@@ -60,49 +53,9 @@ protected:
         for (int i = 0; i < pasos; ++i)
             sesion->update(100);
     }
-    // One frame as the game runs it: input and the GUI's events, the first task pass, the second pass and drawing.
-    void frame(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            getGestorEntrada()->pasadaEntrada();
-            getGestorEntrada()->pasadaTareas();
-            getGestorEntrada()->pasadaTareasDespues();
-        }
-    }
-    // A left click in the middle of control id: moved there, pressed, released, a frame each.
-    void pulsar(int id)
-    {
-        CControl* c = control(id);
-        ASSERT_NE(c, nullptr) << id;
-        const RectControl& r = c->getRect();
-        const int x = r.izquierda + r.ancho / 2, y = r.superior + r.alto / 2;
-        raton(x, y, false);
-        frame();
-        raton(x, y, true);
-        frame();
-        raton(x, y, false);
-        frame();
-    }
-
-    static CControl* buscarEn(CControl* c, int id)
-    {
-        if (c->getId() == id)
-            return c;
-        for (CControl* h : c->getHijos())
-            if (CControl* r = buscarEn(h, id))
-                return r;
-        return nullptr;
-    }
+    void pulsar(int id) { pulsarControl(Panel::kGrupoControles, id); }
     // Control id of group 1; null when there is none.
-    static CControl* control(int id)
-    {
-        CGrupoControles* g = gui()->buscarGrupo(Panel::kGrupoControles);
-        if (g != nullptr)
-            for (CControl* c : g->getControles())
-                if (CControl* r = buscarEn(c, id))
-                    return r;
-        return nullptr;
-    }
+    static CControl* control(int id) { return buscarControl(Panel::kGrupoControles, id); }
     static Texto* area() { return dynamic_cast<Texto*>(control(Panel::kTexto)); }
     static std::string texto(int id)
     {
@@ -110,13 +63,7 @@ protected:
         return t != nullptr ? t->getTexto() : "(none)";
     }
     static CGestorControles* gui() { return CGestorControles::instancia(); }
-    static bool mostrado()
-    {
-        for (const CGrupoControles* g : gui()->getMostrados())
-            if (g->getId() == Panel::kGrupoControles)
-                return true;
-        return false;
-    }
+    static bool mostrado() { return grupoMostrado(Panel::kGrupoControles); }
     static CEstadoCarrera& estado() { return *motorIA().getEstado(); }
     static CGrupo& grupo0() { return *estado().getGroupManager().getGrupo(0); }
     // The text area made big enough for every page, so that nothing is cut.

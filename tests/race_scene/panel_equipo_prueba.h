@@ -4,7 +4,6 @@
 // HUD that makes the panel and keeps the selection it shares with it.
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -63,16 +62,11 @@ protected:
     void SetUp() override
     {
         EntornoSesion::SetUp();
-        // The race's own script and texts; every font is the test's.
-        const std::string script = leerTodo(RODALIA_INSTALL_DIR "/scripts/controles/recursos.dat");
-        ASSERT_NE(script.find("id = 5"), std::string::npos);
-        tmp.escribir("scripts/controles/recursos.dat",
-            std::regex_replace(script, std::regex("font = [^\\r\\n]*"), "font = redonda.dat"));
+        // The race's own script, pictures, fonts and texts.
+        usarInterfazInstalada();
         CTablaTextos::liberar();
         tmp.escribir("Strings.txt", leerTodo(RODALIA_INSTALL_DIR "/Strings.txt"));
         ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
-        // The icon sheet the group chain cuts its pieces from.
-        tmp.escribir("gfx/controles/interface02.tga", leerTodo(RODALIA_INSTALL_DIR "/gfx/controles/interface02.tga"));
         std::string eventos = ".Events 110 .EventsList [";
         for (int i = 0; i < 110; ++i)
             eventos += " [ e" + std::to_string(i) + ".wav ]";
@@ -127,8 +121,7 @@ protected:
     template <class T = CControl>
     static T* control(int id)
     {
-        CGrupoControles* g = CGestorControles::instancia()->buscarGrupo(CPanelEquipo::kGrupo);
-        return g != nullptr ? dynamic_cast<T*>(g->buscarId(id)) : nullptr;
+        return dynamic_cast<T*>(buscarControl(CPanelEquipo::kGrupo, id));
     }
     static bool visible(int id)
     {
@@ -151,7 +144,8 @@ protected:
         return capa != nullptr && g->getFrameActual() == 0 ? capa->frameActual : -1;
     }
 
-    // One frame of the HUD: the GUI system delivers what the controls reported, then the panel draws.
+    // One frame of the HUD: the GUI system delivers what the controls reported, then the panel draws (the second
+    // panel too, or alone).
     void frame()
     {
         CGestorControles::instancia()->actualizar();

@@ -2,6 +2,7 @@
 // The race driver's headless surroundings: the GUI system built by the frame scheduler over the recording render
 // device, a small font, loading texts, the race's GUI definition script, and the straight fixture course raced by the
 // real race AI with the install folder's tuning and two teams of three riders.
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -92,9 +93,75 @@ protected:
         return bien;
     }
 
+    // The race's own GUI script, with the fonts and pictures it names, in place of the empty one.
+    void usarInterfazInstalada()
+    {
+        const std::string instalacion = std::string(RODALIA_INSTALL_DIR) + "/";
+        const auto copiar = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy_file(instalacion + CSesionCarrera::kRutaRecursos, tmp / CSesionCarrera::kRutaRecursos,
+            std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::create_directories(tmp / "gfx");
+        std::filesystem::copy(instalacion + "gfx/controles", tmp / "gfx/controles", copiar);
+        std::filesystem::copy(instalacion + "gfx/fonts", tmp / "fonts", copiar);
+    }
+    // One frame as the game runs it: input and the GUI's events, the race when `correr` is set, the first task pass,
+    // the second pass and drawing.
+    void frame(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            getGestorEntrada()->pasadaEntrada();
+            if (correr && sesion)
+                sesion->update(40);
+            getGestorEntrada()->pasadaTareas();
+            getGestorEntrada()->pasadaTareasDespues();
+        }
+    }
+    // A left click in the middle of control id of a group: moved there, pressed, released, a frame each.
+    void pulsarControl(int grupo, int id)
+    {
+        CControl* c = buscarControl(grupo, id);
+        ASSERT_NE(c, nullptr) << id;
+        const RectControl& r = c->getRect();
+        const int x = r.izquierda + r.ancho / 2, y = r.superior + r.alto / 2;
+        raton(x, y, false);
+        frame();
+        raton(x, y, true);
+        frame();
+        raton(x, y, false);
+        frame();
+    }
+    static CControl* buscarEn(CControl* c, int id)
+    {
+        if (c->getId() == id)
+            return c;
+        for (CControl* h : c->getHijos())
+            if (CControl* r = buscarEn(h, id))
+                return r;
+        return nullptr;
+    }
+    // Control id of a group, at any depth; null when there is none.
+    static CControl* buscarControl(int grupo, int id)
+    {
+        CGrupoControles* g = CGestorControles::instancia()->buscarGrupo(grupo);
+        if (g != nullptr)
+            for (CControl* c : g->getControles())
+                if (CControl* r = buscarEn(c, id))
+                    return r;
+        return nullptr;
+    }
+    static bool grupoMostrado(int grupo)
+    {
+        for (const CGrupoControles* g : CGestorControles::instancia()->getMostrados())
+            if (g->getId() == grupo)
+                return true;
+        return false;
+    }
+
     std::unique_ptr<ContextoConRecorrido> contexto;
     std::unique_ptr<CSesionCarrera> sesion;
     std::vector<std::string> hud;
+    // Whether frame() runs the race too.
+    bool correr = false;
 };
 
 } // namespace sesion_prueba
