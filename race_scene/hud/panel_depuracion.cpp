@@ -180,7 +180,8 @@ std::string CPanelDepuracion::textoPagina()
         t = g.nav.toString();
         c.cerebro.getNavegador().toString(t);
         const CRecorridoCarrera* recorrido = getRecorridoCarrera();
-        anadirFormato(t, "\nInd.Terreno: %d\n", recorrido != nullptr ? recorrido->getRecorrido().getTerrenoActual() : -1);
+        anadirFormato(
+            t, "\nInd.Terreno: %d\n", recorrido != nullptr ? recorrido->getRecorrido().getTerrenoActual() : -1);
         break;
     }
     case 1:

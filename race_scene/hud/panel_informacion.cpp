@@ -102,6 +102,9 @@ void CPanelInformacion::alActivar()
 {
     if (CGestorControles* gui = CGestorControles::instancia())
         gui->mostrarGrupo(kGrupo);
+    // Showing the group shows each of its controls, the list frame too: it stays as the list button left it.
+    if (marco_ != nullptr)
+        marco_->setOculto(listaOculta_);
 }
 
 void CPanelInformacion::alDesactivar()

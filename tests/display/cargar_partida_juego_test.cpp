@@ -118,6 +118,53 @@ protected:
         destruirTablaLogotipos();
     }
 
+    // The season's first stage names the straight fixture course, whose tables, geometries (grey road, green
+    // ground, blue sky) and file are put into the install folder; the saved career is loaded to its pre-stage screen
+    // and "Continuar" starts the race under the simulator screen.
+    void correrEtapaRecta()
+    {
+        const fs::path inst = instalacion.ruta();
+        const auto recursiva = fs::copy_options::recursive;
+        fs::remove(inst / "scripts");
+        fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", inst / "scripts", recursiva);
+        fs::remove(inst / "gfx");
+        fs::create_directories(inst / "gfx/pistas");
+        // The fixture's pieces and geometry stand in for the default ones: the shared install folder is linked, never
+        // written to.
+        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(RODALIA_INSTALL_DIR) / "gfx"))
+            if (e.path().filename() != "geometria")
+                fs::create_symlink(e.path(), inst / "gfx" / e.path().filename());
+        {
+            CarpetaTemporal mundo;
+            ASSERT_NO_FATAL_FAILURE(sesion_prueba::escribirRecorridoRecto(mundo));
+            CSistemaFicheros::cerrarTodo();
+            fs::remove_all(inst / "scripts/piezas");
+            fs::copy(mundo / "scripts/piezas", inst / "scripts/piezas", recursiva);
+            fs::copy(mundo / "gfx/geometria", inst / "gfx/geometria", recursiva);
+            fs::copy_file(mundo / "pistas/recta.bin", inst / "gfx/pistas/recta.bin");
+        }
+        const fs::path primera = inst / "scripts/competicion/carrera01.sb";
+        std::string script = leerTexto(primera);
+        const std::string llano = ".TIPO LLAN";
+        const std::size_t i = script.find(llano);
+        ASSERT_NE(i, std::string::npos);
+        script.insert(i + llano.size(), " .SIMULADOR \"gfx/pistas/recta.bin\"");
+        std::ofstream(primera, std::ios::binary | std::ios::trunc) << script;
+
+        const std::string nombre = "SavedCourse";
+        Guardada guardada;
+        ASSERT_NO_FATAL_FAILURE(guardarCarrera(nombre, guardada));
+        ASSERT_NO_FATAL_FAILURE(cargarHastaPreEtapa(nombre, guardada));
+        ASSERT_EQ(texto("Etapa"), "1");
+        ASSERT_TRUE(pulsar("Continuar"));
+        const std::string simulador = kSimulador;
+        for (int n = 0; n < 600 && !igualesSinMayusculas(sonda().actual, simulador); ++n)
+            esperarFrames(1);
+        ASSERT_TRUE(igualesSinMayusculas(sonda().actual, simulador)) << sonda().actual << "\n" << errores();
+        ASSERT_TRUE(esperarFrames(10));
+        ASSERT_TRUE(igualesSinMayusculas(sonda().actual, simulador)) << "the race ended at once:\n" << errores();
+    }
+
     // The file layer over the test's install folder, as the game has it; bd, when given, is the folder that holds
     // the game database ("db/db/dbase.cdb") in place of the install folder's.
     void abrirInstalacion(const std::string& bd = "")
@@ -512,46 +559,7 @@ TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEve
 // Esc quits the race and the stage is resolved, leading to its standings or a victory screen.
 TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
 {
-    const fs::path inst = instalacion.ruta();
-    const auto recursiva = fs::copy_options::recursive;
-    fs::remove(inst / "scripts");
-    fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", inst / "scripts", recursiva);
-    fs::remove(inst / "gfx");
-    fs::create_directories(inst / "gfx/pistas");
-    // The fixture's pieces and geometry stand in for the default ones: the shared install folder is linked, never
-    // written to.
-    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(RODALIA_INSTALL_DIR) / "gfx"))
-        if (e.path().filename() != "geometria")
-            fs::create_symlink(e.path(), inst / "gfx" / e.path().filename());
-    {
-        CarpetaTemporal mundo;
-        ASSERT_NO_FATAL_FAILURE(sesion_prueba::escribirRecorridoRecto(mundo));
-        CSistemaFicheros::cerrarTodo();
-        fs::remove_all(inst / "scripts/piezas");
-        fs::copy(mundo / "scripts/piezas", inst / "scripts/piezas", recursiva);
-        fs::copy(mundo / "gfx/geometria", inst / "gfx/geometria", recursiva);
-        fs::copy_file(mundo / "pistas/recta.bin", inst / "gfx/pistas/recta.bin");
-    }
-    const fs::path primera = inst / "scripts/competicion/carrera01.sb";
-    std::string script = leerTexto(primera);
-    const std::string llano = ".TIPO LLAN";
-    const std::size_t i = script.find(llano);
-    ASSERT_NE(i, std::string::npos);
-    script.insert(i + llano.size(), " .SIMULADOR \"gfx/pistas/recta.bin\"");
-    std::ofstream(primera, std::ios::binary | std::ios::trunc) << script;
-
-    const std::string nombre = "SavedCourse";
-    Guardada guardada;
-    ASSERT_NO_FATAL_FAILURE(guardarCarrera(nombre, guardada));
-    ASSERT_NO_FATAL_FAILURE(cargarHastaPreEtapa(nombre, guardada));
-    ASSERT_EQ(texto("Etapa"), "1");
-    ASSERT_TRUE(pulsar("Continuar"));
-    const std::string simulador = kSimulador;
-    for (int n = 0; n < 600 && !igualesSinMayusculas(sonda().actual, simulador); ++n)
-        esperarFrames(1);
-    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, simulador)) << sonda().actual << "\n" << errores();
-    ASSERT_TRUE(esperarFrames(10));
-    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, simulador)) << "the race ended at once:\n" << errores();
+    ASSERT_NO_FATAL_FAILURE(correrEtapaRecta());
 
     Imagen imagen;
     ASSERT_TRUE(captura(0, imagen)) << errores();
@@ -564,11 +572,16 @@ TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
         const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
         return std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 80 && r < 180;
     };
-    // The time panel stands in the top right corner, over the sky.
+    // The time panel and the information panel stand in the top right corner, over the sky.
     const std::vector<int> tiempo = rectCarrera(9, 1000);
     ASSERT_EQ(tiempo.size(), 4u) << leerTexto(rutaSonda());
-    auto bajoTiempo = [&tiempo](int x, int y) {
-        return x >= tiempo[0] && x < tiempo[0] + tiempo[2] && y >= tiempo[1] && y < tiempo[1] + tiempo[3];
+    const std::vector<int> informacion = rectCarrera(6, 6000);
+    ASSERT_EQ(informacion.size(), 4u) << leerTexto(rutaSonda());
+    auto bajoTiempo = [&tiempo, &informacion](int x, int y) {
+        for (const std::vector<int>* r : {&tiempo, &informacion})
+            if (x >= (*r)[0] && x < (*r)[0] + (*r)[2] && y >= (*r)[1] && y < (*r)[1] + (*r)[3])
+                return true;
+        return false;
     };
     int arriba = 0, total = 0, abajo = 0;
     for (int x = 0; x < imagen.ancho; x += 4) {
@@ -613,11 +626,79 @@ TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
     // '1' and '2' toggle the orders and information panels: the race goes on under them.
     for (const char* t : {"1", "1", "2", "2"})
         tecla(t);
-    EXPECT_TRUE(igualesSinMayusculas(sonda().actual, simulador)) << errores();
+    EXPECT_TRUE(igualesSinMayusculas(sonda().actual, kSimulador)) << errores();
 
     tecla("Escape");
     const std::string destino = esperarTrasEtapa();
     EXPECT_FALSE(destino.empty()) << "Esc led to " << sonda().actual << "\n" << errores();
+}
+
+// The paused race shows the stage panel: the time panel's pause switch clicked, the screenshot shows the stage
+// profile's sky-to-grass strip and a group indicator (one of its three dots) on it.
+TEST_F(CargarPartidaJuego, ThePausedRaceShowsTheStageProfileWithAGroupIndicator)
+{
+    ASSERT_NO_FATAL_FAILURE(correrEtapaRecta());
+    // The race display's rectangles are in its display mode's pixels, which the first screenshot measures.
+    Imagen antes;
+    ASSERT_TRUE(captura(0, antes)) << errores();
+    const double escala = 800.0 / antes.ancho;
+    const std::vector<int> pausa = rectCarrera(9, 1230);
+    ASSERT_EQ(pausa.size(), 4u) << leerTexto(rutaSonda());
+    clicEn((pausa[0] + pausa[2] / 2.0) * escala, (pausa[1] + pausa[3] / 2.0) * escala);
+    std::vector<int> perfil;
+    for (int n = 0; n < 300 && (perfil = rectCarrera(8, 1110)).size() != 4; ++n)
+        esperarFrames(1);
+    ASSERT_EQ(perfil.size(), 4u)
+        << "no stage panel:\n" << leerTexto(rutaSonda()).substr(std::min(leerTexto(rutaSonda()).find("\"race\":"),
+                                       leerTexto(rutaSonda()).size())) << "\n" << errores();
+    EXPECT_NE(leerTexto(rutaSonda()).find("\"paused\":true"), std::string::npos);
+    ASSERT_TRUE(esperarFrames(3));
+
+    Imagen imagen;
+    ASSERT_TRUE(captura(1, imagen)) << errores();
+    // The strip runs from sky blue to grass green: blue or green well over red; the panel's slate is neither.
+    const auto franja = [](std::uint32_t c) {
+        const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+        return std::max(g, b) > 110 && std::max(g, b) - r > 50;
+    };
+    // The three dots of a group indicator: any group, the followed one, the overall leader's.
+    const std::uint32_t puntos[] = {0xE0E0E0, 0x30C0F0, 0xF0D020};
+    const auto punto = [&](std::uint32_t c) {
+        for (std::uint32_t p : puntos) {
+            bool cerca = true;
+            for (int d = 0; d < 24; d += 8)
+                cerca = cerca && std::abs(int(c >> d & 0xFF) - int(p >> d & 0xFF)) <= 12;
+            if (cerca)
+                return true;
+        }
+        return false;
+    };
+    int enFranja = 0, enPunto = 0;
+    for (int y = std::max(0, perfil[1] - 8); y < std::min(imagen.alto, perfil[1] + perfil[3] + 8); ++y)
+        for (int x = std::max(0, perfil[0] - 8); x < std::min(imagen.ancho, perfil[0] + perfil[2] + 8); ++x) {
+            enFranja += franja(imagen.en(x, y)) ? 1 : 0;
+            enPunto += punto(imagen.en(x, y)) ? 1 : 0;
+        }
+    EXPECT_GT(enFranja, perfil[2] * perfil[3] / 10) << "no profile in the stage panel";
+    EXPECT_GE(enPunto, 4) << "no group indicator on the profile";
+    // Round the profile, the panel's own slate face, which the race showed nowhere there before the pause.
+    const std::vector<int> fondo = rectCarrera(8, 8000);
+    ASSERT_EQ(fondo.size(), 4u);
+    const auto pizarra = [](std::uint32_t c) { return distancia(c & 0xFFFFFF, 0x2C3C4C) <= 12; };
+    int despues = 0, previas = 0, margen = 0;
+    for (int y = fondo[1]; y < std::min({imagen.alto, antes.alto, fondo[1] + fondo[3]}); ++y)
+        for (int x = fondo[0]; x < std::min({imagen.ancho, antes.ancho, fondo[0] + fondo[2]}); ++x) {
+            if (x >= perfil[0] && x < perfil[0] + perfil[2] && y >= perfil[1] && y < perfil[1] + perfil[3])
+                continue;
+            ++margen;
+            despues += pizarra(imagen.en(x, y)) ? 1 : 0;
+            previas += pizarra(antes.en(x, y)) ? 1 : 0;
+        }
+    EXPECT_GT(despues, margen / 3) << "the stage panel's face is not drawn";
+    EXPECT_LT(previas, margen / 20) << "the race showed the panel's colour before the pause";
+
+    tecla("Escape");
+    EXPECT_FALSE(esperarTrasEtapa().empty()) << sonda().actual << "\n" << errores();
 }
 
 } // namespace

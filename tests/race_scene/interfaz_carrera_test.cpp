@@ -47,11 +47,11 @@ protected:
         desconectarServiciosMotor();
     }
 
-    // The race started and its first frame run; the stage panel's group stands in for the one its panel will read.
+    // The race started and its first frame run; the stage panel's group comes from the race's GUI script.
     void empezar()
     {
         ASSERT_TRUE(arrancar());
-        ASSERT_TRUE(CGestorControles::instancia()->crearGrupoConId(CPanelEtapa::kGrupo, 0));
+        ASSERT_NE(CGestorControles::instancia()->buscarGrupo(CPanelEtapa::kGrupo), nullptr);
         frame();
     }
     CInterfazCarrera& hud() { return *sesion->getInterfaz(); }
@@ -230,6 +230,7 @@ TEST_F(InterfazCarreraTest, EachKeyTwiceRestoresItsPanelAndEscQuits)
 
 TEST_F(InterfazCarreraTest, TheHudStartsOnTheStartCheckpointWithNoRiderShown)
 {
+    std::filesystem::remove(tmp / CInterfazCarrera::kRutaEventos);
     empezar();
     EXPECT_EQ(hud().getModoSeguimiento(), SEGUIR_META);
     EXPECT_EQ(hud().getCiclistaMostrado(), -1);
@@ -243,7 +244,7 @@ TEST_F(InterfazCarreraTest, TheHudStartsOnTheStartCheckpointWithNoRiderShown)
     EXPECT_EQ(hud().getPanelEquipo()->getEquipoJugador(), hud().getEquipoJugador());
     // Two checkpoints on the course, one entry each.
     EXPECT_EQ(hud().numEtiquetas(), 2);
-    // No event list in this folder: the player is there, empty, and refuses every request.
+    // No event list: the player is there, empty, and refuses every request.
     ASSERT_NE(hud().getEventos(), nullptr);
     EXPECT_FALSE(hud().getEventos()->getCargado());
     EXPECT_EQ(hud().getEventos()->reproducir(0, CEventosSonido::kAhora), CEventosSonido::kRechazado);
@@ -252,8 +253,6 @@ TEST_F(InterfazCarreraTest, TheHudStartsOnTheStartCheckpointWithNoRiderShown)
 
 TEST_F(InterfazCarreraTest, TheHudReadsTheInstalledSoundEvents)
 {
-    std::filesystem::copy_file(std::string(RODALIA_INSTALL_DIR "/") + CInterfazCarrera::kRutaEventos,
-        tmp / CInterfazCarrera::kRutaEventos, std::filesystem::copy_options::overwrite_existing);
     empezar();
     ASSERT_NE(hud().getEventos(), nullptr);
     EXPECT_TRUE(hud().getEventos()->getCargado());

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/informe_error.h"
 #include "engine/fuente.h"
 #include "engine/gestor_fuentes.h"
 #include "gui/control_grafico.h"
@@ -23,8 +24,6 @@
 #include "sesion_carrera_prueba.h"
 
 namespace {
-
-using Panel = CPanelDepuracion;
 
 class PanelDepuracionTest : public sesion_prueba::EntornoSesion {
 protected:
@@ -43,7 +42,7 @@ protected:
     void empezar(int pasos)
     {
         ASSERT_TRUE(arrancar());
-        panel = std::make_unique<Panel>();
+        panel = std::make_unique<CPanelDepuracion>();
         panel->activar();
         avanzar(pasos);
         frame();
@@ -53,17 +52,17 @@ protected:
         for (int i = 0; i < pasos; ++i)
             sesion->update(100);
     }
-    void pulsar(int id) { pulsarControl(Panel::kGrupoControles, id); }
+    void pulsar(int id) { pulsarControl(CPanelDepuracion::kGrupoControles, id); }
     // Control id of group 1; null when there is none.
-    static CControl* control(int id) { return buscarControl(Panel::kGrupoControles, id); }
-    static Texto* area() { return dynamic_cast<Texto*>(control(Panel::kTexto)); }
+    static CControl* control(int id) { return buscarControl(CPanelDepuracion::kGrupoControles, id); }
+    static Texto* area() { return dynamic_cast<Texto*>(control(CPanelDepuracion::kTexto)); }
     static std::string texto(int id)
     {
         const auto* t = dynamic_cast<const Texto*>(control(id));
         return t != nullptr ? t->getTexto() : "(none)";
     }
     static CGestorControles* gui() { return CGestorControles::instancia(); }
-    static bool mostrado() { return grupoMostrado(Panel::kGrupoControles); }
+    static bool mostrado() { return grupoMostrado(CPanelDepuracion::kGrupoControles); }
     static CEstadoCarrera& estado() { return *motorIA().getEstado(); }
     static CGrupo& grupo0() { return *estado().getGroupManager().getGrupo(0); }
     // The text area made big enough for every page, so that nothing is cut.
@@ -73,16 +72,22 @@ protected:
         area()->setAlto(4000);
     }
 
-    std::unique_ptr<Panel> panel;
+    std::unique_ptr<CPanelDepuracion> panel;
 };
 
 TEST_F(PanelDepuracionTest, GroupOneStandsAtTheRightEdgeHiddenUntilThePanelIsActive)
 {
-    ASSERT_TRUE(arrancar());
-    CGrupoControles* g = gui()->buscarGrupo(Panel::kGrupoControles);
+    {
+        // The script reads without a word.
+        CRegistroErrores errores;
+        ASSERT_TRUE(arrancar());
+        for (const std::string& t : errores.textos())
+            ADD_FAILURE() << t;
+    }
+    CGrupoControles* g = gui()->buscarGrupo(CPanelDepuracion::kGrupoControles);
     ASSERT_NE(g, nullptr);
     EXPECT_FALSE(mostrado());
-    panel = std::make_unique<Panel>();
+    panel = std::make_unique<CPanelDepuracion>();
     // Buttons 1001 to 1008, the two labels and the text area, each listened to by the panel.
     int derecha = 0;
     for (int id = 1001; id <= 1011; ++id) {
@@ -111,21 +116,21 @@ TEST_F(PanelDepuracionTest, GroupOneStandsAtTheRightEdgeHiddenUntilThePanelIsAct
     EXPECT_TRUE(mostrado());
     // Gone with the panel, and the labels' initial texts replaced by the first frame.
     frame();
-    EXPECT_EQ(texto(Panel::kEtiquetaGrupo), "GRUPO 0");
-    EXPECT_EQ(texto(Panel::kEtiquetaMovil), "MOVIL 0");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaGrupo), "GRUPO 0");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 0");
     panel.reset();
-    EXPECT_EQ(gui()->buscarGrupo(Panel::kGrupoControles), nullptr);
+    EXPECT_EQ(gui()->buscarGrupo(CPanelDepuracion::kGrupoControles), nullptr);
     EXPECT_FALSE(mostrado());
 }
 
 TEST_F(PanelDepuracionTest, AGroupFreedUnderThePanelIsNeitherWrittenNorFreedAgain)
 {
     empezar(10);
-    gui()->destruirGrupo(Panel::kGrupoControles);
+    gui()->destruirGrupo(CPanelDepuracion::kGrupoControles);
     frame(2);
     panel->dibujar();
     panel.reset();
-    EXPECT_EQ(gui()->buscarGrupo(Panel::kGrupoControles), nullptr);
+    EXPECT_EQ(gui()->buscarGrupo(CPanelDepuracion::kGrupoControles), nullptr);
 }
 
 TEST_F(PanelDepuracionTest, TheButtonsMoveTheIndicesWithinTheGroupsAndTurnThePages)
@@ -167,7 +172,7 @@ TEST_F(PanelDepuracionTest, TheButtonsMoveTheIndicesWithinTheGroupsAndTurnThePag
         EXPECT_EQ(panel->getMovil(), c.movil) << c.boton;
         EXPECT_EQ(panel->getPagina(), c.pagina) << c.boton;
     }
-    EXPECT_EQ(texto(Panel::kEtiquetaMovil), "MOVIL 4");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 4");
     // Only a button's press acts, and only from the eight buttons.
     for (const auto& [codigo, id] : {std::pair{EV_ENTRAR, 1005}, {EV_SOLTAR, 1007}, {EV_BOTON_PULSADO, 1011},
              {EV_BOTON_PULSADO, 1000}, {EV_BOTON_PULSADO, 1012}}) {
@@ -191,10 +196,10 @@ TEST_F(PanelDepuracionTest, TheFirstSelectedRiderIsFollowedOnceUntilTheSelection
     EXPECT_EQ(panel->getUltimoCiclista(), cuarto);
     EXPECT_EQ(panel->getGrupo(), 0);
     EXPECT_EQ(panel->getMovil(), 3);
-    EXPECT_EQ(texto(Panel::kEtiquetaGrupo), "GRUPO 0");
-    EXPECT_EQ(texto(Panel::kEtiquetaMovil), "MOVIL 3");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaGrupo), "GRUPO 0");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 3");
     // The same rider still selected: the buttons hold.
-    pulsar(Panel::kMovilAnterior);
+    pulsar(CPanelDepuracion::kMovilAnterior);
     frame();
     EXPECT_EQ(panel->getMovil(), 2);
     // An empty selection, or a number the race does not have, leaves the indices alone.
@@ -208,15 +213,15 @@ TEST_F(PanelDepuracionTest, TheFirstSelectedRiderIsFollowedOnceUntilTheSelection
     raton->seleccionar(segundo);
     frame();
     EXPECT_EQ(panel->getMovil(), 1);
-    EXPECT_EQ(texto(Panel::kEtiquetaMovil), "MOVIL 1");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 1");
 }
 
 TEST_F(PanelDepuracionTest, ThePagesShowTheAIsTexts)
 {
     empezar(30);
     areaGrande();
-    pulsar(Panel::kMovilSiguiente);
-    pulsar(Panel::kMovilSiguiente);
+    pulsar(CPanelDepuracion::kMovilSiguiente);
+    pulsar(CPanelDepuracion::kMovilSiguiente);
     ASSERT_EQ(panel->getMovil(), 2);
     // The race stands still from here: the texts are read between the same two AI steps.
     CGrupo& g = grupo0();
@@ -255,18 +260,18 @@ TEST_F(PanelDepuracionTest, ThePagesShowTheAIsTexts)
         pulsar(k.boton);
         ASSERT_EQ(panel->getPagina(), k.pagina);
         EXPECT_FALSE(k.texto.empty()) << k.pagina;
-        EXPECT_EQ(texto(Panel::kTexto), k.texto) << k.pagina;
+        EXPECT_EQ(texto(CPanelDepuracion::kTexto), k.texto) << k.pagina;
     }
-    EXPECT_NE(texto(Panel::kTexto).find("COMP MANAGER"), std::string::npos);
-    pulsar(Panel::kPaginaGrupos);
-    EXPECT_EQ(texto(Panel::kTexto).find("GROUP N: 0 "), 0u);
-    pulsar(Panel::kPaginaGrupos);
-    EXPECT_EQ(texto(Panel::kTexto).find("ADMIN GRUPOS: 1 GRUPOS\n"), 0u);
+    EXPECT_NE(texto(CPanelDepuracion::kTexto).find("COMP MANAGER"), std::string::npos);
+    pulsar(CPanelDepuracion::kPaginaGrupos);
+    EXPECT_EQ(texto(CPanelDepuracion::kTexto).find("GROUP N: 0 "), 0u);
+    pulsar(CPanelDepuracion::kPaginaGrupos);
+    EXPECT_EQ(texto(CPanelDepuracion::kTexto).find("ADMIN GRUPOS: 1 GRUPOS\n"), 0u);
     // Page 3: the rider's own text, then the speed.
-    pulsar(Panel::kPaginaCiclista);
+    pulsar(CPanelDepuracion::kPaginaCiclista);
     const std::string ciclista = c.toString();
     EXPECT_EQ(ciclista.find("CCL: " + std::to_string(c.numero) + " NAME: " + c.nombre), 0u);
-    const std::string t = texto(Panel::kTexto);
+    const std::string t = texto(CPanelDepuracion::kTexto);
     EXPECT_EQ(t.substr(0, ciclista.size()), ciclista);
     EXPECT_EQ(t.find("Velocidad ", ciclista.size()), ciclista.size());
 }
@@ -276,7 +281,7 @@ TEST_F(PanelDepuracionTest, PageThreeMeasuresTheRidersSpeedFromOneFrameToTheNext
     empezar(20);
     CCiclista& c = *grupo0().miembros[0];
     CRatonCarrera::getInstancia()->seleccionar(c.numero);
-    pulsar(Panel::kPaginaCiclista);
+    pulsar(CPanelDepuracion::kPaginaCiclista);
     ASSERT_EQ(panel->getMovil(), 0);
     // The rider's road point: his segment's first point, the point in it and the fraction of the next.
     const auto punto = [&] {
@@ -284,7 +289,7 @@ TEST_F(PanelDepuracionTest, PageThreeMeasuresTheRidersSpeedFromOneFrameToTheNext
         return float(estado().getTabla().puntoAbsoluto(p.segmento, p.desplazamiento)) + p.fraccionDesplazamiento;
     };
     const auto velocidad = [&](float& v, float& kmh) {
-        const std::string t = texto(Panel::kTexto);
+        const std::string t = texto(CPanelDepuracion::kTexto);
         const std::size_t i = t.find("Velocidad ");
         ASSERT_NE(i, std::string::npos) << t;
         ASSERT_EQ(std::sscanf(t.c_str() + i, "Velocidad %f pts/tck %f km/hora", &v, &kmh), 2) << t;
@@ -311,7 +316,7 @@ TEST_F(PanelDepuracionTest, PageThreeMeasuresTheRidersSpeedFromOneFrameToTheNext
     velocidad(v, kmh);
     EXPECT_EQ(v, 0.0f);
     EXPECT_EQ(kmh, 0.0f);
-    EXPECT_NE(texto(Panel::kTexto).find("Velocidad 0.000000 pts/tck 0.000000 km/hora"), std::string::npos);
+    EXPECT_NE(texto(CPanelDepuracion::kTexto).find("Velocidad 0.000000 pts/tck 0.000000 km/hora"), std::string::npos);
 }
 
 TEST_F(PanelDepuracionTest, TheFirstMeasureComparesWithTheLastStoredOneHoweverOld)
@@ -324,39 +329,40 @@ TEST_F(PanelDepuracionTest, TheFirstMeasureComparesWithTheLastStoredOneHoweverOl
         return std::string(t);
     };
     // Never measured: from road point 0 at time 0, so the first speed is the mean since the start.
-    pulsar(Panel::kPaginaCiclista);
+    pulsar(CPanelDepuracion::kPaginaCiclista);
     const float p = panel->getUltimaPosicion(), t = panel->getUltimoTiempo();
     EXPECT_FLOAT_EQ(t, 15.0f);
-    EXPECT_NE(texto(Panel::kTexto).find(linea(p / t)), std::string::npos) << texto(Panel::kTexto);
+    EXPECT_NE(texto(CPanelDepuracion::kTexto).find(linea(p / t)), std::string::npos) << texto(CPanelDepuracion::kTexto);
     // Ten steps on another page, then back: compared with the measure of before.
-    pulsar(Panel::kPaginaGrupos);
+    pulsar(CPanelDepuracion::kPaginaGrupos);
     avanzar(10);
     frame();
     EXPECT_EQ(panel->getUltimoTiempo(), t);
-    pulsar(Panel::kPaginaCiclista);
+    pulsar(CPanelDepuracion::kPaginaCiclista);
     const float p2 = panel->getUltimaPosicion();
     EXPECT_FLOAT_EQ(panel->getUltimoTiempo(), 25.0f);
-    EXPECT_NE(texto(Panel::kTexto).find(linea((p2 - p) / 10.0f)), std::string::npos) << texto(Panel::kTexto);
+    EXPECT_NE(texto(CPanelDepuracion::kTexto).find(linea((p2 - p) / 10.0f)), std::string::npos)
+        << texto(CPanelDepuracion::kTexto);
 }
 
 TEST_F(PanelDepuracionTest, IndicesOutOfRangeStartAgainAtZeroAndShowOnlyTheLabels)
 {
     empezar(10);
     for (int i = 0; i < 5; ++i)
-        pulsar(Panel::kMovilSiguiente);
+        pulsar(CPanelDepuracion::kMovilSiguiente);
     ASSERT_EQ(panel->getMovil(), 5);
-    EXPECT_NE(texto(Panel::kTexto), "");
+    EXPECT_NE(texto(CPanelDepuracion::kTexto), "");
     // The sixth member abandons: the group keeps five.
     ASSERT_TRUE(estado().getVigilante()->retirarCiclista(grupo0().miembros[5], RETIRADA_ABANDONO));
     ASSERT_EQ(grupo0().numMiembros(), 5);
     frame();
-    EXPECT_EQ(texto(Panel::kEtiquetaMovil), "MOVIL 5");
-    EXPECT_EQ(texto(Panel::kTexto), "");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 5");
+    EXPECT_EQ(texto(CPanelDepuracion::kTexto), "");
     EXPECT_EQ(panel->getGrupo(), 0);
     EXPECT_EQ(panel->getMovil(), 0);
     frame();
-    EXPECT_EQ(texto(Panel::kEtiquetaMovil), "MOVIL 0");
-    EXPECT_EQ(texto(Panel::kTexto).find("GROUP N: 0 "), 0u);
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 0");
+    EXPECT_EQ(texto(CPanelDepuracion::kTexto).find("GROUP N: 0 "), 0u);
 
     // Everybody abandons: no group left after the step, nothing asked of the AI.
     while (grupo0().numMiembros() > 0)
@@ -365,9 +371,9 @@ TEST_F(PanelDepuracionTest, IndicesOutOfRangeStartAgainAtZeroAndShowOnlyTheLabel
     ASSERT_EQ(estado().getGroupManager().numGrupos(), 0);
     for (int boton : {1002, 1004, 1005, 1006, 1007, 1008}) {
         pulsar(boton);
-        EXPECT_EQ(texto(Panel::kTexto), "") << boton;
-        EXPECT_EQ(texto(Panel::kEtiquetaGrupo), "GRUPO 0") << boton;
-        EXPECT_EQ(texto(Panel::kEtiquetaMovil), "MOVIL 0") << boton;
+        EXPECT_EQ(texto(CPanelDepuracion::kTexto), "") << boton;
+        EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaGrupo), "GRUPO 0") << boton;
+        EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 0") << boton;
     }
 }
 
@@ -406,7 +412,7 @@ TEST_F(PanelDepuracionTest, AnAreaTooSmallForThePageHoldsOnlyTheLinesItShows)
     frame();
     const std::string completo = grupo0().toString() + "\nTIEMPO " + std::to_string(estado().getTick()) + " TICKS";
     ASSERT_EQ(std::count(completo.begin(), completo.end(), '\n'), 4);
-    const std::string visto = texto(Panel::kTexto);
+    const std::string visto = texto(CPanelDepuracion::kTexto);
     EXPECT_EQ(std::count(visto.begin(), visto.end(), '\n'), 2) << visto;
     EXPECT_EQ(completo.find(visto), 0u) << visto;
     EXPECT_LE(t->getAltoTexto(), 35);

@@ -73,8 +73,13 @@ TEST_F(PanelInformacionTest, TheScriptGivesGroupSixItsControlsAndTheListStartsHi
     EXPECT_TRUE(panel.getListaOculta());
     panel.activar();
     EXPECT_FALSE(gui->buscarGrupo(6)->getOculto());
+    EXPECT_TRUE(control(6, 2000)->getOculto()) << "showing the panel keeps the list hidden";
     panel.desactivar();
     EXPECT_TRUE(gui->buscarGrupo(6)->getOculto());
+    // Shown by its button, the list is still there when the panel comes back.
+    evento(panel, EV_BOTON_PULSADO, CPanelInformacion::kBotonLista);
+    panel.activar();
+    EXPECT_FALSE(control(6, 2000)->getOculto());
 }
 
 TEST_F(PanelInformacionTest, RiderLinesOnTheFirstStageForTheLeaderAndForTheOthers)
@@ -113,6 +118,11 @@ TEST_F(PanelInformacionTest, RiderLinesOnTheFirstStageForTheLeaderAndForTheOther
         panel.dibujar();
         EXPECT_EQ(titulo(), c.titulo);
     }
+    // A rider number the race does not have reads as no rider.
+    hud.mostrado = 99;
+    panel.dibujar();
+    EXPECT_EQ(titulo(), " -- ");
+    EXPECT_EQ(subtitulo(), " -- ");
 }
 
 TEST_F(PanelInformacionTest, GroupsAreNumberedFromTheFrontWithSpeedRidersDistanceAndGradient)

@@ -93,13 +93,14 @@ protected:
         return bien;
     }
 
-    // The race's own GUI script, with the fonts and pictures it names, in place of the empty one.
+    // The race's own GUI script, with the fonts and pictures it names, in place of the empty one, and its sound
+    // events.
     void usarInterfazInstalada()
     {
         const std::string instalacion = std::string(RODALIA_INSTALL_DIR) + "/";
         const auto copiar = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
-        std::filesystem::copy_file(instalacion + CSesionCarrera::kRutaRecursos, tmp / CSesionCarrera::kRutaRecursos,
-            std::filesystem::copy_options::overwrite_existing);
+        for (const char* f : {CSesionCarrera::kRutaRecursos, CInterfazCarrera::kRutaEventos})
+            std::filesystem::copy_file(instalacion + f, tmp / f, std::filesystem::copy_options::overwrite_existing);
         std::filesystem::create_directories(tmp / "gfx");
         std::filesystem::copy(instalacion + "gfx/controles", tmp / "gfx/controles", copiar);
         std::filesystem::copy(instalacion + "gfx/fonts", tmp / "fonts", copiar);

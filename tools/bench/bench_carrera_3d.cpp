@@ -123,6 +123,22 @@ int main()
         std::fprintf(stderr, "the course could not be written\n");
         return 1;
     }
+    // The riders as the game shows them (the install folder's rider and jersey files and their models) and its
+    // cameras.
+    {
+        const std::filesystem::path instalacion = RODALIA_INSTALL_DIR;
+        std::error_code e;
+        for (const char* f : {"scripts/ciclistas.ini", "scripts/camisetas.ini", "scripts/cameras.sb"})
+            std::filesystem::copy_file(instalacion / f, carpeta / f, e);
+        if (!e)
+            std::filesystem::copy(instalacion / "gfx/ciclistas", carpeta / "gfx/ciclistas",
+                std::filesystem::copy_options::recursive, e);
+        if (e) {
+            std::fprintf(stderr, "the riders could not be copied from %s: %s\n", RODALIA_INSTALL_DIR,
+                e.message().c_str());
+            return 1;
+        }
+    }
     CSistemaFicheros::activar();
     for (const char* raiz : {"scripts/", "gfx/"})
         CSistemaFicheros::agregarRaiz((carpeta / raiz).string().c_str(), raiz);
