@@ -439,9 +439,10 @@ protected:
         return -1;
     }
 
-    // An F8 screenshot of the race: 800 x 600, not of one colour and, with the 3D view drawn, sky above the road in
-    // its top rows left of the panels.
-    Imagen fotografiarCarrera(const char* que, bool vista3D = true)
+    // An F8 screenshot of the race: 800 x 600, not of one colour and, when asked, sky in the top rows of the 3D
+    // view between the left and right panels (a camera high above the road, or one looking down on it, shows
+    // little or none).
+    Imagen fotografiarCarrera(const char* que, bool conCielo = true)
     {
         Imagen imagen;
         EXPECT_TRUE(captura(numCaptura++, imagen)) << que << "\n" << errores();
@@ -452,14 +453,13 @@ protected:
         std::vector<std::uint32_t> colores(imagen.pixeles.begin(), imagen.pixeles.end());
         std::sort(colores.begin(), colores.end());
         EXPECT_GT(std::unique(colores.begin(), colores.end()) - colores.begin(), 64) << que;
-        if (!vista3D)
+        if (!conCielo)
             return imagen;
         int celestes = 0;
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 400; ++x)
+        for (int y = 0; y < 80; ++y)
+            for (int x = 220; x < 500; ++x)
                 celestes += cielo(imagen.en(x, y)) ? 1 : 0;
-        // A camera high above the road shows less of it.
-        EXPECT_GT(celestes, 400 * 60 / 20) << que << ": no sky at the top of the 3D view";
+        EXPECT_GT(celestes, 280 * 80 / 20) << que << ": no sky at the top of the 3D view";
         return imagen;
     }
     // Panel pixels: inside the control's rectangle the picture is not the sky.
@@ -757,7 +757,8 @@ TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
             camara = carrera().camara;
         }
         moverA(790, 590);
-        const Imagen despues = fotografiarCarrera("after a camera switch");
+        // The third camera may look down on the road: its picture differs, with or without sky.
+        const Imagen despues = fotografiarCarrera("after a camera switch", false);
         EXPECT_NE(antes.pixeles, despues.pixeles);
     }
     // Following a group, then a checkpoint.
