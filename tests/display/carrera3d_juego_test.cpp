@@ -1,0 +1,838 @@
+// A stage raced in 3D in the real game under Xvfb, by real clicks and keys only, paced by the probe. The fixture is
+// the default content with one race left in the season: a one-day race on 8 January whose only stage is a short road
+// stage (30 km, an intermediate sprint and a fourth-category climb) with its course generated as the build does;
+// the seed is fixed and the race options (music, commentary, objects, shadows) are on. A career is made, the race
+// entered and lined up, and the days run to its pre-stage screen and into the race.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "juego_prueba.h"
+
+namespace carrera3d_juego {
+
+using namespace juego_prueba;
+
+constexpr const char* kCurso = "gfx/recorridos/e2e_etapa01.bin";
+constexpr const char* kSemilla = "5261";
+
+// The race's only stage, in place of the default race's stages.
+constexpr const char* kEtapas = R"(.ETAPAS [
+        # Stage 1, 8 January: Kortebeke - Kortebeke, 30.0 km
+        [ .TIPO LLAN .SIMULADOR "gfx/recorridos/e2e_etapa01.bin" .ORIGEN "Kortebeke" .DESTINO "Kortebeke"
+          .TRAMOS [
+            [ .NOMBRE "Kortebeke" .EVENTO NULL .KILOMETRO [ 0.0 8.0 ] .ALTURA [ 293 300 ] ]
+            [ .NOMBRE "Berendries-Dorp" .EVENTO MVOL .KILOMETRO [ 8.0 8.2 ] .ALTURA [ 300 300 ] ]
+            [ .NOMBRE "Geraardsveld" .EVENTO NULL .KILOMETRO [ 8.2 15.0 ] .ALTURA [ 300 320 ] ]
+            [ .NOMBRE "Muur van Stockeu-Vieux" .EVENTO PRT4 .KILOMETRO [ 15.0 17.0 ] .ALTURA [ 320 440 ] ]
+            [ .NOMBRE "Descent of the Muur van Stockeu-Vieux" .EVENTO NULL .KILOMETRO [ 17.0 21.0 ] .ALTURA [ 440 300 ] ]
+            [ .NOMBRE "Bastenoir" .EVENTO NULL .KILOMETRO [ 21.0 29.8 ] .ALTURA [ 300 295 ] ]
+            [ .NOMBRE "Kortebeke" .EVENTO MFIN .KILOMETRO [ 29.8 30.0 ] .ALTURA [ 295 295 ] ]
+          ]
+          .AVITUALLAMIENTOS [ 12 ]
+        ]
+    ]
+]
+)";
+
+// The race's part of the probe file, read by a small JSON tree.
+struct Json {
+    enum Tipo { NULO, BOOLEANO, NUMERO, CADENA, LISTA, OBJETO } tipo = NULO;
+    bool booleano = false;
+    double numero = 0;
+    std::string cadena;
+    std::vector<Json> lista;
+    std::vector<std::pair<std::string, Json>> objeto;
+
+    const Json* operator[](const std::string& clave) const
+    {
+        for (const auto& [k, v] : objeto)
+            if (k == clave)
+                return &v;
+        return nullptr;
+    }
+    int entero(const std::string& clave, int defecto = -1) const
+    {
+        const Json* v = (*this)[clave];
+        return v != nullptr && v->tipo == NUMERO ? int(v->numero) : defecto;
+    }
+    bool verdad(const std::string& clave) const
+    {
+        const Json* v = (*this)[clave];
+        return v != nullptr && v->tipo == BOOLEANO && v->booleano;
+    }
+};
+
+class LectorArbol {
+public:
+    explicit LectorArbol(const std::string& t) : t_(t) {}
+    bool leer(Json& v)
+    {
+        espacios();
+        if (p_ >= t_.size())
+            return false;
+        const char c = t_[p_];
+        if (c == '{') {
+            v.tipo = Json::OBJETO;
+            ++p_;
+            if (caracter('}'))
+                return true;
+            do {
+                Json clave, valor;
+                espacios();
+                if (!leer(clave) || clave.tipo != Json::CADENA || !caracter(':') || !leer(valor))
+                    return false;
+                v.objeto.emplace_back(clave.cadena, std::move(valor));
+            } while (caracter(','));
+            return caracter('}');
+        }
+        if (c == '[') {
+            v.tipo = Json::LISTA;
+            ++p_;
+            if (caracter(']'))
+                return true;
+            do {
+                v.lista.emplace_back();
+                if (!leer(v.lista.back()))
+                    return false;
+            } while (caracter(','));
+            return caracter(']');
+        }
+        if (c == '"') {
+            v.tipo = Json::CADENA;
+            for (++p_; p_ < t_.size() && t_[p_] != '"'; ++p_) {
+                if (t_[p_] == '\\' && p_ + 1 < t_.size()) {
+                    ++p_;
+                    if (t_[p_] == 'u' && p_ + 4 < t_.size()) {
+                        v.cadena += char(std::strtol(t_.substr(p_ + 1, 4).c_str(), nullptr, 16));
+                        p_ += 4;
+                        continue;
+                    }
+                }
+                v.cadena += t_[p_];
+            }
+            return p_++ < t_.size();
+        }
+        for (const char* w : {"true", "false", "null"})
+            if (t_.compare(p_, std::string(w).size(), w) == 0) {
+                v.tipo = w[0] == 'n' ? Json::NULO : Json::BOOLEANO;
+                v.booleano = w[0] == 't';
+                p_ += std::string(w).size();
+                return true;
+            }
+        char* fin = nullptr;
+        v.tipo = Json::NUMERO;
+        v.numero = std::strtod(t_.c_str() + p_, &fin);
+        if (fin == t_.c_str() + p_)
+            return false;
+        p_ = std::size_t(fin - t_.c_str());
+        return true;
+    }
+
+private:
+    void espacios()
+    {
+        while (p_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[p_])))
+            ++p_;
+    }
+    bool caracter(char c)
+    {
+        espacios();
+        if (p_ < t_.size() && t_[p_] == c) {
+            ++p_;
+            return true;
+        }
+        return false;
+    }
+    const std::string& t_;
+    std::size_t p_ = 0;
+};
+
+// One control of the race's display as the probe shows it, with its GUI group.
+struct ControlCarrera {
+    int grupo = -1;
+    int id = -1;
+    std::string nombre;
+    int x = 0, y = 0, ancho = 0, alto = 0;
+    bool visible = false;
+    bool encendido = false;
+    std::string texto;
+    std::vector<std::string> filas; // a list's rows, their first column
+};
+
+// The race under way as the probe shows it; frame -1 when the probe shows no race.
+struct SondaCarrera {
+    long frame = -1;
+    bool activa = false, pausada = false, rapida = false, terminada = false, abortada = false;
+    int factor = 0, relojMs = 0, camara = -1, tipoSujeto = 0, sujeto = -1, seguimiento = -1, mostrado = -1;
+    std::vector<int> seleccion;
+    std::vector<int> grupos;
+    std::vector<std::vector<int>> ordenes;    // [rider, kind, target]
+    std::vector<std::vector<int>> ciclistas;  // [rider, x, y]
+    std::vector<ControlCarrera> controles;
+
+    // Ids repeat across groups.
+    const ControlCarrera* control(int grupo, int id) const
+    {
+        for (const ControlCarrera& c : controles)
+            if (c.grupo == grupo && c.id == id)
+                return &c;
+        return nullptr;
+    }
+    const std::vector<int>* punto(int ciclista) const
+    {
+        for (const std::vector<int>& c : ciclistas)
+            if (c.size() == 3 && c[0] == ciclista)
+                return &c;
+        return nullptr;
+    }
+    bool grupoMostrado(int id) const { return std::find(grupos.begin(), grupos.end(), id) != grupos.end(); }
+};
+
+std::vector<int> enteros(const Json* v)
+{
+    std::vector<int> r;
+    if (v != nullptr)
+        for (const Json& e : v->lista)
+            r.push_back(int(e.numero));
+    return r;
+}
+
+SondaCarrera leerCarrera(const std::string& texto)
+{
+    SondaCarrera s;
+    Json raiz;
+    if (!LectorArbol(texto).leer(raiz) || raiz.tipo != Json::OBJETO)
+        return s;
+    const Json* r = raiz["race"];
+    if (r == nullptr || r->tipo != Json::OBJETO)
+        return s;
+    s.frame = raiz.entero("frame");
+    s.activa = r->verdad("active");
+    s.pausada = r->verdad("paused");
+    s.rapida = r->verdad("fast");
+    s.terminada = r->verdad("finished");
+    s.abortada = r->verdad("aborted");
+    s.factor = r->entero("factor");
+    s.relojMs = r->entero("clock_ms");
+    s.camara = r->entero("camera");
+    s.seguimiento = r->entero("follow");
+    s.mostrado = r->entero("shown_rider");
+    const std::vector<int> sujeto = enteros((*r)["subject"]);
+    if (sujeto.size() == 2) {
+        s.tipoSujeto = sujeto[0];
+        s.sujeto = sujeto[1];
+    }
+    s.seleccion = enteros((*r)["selection"]);
+    if (const Json* o = (*r)["orders"])
+        for (const Json& e : o->lista)
+            s.ordenes.push_back(enteros(&e));
+    if (const Json* c = (*r)["riders"])
+        for (const Json& e : c->lista)
+            s.ciclistas.push_back(enteros(&e));
+    if (const Json* g = (*r)["groups"])
+        for (const Json& grupo : g->lista) {
+            s.grupos.push_back(grupo.entero("id"));
+            if (const Json* cs = grupo["controls"])
+                for (const Json& c : cs->lista) {
+                    ControlCarrera k;
+                    k.grupo = s.grupos.back();
+                    k.id = c.entero("id");
+                    if (const Json* n = c["name"])
+                        k.nombre = n->cadena;
+                    const std::vector<int> rect = enteros(c["rect"]);
+                    if (rect.size() == 4) {
+                        k.x = rect[0];
+                        k.y = rect[1];
+                        k.ancho = rect[2];
+                        k.alto = rect[3];
+                    }
+                    k.visible = c.verdad("visible");
+                    k.encendido = c.verdad("on");
+                    if (const Json* t = c["text"])
+                        k.texto = t->cadena;
+                    if (const Json* filas = c["rows"])
+                        for (const Json& f : filas->lista)
+                            k.filas.push_back(f.lista.empty() ? "" : f.lista.front().cadena);
+                    s.controles.push_back(k);
+                }
+        }
+    return s;
+}
+
+// Sky pixels: blue over red, light enough not to be a shadow or a panel.
+bool cielo(std::uint32_t rgb)
+{
+    const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+    return b > 120 && b > r + 20 && b >= g;
+}
+
+// The selection marker's yellow.
+bool amarillo(std::uint32_t rgb)
+{
+    const int r = int((rgb >> 16) & 0xFF), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+    return r > 180 && g > 160 && b < 110;
+}
+
+// The display's groups: orders, information, stage, time.
+constexpr int kGrupoEquipo = 5;
+constexpr int kGrupoInformacion = 6;
+constexpr int kGrupoEtapa = 8;
+constexpr int kGrupoTiempo = 9;
+// The time panel's controls, the orders panel's and the stage panel's background.
+constexpr int kPanelTiempo = 1000;
+constexpr int kFactor = 1610;
+constexpr int kDoble = 1070;
+constexpr int kPausa = 1230;
+constexpr int kCamaraSiguiente = 1021;
+constexpr int kSeguirGrupo = 1040;
+constexpr int kSeguirMeta = 1041;
+constexpr int kListaEquipo = 1630;
+constexpr int kAtacar = 1150;
+constexpr int kPanelEtapa = 8000;
+// The AI's order to attack.
+constexpr int kOrdenAtacar = 5;
+
+class Carrera3DJuego : public JuegoPrueba {
+protected:
+    void SetUp() override
+    {
+        JuegoPrueba::SetUp();
+        ASSERT_NO_FATAL_FAILURE(escribirFixture());
+    }
+
+    // The scripts folder copied whole with one race left, its stage cut short; the computer teams' decision table
+    // and the stage's course made from them as the build does; the install folder's graphics linked but for the
+    // courses, which hold the new one alone.
+    void escribirFixture()
+    {
+        const fs::path inst = instalacion.ruta();
+        fs::remove(inst / "scripts");
+        fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", inst / "scripts", fs::copy_options::recursive);
+        const fs::path comp = inst / "scripts" / "competicion";
+        std::string s = leerTexto(comp / "carrera02.sb");
+        const std::size_t etapas = s.find(".ETAPAS [");
+        ASSERT_NE(etapas, std::string::npos);
+        s = std::regex_replace(s.substr(0, etapas) + kEtapas,
+            std::regex(R"(\.FECHA_INICIO \[ [0-9]+ [0-9]+ [0-9]+ \])"), ".FECHA_INICIO [ 8 1 2025 ]");
+        std::ofstream(comp / "carrera02.sb", std::ios::binary | std::ios::trunc) << s;
+        std::ofstream(comp / "carreras.sb", std::ios::binary | std::ios::trunc)
+            << ".LISTA_CARRERAS [\n    [ .FICHERO \"scripts/competicion/carrera02.sb\" ]\n]\n";
+        ASSERT_EQ(shell(std::string("'") + RODALIA_GENERAR_PREDECISION + "' --db '" +
+                        (inst / "db/db/dbase.cdb").string() + "' --scripts '" + (inst / "scripts").string() +
+                        "' --out '" + (comp / "predecision.dat").string() + "' > /dev/null"),
+            0);
+        const fs::path hecho = tmp / "recorridos";
+        ASSERT_EQ(shell(std::string("'") + RODALIA_GENERAR_RECORRIDOS + "' --scripts '" + (inst / "scripts").string() +
+                        "' --out '" + hecho.string() + "' > /dev/null"),
+            0);
+        fs::remove(inst / "gfx");
+        fs::create_directories(inst / "gfx" / "recorridos");
+        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(RODALIA_INSTALL_DIR) / "gfx"))
+            if (e.path().filename() != "recorridos")
+                fs::create_symlink(e.path(), inst / "gfx" / e.path().filename());
+        fs::copy_file(hecho / kCurso, inst / kCurso);
+        fs::copy_file(fs::path(hecho / kCurso).replace_extension(".seg"), fs::path(inst / kCurso).replace_extension(".seg"));
+    }
+
+    SondaCarrera carrera() const { return leerCarrera(leerTexto(rutaSonda())); }
+
+    // Waits until the race shows what the test asks; the probe of that moment, frame -1 after the time allowed.
+    template <typename F>
+    SondaCarrera esperarCarrera(F condicion, int segundos = 60)
+    {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+        while (std::chrono::steady_clock::now() < fin) {
+            const SondaCarrera s = carrera();
+            if (s.frame >= 0 && condicion(s))
+                return s;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return SondaCarrera();
+    }
+
+    // A press and a release in the middle of the race display's control.
+    bool pulsarControl(int grupo, int id)
+    {
+        const SondaCarrera s = carrera();
+        const ControlCarrera* c = s.control(grupo, id);
+        if (c == nullptr || !c->visible)
+            return false;
+        clicEn(c->x + c->ancho / 2.0, c->y + c->alto / 2.0);
+        return true;
+    }
+
+    // Riders in the 3D view clear of the panels but the one given.
+    static bool enVista(const std::vector<int>& c, int salvo)
+    {
+        return c.size() == 3 && c[0] != salvo && c[1] >= 40 && c[1] <= 520 && c[2] >= 200 && c[2] <= 560;
+    }
+    // Of those, the one with the most others within 30 pixels: a click there finds a rider even when the bunch has
+    // moved on a little by the release. Empty when none is in view.
+    static std::vector<int> enElPeloton(const SondaCarrera& s, int salvo)
+    {
+        std::vector<int> mejor;
+        int mejorCuenta = -1;
+        for (const std::vector<int>& c : s.ciclistas) {
+            if (!enVista(c, salvo))
+                continue;
+            int cuenta = 0;
+            for (const std::vector<int>& o : s.ciclistas)
+                cuenta += o.size() == 3 && std::abs(o[1] - c[1]) < 30 && std::abs(o[2] - c[2]) < 30 ? 1 : 0;
+            if (cuenta > mejorCuenta) {
+                mejorCuenta = cuenta;
+                mejor = c;
+            }
+        }
+        return mejor;
+    }
+
+    // A click (with Ctrl held when asked) a little above the probe point of a rider in the bunch, where his bike is,
+    // but the one given; the rider it adds to the selection, -1 when none. The riders move between the probe's
+    // frame and the release, and the bunch is dense: a click that finds no rider is tried again (up to four
+    // times), and the rider found may be the one beside the one aimed at.
+    int clicEnCiclista(int salvo, bool conControl)
+    {
+        for (int vez = 0; vez < 4; ++vez) {
+            const std::vector<int> antes = carrera().seleccion;
+            const SondaCarrera s = esperarCarrera(
+                [&](const SondaCarrera& k) {
+                    return std::count_if(k.ciclistas.begin(), k.ciclistas.end(),
+                               [&](const std::vector<int>& c) { return enVista(c, salvo); }) >= 3;
+                },
+                30);
+            const std::vector<int> c = enElPeloton(s, salvo);
+            if (c.size() != 3) {
+                ADD_FAILURE() << "no rider well inside the 3D view";
+                return -1;
+            }
+            if (conControl) {
+                shell("xdotool keydown Control_L");
+                esperarFrames(2);
+            }
+            clicEn(c[1], c[2] - 10);
+            if (conControl) {
+                shell("xdotool keyup Control_L");
+                esperarFrames(2);
+            }
+            const SondaCarrera d = esperarCarrera(
+                [&](const SondaCarrera& k) {
+                    return k.seleccion.size() == (conControl ? antes.size() + 1 : 1) && k.seleccion != antes;
+                },
+                3);
+            if (d.frame >= 0) {
+                const int nuevo = d.seleccion.back();
+                if (nuevo != c[0])
+                    std::printf("a click on rider %d found rider %d, beside him\n", c[0], nuevo);
+                return nuevo;
+            }
+            std::printf("a click at %d,%d missed the moving rider %d\n", c[1], c[2] - 10, c[0]);
+        }
+        return -1;
+    }
+
+    // An F8 screenshot of the race: 800 x 600, not of one colour and, when asked, sky in the top rows of the 3D
+    // view between the left and right panels (a camera high above the road, or one looking down on it, shows
+    // little or none).
+    Imagen fotografiarCarrera(const char* que, bool conCielo = true)
+    {
+        Imagen imagen;
+        EXPECT_TRUE(captura(numCaptura++, imagen)) << que << "\n" << errores();
+        EXPECT_EQ(imagen.ancho, 800) << que;
+        EXPECT_EQ(imagen.alto, 600) << que;
+        if (imagen.ancho != 800 || imagen.alto != 600)
+            return imagen;
+        std::vector<std::uint32_t> colores(imagen.pixeles.begin(), imagen.pixeles.end());
+        std::sort(colores.begin(), colores.end());
+        EXPECT_GT(std::unique(colores.begin(), colores.end()) - colores.begin(), 64) << que;
+        if (!conCielo)
+            return imagen;
+        int celestes = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 220; x < 500; ++x)
+                celestes += cielo(imagen.en(x, y)) ? 1 : 0;
+        EXPECT_GT(celestes, 280 * 80 / 20) << que << ": no sky at the top of the 3D view";
+        return imagen;
+    }
+    // Panel pixels: inside the control's rectangle the picture is not the sky.
+    static void panelEn(const Imagen& imagen, const ControlCarrera* c, const char* que)
+    {
+        ASSERT_NE(c, nullptr) << que;
+        int celestes = 0, total = 0;
+        for (int y = c->y; y < c->y + c->alto && y < imagen.alto; ++y)
+            for (int x = c->x; x < c->x + c->ancho && x < imagen.ancho; ++x) {
+                ++total;
+                celestes += cielo(imagen.en(x, y)) ? 1 : 0;
+            }
+        EXPECT_GT(total, 0) << que;
+        EXPECT_LT(celestes, total / 4) << que << ": the panel is not drawn where the probe puts it";
+    }
+
+    // From the game's start to a new career with the race entered and lined up, on the main page.
+    void empezarCarrera()
+    {
+        arrancar({{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,ok"}, {"RODALIA_WINDOWED", "1"},
+            {"RODALIA_SEED", kSemilla}});
+        ASSERT_FALSE(ventana().empty()) << errores();
+        shell("xdotool keydown Escape");
+        const Sonda arranque = esperarPantalla(kInicio, 120);
+        shell("xdotool keyup Escape");
+        ASSERT_GE(arranque.frame, 0) << errores();
+        ASSERT_TRUE(esperarFrames(2));
+        ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("OK"));
+        ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
+        ASSERT_TRUE(pulsar("1"));
+        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
+        equipo = texto("NomEq");
+
+        ASSERT_NO_FATAL_FAILURE(ir("Carreras", kListaCarreras));
+        ASSERT_EQ(filas("CARRERAS").size(), 1u);
+        carreraFixture = filas("CARRERAS").at(0).at(2);
+        ASSERT_TRUE(elegirFila("CARRERAS", 0, kFilaCarrera));
+        ASSERT_TRUE(pulsar("Inscribir"));
+        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_EQ(filas("CARR_ELEGIDAS").size(), 1u);
+
+        // Nine riders: the first by a click, the next eight with Shift held.
+        ASSERT_NO_FATAL_FAILURE(ir("Sub-Equipos", kSubEquipos));
+        ASSERT_TRUE(elegirFila("Carreras", 0, kFilaCarrera));
+        ASSERT_TRUE(elegirFila("Corredores", 0, kFilaCorredor));
+        shell("xdotool keydown Shift_L");
+        esperarFrames(2);
+        const auto elegida = [&](int f) {
+            const std::vector<int> v = seleccionadas("Corredores");
+            return std::find(v.begin(), v.end(), f) != v.end();
+        };
+        for (int f = 1; f < int(filas("Corredores").size()) && seleccionadas("Corredores").size() < 9; ++f) {
+            pulsarFila("Corredores", f, kFilaCorredor);
+            if (!elegida(f)) {
+                reintento("row " + std::to_string(f) + " of Corredores not added");
+                pulsarFila("Corredores", f, kFilaCorredor);
+            }
+        }
+        shell("xdotool keyup Shift_L");
+        esperarFrames(2);
+        ASSERT_EQ(seleccionadas("Corredores").size(), 9u) << testing::PrintToString(seleccionadas("Corredores"));
+        ASSERT_TRUE(pulsar("Inscribir"));
+        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_EQ(filas("Subequipo").size(), 9u);
+        ASSERT_TRUE(pulsar("OK"));
+        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_EQ(texto("<Param2>"), "The line-up has been entered.");
+        ASSERT_TRUE(pulsarEnDialogo("OK"));
+        ASSERT_TRUE(esperarFrames(3));
+        ASSERT_TRUE(sonda().dialogos.empty());
+        ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+    }
+
+    // "Continuar" day by day to the race day's pre-stage screen; there the race options all on, 800 x 600, and
+    // "Continuar" into the race, which is waited for until riders are in view.
+    void entrarEnCarrera()
+    {
+        for (int i = 0; i < 20 && !igualesSinMayusculas(sonda().actual, kPreEtapa); ++i) {
+            if (!sonda().dialogos.empty()) {
+                std::printf("%s: %s\n", texto("Fecha").c_str(), texto("<Param2>").c_str());
+                ASSERT_TRUE(pulsarEnDialogo("OK"));
+                esperarFrames(3);
+                continue;
+            }
+            ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager)) << sonda().actual;
+            ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("Continuar"));
+        }
+        ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kPreEtapa)) << sonda().actual;
+        ASSERT_NO_FATAL_FAILURE(ir("ConfigSim", kConfigSim));
+        for (const char* opcion : {"Sombras", "Objetos", "Musica", "Comentarios"}) {
+            if (encendido(opcion) == 0) {
+                ASSERT_TRUE(pulsar(opcion, "SWITCH"));
+                ASSERT_TRUE(esperarFrames(3));
+            }
+            EXPECT_EQ(encendido(opcion), 1) << opcion;
+        }
+        // The race drawn in 800 x 600, the window's size.
+        const auto modos = filas("Resolucion");
+        int modo = -1;
+        for (std::size_t f = 0; f < modos.size() && modo < 0; ++f)
+            if (!modos[f].empty() && modos[f][0].rfind("800 x 600 x 32", 0) == 0)
+                modo = int(f);
+        ASSERT_GE(modo, 0) << testing::PrintToString(modos);
+        ASSERT_TRUE(elegirFila("Resolucion", modo, kPasoFila)) << modos[std::size_t(modo)][0];
+        ASSERT_NO_FATAL_FAILURE(ir("Atras", kPreEtapa));
+        ASSERT_TRUE(pulsar("Continuar"));
+        // Not esperarPantalla: it leaves a race on its way.
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!igualesSinMayusculas(sonda().actual, kSimulador) && std::chrono::steady_clock::now() < fin)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kSimulador)) << sonda().actual << "\n" << errores();
+        const SondaCarrera s =
+            esperarCarrera([](const SondaCarrera& c) { return c.activa && c.relojMs > 0 && !c.ciclistas.empty(); }, 120);
+        ASSERT_GE(s.frame, 0) << "no riders in view\n" << errores();
+    }
+
+    // Esc: the race is left and the simulator resolves the stage; its standings fill. The winner's name.
+    std::string dejarConEsc()
+    {
+        dejarCarrera3D();
+        hastaClasificacion();
+        return ganadorMostrado();
+    }
+    // From the race's end to its standings: a stage or race the player's rider wins shows its victory screens
+    // first.
+    void hastaClasificacion()
+    {
+        const auto victoria = [&] {
+            return igualesSinMayusculas(sonda().actual, kVictoriaEtapa) ||
+                   igualesSinMayusculas(sonda().actual, kVictoriaCarrera);
+        };
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < fin && !igualesSinMayusculas(sonda().actual, kIndEtapa)) {
+            if (victoria()) {
+                esperarFrames(2);
+                std::printf("%s\n", sonda().actual.c_str());
+                ASSERT_NO_FATAL_FAILURE(pulsarConEfecto("Continuar"));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kIndEtapa)) << sonda().actual << "\n" << errores();
+    }
+
+    // The standings shown: every row a place and a rider; the first row's rider.
+    std::string ganadorMostrado()
+    {
+        const auto clasif = filas("Clasif");
+        EXPECT_GE(clasif.size(), 20u);
+        for (std::size_t f = 0; f < clasif.size(); ++f) {
+            EXPECT_EQ(clasif[f].size(), 5u);
+            EXPECT_EQ(clasif[f].at(0), std::to_string(f + 1));
+            EXPECT_FALSE(clasif[f].at(2).empty()) << f;
+        }
+        return clasif.empty() ? "" : clasif[0].at(2);
+    }
+
+    // The career's results of the race, from the calendar: its stage standings.
+    std::string ganadorEnCalendario()
+    {
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(ir("Carreras", kListaCarreras));
+            ASSERT_TRUE(elegirFila("CARRERAS", 0, kFilaCarrera));
+            ASSERT_NO_FATAL_FAILURE(ir("Result", kIndEtapa));
+        }();
+        return ::testing::Test::HasFatalFailure() ? "" : ganadorMostrado();
+    }
+
+    void marca(const char* que) const
+    {
+        std::printf("%.1f s: %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), que);
+    }
+
+    int numCaptura = 0;
+    std::string equipo;
+    std::string carreraFixture;
+};
+
+// Esc quits the race at once: the simulator resolves the stage and the standings fill; a second run with the same
+// seed and the same clicks gives the same stage winner.
+TEST_F(Carrera3DJuego, EscQuitsTheRaceTheStandingsFillAndTheSameSeedGivesTheSameWinner)
+{
+    const auto comienzo = std::chrono::steady_clock::now();
+    std::vector<std::string> ganadores;
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE("run " + std::to_string(vez + 1));
+        if (vez > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+            fs::remove_all(fs::path(instalacion.ruta()) / "savegame");
+        }
+        ASSERT_NO_FATAL_FAILURE(empezarCarrera());
+        marca("lined up");
+        ASSERT_NO_FATAL_FAILURE(entrarEnCarrera());
+        marca("in the race");
+        if (vez == 0)
+            fotografiarCarrera("the race's start");
+        ganadores.push_back(dejarConEsc());
+        ASSERT_FALSE(ganadores.back().empty());
+    }
+    EXPECT_EQ(ganadores[0], ganadores[1]);
+    std::printf("winner %s; elapsed %.0f s\n", ganadores[0].c_str(),
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - comienzo).count());
+}
+
+// The whole stage raced: riders clicked in the 3D view, an own rider sent to attack from the orders panel, the
+// cameras switched and pointed at a group and a checkpoint, the information panel hidden and shown, the time
+// doubled to 512 (fast mode), the finish, the standings, and the career's record of the stage from the main page.
+TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
+{
+    const auto comienzo = std::chrono::steady_clock::now();
+    ASSERT_NO_FATAL_FAILURE(empezarCarrera());
+    marca("lined up");
+    ASSERT_NO_FATAL_FAILURE(entrarEnCarrera());
+    marca("in the race");
+    {
+        const Imagen inicio = fotografiarCarrera("the race's start");
+        panelEn(inicio, carrera().control(kGrupoTiempo, kPanelTiempo), "the time panel");
+    }
+
+    // A rider clicked at his probe point, well inside the 3D view: selected, followed, a yellow marker above him.
+    // The race opens on the start's camera, which the riders soon leave: the cameras follow the first group first.
+    ASSERT_TRUE(pulsarControl(kGrupoEquipo, kSeguirGrupo));
+    ASSERT_GE(esperarCarrera([](const SondaCarrera& c) { return c.tipoSujeto == 2; }, 20).frame, 0)
+        << "subject kind " << carrera().tipoSujeto;
+    const int elegido = clicEnCiclista(-1, false);
+    ASSERT_GE(elegido, 0) << "no rider was selected by a click";
+    {
+        const SondaCarrera d = esperarCarrera(
+            [&](const SondaCarrera& c) { return c.tipoSujeto == 1 && c.sujeto == elegido; }, 10);
+        EXPECT_GE(d.frame, 0) << "the clicked rider " << elegido << " is not followed: the camera follows "
+                              << carrera().tipoSujeto << "/" << carrera().sujeto;
+        EXPECT_EQ(carrera().seleccion, std::vector<int>{elegido});
+        moverA(790, 590);
+        const Imagen marcado = fotografiarCarrera("a rider selected");
+        const SondaCarrera visto = carrera();
+        const std::vector<int>* p = visto.punto(elegido);
+        ASSERT_NE(p, nullptr) << "the followed rider is not in view";
+        int amarillos = 0;
+        for (int y = std::max(0, (*p)[2] - 90); y < std::min(600, (*p)[2] + 10); ++y)
+            for (int x = std::max(0, (*p)[1] - 40); x < std::min(800, (*p)[1] + 40); ++x)
+                amarillos += amarillo(marcado.en(x, y)) ? 1 : 0;
+        EXPECT_GE(amarillos, 4) << "no yellow marker above rider " << elegido << " at " << (*p)[1] << "," << (*p)[2];
+    }
+    // Ctrl+click on another rider: both selected.
+    {
+        const int otro = clicEnCiclista(elegido, true);
+        EXPECT_GE(otro, 0) << "Ctrl+click did not add a rider: " << testing::PrintToString(carrera().seleccion);
+        const std::vector<int> seleccion = carrera().seleccion;
+        EXPECT_EQ(seleccion.size(), 2u) << testing::PrintToString(seleccion);
+        EXPECT_NE(std::find(seleccion.begin(), seleccion.end(), elegido), seleccion.end());
+    }
+
+    // An own rider chosen in the orders list and sent to attack: his order 5 pending (once more after a second if
+    // his brain dropped it at once).
+    {
+        const SondaCarrera s = carrera();
+        ASSERT_TRUE(s.grupoMostrado(kGrupoEquipo)) << "no orders panel";
+        const ControlCarrera* lista = s.control(kGrupoEquipo, kListaEquipo);
+        ASSERT_NE(lista, nullptr);
+        ASSERT_FALSE(lista->filas.empty()) << "no riders in the orders list";
+        clicEn(lista->x + 40, lista->y + 5);
+        const SondaCarrera d = esperarCarrera([](const SondaCarrera& c) { return c.mostrado >= 0; }, 20);
+        ASSERT_GE(d.frame, 0) << "no rider shown from the orders list";
+        const int propio = d.mostrado;
+        const auto atacando = [&](const SondaCarrera& c) {
+            for (const std::vector<int>& o : c.ordenes)
+                if (o.size() == 3 && o[0] == propio && o[1] == kOrdenAtacar)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(pulsarControl(kGrupoEquipo, kAtacar)) << "no ATACAR";
+        if (esperarCarrera(atacando, 1).frame < 0) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (esperarCarrera(atacando, 1).frame < 0) {
+                ASSERT_TRUE(pulsarControl(kGrupoEquipo, kAtacar));
+            }
+        }
+        EXPECT_GE(esperarCarrera(atacando, 5).frame, 0) << "rider " << propio << " has no attack order";
+        const Imagen ordenes = fotografiarCarrera("the orders panel");
+        panelEn(ordenes, carrera().control(kGrupoEquipo, kListaEquipo), "the orders list");
+    }
+
+    // Next camera twice: the probe's camera changes and so does the picture.
+    {
+        moverA(790, 590);
+        const Imagen antes = fotografiarCarrera("before the camera switch");
+        int camara = carrera().camara;
+        for (int vez = 0; vez < 2; ++vez) {
+            ASSERT_TRUE(pulsarControl(kGrupoEquipo, kCamaraSiguiente));
+            const SondaCarrera d =
+                esperarCarrera([&](const SondaCarrera& c) { return c.camara != camara; }, 20);
+            EXPECT_GE(d.frame, 0) << "next camera left camera " << camara;
+            camara = carrera().camara;
+        }
+        moverA(790, 590);
+        // The third camera may look down on the road: its picture differs, with or without sky.
+        const Imagen despues = fotografiarCarrera("after a camera switch", false);
+        EXPECT_NE(antes.pixeles, despues.pixeles);
+    }
+    // Following a group, then a checkpoint.
+    ASSERT_TRUE(pulsarControl(kGrupoEquipo, kSeguirGrupo));
+    EXPECT_GE(esperarCarrera([](const SondaCarrera& c) { return c.seguimiento == 1 && c.tipoSujeto == 2; }, 20).frame, 0)
+        << "follow " << carrera().seguimiento << ", subject kind " << carrera().tipoSujeto;
+    ASSERT_TRUE(pulsarControl(kGrupoEquipo, kSeguirMeta));
+    EXPECT_GE(esperarCarrera([](const SondaCarrera& c) { return c.seguimiento == 2 && c.tipoSujeto == 3; }, 20).frame, 0)
+        << "follow " << carrera().seguimiento << ", subject kind " << carrera().tipoSujeto;
+    // '2' hides the information panel and shows it again.
+    {
+        const bool mostrado = carrera().grupoMostrado(kGrupoInformacion);
+        tecla("2");
+        EXPECT_GE(esperarCarrera([&](const SondaCarrera& c) { return c.grupoMostrado(kGrupoInformacion) != mostrado; }, 20)
+                      .frame,
+            0);
+        tecla("2");
+        EXPECT_GE(esperarCarrera([&](const SondaCarrera& c) { return c.grupoMostrado(kGrupoInformacion) == mostrado; }, 20)
+                      .frame,
+            0);
+    }
+
+    marca("riders clicked, orders, cameras");
+    // The time doubled nine times: x512, the fast mode with its pause switch pressed and the stage panel shown.
+    // A frame of 201 ms or more halves the factor (the frame-time guard), which a loaded machine's sanitized build
+    // meets at the higher factors: the button is pressed until x512 shows, nine times when no frame is that long.
+    int pulsaciones = 0;
+    for (; pulsaciones < 24 && carrera().factor < 512; ++pulsaciones) {
+        const int factor = carrera().factor;
+        ASSERT_TRUE(pulsarControl(kGrupoTiempo, kDoble));
+        esperarCarrera([&](const SondaCarrera& c) { return c.factor != factor; }, 10);
+    }
+    std::printf("%d presses of >> to x%d\n", pulsaciones, carrera().factor);
+    {
+        const SondaCarrera d = esperarCarrera(
+            [](const SondaCarrera& c) {
+                const ControlCarrera* f = c.control(kGrupoTiempo, kFactor);
+                return f != nullptr && f->texto == "x512";
+            },
+            20);
+        ASSERT_GE(d.frame, 0) << "the time panel does not read x512";
+        EXPECT_TRUE(d.rapida);
+        const ControlCarrera* pausa = d.control(kGrupoTiempo, kPausa);
+        ASSERT_NE(pausa, nullptr);
+        EXPECT_TRUE(pausa->encendido) << "the pause switch is not pressed in fast mode";
+        EXPECT_TRUE(d.grupoMostrado(kGrupoEtapa)) << "no stage panel in fast mode";
+        // The 3D view is not drawn in fast mode.
+        const Imagen rapido = fotografiarCarrera("fast mode", false);
+        panelEn(rapido, d.control(kGrupoTiempo, kPanelTiempo), "the time panel");
+        panelEn(rapido, d.control(kGrupoEtapa, kPanelEtapa), "the stage panel");
+    }
+
+    // The finish: the stage's standings, and back on the main page the career's record of the stage names the
+    // same winner.
+    marca("x512");
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (igualesSinMayusculas(sonda().actual, kSimulador) && std::chrono::steady_clock::now() < fin)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_FALSE(igualesSinMayusculas(sonda().actual, kSimulador)) << "the race did not finish";
+    marca("finished");
+    ASSERT_NO_FATAL_FAILURE(hastaClasificacion());
+    const std::string ganador = ganadorMostrado();
+    ASSERT_FALSE(ganador.empty());
+    ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+    for (int i = 0; i < 5 && !sonda().dialogos.empty(); ++i) {
+        ASSERT_TRUE(pulsarEnDialogo("OK"));
+        esperarFrames(3);
+    }
+    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager)) << sonda().actual;
+    EXPECT_EQ(ganadorEnCalendario(), ganador);
+    EXPECT_EQ(errores().find("AddressSanitizer"), std::string::npos) << errores();
+    EXPECT_EQ(errores().find("runtime error"), std::string::npos) << errores();
+    std::printf("winner %s; elapsed %.0f s\n", ganador.c_str(),
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - comienzo).count());
+}
+
+} // namespace carrera3d_juego
