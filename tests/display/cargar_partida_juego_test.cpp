@@ -661,6 +661,12 @@ TEST_F(CargarPartidaJuego, ThePausedRaceShowsTheStageProfileWithAGroupIndicator)
     const double escala = 800.0 / antes.ancho;
     const std::vector<int> pausa = rectCarrera(9, 1230);
     ASSERT_EQ(pausa.size(), 4u) << leerTexto(rutaSonda());
+    // In a 640 x 480 race the orders panel's lower box, of the same slate, reaches under the stage panel.
+    const std::vector<int> cajaOrdenes = rectCarrera(5, 1503);
+    const auto bajoOrdenes = [&](int x, int y) {
+        return cajaOrdenes.size() == 4 && x >= cajaOrdenes[0] && x < cajaOrdenes[0] + cajaOrdenes[2] &&
+               y >= cajaOrdenes[1] && y < cajaOrdenes[1] + cajaOrdenes[3];
+    };
     clicEn((pausa[0] + pausa[2] / 2.0) * escala, (pausa[1] + pausa[3] / 2.0) * escala);
     std::vector<int> perfil;
     for (int n = 0; n < 300 && (perfil = rectCarrera(8, 1110)).size() != 4; ++n)
@@ -705,7 +711,8 @@ TEST_F(CargarPartidaJuego, ThePausedRaceShowsTheStageProfileWithAGroupIndicator)
     int despues = 0, previas = 0, margen = 0;
     for (int y = fondo[1]; y < std::min({imagen.alto, antes.alto, fondo[1] + fondo[3]}); ++y)
         for (int x = fondo[0]; x < std::min({imagen.ancho, antes.ancho, fondo[0] + fondo[2]}); ++x) {
-            if (x >= perfil[0] && x < perfil[0] + perfil[2] && y >= perfil[1] && y < perfil[1] + perfil[3])
+            if ((x >= perfil[0] && x < perfil[0] + perfil[2] && y >= perfil[1] && y < perfil[1] + perfil[3]) ||
+                bajoOrdenes(x, y))
                 continue;
             ++margen;
             despues += pizarra(imagen.en(x, y)) ? 1 : 0;

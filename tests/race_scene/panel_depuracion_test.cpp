@@ -206,8 +206,10 @@ TEST_F(PanelDepuracionTest, TheFirstSelectedRiderIsFollowedOnceUntilTheSelection
     raton->limpiarSeleccion();
     frame();
     EXPECT_EQ(panel->getMovil(), 2);
+    // Drawn alone: in a whole frame the race HUD's own pass drops a selected rider who is in no group before the
+    // panel sees him.
     raton->seleccionar(estado().numCiclistas());
-    frame();
+    panel->dibujar();
     EXPECT_EQ(panel->getMovil(), 2);
     EXPECT_EQ(panel->getUltimoCiclista(), estado().numCiclistas());
     raton->seleccionar(segundo);
