@@ -572,7 +572,8 @@ TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEve
 // A stage on a 3D course raced in the game: the season's first stage names the straight fixture course, whose
 // tables, geometries (grey road, green ground, blue sky) and file are put into the install folder. "Continuar" on the
 // pre-stage screen starts the race under the simulator screen; its screenshot shows the sky above and the road
-// below; the probe shows the time panel at "x1" and the race clock moving; '3' shows and hides the debug panel;
+// below; the probe shows the time panel at "x1" and the race clock moving; '3' shows and hides the debug panel,
+// '1' and '2' hide and show the orders and information panels;
 // Esc quits the race and the stage is resolved, leading to its standings or a victory screen.
 TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
 {
@@ -640,9 +641,31 @@ TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
     EXPECT_FALSE(grupoCarrera(1));
     ASSERT_TRUE(captura(3, otraVez)) << errores();
     EXPECT_LT(cubierto(otraVez, sinPanel, marco[0], marco[1], marco[2], marco[3]), 0.2);
-    // '1' and '2' toggle the orders and information panels: the race goes on under them.
-    for (const char* t : {"1", "1", "2", "2"})
-        tecla(t);
+    // '1' and '2' hide the orders and the information panel, shown from the start, and show them again: the race
+    // shows where the panel stood, then the panel's pixels come back.
+    struct PanelTecla {
+        const char* tecla;
+        int grupo, fondo;
+    };
+    int n = 4;
+    for (const PanelTecla& p : {PanelTecla{"1", 5, 1501}, PanelTecla{"2", 6, 6000}}) {
+        SCOPED_TRACE(p.tecla);
+        ASSERT_TRUE(grupoCarrera(p.grupo)) << leerTexto(rutaSonda());
+        const std::vector<int> r = rectCarrera(p.grupo, p.fondo);
+        ASSERT_EQ(r.size(), 4u) << grupoSonda(p.grupo);
+        Imagen mostrado, oculto, deNuevo;
+        ASSERT_TRUE(captura(n++, mostrado)) << errores();
+        tecla(p.tecla);
+        ASSERT_TRUE(esperarFrames(3));
+        EXPECT_FALSE(grupoCarrera(p.grupo));
+        ASSERT_TRUE(captura(n++, oculto)) << errores();
+        EXPECT_GT(cubierto(oculto, mostrado, r[0], r[1], r[2], r[3]), 0.5);
+        tecla(p.tecla);
+        ASSERT_TRUE(esperarFrames(3));
+        EXPECT_TRUE(grupoCarrera(p.grupo));
+        ASSERT_TRUE(captura(n++, deNuevo)) << errores();
+        EXPECT_LT(cubierto(deNuevo, mostrado, r[0], r[1], r[2], r[3]), 0.2);
+    }
     EXPECT_TRUE(igualesSinMayusculas(sonda().actual, kSimulador)) << errores();
 
     tecla("Escape");
