@@ -695,6 +695,18 @@ TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
                               << carrera().tipoSujeto << "/" << carrera().sujeto;
         EXPECT_EQ(carrera().seleccion, std::vector<int>{elegido});
         moverA(790, 590);
+        // The camera swings round to its new subject: the picture waits until he stands still on the screen, so
+        // that it and the probe's point show him in one place.
+        for (int n = 0; n < 40; ++n) {
+            const SondaCarrera a = carrera();
+            ASSERT_TRUE(esperarFrames(5));
+            const SondaCarrera b = carrera();
+            const std::vector<int>* pa = a.punto(elegido);
+            const std::vector<int>* pb = b.punto(elegido);
+            if (pa != nullptr && pb != nullptr && std::abs((*pa)[1] - (*pb)[1]) <= 3 &&
+                std::abs((*pa)[2] - (*pb)[2]) <= 3)
+                break;
+        }
         const Imagen marcado = fotografiarCarrera("a rider selected");
         const SondaCarrera visto = carrera();
         const std::vector<int>* p = visto.punto(elegido);

@@ -491,12 +491,18 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
             if (std::atoi(corredores[std::size_t(f)].at(16).c_str()) >= 2)
                 continue;
             moverA(l.x + 40, l.y + f * kFilaCorredor + kFilaCorredor / 2.0);
-            // A double click as a person makes one: both clicks in 150 ms, whatever the frames do meanwhile.
+            // A double click as a person makes one: both clicks in 150 ms, whatever the frames do meanwhile. On a
+            // loaded machine xdotool itself may be held between them past the double-click time: then the game
+            // rightly saw two clicks, and the double click is sent once more.
             const long antes = sonda().frame;
-            shell("xdotool mousedown 1 sleep 0.05 mouseup 1 sleep 0.05 mousedown 1 sleep 0.05 mouseup 1");
-            const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (sonda().dialogos.empty() && std::chrono::steady_clock::now() < fin)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int intento = 0; intento < 2 && sonda().dialogos.empty(); ++intento) {
+                if (intento > 0)
+                    reintento("the rider card's double click came as two clicks");
+                shell("xdotool mousedown 1 sleep 0.05 mouseup 1 sleep 0.05 mousedown 1 sleep 0.05 mouseup 1");
+                const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+                while (sonda().dialogos.empty() && std::chrono::steady_clock::now() < fin)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
             ASSERT_FALSE(sonda().dialogos.empty()) << "no rider card for row " << f << ": double click sent at frame "
                                                    << antes << ", none by frame " << sonda().frame;
             if (encendido("renv") == 0) {
