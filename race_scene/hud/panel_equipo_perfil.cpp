@@ -11,28 +11,34 @@
 #include "race_ai/spine/motor_ia.h"
 #include "race_scene/hud/panel_equipo.h"
 #include "race_scene/hud/panel_equipo_ids.h"
+#include "race_scene/hud/panel_etapa.h"
 #include "race_scene/riders/raton_carrera.h"
 
 namespace {
 
 constexpr const char* kIconosPerfilEquipo = "gfx/controles/interface02.tga";
-constexpr int kLadoIconoPerfilEquipo = 9;
-constexpr int kVIconoPerfilEquipo = 243;
-// The u of the 9 x 9 icon of a route-event kind: special-category climb (1), first- to fourth-category climbs
-// (2 to 5), intermediate sprint (6); -1 for a kind without an icon.
-int uIconoPerfilEquipo(int tipo)
-{
-    constexpr int u[] = {-1, 36, 27, 18, 9, 0, 54};
-    return tipo >= 1 && tipo <= 6 ? u[tipo] : -1;
-}
-constexpr int kUAvituallamientoPerfilEquipo = 45;
-constexpr int kUCronoPerfilEquipo = 63;
+// The 9 x 9 icons of the route events by kind (special-category to fourth-category climbs, intermediate sprint), the
+// feed zone and the time check; no names.
+const TIconosPerfilEtapa kIconosRutaEquipo = {
+    kIconosPerfilEquipo,
+    {
+        {9, 9, 36, 243, -4, 10},
+        {9, 9, 27, 243, -4, 10},
+        {9, 9, 18, 243, -4, 10},
+        {9, 9, 9, 243, -4, 10},
+        {9, 9, 0, 243, -4, 10},
+        {9, 9, 54, 243, -4, 10},
+    },
+    {9, 9, 45, 243, -4, 10},
+    {9, 9, 63, 243, -4, 10},
+    0,
+    0,
+    false,
+};
 // Group indicators: frame 0 any group, 1 the followed one, 2 the overall leader's.
 constexpr int kUGrupoPerfilEquipo[3] = {208, 202, 196};
 constexpr int kVGrupoPerfilEquipo = 61;
 constexpr int kLadoGrupoPerfilEquipo = 6;
-constexpr int kLimiteBajoPerfilEquipo = -300;
-constexpr int kLimiteAltoPerfilEquipo = 2500;
 
 } // namespace
 
@@ -41,48 +47,14 @@ void CPanelEquipo::construirPerfil()
     const CInterfazContextoCarrera* contexto = hud_ ? hud_->getContexto() : nullptr;
     if (perfil_ == nullptr || contexto == nullptr)
         return;
-    perfil_->borrar();
     numMarcadores_ = 0;
-    int minimo = kLimiteBajoPerfilEquipo;
-    int maximo = kLimiteAltoPerfilEquipo;
-    const int n = contexto->numTramos();
-    int fin = 0;
-    int alturaFin = 0;
-    for (int i = 0; i < n; ++i) {
-        int inicio = 0;
-        int final = 0;
-        int a0 = 0;
-        int a1 = 0;
-        if (!contexto->getKilometrosTramo(i, &inicio, &final) || !contexto->getAlturasTramo(i, &a0, &a1))
-            continue;
-        perfil_->agregarPunto(inicio, a0);
-        if (const int u = uIconoPerfilEquipo(contexto->getTipoTramo(i)); u >= 0)
-            perfil_->agregarIcono(kIconosPerfilEquipo, kLadoIconoPerfilEquipo, kLadoIconoPerfilEquipo, u,
-                kVIconoPerfilEquipo, final, 1, -4, 10);
-        minimo = std::min(minimo, a0);
-        maximo = std::max(maximo, a0 + 20);
-        fin = final;
-        alturaFin = a1;
-    }
-    if (n > 0) {
-        perfil_->agregarPunto(fin, alturaFin);
-        minimo = std::min(minimo, alturaFin);
-        maximo = std::max(maximo, alturaFin + 20);
-    }
-    finPerfil_ = static_cast<float>(fin);
-    for (int i = 0; i < contexto->numAvituallamientos(); ++i)
-        perfil_->agregarIcono(kIconosPerfilEquipo, kLadoIconoPerfilEquipo, kLadoIconoPerfilEquipo,
-            kUAvituallamientoPerfilEquipo, kVIconoPerfilEquipo, contexto->getAvituallamiento(i), 1, -4, 10);
-    for (int i = 0; i < contexto->numCronos(); ++i)
-        perfil_->agregarIcono(kIconosPerfilEquipo, kLadoIconoPerfilEquipo, kLadoIconoPerfilEquipo,
-            kUCronoPerfilEquipo, kVIconoPerfilEquipo, contexto->getCrono(i), 1, -4, 10);
+    finPerfil_ = construirPerfilEtapa(*perfil_, *contexto, kIconosRutaEquipo);
     marcador_ = perfil_->agregarIcono(kIconosPerfilEquipo, 10, 10, 175, 83, 0, 1, -5, 22);
     const CEstadoCarrera* e = estado();
     const CVigilanteEtapa* vigilante = e != nullptr ? e->getVigilante() : nullptr;
     origenCarretera_ = vigilante != nullptr && vigilante->numMetas() > 0
                            ? static_cast<float>(vigilante->getMeta(0).punto) * 0.5f
                            : 0.0f;
-    perfil_->setEscalas(contexto->getLongitudEtapa(), minimo, maximo);
 }
 
 void CPanelEquipo::actualizarIndicadores()

@@ -88,7 +88,7 @@ float construirPerfilEtapa(GrafPerfil& perfil, const CInterfazContextoCarrera& c
         minima = std::min(minima, a0);
         maxima = std::max(maxima, a0 + kMargenAltitud);
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && iconos.nombres; ++i) {
         const int tipo = contexto.getTipoTramo(i);
         if (tipo < 1 || tipo > 6)
             continue;

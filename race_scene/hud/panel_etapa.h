@@ -32,6 +32,8 @@ struct TIconosPerfilEtapa {
     TIconoPerfil crono;
     int alturaEtiquetaPuerto;
     int alturaEtiquetaMenor;
+    // Without names the route events show their icons alone (the orders panel's small profile).
+    bool nombres = true;
 };
 
 // The stage panel's icons, and its position and group indicators (frames 0 any group, 1 the followed group, 2 the
