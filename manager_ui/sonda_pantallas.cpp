@@ -271,7 +271,8 @@ void carrera(std::string& s, const TSondaCarrera& r)
     s += "],\"riders\":[";
     for (std::size_t i = 0; i < r.ciclistas.size(); ++i)
         s += (i > 0 ? ",[" : "[") + std::to_string(r.ciclistas[i].ciclista) + "," + std::to_string(r.ciclistas[i].x) +
-             "," + std::to_string(r.ciclistas[i].y) + "]";
+             "," + std::to_string(r.ciclistas[i].y) + "," + std::to_string(r.ciclistas[i].marcaX) + "," +
+             std::to_string(r.ciclistas[i].marcaY) + "]";
     s += "]}";
 }
 

@@ -21,6 +21,9 @@ struct TSondaCarrera {
         int ciclista = -1;
         int x = 0;
         int y = 0;
+        // Where a selection marker above him is drawn (the middle of its sweep); -1 when off the screen.
+        int marcaX = -1;
+        int marcaY = -1;
     };
     bool activa = false;
     bool pausada = false;

@@ -18,6 +18,7 @@
 #include "race_scene/course/recorrido_ia.h"
 #include "race_scene/hud/interfaz_carrera.h"
 #include "race_scene/riders/gestor_ciclistas3d.h"
+#include "race_scene/riders/marcador_seleccion.h"
 #include "race_scene/riders/raton_carrera.h"
 #include "race_scene/scenery/dibujo_recorrido.h"
 #include "race_scene/sound/eventos_sonido.h"
@@ -375,8 +376,14 @@ bool CSesionCarrera::leerSonda(TSondaCarrera& sonda) const
             CCiclista3D* modelo = ciclistas->getCiclista(numero);
             int x = 0, y = 0;
             if (modelo != nullptr && modelo->esVisible() &&
-                camara->proyectar(modelo->getPosicion(), x, y))
-                sonda.ciclistas.push_back({numero, x, y});
+                camara->proyectar(modelo->getPosicion(), x, y)) {
+                TSondaCarrera::Punto punto{numero, x, y};
+                CVector3D marca = modelo->getPosicion();
+                marca.y += CMarcadorSeleccion::kAlturaMedia;
+                if (!camara->proyectar(marca, punto.marcaX, punto.marcaY))
+                    punto.marcaX = punto.marcaY = -1;
+                sonda.ciclistas.push_back(punto);
+            }
         }
     }
     return true;

@@ -11,6 +11,8 @@ class CCamaraBase;
 class CMarcadorSeleccion {
 public:
     static constexpr float kRadianesPorMs = 0.0033333334f;
+    // The middle of the blades' height over their whole bob (160 to 230 units).
+    static constexpr float kAlturaMedia = 195.0f;
 
     CMarcadorSeleccion();
 

@@ -1,6 +1,6 @@
 // A stage raced in 3D in the real game under Xvfb, by real clicks and keys only, paced by the probe. The fixture is
 // the default content with one race left in the season: a one-day race on 8 January whose only stage is a short road
-// stage (30 km, an intermediate sprint and a fourth-category climb) with its course generated as the build does;
+// stage (60 km, an intermediate sprint and a fourth-category climb) with its course generated as the build does;
 // the seed is fixed and the race options (music, commentary, objects, shadows) are on. A career is made, the race
 // entered and lined up, and the days run to its pre-stage screen and into the race.
 #include <gtest/gtest.h>
@@ -24,9 +24,10 @@ using namespace juego_prueba;
 constexpr const char* kCurso = "gfx/recorridos/e2e_etapa01.bin";
 constexpr const char* kSemilla = "5261";
 
-// The race's only stage, in place of the default race's stages.
+// The race's only stage, in place of the default race's stages. Its long run-in keeps the finish away while a loaded
+// machine, halving the factor at every stall, takes twenty presses of ">>" to reach x512.
 constexpr const char* kEtapas = R"(.ETAPAS [
-        # Stage 1, 8 January: Kortebeke - Kortebeke, 30.0 km
+        # Stage 1, 8 January: Kortebeke - Kortebeke, 60.0 km
         [ .TIPO LLAN .SIMULADOR "gfx/recorridos/e2e_etapa01.bin" .ORIGEN "Kortebeke" .DESTINO "Kortebeke"
           .TRAMOS [
             [ .NOMBRE "Kortebeke" .EVENTO NULL .KILOMETRO [ 0.0 8.0 ] .ALTURA [ 293 300 ] ]
@@ -34,8 +35,8 @@ constexpr const char* kEtapas = R"(.ETAPAS [
             [ .NOMBRE "Geraardsveld" .EVENTO NULL .KILOMETRO [ 8.2 15.0 ] .ALTURA [ 300 320 ] ]
             [ .NOMBRE "Muur van Stockeu-Vieux" .EVENTO PRT4 .KILOMETRO [ 15.0 17.0 ] .ALTURA [ 320 440 ] ]
             [ .NOMBRE "Descent of the Muur van Stockeu-Vieux" .EVENTO NULL .KILOMETRO [ 17.0 21.0 ] .ALTURA [ 440 300 ] ]
-            [ .NOMBRE "Bastenoir" .EVENTO NULL .KILOMETRO [ 21.0 29.8 ] .ALTURA [ 300 295 ] ]
-            [ .NOMBRE "Kortebeke" .EVENTO MFIN .KILOMETRO [ 29.8 30.0 ] .ALTURA [ 295 295 ] ]
+            [ .NOMBRE "Bastenoir" .EVENTO NULL .KILOMETRO [ 21.0 59.8 ] .ALTURA [ 300 295 ] ]
+            [ .NOMBRE "Kortebeke" .EVENTO MFIN .KILOMETRO [ 59.8 60.0 ] .ALTURA [ 295 295 ] ]
           ]
           .AVITUALLAMIENTOS [ 12 ]
         ]
@@ -177,6 +178,7 @@ struct SondaCarrera {
     std::vector<int> grupos;
     std::vector<std::vector<int>> ordenes;    // [rider, kind, target]
     std::vector<std::vector<int>> ciclistas;  // [rider, x, y]
+    std::vector<std::vector<int>> marcas;     // [rider, x, y] of a selection marker above him
     std::vector<ControlCarrera> controles;
 
     // Ids repeat across groups.
@@ -187,13 +189,15 @@ struct SondaCarrera {
                 return &c;
         return nullptr;
     }
-    const std::vector<int>* punto(int ciclista) const
+    static const std::vector<int>* de(const std::vector<std::vector<int>>& puntos, int ciclista)
     {
-        for (const std::vector<int>& c : ciclistas)
+        for (const std::vector<int>& c : puntos)
             if (c.size() == 3 && c[0] == ciclista)
                 return &c;
         return nullptr;
     }
+    const std::vector<int>* punto(int ciclista) const { return de(ciclistas, ciclista); }
+    const std::vector<int>* marca(int ciclista) const { return de(marcas, ciclista); }
     bool grupoMostrado(int id) const { return std::find(grupos.begin(), grupos.end(), id) != grupos.end(); }
 };
 
@@ -236,8 +240,13 @@ SondaCarrera leerCarrera(const std::string& texto)
         for (const Json& e : o->lista)
             s.ordenes.push_back(enteros(&e));
     if (const Json* c = (*r)["riders"])
-        for (const Json& e : c->lista)
-            s.ciclistas.push_back(enteros(&e));
+        for (const Json& e : c->lista) {
+            std::vector<int> v = enteros(&e);
+            if (v.size() == 5)
+                s.marcas.push_back({v[0], v[3], v[4]});
+            v.resize(std::min<std::size_t>(v.size(), 3));
+            s.ciclistas.push_back(v);
+        }
     if (const Json* g = (*r)["groups"])
         for (const Json& grupo : g->lista) {
             s.grupos.push_back(grupo.entero("id"));
@@ -360,12 +369,22 @@ protected:
     }
 
     // A press and a release in the middle of the race display's control.
+    // A loaded machine's probe can come from a frame where the control is not yet laid out: it is waited for.
     bool pulsarControl(int grupo, int id)
     {
-        const SondaCarrera s = carrera();
+        const SondaCarrera s = esperarCarrera(
+            [&](const SondaCarrera& k) {
+                const ControlCarrera* c = k.control(grupo, id);
+                return c != nullptr && c->visible;
+            },
+            10);
         const ControlCarrera* c = s.control(grupo, id);
-        if (c == nullptr || !c->visible)
+        if (c == nullptr) {
+            const SondaCarrera ahora = carrera();
+            std::printf("control %d of group %d not shown: frame %d, factor %d, groups %s\n", id, grupo, ahora.frame,
+                ahora.factor, testing::PrintToString(ahora.grupos).c_str());
             return false;
+        }
         clicEn(c->x + c->ancho / 2.0, c->y + c->alto / 2.0);
         return true;
     }
@@ -709,10 +728,11 @@ TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
         }
         const Imagen marcado = fotografiarCarrera("a rider selected");
         const SondaCarrera visto = carrera();
-        const std::vector<int>* p = visto.punto(elegido);
+        // Where the marker stands on the screen grows with the camera's closeness: the probe gives its point.
+        const std::vector<int>* p = visto.marca(elegido);
         ASSERT_NE(p, nullptr) << "the followed rider is not in view";
         int amarillos = 0;
-        for (int y = std::max(0, (*p)[2] - 90); y < std::min(600, (*p)[2] + 10); ++y)
+        for (int y = std::max(0, (*p)[2] - 50); y < std::min(600, (*p)[2] + 50); ++y)
             for (int x = std::max(0, (*p)[1] - 40); x < std::min(800, (*p)[1] + 40); ++x)
                 amarillos += amarillo(marcado.en(x, y)) ? 1 : 0;
         EXPECT_GE(amarillos, 4) << "no yellow marker above rider " << elegido << " at " << (*p)[1] << "," << (*p)[2];
