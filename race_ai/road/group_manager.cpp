@@ -8,6 +8,7 @@
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/formations/comportamiento.h"
 #include "race_ai/formations/comportamientos_grupo.h"
+#include "race_ai/formations/gcomp.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/init_file.h"
 #include "race_ai/spine/tabla_recorrido.h"
@@ -48,14 +49,12 @@ float ritmoDeLosFuertes(const CGrupo& g)
             *menor = std::max(*menor, v);
         }
     }
-    GRP_NAV nav = g.nav; // the terrain speed query writes the segment's difficulty
-    const float terreno = nav.velocidadTerreno(g.POS.segmento);
-    if (n == 0 || terreno <= 0.0f)
+    if (n == 0)
         return 0.0f;
     float suma = 0.0f;
     for (size_t i = 0; i < n; ++i)
         suma += mejores[i];
-    return suma / static_cast<float>(n) / terreno;
+    return std::max(0.0f, ritmoParaVelocidad(&g, suma / static_cast<float>(n)));
 }
 
 void fijarModo(CGrupo& g, ModoNavegacion m)
