@@ -86,6 +86,7 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
     leerAjuste(f, "pl_corte_mod_ritmo", a.corteModRitmo);
     leerAjuste(f, "pl_corte_factor_tamanio", a.corteFactorTamanio);
     leerAjuste(f, "pl_tiempo_guarda", a.tiempoGuarda);
+    leerAjuste(f, "gm_corte_empinado", a.corteEmpinado);
 }
 
 std::unique_ptr<IComp> GCompPeloton::crearMiembro(CCiclista* c)
@@ -476,7 +477,13 @@ void GCompPeloton::irACola(ICompPeloton* m)
 void GCompPeloton::intentarCorte()
 {
     const TAjustesPeloton& a = ajustes();
-    if (ultimoCalculo - tickCorte < a.tiempoCorte || !grupo || grupo->numMiembros() < a.ciclistasCorte)
+    if (!grupo || grupo->numMiembros() < a.ciclistasCorte)
+        return;
+    // Up a steep climb the bunch is tried wherever and whenever it stands: it splits where riders cannot hold on, and
+    // what is left splits again, not at a spot nor after a wait.
+    const float pendiente = grupo->pendiente();
+    const bool empinada = pendiente >= a.corteEmpinado;
+    if (ultimoCalculo - tickCorte < a.tiempoCorte && !empinada)
         return;
     CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
     if (!e || !grupo->tabla)
@@ -508,11 +515,10 @@ void GCompPeloton::intentarCorte()
     if (meta < 0 || (x + DISTANCIA_META_SIN_CORTE >= meta && !cima))
         return;
     // A bunch splits at the foot of a climb: the first try on a rise comes at once, whatever the road since the last.
-    const float pendiente = grupo->pendiente();
     const bool enSubida = pendiente >= PENDIENTE_PIE_SUBIDA;
     if (!enSubida)
         corteEnSubida = false;
-    if (x < ultimoCorte + a.distanciaCorte && !(enSubida && !corteEnSubida))
+    if (x < ultimoCorte + a.distanciaCorte && !(enSubida && !corteEnSubida) && !empinada)
         return;
     corteEnSubida = enSubida;
     ultimoCorte = x;
@@ -535,6 +541,17 @@ void GCompPeloton::intentarCorte()
             minimo = f;
             debil = c;
         }
+    }
+    if (empinada) {
+        // The first rider of the body who cannot hold the pace: the bunch splits in front of him, not at a draw.
+        const ICompPeloton* suelto = nullptr;
+        for (auto it = orden.begin() + std::min(numCabeza, static_cast<int>(orden.size())); it != orden.end(); ++it)
+            if (!(*it)->aguantaSubida && !(*it)->ciclista->propio &&
+                (!suelto || (*it)->ciclista->fila < suelto->ciclista->fila))
+                suelto = *it;
+        if (!suelto)
+            return;
+        debil = suelto->ciclista;
     }
     if (!debil)
         return;

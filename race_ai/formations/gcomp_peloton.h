@@ -29,6 +29,9 @@ struct TAjustesPeloton {
     float corteModRitmo = 1.0f;
     int corteFactorTamanio = 20;
     int tiempoGuarda = 100;
+    // From this gradient (percent) up a cut opens ahead of the first rider who cannot hold the pace, tried at every
+    // recalculation up the climb (gm_corte_empinado; 1000: never).
+    float corteEmpinado = 1000.0f;
 };
 const TAjustesPeloton& ajustesPeloton();
 

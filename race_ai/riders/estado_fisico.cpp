@@ -70,6 +70,7 @@ constexpr const char* CLAVE_DOSIFICAR_KMH = "fc_dosificar_kmh";
 constexpr const char* CLAVE_DOSIFICAR_RESERVA = "fc_dosificar_reserva";
 constexpr const char* CLAVE_DOSIFICAR_MINIMO = "fc_dosificar_minimo";
 constexpr const char* CLAVE_PENDIENTE_EMPINADA = "fc_pendiente_empinada";
+constexpr const char* CLAVE_PENDIENTE_SIN_ABRIGO = "fc_pendiente_sin_abrigo";
 
 // Profile slots.
 enum {
@@ -176,6 +177,7 @@ void TAjustesFisicos::leer(const CInitFile& f)
     dosificarReserva = f.getFloat(CLAVE_DOSIFICAR_RESERVA);
     dosificarMinimo = f.getFloat(CLAVE_DOSIFICAR_MINIMO);
     pendienteEmpinada = f.getFloat(CLAVE_PENDIENTE_EMPINADA);
+    pendienteSinAbrigo = f.getFloat(CLAVE_PENDIENTE_SIN_ABRIGO);
 }
 
 CEstadoFisico::CEstadoFisico(CCiclista* c, const TPerfilFisico& p, const CInitFile* fichero, bool contrarreloj)
@@ -502,7 +504,9 @@ float CEstadoFisico::velocidadPosible(int g) const
     float d = 1.0f;
     if (const IComp* comp = ciclista ? ciclista->cerebro.getComportamiento() : nullptr) {
         const int tipo = comp->comportamiento ? comp->comportamiento->tipo : CP_NULO;
-        d = tipo == CP_PELOTON     ? ABRIGO_PELOTON
+        // Up a steep climb a big bunch's wheels shelter nobody: it climbs no faster than a small group would.
+        const float peloton = static_cast<float>(g) >= aj_.pendienteSinAbrigo ? ABRIGO_ESCAPADOS : ABRIGO_PELOTON;
+        d = tipo == CP_PELOTON     ? peloton
             : tipo == CP_ESCAPADOS ? ABRIGO_ESCAPADOS
                                    : comp->getEsfuerzo(g >= PENDIENTE_FUERTE);
     }

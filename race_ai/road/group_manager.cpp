@@ -8,6 +8,7 @@
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/formations/comportamiento.h"
 #include "race_ai/formations/comportamientos_grupo.h"
+#include "race_ai/formations/gcomp.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/init_file.h"
 #include "race_ai/spine/tabla_recorrido.h"
@@ -15,6 +16,7 @@
 namespace {
 constexpr const char* CLAVE_ALARMA_FUSION = "gm_alarma_fusion";
 constexpr const char* CLAVE_REFERENCIA_SEPARACION = "gm_referencia_separacion";
+constexpr const char* CLAVE_CORTE_EMPINADO = "gm_corte_empinado";
 constexpr const char* ERROR_ESTADO_NULO = "ESTADO NULO EN UN DESCRIPTOR DE GRUPO EN COMPMANAGER";
 constexpr const char* ERROR_TIPO_FUSION = "TIPO DE FUSION ABSURDO EN GROUP MANAGER";
 constexpr const char* ERROR_TIPO_SEPARACION = "TIPO DE SEPARACION ABSURDO EN GROUP MANAGER";
@@ -28,6 +30,32 @@ constexpr float ALIVIO_PERSECUCION = 0.005f;
 // Points: a group's head this close to the tail of the grid ahead may have riders beside those of that group.
 constexpr int ALCANCE_CONTENCION = 10;
 constexpr float PENDIENTE_SUBIDA = 4.0f; // percent: a climb, where a group's own pace keeps it apart
+// The riders whose climbing sets the pace of a cut's front part up a steep climb, as a bunch's head would.
+constexpr size_t FUERTES_CORTE = 5;
+
+// The pace the strongest riders of a group can climb at where its head is: the mean of the best few possible speeds
+// up its head's gradient over the road's own speed there; 0 without riders or road.
+float ritmoDeLosFuertes(const CGrupo& g)
+{
+    float mejores[FUERTES_CORTE] = {};
+    size_t n = 0;
+    const int pendiente = static_cast<int>(g.pendiente());
+    for (const CCiclista* c : g.miembros) {
+        const float v = c->getEstadoFisico().velocidadPosible(pendiente);
+        if (n < FUERTES_CORTE) {
+            mejores[n++] = v;
+        } else {
+            float* menor = std::min_element(mejores, mejores + n);
+            *menor = std::max(*menor, v);
+        }
+    }
+    if (n == 0)
+        return 0.0f;
+    float suma = 0.0f;
+    for (size_t i = 0; i < n; ++i)
+        suma += mejores[i];
+    return std::max(0.0f, ritmoParaVelocidad(&g, suma / static_cast<float>(n)));
+}
 
 void fijarModo(CGrupo& g, ModoNavegacion m)
 {
@@ -64,6 +92,7 @@ CGroupManager::CGroupManager(const CInitFile* fichero, const CTablaRecorrido& ta
     if (fichero) {
         alarmaFusion_ = fichero->getInt(CLAVE_ALARMA_FUSION);
         referenciaSeparacion_ = fichero->getInt(CLAVE_REFERENCIA_SEPARACION);
+        corteEmpinado_ = fichero->getFloat(CLAVE_CORTE_EMPINADO);
         leerAjustesNavegacion(*fichero);
     }
 }
@@ -603,10 +632,17 @@ void CGroupManager::comenzarSeparacion(int ir, int iF, int tipo)
     fijarModo(gf, RITMO_FIJADO);
     const float rtm = gr.nav.RTM;
     switch (tipo) {
-    case SEP_CORTE:
-        gr.nav.RITMO_F = rtm * 0.85f;
-        gf.nav.RITMO_F = rtm * 1.05f;
+    case SEP_CORTE: {
+        // Up a steep climb a share of the bunch's pace above what the front part's best can climb would spend
+        // everyone alike and sort nobody: the front rides what its strongest hold, the rear as much slower.
+        float escala = 1.0f;
+        if (gf.pendiente() >= corteEmpinado_ && rtm > 0.0f)
+            if (const float fuertes = ritmoDeLosFuertes(gf); fuertes > 0.0f)
+                escala = std::min(1.0f, fuertes / (rtm * 1.05f));
+        gr.nav.RITMO_F = rtm * 0.85f * escala;
+        gf.nav.RITMO_F = rtm * 1.05f * escala;
         break;
+    }
     case SEP_ATAQUE:
         gr.nav.RITMO_F = rtm;
         gf.nav.RITMO_F = rtm * FACTOR_ATAQUE;

@@ -7,6 +7,7 @@
 #include "race_ai/formations/gcomp_ataque.h"
 #include "race_ai/formations/gcomp_contrarreloj.h"
 #include "race_ai/formations/gcomp_corte.h"
+#include "race_ai/formations/gcomp_peloton.h"
 #include "race_ai/formations/gcomp_retirarse.h"
 #include "race_ai/formations/gcomp_retrasarse.h"
 #include "race_ai/formations/gcomp_seguir.h"
@@ -382,4 +383,39 @@ TEST_F(TacticasTest, VolcadosYEstadosImposibles) {
         EXPECT_EQ(orden(c.m->actualizar()), NADA) << c.texto;
         EXPECT_TRUE(errores.contiene(c.texto)) << c.texto;
     }
+}
+
+// A bunch of forty on a long 9 % ramp from its third kilometre-long segment, the finish 9.9 km away.
+class CorteEnRampaTest : public CarreraPruebaTest {
+protected:
+    CorteEnRampaTest() : CarreraPruebaTest(rampa()) {}
+    static CRecorridoPrueba rampa() {
+        CRecorridoPrueba r(std::vector<int>(20, 1000), {{SALIDA, 20}, {LLEGADA, 19900}});
+        for (size_t i = 2; i < r.segmentos.size(); ++i) r.segmentos[i].pendiente = 9.0f;
+        return r;
+    }
+    // The most cut tries one bunch behaviour made before the race's head reached point 8000 (3 km up the ramp,
+    // over 5 km from where the last 3 km allow no cut).
+    int intentos(const char* clave) {
+        arrancarCarrera(20, {{"gm_corte_empinado", clave}});
+        int mas = 0;
+        for (int paso = 0; paso < 30000; ++paso) {
+            motor.update(CMotorIA::MS_PASO);
+            const auto& grupos = estado().getGroupManager().descriptores();
+            if (grupos.empty() || estado().getTabla().puntoAbsoluto(grupos.back().grupo->POS) >= 8000) break;
+            for (const auto& d : grupos)
+                if (const auto* p = dynamic_cast<const GCompPeloton*>(comportamientoDeGrupo(d.grupo.get(), CP_PELOTON)))
+                    mas = std::max(mas, p->getIntentosCorte());
+        }
+        motor.liberar();
+        return mas;
+    }
+};
+
+TEST_F(CorteEnRampaTest, EnUnaRampaElPelotonSeIntentaCortarEnCadaRecalculo) {
+    // Off, a bunch is tried once on a rise (its first try there, held back to 5 minutes after the start) and again
+    // only 5 km on: once in 3 km of ramp. From 8 % at every recalculation (each 5 s, unless a cut is under way): the
+    // 3 km take a bunch over 5 minutes (36 km/h is far above a 9 % ramp's speed), 60 recalculations.
+    EXPECT_EQ(intentos("1000"), 1);
+    EXPECT_GE(intentos("8"), 40);
 }

@@ -5,10 +5,14 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "core/informe_error.h"
 #include "fixtures_ia.h"
 #include "race_ai/spine/aleatorio_ia.h"
+#include "race_ai/formations/comportamiento.h"
+#include "race_ai/formations/gcomp.h"
+#include "race_ai/formations/icomp.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/spine/init_file.h"
 #include "race_ai/commentary/mensajeria.h"
@@ -361,6 +365,32 @@ TEST_F(EstadoFisicoTest, EnUnaRampaEmpinadaLaMismaVelocidadPideMasEsfuerzo) {
     g.setEsfuerzoObjetivo(90.0f);
     EXPECT_FLOAT_EQ(g.velocidadPosible(12), g.velocidadPosible(7));
     EXPECT_FLOAT_EQ(g.velocidadPosible(7), a7);
+}
+
+TEST_F(EstadoFisicoTest, EnUnaRampaElPelotonNoAbrigaMasQueUnGrupoPequenio) {
+    // The pace a rider offers his group is his speed over the group's shelter factor: 1.1 in a bunch, 1.2 in a small
+    // group. From 8 % up (fc_pendiente_sin_abrigo 8) a bunch rider offers what he would in a small group; below it,
+    // and with the key off, 12/11 of that.
+    GComp peloton{1, CP_PELOTON, nullptr}, escapados{2, CP_ESCAPADOS, nullptr};
+    struct Caso {
+        const char* clave;
+        int pendiente;
+        float proporcion;  // the bunch rider's speed over the small group's
+    };
+    for (const Caso& k : {Caso{"8", 9, 1.0f}, Caso{"8", 8, 1.0f}, Caso{"8", 7, 12.0f / 11.0f},
+             Caso{"8", 0, 12.0f / 11.0f}, Caso{"1000", 9, 12.0f / 11.0f}}) {
+        SCOPED_TRACE(std::string(k.clave) + " at " + std::to_string(k.pendiente));
+        CInitFile sinAbrigo(ajustesPrueba({{"fc_pendiente_sin_abrigo", k.clave}}));
+        CCiclista c("Prueba", 1, 0, kPerfilEstado, &sinAbrigo);
+        CEstadoFisico& f = c.getEstadoFisico();
+        f.setEsfuerzoObjetivo(90.0f);
+        IComp enPeloton(&c, &peloton), enEscapada(&c, &escapados);
+        c.cerebro.setComportamiento(&enEscapada);
+        const float pequenio = f.velocidadPosible(k.pendiente);
+        c.cerebro.setComportamiento(&enPeloton);
+        EXPECT_NEAR(f.velocidadPosible(k.pendiente), pequenio * k.proporcion, 0.001f);
+        c.cerebro.setComportamiento(nullptr);
+    }
 }
 
 TEST_F(EstadoFisicoTest, ContraElRelojCuentaLaCronoYEnRutaElLlano) {

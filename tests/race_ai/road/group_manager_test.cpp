@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,11 @@
 #include "fixtures_ia.h"
 #include "race_ai/spine/bus_eventos_ia.h"
 #include "race_ai/riders/ciclista.h"
+#include "race_ai/riders/estado_fisico.h"
 #include "race_ai/formations/comportamiento.h"
 #include "race_ai/formations/comportamientos_grupo.h"
 #include "race_ai/road/grupo.h"
+#include "race_ai/spine/init_file.h"
 #include "race_ai/spine/tabla_recorrido.h"
 
 namespace {
@@ -148,6 +151,59 @@ TEST_F(GroupManagerTest, CuandoEmpiezaUnaFusion) {
         } else if (k.hueco == 10) {
             EXPECT_EQ(d(a).siguienteParejas, 10);  // extrapolated: t + 2 x 10 - 10
         }
+    }
+}
+
+// Up a steep ramp a cut's front part rides what its five strongest can climb, not a share of the bunch's pace, and
+// the rear part as much below its usual share. Riders with energy 100,000 (scale 1.0) at effort 64 climb at
+// (-0.04 x 64 + 2.8 x 8) / (1.42 - 0.008 x climbing) km/h: 19.84 / 0.78 = 25.44 rated 80, 19.84 / 1.18 = 16.81 rated
+// 30. The road's own speed at 9 % is (20 - 9) x 2 + 9 x 9 x 2/27 = 28 km/h, so five climbers rated 80 ride 0.9085.
+TEST_F(GroupManagerTest, UnCorteEnUnaRampaVaAlRitmoDeSusMasFuertes) {
+    CRecorridoPrueba r({4000, 4000, 4000}, {});
+    r.segmentos[1].pendiente = 9.0f;
+    gm.reset();
+    tabla = CTablaRecorrido();
+    tabla.rellenar(r);
+    struct Caso {
+        const char* nombre;
+        const char* clave;  // gm_corte_empinado
+        int punto;          // the group's head
+        int subida, esfuerzo;
+        float delante, detras;  // RITMO_F with RTM 1.0
+    };
+    const float fuertes = 19.84f / 0.78f / 28.0f;
+    const Caso casos[] = {
+        {"on the ramp: the climbers' pace", "8", 6000, 80, 64, fuertes, 0.85f * fuertes / 1.05f},
+        {"off (1000): a share of the bunch's", "1000", 6000, 80, 64, 1.05f, 0.85f},
+        {"on the flat: as before", "8", 2000, 80, 64, 1.05f, 0.85f},
+        // Rated 99 at effort 99: (-3.96 + 2.8 x 9.95) / 0.628 = 38.1 km/h, above 1.05 x 28: never raised.
+        {"climbers faster than the share", "8", 6000, 99, 99, 1.05f, 0.85f},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const CInitFile fichero(ajustesPrueba({{"gm_corte_empinado", k.clave}}));
+        gm = std::make_unique<CGroupManager>(&fichero, tabla);
+        CGrupo* g = crear(k.punto, 40.0f, 60);
+        g->nav.RTM = 1.0f;
+        std::vector<std::unique_ptr<CCiclista>> ciclistas;
+        auto agregar = [&](int subida, int carril, int fila) {
+            TPerfilFisico p{};
+            p[0] = subida;
+            p[9] = 50;  // form with no bonus; reliability 0 gives no bad day
+            ciclistas.push_back(std::make_unique<CCiclista>("C", static_cast<int>(ciclistas.size()) + 1, 0, p));
+            CEstadoFisico& f = ciclistas.back()->getEstadoFisico();
+            f.energia = 100000.0f;
+            f.setEsfuerzoObjetivo(static_cast<float>(k.esfuerzo));
+            ASSERT_TRUE(g->agregarCiclista(ciclistas.back().get(), carril, fila, 0));
+        };
+        for (int i = 0; i < 5; ++i) agregar(k.subida, i, 0);
+        agregar(30, 5, 0);   // the weakest of the front part does not set its pace
+        agregar(30, 0, 30);  // nor do those behind the cut
+        ASSERT_TRUE(gm->separarGrupo(g, 10, SEP_CORTE));
+        EXPECT_NEAR(gm->getGrupo(1)->nav.RITMO_F, k.delante, 0.001f);
+        EXPECT_NEAR(g->nav.RITMO_F, k.detras, 0.001f);
+        gm->vaciar();
+        gm.reset();
     }
 }
 
