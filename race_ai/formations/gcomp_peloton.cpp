@@ -17,6 +17,7 @@
 #include "race_ai/spine/orden_estable.h"
 #include "race_ai/spine/tabla_recorrido.h"
 #include "race_ai/referee/vigilante_etapa.h"
+#include "race_ai/teams/reglas_rol.h"
 
 namespace {
 constexpr int FILAS_DELANTE_DEL_CORTE = 4; // the cut opens this many rows ahead of its weakest rider
@@ -87,6 +88,9 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
     leerAjuste(f, "pl_corte_factor_tamanio", a.corteFactorTamanio);
     leerAjuste(f, "pl_tiempo_guarda", a.tiempoGuarda);
     leerAjuste(f, "gm_corte_empinado", a.corteEmpinado);
+    leerAjuste(f, "pl_km_final_rapido", a.kmFinalRapido);
+    leerAjuste(f, "pl_ritmo_final_inicio", a.ritmoFinalInicio);
+    leerAjuste(f, "pl_ritmo_final_meta", a.ritmoFinalMeta);
 }
 
 std::unique_ptr<IComp> GCompPeloton::crearMiembro(CCiclista* c)
@@ -163,7 +167,23 @@ float GCompPeloton::getFactorRitmo() const
     for (int i = 1; i < n; ++i)
         suma += orden[static_cast<size_t>(i)]->ciclista->getEstadoFisico().velocidadPosible();
     const float peso = w + static_cast<float>(n - 1);
-    return peso > 0.0f ? ritmoParaVelocidad(grupo, suma / peso) : -1.0f;
+    const float ritmo = peso > 0.0f ? ritmoParaVelocidad(grupo, suma / peso) : -1.0f;
+    return ritmo < 0.0f ? ritmo : std::max(ritmo, ritmoFinalLlano());
+}
+
+float GCompPeloton::ritmoFinalLlano() const
+{
+    // The sprinters' teams line the finish up at the bunch's head, faster the nearer the line; a finale over a
+    // climb is raced as the road reads, and a small bunch has not the riders to keep such a pace.
+    const TAjustesPeloton& a = ajustes();
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    if (a.kmFinalRapido <= 0.0f || !e || !grupo || grupo->miembros.empty() || !reglas_rol::etapaLlana(e) ||
+        grupo->numMiembros() < grupo->miembros.front()->getEstadoFisico().ajustes().ciclistasControl)
+        return -1.0f;
+    const float km = reglas_rol::kmAMeta(e, *grupo);
+    if (km < 0.0f || km >= a.kmFinalRapido || reglas_rol::puertoEnElFinal(e, a.kmFinalRapido))
+        return -1.0f;
+    return 1.0f + a.ritmoFinalInicio + (a.ritmoFinalMeta - a.ritmoFinalInicio) * (1.0f - km / a.kmFinalRapido);
 }
 
 void GCompPeloton::volcar(std::string& texto) const

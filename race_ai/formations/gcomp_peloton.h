@@ -32,6 +32,12 @@ struct TAjustesPeloton {
     // From this gradient (percent) up a cut opens ahead of the first rider who cannot hold the pace, tried at every
     // recalculation up the climb (gm_corte_empinado; 1000: never).
     float corteEmpinado = 1000.0f;
+    // A flat stage's finale: within `kmFinalRapido` km of the line (0: never) a bunch of `rr_ciclistas_control`
+    // riders or more rides at least the road's speed times 1 + a share that grows from `ritmoFinalInicio` there to
+    // `ritmoFinalMeta` at the line.
+    float kmFinalRapido = 0.0f;
+    float ritmoFinalInicio = 0.0f;
+    float ritmoFinalMeta = 0.0f;
 };
 const TAjustesPeloton& ajustesPeloton();
 
@@ -50,6 +56,8 @@ public:
     void alQuitarMiembro(std::unique_ptr<IComp> m) override;
     void actualizar() override;
     float getFactorRitmo() const override;
+    // The least pace the finale of a flat stage asks of the bunch; -1.0 outside it.
+    float ritmoFinalLlano() const;
     void volcar(std::string& texto) const override;
 
     // Runs when members are waiting or the periodic time has come.

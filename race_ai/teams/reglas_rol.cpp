@@ -141,6 +141,18 @@ bool ultimoPuerto(CEstadoCarrera* e, const CGrupo& g)
     return puertos == 1;
 }
 
+bool puertoEnElFinal(CEstadoCarrera* e, float km)
+{
+    const CVigilanteEtapa* v = e ? e->getVigilante() : nullptr;
+    if (!v)
+        return false;
+    const float desde = static_cast<float>(distanciaMeta(e)) - km / 0.0005f;
+    for (int i = 0; i < v->numMetas(); ++i)
+        if (esPuerto(v->getMeta(i).tipo) && static_cast<float>(v->getMeta(i).punto) >= desde)
+            return true;
+    return false;
+}
+
 int parteDeEtapa(CEstadoCarrera* e, const CGrupo& g)
 {
     const int meta = distanciaMeta(e);

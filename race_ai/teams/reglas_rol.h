@@ -46,6 +46,8 @@ bool metaVolanteCerca(CEstadoCarrera* e, const CGrupo& g);
 bool objetivoCerca(CEstadoCarrera* e, const CGrupo& g);
 // Exactly one climb among the checkpoints ahead of the group.
 bool ultimoPuerto(CEstadoCarrera* e, const CGrupo& g);
+// A categorised climb tops within `km` of the finish.
+bool puertoEnElFinal(CEstadoCarrera* e, float km);
 // 0, 1 or 2: the third of the stage the group rides in (the finish straight counts as the last); -1 without a
 // finish.
 int parteDeEtapa(CEstadoCarrera* e, const CGrupo& g);

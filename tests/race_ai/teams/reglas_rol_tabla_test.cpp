@@ -12,6 +12,8 @@
 #include "fixtures_ia.h"
 #include "race_ai/decisions/corden.h"
 #include "race_ai/decisions/maniobras.h"
+#include "race_ai/formations/comp_manager.h"
+#include "race_ai/formations/gcomp_peloton.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/road/group_manager.h"
 #include "race_ai/road/grupo.h"
@@ -322,5 +324,58 @@ TEST_F(ReglasPorSituacionTest, LaUltimaSubidaCercaDeLaMetaSeCorreComoEnMontania)
             EXPECT_NE(reglaElegida(ciclista(2), c.ataques), c.regla);
         else
             EXPECT_EQ(reglaElegida(ciclista(2), c.ataques), c.regla);
+    }
+}
+
+// A flat stage's finale: within 20 km of the line the bunch asks at least the road's speed times 1 + a share growing
+// from 0.1 there to 0.4 at the line (10 km to go: 1 + 0.1 + 0.3 x 1/2 = 1.25; 5 km: 1 + 0.1 + 0.3 x 3/4 = 1.325);
+// not before, not on a mountain stage, not with a climb topping in those 20 km, not in a bunch smaller than the one
+// that controls a race (12 riders here, asked 10 or 13), and not with the rule off.
+TEST_F(ReglasPorSituacionTest, ElFinalLlanoSeCorreMasRapidoCercaDeLaMeta)
+{
+    const CRecorridoPrueba subidaFinal(std::vector<int>(25, PUNTOS_TRAMO),
+        {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {PUERTO_DE_TERCERA, 230000}, {LLEGADA, PUNTO_LLEGADA}});
+    struct TCaso {
+        const char* nombre;
+        int etapa;
+        int punto;
+        bool subida;
+        const char* km; // pl_km_final_rapido
+        float ritmo;    // the least pace asked; -1: none
+        const char* control = "10"; // rr_ciclistas_control
+    };
+    const TCaso casos[] = {
+        {"flat, 10 km to go", 0, 220000, false, "20", 1.25f},
+        {"flat, 5 km to go", 0, 230000, false, "20", 1.325f},
+        {"flat, 25 km to go", 0, 190000, false, "20", -1.0f},
+        {"mountain, 10 km to go", 1, 220000, false, "20", -1.0f},
+        {"flat, 10 km to go, a climb topping 5 km out", 0, 220000, true, "20", -1.0f},
+        {"flat, 10 km to go, the rule off", 0, 220000, false, "0", -1.0f},
+        {"flat, 10 km to go, a bunch of 12 where 12 control", 0, 220000, false, "20", 1.25f, "12"},
+        {"flat, 10 km to go, a bunch of 12 where 13 control", 0, 220000, false, "20", -1.0f, "13"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cambios = {{"pl_km_final_rapido", c.km}, {"pl_ritmo_final_inicio", "0.1"}, {"pl_ritmo_final_meta", "0.4"},
+            {"rr_ciclistas_control", c.control}};
+        recorrido_ = c.subida ? subidaFinal : recorrido();
+        preparar({c.nombre, c.etapa, c.punto, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, false, {}});
+        if (HasFatalFailure())
+            return;
+        CGrupo* g = ciclista(0)->grupo;
+        ASSERT_NE(g, nullptr);
+        GCompPeloton* p = nullptr;
+        for (const auto& comp : estado().getCompManager().comportamientosDeGrupo(*g))
+            if (comp->tipo == CP_PELOTON)
+                p = static_cast<GCompPeloton*>(comp.get());
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->ritmoFinalLlano(), c.ritmo, 1e-4f);
+        // The group's asked pace is the head's, raised to that least pace.
+        p->recalcularYa();
+        const float pedido = p->getFactorRitmo();
+        EXPECT_GT(pedido, 0.0f);
+        if (c.ritmo > 0.0f) {
+            EXPECT_GE(pedido, c.ritmo - 1e-4f);
+        }
     }
 }
