@@ -20,6 +20,9 @@ public:
     void toString(std::string& texto) const override;
 
     const CMarcoSprint& getObjetivo() const { return objetivo_; }
+    // The rider's group was split or merged and goes on with its sprint: the checkpoint is reached when that group
+    // reaches it (the group the frame was made for may be gone).
+    void seguirGrupo(CGrupo* g) { objetivo_.grupo = g; }
     int getRol() const { return rol_; }
     int getLlegada() const { return llegada_; }
 

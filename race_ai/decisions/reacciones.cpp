@@ -9,6 +9,7 @@
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/spine/evento_ia.h"
 #include "race_ai/formations/gcomp.h"
+#include "race_ai/formations/gcomp_sprint.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/formations/icomp_peloton.h"
 #include "race_ai/spine/init_file.h"
@@ -194,9 +195,27 @@ void CReacciones::abandonar()
     activa = true;
 }
 
+bool CReacciones::sigueEnSuSprint()
+{
+    if (tipo != REACCION_SPRINT || !ciclista->grupo)
+        return false;
+    auto* accion = dynamic_cast<CAccionSprint*>(ciclista->cerebro.getAccion());
+    const IComp* i = ciclista->cerebro.getComportamiento();
+    const GComp* g = i ? i->comportamiento : nullptr;
+    if (!accion || accion->id != accion_ || accion->finalizada || !g || g->tipo != CP_SPRINT ||
+        g->grupo != ciclista->grupo || !static_cast<const GCompSprint*>(g)->seHereda())
+        return false;
+    accion->seguirGrupo(ciclista->grupo);
+    return true;
+}
+
 void CReacciones::sprint(const CMarcoSprint& objetivo, int rol)
 {
     if (activa && tipo != REACCION_SPRINT)
+        return;
+    // His group made anew is told of the sprint again: his place in it stands.
+    if (activa && sigueEnSuSprint() &&
+        static_cast<const CAccionSprint*>(ciclista->cerebro.getAccion())->getObjetivo().indice == objetivo.indice)
         return;
     terminarAccion();
     tipo = REACCION_SPRINT;
@@ -225,6 +244,8 @@ void CReacciones::procesarEvento(const PEventoIA& evento)
     if (tipo != REACCION_CORTE && tipo != REACCION_SPRINT)
         return;
     if (!ciclista->grupo || (ciclista->grupo != uno && ciclista->grupo != otro))
+        return;
+    if (sigueEnSuSprint())
         return;
     terminar();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What takes over a rider's brain when its body or situation leaves no choice: exhaustion, abandoning, joining a
 // cut, a sprint. While active the brain is busy: its order step does not run and most posted orders are dropped.
-// Group splits and merges that concern the rider end a cut or a sprint.
+// Group splits and merges that concern the rider end a cut or a sprint, but for a sprint under way that the rider's
+// group takes over.
 #include "race_ai/spine/bus_eventos_ia.h"
 
 class CCiclista;
@@ -43,7 +44,7 @@ public:
     // The order ABANDONAR and the exhausted body: whatever ran is dropped and the rider abandons.
     void abandonar();
     // From the team's sprint: a SPRINT action on the target, `rol` 0 lead-out rider, 1 sprinter. Refused while
-    // another reaction runs.
+    // another reaction runs; a rider riding in his group's sprint under way for that checkpoint rides on in it.
     void sprint(const CMarcoSprint& objetivo, int rol);
     void procesarEvento(const PEventoIA& evento) override;
 
@@ -62,5 +63,7 @@ private:
     void extenuacion();
     void terminarAccion();
     void terminar(); // ends the reaction and the current action
+    // The rider's sprint action rides on: his group's sprint under way holds him, its frame follows his group.
+    bool sigueEnSuSprint();
     int accion_ = 0; // id of the action this reaction started
 };

@@ -8,6 +8,7 @@
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/evento_ia.h"
 #include "race_ai/road/grupo.h"
+#include "race_ai/formations/gcomp_sprint.h"
 
 namespace {
 constexpr const char* ERROR_EVENTO = "COMP MANAGER: EVENTO DESCONOCIDO";
@@ -303,18 +304,49 @@ void CCompManager::alSeparar(int tipo, CGrupo& a, CGrupo& b)
     }
 }
 
-void CCompManager::reasignarSprints(CGrupo& s, int tipoDefecto)
+GComp* CCompManager::heredarSprint(CGrupo& s, CGrupo& x)
 {
+    ListaComportamientos* ls = lista(s.numero);
+    ListaComportamientos* lx = lista(x.numero);
+    if (!ls || !lx)
+        return nullptr;
+    ListaComportamientos* origen = nullptr;
+    GComp* elegido = nullptr;
+    for (ListaComportamientos* l : {ls, lx})
+        for (const auto& g : *l)
+            if (g->tipo == CP_SPRINT && static_cast<const GCompSprint&>(*g).seHereda() &&
+                (!elegido || g->numMiembros() > elegido->numMiembros())) {
+                elegido = g.get();
+                origen = l;
+            }
+    if (!elegido || origen == ls)
+        return elegido;
+    auto it = std::find_if(lx->begin(), lx->end(), [elegido](const auto& p) { return p.get() == elegido; });
+    std::unique_ptr<GComp> movido = std::move(*it);
+    lx->erase(it);
+    movido->setGrupo(&s);
+    ls->push_back(std::move(movido));
+    return elegido;
+}
+
+bool CCompManager::enSprintHeredado(const CCiclista* c) const
+{
+    return sprintHeredado_ && gcompDe(c) == sprintHeredado_;
+}
+
+void CCompManager::reasignarSprints(CGrupo& s, CGrupo& x, int tipoDefecto)
+{
+    sprintHeredado_ = heredarSprint(s, x);
     const VectorIA<CCiclista*> deS = s.miembros;
     for (CCiclista* c : deS)
-        if (tipoDe(c) == CP_SPRINT)
+        if (tipoDe(c) == CP_SPRINT && !enSprintHeredado(c))
             asignar(c, tipoDefecto);
 }
 
 void CCompManager::conectar(CGrupo& s, CGrupo& x)
 {
     const int d = tipoPorDefecto(s);
-    reasignarSprints(s, d);
+    reasignarSprints(s, x, d);
     ListaComportamientos* lx = lista(x.numero);
     ListaComportamientos* ls = lista(s.numero);
     if (lx && ls && lx != ls) {
@@ -340,7 +372,7 @@ void CCompManager::conectar(CGrupo& s, CGrupo& x)
         if (c->propio) {
             if (perteneceA(c, x))
                 asignar(c, tipoDe(c));
-        } else if (tipoDe(c) != d) {
+        } else if (tipoDe(c) != d && !enSprintHeredado(c)) {
             asignar(c, d);
         }
     }
@@ -354,13 +386,13 @@ void CCompManager::alFusionar(int tipo, CGrupo& s, CGrupo& x)
         conectar(s, x);
         break;
     case FUS_ALCANZAR: {
-        reasignarSprints(s, d);
+        reasignarSprints(s, x, d);
         const VectorIA<CCiclista*> deS = s.miembros;
         for (CCiclista* c : deS) {
             if (c->propio) {
                 if (perteneceA(c, x))
                     asignar(c, tipoDe(c));
-            } else if (perteneceA(c, x) || tipoDe(c) != d) {
+            } else if ((perteneceA(c, x) || tipoDe(c) != d) && !enSprintHeredado(c)) {
                 asignar(c, d);
             }
         }
@@ -393,6 +425,7 @@ void CCompManager::alFusionar(int tipo, CGrupo& s, CGrupo& x)
     }
     recogerRestos(s, x);
     borrarLista(x.numero);
+    sprintHeredado_ = nullptr;
 }
 
 void CCompManager::recogerRestos(CGrupo& s, CGrupo& x)

@@ -69,7 +69,12 @@ private:
     void alSeparar(int tipo, CGrupo& a, CGrupo& b);
     void alFusionar(int tipo, CGrupo& s, CGrupo& x);
     void conectar(CGrupo& s, CGrupo& x);
-    void reasignarSprints(CGrupo& s, int tipoDefecto);
+    // The riders of S in a sprint go back to tipoDefecto, but for the sprint S takes over (sprintHeredado_).
+    void reasignarSprints(CGrupo& s, CGrupo& x, int tipoDefecto);
+    // Of the sprints under way in S and X, the one with most riders, moved into S's list; null when none.
+    GComp* heredarSprint(CGrupo& s, CGrupo& x);
+    // A rider the merge leaves in the sprint S took over.
+    bool enSprintHeredado(const CCiclista* c) const;
     // The riders of S still dealt to a behaviour of X after a merge get dealt again (the kind they have, or S's
     // default), and behaviours left in X's list are deleted with it.
     void recogerRestos(CGrupo& s, CGrupo& x);
@@ -78,4 +83,5 @@ private:
     VectorIA<UnicoIA<ListaComportamientos>> grupos_;
     int siguienteId_ = 0;
     VectorIA<GComp*> encontrados_;
+    GComp* sprintHeredado_ = nullptr; // while a merge is dealt
 };

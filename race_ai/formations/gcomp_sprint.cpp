@@ -21,6 +21,7 @@ constexpr const char* CLAVE_NOR_FACTOR = "sp_nor_factor_velocidad";
 constexpr const char* CLAVE_ALTURA_BASE = "sp_altura_base";
 constexpr const char* CLAVE_BONUS_LANZADOR = "sp_bonus_x_lanzador";
 constexpr const char* CLAVE_MAX_SPRINTERS = "sp_max_sprinters";
+constexpr const char* CLAVE_HEREDAR = "sp_heredar_sprint";
 constexpr const char* CLAVE_ESFUERZO_BASE = "sp_esfuerzo_base";
 constexpr const char* CLAVE_ESFUERZO_LIDER = "sp_esfuerzo_lider";
 constexpr const char* CLAVE_ESFUERZO_SPRINT = "sp_esfuerzo_sprint";
@@ -73,6 +74,7 @@ GCompSprint::GCompSprint(int id, CGrupo* g, const CMarcoSprint& marco) : GComp(i
     leerAjuste(f, CLAVE_ALTURA_BASE, ajustes.alturaBase);
     leerAjuste(f, CLAVE_BONUS_LANZADOR, ajustes.bonusPorLanzador);
     leerAjuste(f, CLAVE_MAX_SPRINTERS, ajustes.maxSprinters);
+    leerAjuste(f, CLAVE_HEREDAR, ajustes.heredar);
     ventana.grupo = g;
     factorMaximo = tipoMeta(ventana.indice) == LLEGADA ? ajustes.maxFactorVelocidad : ajustes.norFactorVelocidad;
     altura = ajustes.alturaBase;
@@ -87,6 +89,12 @@ void GCompSprint::setGrupo(CGrupo* g)
 {
     grupo = g;
     ventana.grupo = g;
+}
+
+bool GCompSprint::seHereda() const
+{
+    return ajustes.heredar != 0 && !terminado && ventana.grupo && ventana.secciones &&
+           ventana.posicionGrupo() >= ventana.inicioFase && !ventana.haLlegado();
 }
 
 std::unique_ptr<IComp> GCompSprint::crearMiembro(CCiclista* c)
@@ -164,8 +172,13 @@ void GCompSprint::evaluar(TTren& t)
 
 void GCompSprint::agregarSprinter(ICompSprint* m, int clave)
 {
-    m->hacerSprinter();
     TTren* t = trenDeClave(clave);
+    // A team that asks again once its train is launched keeps the sprinter it launched.
+    if (t && lanzado && ajustes.heredar) {
+        agregarLanzador(m, clave);
+        return;
+    }
+    m->hacerSprinter();
     if (!t) {
         trenes.push_back(TTren{clave, 0, {m}});
         evaluar(trenes.back());

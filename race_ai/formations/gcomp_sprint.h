@@ -18,6 +18,7 @@ struct TAjustesSprint {
     int alturaBase = 10;              // sp_altura_base: row the trains aim at
     int bonusPorLanzador = 5;         // sp_bonus_x_lanzador: score per lead-out rider
     int maxSprinters = 3;             // sp_max_sprinters: trains launched at most
+    int heredar = 0;                  // sp_heredar_sprint: 1, a sprint under way goes on in its group made anew
 };
 
 class GCompSprint : public GComp {
@@ -39,7 +40,8 @@ public:
     // "GCompSprint: N_GS %d SPR %d FIN %d\n"
     void volcar(std::string& texto) const override;
 
-    // m to the front of its team's train (a new train when none); the former sprinter becomes a lead-out.
+    // m to the front of its team's train (a new train when none); the former sprinter becomes a lead-out. Once the
+    // sprint is launched a train keeps its sprinter and m joins it as a lead-out ("sp_heredar_sprint").
     void agregarSprinter(ICompSprint* m, int clave);
     // m to the back of its team's train as a lead-out (the sprinter of a new train when none).
     void agregarLanzador(ICompSprint* m, int clave);
@@ -50,6 +52,11 @@ public:
     // The sprinters' step, every tick: the launch when the sprint begins, the end at the checkpoint, otherwise the
     // row of the first rider who does not sprint.
     void actualizarSprint();
+
+    // Under way: its group is between the start of its lead-out phase and the checkpoint. A group split or merged
+    // there takes such a sprint over as it stands (launched or not, its trains and their order, its frame) rather
+    // than starting one anew ("sp_heredar_sprint").
+    bool seHereda() const;
 
     // The train holding m, or null.
     TTren* trenDe(const ICompSprint* m);

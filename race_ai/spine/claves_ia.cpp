@@ -227,6 +227,7 @@ constexpr TClaveIA kClaves[] = {
     {"sp_esfuerzo_base", TipoClaveIA::REAL, 0, 10},
     {"sp_esfuerzo_lider", TipoClaveIA::REAL, 0, 12},
     {"sp_esfuerzo_sprint", TipoClaveIA::REAL, 0, 10},
+    {"sp_heredar_sprint", TipoClaveIA::ENTERA, 0, 1},
     {"sp_marco_mod_pendiente", TipoClaveIA::REAL, 0, 10},
     {"sp_marco_tiempo_comienzo", TipoClaveIA::ENTERA, 0, 9000},
     {"sp_marco_tiempo_sprint", TipoClaveIA::ENTERA, 0, 1800},

@@ -1,6 +1,14 @@
 #include "race_ai/formations/gcomp_sprint.h"
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "carrera_tacticas.h"
+#include "race_ai/decisions/accion_sprint.h"
+#include "race_ai/decisions/maniobras.h"
+#include "race_ai/decisions/reacciones.h"
+#include "race_ai/formations/comp_manager.h"
 #include "race_ai/spine/tabla_recorrido.h"
 #include "race_ai/formations/tacticas.h"
 
@@ -208,4 +216,112 @@ TEST_F(SprintTest, ElRitmoSubeDuranteLaFaseYLaEstelaSeMideCuatroFilasDetras) {
     x->pedirSprinter(0);
     x->actualizar();
     EXPECT_EQ(sp.altura, 20);  // rider 2, the first of the others
+}
+
+namespace {
+// A launched sprint in a race's group, dealt by the competition manager through the riders' sprint reactions:
+// riders 10 (team 1, sprint rating 90) and 0 (team 0, 70) sprint, each with a lead-out (11 and 1); rider 2 rides
+// on behind them and rider 5 at the back, behind an empty row 45 where a split can open. The carried sprint on.
+class SprintHeredadoTest : public SprintTest {
+protected:
+    std::map<std::string, std::string> cambios() const override { return {{"sp_heredar_sprint", "1"}}; }
+    void SetUp() override {
+        CarreraTacticasTest::SetUp();
+        g = grupo(120);
+        for (auto [n, fila] : {std::pair{10, 10}, {0, 15}, {1, 20}, {11, 25}, {2, 30}, {5, 60}}) {
+            poner(g, n, 6, fila);
+            estado().getCompManager().asignar(ciclista(n), CP_ESCAPADOS);
+        }
+        ciclista(10)->getEstadoFisico().r4 = 90;  // 90 + one lead-out x 5 = 95
+        ciclista(0)->getEstadoFisico().r4 = 70;   // 70 + 5 = 75
+        marco = CMarcoSprint();
+        marco.grupo = g;
+        marco.secciones = &estado().getTabla();
+        marco.indice = 2;  // the finish
+        marco.inicioFase = 900;
+        marco.inicioSprint = 1000;  // open: the group's head is at 1000
+        marco.distancia = 1500;
+        marco.numLanzadores = 1;
+        for (auto [n, rol] : {std::pair{10, SPRINT_SPRINTER}, {0, SPRINT_SPRINTER}, {11, SPRINT_LANZADOR},
+                              {1, SPRINT_LANZADOR}}) {
+            ciclista(n)->cerebro.getReacciones().sprint(marco, rol);
+            accion(n)->tick();
+        }
+        sp = sprintDe(10);
+        ASSERT_NE(sp, nullptr);
+        ASSERT_EQ(sp->trenes.size(), 2u);
+        icomp(10)->actualizar();  // the sprinter's step launches it
+        ASSERT_EQ(sp->lanzado, 1);
+        // Hand-worked: 10 leads from row 0, 0 follows him 2 or 3 rows + (95 - 75) / 10 + 1 back.
+        ASSERT_EQ(sp->ranking, (VectorIA<std::pair<int, int>>{{0, 95}, {1, 75}}));
+    }
+    CAccionSprint* accion(int n) { return dynamic_cast<CAccionSprint*>(ciclista(n)->cerebro.getAccion()); }
+    ICompSprint* icomp(int n) { return dynamic_cast<ICompSprint*>(ciclista(n)->cerebro.getComportamiento()); }
+    GCompSprint* sprintDe(int n) {
+        ICompSprint* i = icomp(n);
+        return i ? static_cast<GCompSprint*>(i->comportamiento) : nullptr;
+    }
+    // The launched order as it stood: 10 at the head, 0 on his wheel, both still sprinting, in group `en`.
+    void ordenIntacto(CGrupo* en) {
+        EXPECT_EQ(sprintDe(10), sp);
+        EXPECT_EQ(sprintDe(0), sp);
+        EXPECT_EQ(sp->grupo, en);
+        EXPECT_EQ(sp->lanzado, 1);
+        EXPECT_EQ(icomp(10)->estado, ICompSprint::SPRINTANDO);
+        EXPECT_EQ(icomp(10)->filaSprint, 0);
+        EXPECT_EQ(icomp(0)->estado, ICompSprint::SPRINTANDO);
+        EXPECT_EQ(icomp(0)->seguido, ciclista(10));
+        EXPECT_TRUE(icomp(0)->filaSprint == 5 || icomp(0)->filaSprint == 6) << icomp(0)->filaSprint;
+        for (int n : {10, 0}) {
+            EXPECT_EQ(ciclista(n)->cerebro.getReacciones().tipo, REACCION_SPRINT) << n;
+            ASSERT_NE(accion(n), nullptr) << n;
+            EXPECT_EQ(accion(n)->getObjetivo().grupo, en) << n;  // the line is reached when this group reaches it
+        }
+    }
+    GCompSprint* sp = nullptr;
+};
+
+class SprintNoHeredadoTest : public SprintHeredadoTest {
+protected:
+    std::map<std::string, std::string> cambios() const override { return {{"sp_heredar_sprint", "0"}}; }
+};
+}  // namespace
+
+TEST_F(SprintHeredadoTest, UnGrupoHechoDeNuevoEnLaVentanaSigueConSuSprintLanzado) {
+    // Rider 5 drops back: the front part is a group made anew, and it goes on with the sprint as launched.
+    ASSERT_TRUE(gm().separarGrupo(g, 45, SEP_DESCOLGARSE));
+    CGrupo* delante = ciclista(10)->grupo;
+    ASSERT_NE(delante, g);
+    ordenIntacto(delante);
+    EXPECT_NE(tipoComportamiento(ciclista(5)), CP_SPRINT);
+    // Told of the sprint again as a new group, the riders in it keep their places.
+    CAccionSprint* antes = accion(10);
+    ciclista(10)->cerebro.getReacciones().sprint(CMarcoSprint(delante, estado().getTabla(), 2, 1500), SPRINT_SPRINTER);
+    EXPECT_EQ(accion(10), antes);
+    ordenIntacto(delante);
+    // A team mate the team now picks as its sprinter rides behind the sprinter it launched.
+    mover(2, 6, 20);  // in front, within the rows that go straight into the sprint (the split's room ahead)
+    ciclista(2)->cerebro.getReacciones().sprint(CMarcoSprint(delante, estado().getTabla(), 2, 1500), SPRINT_SPRINTER);
+    accion(2)->tick();
+    ASSERT_EQ(sprintDe(2), sp);
+    EXPECT_EQ(icomp(2)->rol, ICompSprint::LANZADOR);
+    EXPECT_EQ(sp->trenDeClave(0)->miembros.front(), icomp(0));
+    ordenIntacto(delante);
+
+    // The dropped rider's group catches it again: the group that stays takes the sprint over, and the one it
+    // came from is gone.
+    ASSERT_TRUE(gm().fusionarGrupos(g, delante, FUS_CONECTAR));
+    ASSERT_EQ(ciclista(10)->grupo, g);
+    ordenIntacto(g);
+    for (int n : {10, 0}) accion(n)->tick();  // reads its group's position: the one that stays
+    EXPECT_EQ(accion(10)->getLlegada(), -1);
+}
+
+TEST_F(SprintNoHeredadoTest, SinLaClaveElGrupoHechoDeNuevoPierdeSuSprint) {
+    ASSERT_TRUE(gm().separarGrupo(g, 45, SEP_DESCOLGARSE));
+    for (int n : {10, 0, 11, 1}) {
+        EXPECT_FALSE(ciclista(n)->cerebro.getReacciones().activa) << n;
+        EXPECT_EQ(ciclista(n)->cerebro.getAccion(), nullptr) << n;
+        EXPECT_NE(tipoComportamiento(ciclista(n)), CP_SPRINT) << n;
+    }
 }
