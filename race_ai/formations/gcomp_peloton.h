@@ -31,7 +31,7 @@ struct TAjustesPeloton {
     int tiempoGuarda = 100;
     // From this gradient (percent) up a cut opens ahead of the first rider who cannot hold the pace, tried at every
     // recalculation up the climb (gm_corte_empinado; 1000: never).
-    float corteEmpinado = 1000.0f;
+    float corteEmpinado = 8.0f;
     // A flat stage's finale: within `kmFinalRapido` km of the line (0: never) a bunch of `rr_ciclistas_control`
     // riders or more rides at least the road's speed times 1 + a share that grows from `ritmoFinalInicio` there to
     // `ritmoFinalMeta` at the line.

@@ -59,7 +59,7 @@ struct TAjustesFisicos {
     float pendienteEmpinada = 1000.0f;
     // Drafting is aerodynamic and worth little at a steep climb's speed: from this slope (percent) up a bunch offers
     // the pace a small group does, not a sheltered one (fc_pendiente_sin_abrigo; 1000: never).
-    float pendienteSinAbrigo = 1000.0f;
+    float pendienteSinAbrigo = 8.0f;
     // Formula constants: form-bonus base c0; required effort c1-c4 (flat, then climbs of 4 % or more); energy scale
     // c5, c6; possible speed c7, c8 (flat), c9, c10 (climbs); climb factor slope A, offset B, base D; fall-off K, F.
     float c0 = 50.0f;

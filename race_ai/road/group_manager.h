@@ -128,5 +128,5 @@ private:
     int referenciaSeparacion_ = 80;
     // From this gradient (percent) up a cut's front part rides no faster than its strongest riders can climb
     // (gm_corte_empinado; 1000: never).
-    float corteEmpinado_ = 1000.0f;
+    float corteEmpinado_ = 8.0f;
 };
