@@ -381,7 +381,7 @@ protected:
         const ControlCarrera* c = s.control(grupo, id);
         if (c == nullptr) {
             const SondaCarrera ahora = carrera();
-            std::printf("control %d of group %d not shown: frame %d, factor %d, groups %s\n", id, grupo, ahora.frame,
+            std::printf("control %d of group %d not shown: frame %ld, factor %d, groups %s\n", id, grupo, ahora.frame,
                 ahora.factor, testing::PrintToString(ahora.grupos).c_str());
             return false;
         }

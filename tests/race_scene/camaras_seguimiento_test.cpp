@@ -338,8 +338,9 @@ TEST(CamaraSeguimiento, TheTargetKeepsUpWithAMovingSubject)
         m.sujeto->ancla = CVector3D(0, 0, 40.0f / 36.0f * float(t));
         m.camara->update(40, 1);
         const CVector3D d = *m.camara->getObjetivo() - (m.sujeto->ancla + CVector3D(0, 100, 0));
-        if (t >= 2000)
+        if (t >= 2000) {
             EXPECT_LT(d.modulo(), 3000.0f) << t;
+        }
     }
 }
 
