@@ -319,7 +319,13 @@ GComp* CCompManager::heredarSprint(CGrupo& s, CGrupo& x)
                 elegido = g.get();
                 origen = l;
             }
-    if (!elegido || origen == ls)
+    if (!elegido)
+        return nullptr;
+    auto& sprint = static_cast<GCompSprint&>(*elegido);
+    if (!sprint.encabeza(s))
+        return nullptr;
+    sprint.heredado = 1;
+    if (origen == ls)
         return elegido;
     auto it = std::find_if(lx->begin(), lx->end(), [elegido](const auto& p) { return p.get() == elegido; });
     std::unique_ptr<GComp> movido = std::move(*it);

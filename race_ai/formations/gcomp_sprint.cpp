@@ -87,14 +87,35 @@ GCompSprint::GCompSprint(int id, CGrupo* g, const CMarcoSprint& marco) : GComp(i
 
 void GCompSprint::setGrupo(CGrupo* g)
 {
+    if (g != grupo && seHereda())
+        heredado = 1;
     grupo = g;
     ventana.grupo = g;
 }
 
+bool GCompSprint::heredable() const
+{
+    // An intermediate sprint's riders go back to the race at its line: carried, they would ride on in it through
+    // the splits and merges around it.
+    return ajustes.heredar != 0 && tipoMeta(ventana.indice) == LLEGADA;
+}
+
 bool GCompSprint::seHereda() const
 {
-    return ajustes.heredar != 0 && !terminado && ventana.grupo && ventana.secciones &&
+    return heredable() && !terminado && ventana.grupo && ventana.secciones &&
            ventana.posicionGrupo() >= ventana.inicioFase && !ventana.haLlegado();
+}
+
+bool GCompSprint::encabeza(const CGrupo& g) const
+{
+    int cabeza = SIN_ALTURA;
+    for (const CCiclista* c : g.miembros)
+        cabeza = std::min(cabeza, c->fila);
+    int propia = SIN_ALTURA;
+    for (const auto& m : miembros)
+        if (m->ciclista && m->ciclista->grupo == &g)
+            propia = std::min(propia, m->ciclista->fila);
+    return propia != SIN_ALTURA && propia - cabeza <= ajustes.alturaBase;
 }
 
 std::unique_ptr<IComp> GCompSprint::crearMiembro(CCiclista* c)
@@ -173,8 +194,8 @@ void GCompSprint::evaluar(TTren& t)
 void GCompSprint::agregarSprinter(ICompSprint* m, int clave)
 {
     TTren* t = trenDeClave(clave);
-    // A team that asks again once its train is launched keeps the sprinter it launched.
-    if (t && lanzado && ajustes.heredar) {
+    // A team told again of a carried sprint once its train is launched keeps the sprinter it launched.
+    if (t && lanzado && heredado) {
         agregarLanzador(m, clave);
         return;
     }

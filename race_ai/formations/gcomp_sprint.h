@@ -18,7 +18,7 @@ struct TAjustesSprint {
     int alturaBase = 10;              // sp_altura_base: row the trains aim at
     int bonusPorLanzador = 5;         // sp_bonus_x_lanzador: score per lead-out rider
     int maxSprinters = 3;             // sp_max_sprinters: trains launched at most
-    int heredar = 0;                  // sp_heredar_sprint: 1, a sprint under way goes on in its group made anew
+    int heredar = 1;                  // sp_heredar_sprint: 1, a finish sprint under way goes on in its group made anew
 };
 
 class GCompSprint : public GComp {
@@ -40,8 +40,8 @@ public:
     // "GCompSprint: N_GS %d SPR %d FIN %d\n"
     void volcar(std::string& texto) const override;
 
-    // m to the front of its team's train (a new train when none); the former sprinter becomes a lead-out. Once the
-    // sprint is launched a train keeps its sprinter and m joins it as a lead-out ("sp_heredar_sprint").
+    // m to the front of its team's train (a new train when none); the former sprinter becomes a lead-out. Once a
+    // carried sprint is launched a train keeps its sprinter and m joins it as a lead-out ("sp_heredar_sprint").
     void agregarSprinter(ICompSprint* m, int clave);
     // m to the back of its team's train as a lead-out (the sprinter of a new train when none).
     void agregarLanzador(ICompSprint* m, int clave);
@@ -53,10 +53,13 @@ public:
     // row of the first rider who does not sprint.
     void actualizarSprint();
 
-    // Under way: its group is between the start of its lead-out phase and the checkpoint. A group split or merged
-    // there takes such a sprint over as it stands (launched or not, its trains and their order, its frame) rather
-    // than starting one anew ("sp_heredar_sprint").
+    // Under way: a finish sprint whose group is between the start of its lead-out phase and the checkpoint. A
+    // group split or merged there takes such a sprint over as it stands (launched or not, its trains and their
+    // order, its frame) rather than starting one anew ("sp_heredar_sprint"). An intermediate sprint never is.
     bool seHereda() const;
+    // A merge carries the sprint into G only while its riders stay at G's head: their first row within the rows the
+    // trains aim at of G's first rider (a caught rider far ahead would have the trains ride from far back).
+    bool encabeza(const CGrupo& g) const;
 
     // The train holding m, or null.
     TTren* trenDe(const ICompSprint* m);
@@ -68,12 +71,15 @@ public:
     VectorIA<std::pair<int, int>> ranking; // (train, score), best first; filled at the launch
     unsigned char lanzado = 0;
     unsigned char terminado = 0;
+    unsigned char heredado = 0; // a group made anew took it over (seHereda)
     int altura;
     int ultimoCalculo = -1;
 
     static TAjustesSprint ajustes;
 
 private:
+    // "sp_heredar_sprint" is on and this is the finish sprint.
+    bool heredable() const;
     void evaluar(TTren& t);
     void lanzar();
     // Takes m out of its train; a train left empty goes.

@@ -237,7 +237,7 @@ protected:
         marco = CMarcoSprint();
         marco.grupo = g;
         marco.secciones = &estado().getTabla();
-        marco.indice = 2;  // the finish
+        marco.indice = meta();
         marco.inicioFase = 900;
         marco.inicioSprint = 1000;  // open: the group's head is at 1000
         marco.distancia = 1500;
@@ -255,6 +255,7 @@ protected:
         // Hand-worked: 10 leads from row 0, 0 follows him 2 or 3 rows + (95 - 75) / 10 + 1 back.
         ASSERT_EQ(sp->ranking, (VectorIA<std::pair<int, int>>{{0, 95}, {1, 75}}));
     }
+    virtual int meta() const { return 2; }  // the finish
     CAccionSprint* accion(int n) { return dynamic_cast<CAccionSprint*>(ciclista(n)->cerebro.getAccion()); }
     ICompSprint* icomp(int n) { return dynamic_cast<ICompSprint*>(ciclista(n)->cerebro.getComportamiento()); }
     GCompSprint* sprintDe(int n) {
@@ -278,12 +279,26 @@ protected:
             EXPECT_EQ(accion(n)->getObjetivo().grupo, en) << n;  // the line is reached when this group reaches it
         }
     }
+    // The sprint is over for the riders who rode in it: reaction, action and behaviour.
+    void sprintPerdido() {
+        for (int n : {10, 0, 11, 1}) {
+            EXPECT_FALSE(ciclista(n)->cerebro.getReacciones().activa) << n;
+            EXPECT_EQ(ciclista(n)->cerebro.getAccion(), nullptr) << n;
+            EXPECT_NE(tipoComportamiento(ciclista(n)), CP_SPRINT) << n;
+        }
+    }
     GCompSprint* sp = nullptr;
 };
 
 class SprintNoHeredadoTest : public SprintHeredadoTest {
 protected:
     std::map<std::string, std::string> cambios() const override { return {{"sp_heredar_sprint", "0"}}; }
+};
+
+// The same launched sprint at the intermediate sprint, the key on.
+class SprintIntermedioHeredadoTest : public SprintHeredadoTest {
+protected:
+    int meta() const override { return 1; }
 };
 }  // namespace
 
@@ -319,9 +334,31 @@ TEST_F(SprintHeredadoTest, UnGrupoHechoDeNuevoEnLaVentanaSigueConSuSprintLanzado
 
 TEST_F(SprintNoHeredadoTest, SinLaClaveElGrupoHechoDeNuevoPierdeSuSprint) {
     ASSERT_TRUE(gm().separarGrupo(g, 45, SEP_DESCOLGARSE));
-    for (int n : {10, 0, 11, 1}) {
-        EXPECT_FALSE(ciclista(n)->cerebro.getReacciones().activa) << n;
-        EXPECT_EQ(ciclista(n)->cerebro.getAccion(), nullptr) << n;
-        EXPECT_NE(tipoComportamiento(ciclista(n)), CP_SPRINT) << n;
-    }
+    sprintPerdido();
+}
+
+TEST_F(SprintIntermedioHeredadoTest, UnSprintIntermedioNoPasaAlGrupoHechoDeNuevo) {
+    // Its riders go back to the race at its line: a split in its window ends it for them, as without the key.
+    ASSERT_TRUE(gm().separarGrupo(g, 45, SEP_DESCOLGARSE));
+    sprintPerdido();
+}
+
+// The group of the launched sprint (head at road point 1000) catches rider 3 riding alone, his group's head at road
+// point `punto`: the merged grid counts its rows from him, so his lead over the sprint's first rider is how far
+// back the trains now stand. Within the 10 rows the trains aim at (sp_altura_base) they still head the group.
+TEST_F(SprintHeredadoTest, AlAlcanzarAUnCorredorSoloPocoPorDelanteElSprintSigue) {
+    mover(10, 6, 0);  // the first sprinter at the head, road point 1000
+    CGrupo* solo = grupo(20, 1005);
+    poner(solo, 3, 6, 0);  // 5 rows ahead of him
+    ASSERT_TRUE(gm().fusionarGrupos(g, solo, FUS_ALCANZAR));
+    ASSERT_EQ(ciclista(10)->grupo, g);
+    ordenIntacto(g);
+}
+
+TEST_F(SprintHeredadoTest, AlAlcanzarAUnCorredorSoloMuyPorDelanteElSprintSeDeja) {
+    CGrupo* solo = grupo(20, 1040);
+    poner(solo, 3, 6, 0);  // 50 rows ahead of the first sprinter (row 10, road point 990)
+    ASSERT_TRUE(gm().fusionarGrupos(g, solo, FUS_ALCANZAR));
+    ASSERT_EQ(ciclista(10)->grupo, g);
+    sprintPerdido();
 }
