@@ -35,10 +35,6 @@ const TIconosPerfilEtapa kIconosRutaEquipo = {
     0,
     false,
 };
-// Group indicators: frame 0 any group, 1 the followed one, 2 the overall leader's.
-constexpr int kUGrupoPerfilEquipo[3] = {208, 202, 196};
-constexpr int kVGrupoPerfilEquipo = 61;
-constexpr int kLadoGrupoPerfilEquipo = 6;
 
 } // namespace
 
@@ -62,40 +58,9 @@ void CPanelEquipo::actualizarIndicadores()
     CEstadoCarrera* e = estado();
     if (perfil_ == nullptr || e == nullptr || hud_ == nullptr)
         return;
-    CGroupManager& grupos = e->getGroupManager();
-    const int k = grupos.numGrupos();
-    while (numMarcadores_ < k) {
-        const int icono = perfil_->agregarIcono(kIconosPerfilEquipo, kLadoGrupoPerfilEquipo, kLadoGrupoPerfilEquipo,
-            kUGrupoPerfilEquipo[0], kVGrupoPerfilEquipo, 0, 1, -3, 3);
-        for (int f = 1; f < 3; ++f)
-            perfil_->agregarEstadoIcono(icono, kIconosPerfilEquipo, kLadoGrupoPerfilEquipo, kLadoGrupoPerfilEquipo,
-                kUGrupoPerfilEquipo[f], kVGrupoPerfilEquipo, -3, 3);
-        if (numMarcadores_ == 0)
-            primerMarcador_ = icono;
-        ++numMarcadores_;
-    }
-    while (numMarcadores_ > k) {
-        perfil_->quitarUltimaEtiqueta();
-        --numMarcadores_;
-    }
-    const int f = hud_->grupoSeguido();
-    const int l = grupoDelLider();
-    bool hayPosicion = false;
     float posicionSeguido = 0.0f;
-    for (int i = 0; i < k; ++i) {
-        const CGrupo* g = grupos.getGrupo(i);
-        if (g == nullptr)
-            continue;
-        float posicion = static_cast<float>(e->getTabla().puntoAbsoluto(g->POS)) * 0.5f - origenCarretera_;
-        if (posicion >= finPerfil_)
-            posicion = finPerfil_ - 0.01f;
-        perfil_->moverEtiqueta(primerMarcador_ + i, static_cast<int>(posicion));
-        perfil_->setEstadoIcono(primerMarcador_ + i, i == l ? 2 : (i == f ? 1 : 0));
-        if (i == f) {
-            hayPosicion = true;
-            posicionSeguido = posicion;
-        }
-    }
+    const bool hayPosicion = moverIndicadoresGrupos(*perfil_, *e, primerMarcador_, numMarcadores_, origenCarretera_,
+        finPerfil_, hud_->grupoSeguido(), grupoDelLider(), posicionSeguido);
     // With no followed group the indicator stays where it was.
     if (hud_->getModoSeguimiento() == 2) {
         const int meta = CRatonCarrera::existe() ? CRatonCarrera::getInstancia()->getMetaSeleccionada() : -1;

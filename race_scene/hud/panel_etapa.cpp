@@ -193,46 +193,53 @@ void CPanelEtapa::construir()
     lider_ = hayLider_ ? lider : 0;
 }
 
-void CPanelEtapa::marcadoresGrupos(CEstadoCarrera& estado)
+bool moverIndicadoresGrupos(GrafPerfil& perfil, CEstadoCarrera& estado, int& primero, int& cuantos, float origen,
+    float fin, int seguido, int lider, float& posicionSeguido)
 {
     CGroupManager& grupos = estado.getGroupManager();
     const int k = grupos.numGrupos();
-    if (k > numMarcadores_) {
-        for (int i = numMarcadores_; i < k; ++i) {
-            const int indice = agregarIcono(*perfil_, kIconos.fichero, kGrupos[0], 0);
-            for (int frame = 1; frame < 3; ++frame) {
-                const TIconoPerfil& f = kGrupos[frame];
-                perfil_->agregarEstadoIcono(indice, kIconos.fichero, f.ancho, f.alto, f.u, f.v, f.dx, f.dy);
-            }
-            if (i == 0)
-                primerMarcador_ = indice;
+    for (int i = cuantos; i < k; ++i) {
+        const int indice = agregarIcono(perfil, kIconos.fichero, kGrupos[0], 0);
+        for (int frame = 1; frame < 3; ++frame) {
+            const TIconoPerfil& f = kGrupos[frame];
+            perfil.agregarEstadoIcono(indice, kIconos.fichero, f.ancho, f.alto, f.u, f.v, f.dx, f.dy);
         }
-    } else {
-        for (int i = k; i < numMarcadores_; ++i)
-            perfil_->quitarUltimaEtiqueta();
+        if (i == 0)
+            primero = indice;
     }
-    numMarcadores_ = k;
+    for (int i = k; i < cuantos; ++i)
+        perfil.quitarUltimaEtiqueta();
+    cuantos = k;
     if (k == 0)
-        primerMarcador_ = -1;
+        primero = -1;
 
-    const int f = hud_->grupoSeguido();
-    int l = -1;
-    if (hayLider_)
-        if (const CCiclista* c = estado.getCiclistas().buscar(lider_); c != nullptr && c->grupo != nullptr)
-            l = c->grupo->numero;
+    bool colocado = false;
     const CTablaRecorrido& tabla = estado.getTabla();
     for (int i = 0; i < k; ++i) {
         const CGrupo* g = grupos.getGrupo(i);
         if (g == nullptr)
             continue;
-        float posicion = static_cast<float>(tabla.puntoAbsoluto(g->POS)) * 0.5f - origenCarretera_;
-        if (posicion >= finPerfil_)
-            posicion = finPerfil_ - 0.01f;
-        perfil_->moverEtiqueta(primerMarcador_ + i, static_cast<int>(posicion));
-        perfil_->setEstadoIcono(primerMarcador_ + i, i == l ? 2 : i == f ? 1 : 0);
-        if (i == f)
-            posicionSeguido_ = posicion;
+        float posicion = static_cast<float>(tabla.puntoAbsoluto(g->POS)) * 0.5f - origen;
+        if (posicion >= fin)
+            posicion = fin - 0.01f;
+        perfil.moverEtiqueta(primero + i, static_cast<int>(posicion));
+        perfil.setEstadoIcono(primero + i, i == lider ? 2 : i == seguido ? 1 : 0);
+        if (i == seguido) {
+            colocado = true;
+            posicionSeguido = posicion;
+        }
     }
+    return colocado;
+}
+
+void CPanelEtapa::marcadoresGrupos(CEstadoCarrera& estado)
+{
+    int l = -1;
+    if (hayLider_)
+        if (const CCiclista* c = estado.getCiclistas().buscar(lider_); c != nullptr && c->grupo != nullptr)
+            l = c->grupo->numero;
+    moverIndicadoresGrupos(*perfil_, estado, primerMarcador_, numMarcadores_, origenCarretera_, finPerfil_,
+        hud_->grupoSeguido(), l, posicionSeguido_);
 }
 
 void CPanelEtapa::dibujar()

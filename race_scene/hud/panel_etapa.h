@@ -48,6 +48,13 @@ const TIconoPerfil& iconoGrupoEtapa(int frame);
 float construirPerfilEtapa(GrafPerfil& perfil, const CInterfazContextoCarrera& contexto,
     const TIconosPerfilEtapa& iconos);
 
+// One indicator per group of the race on a stage profile, kept in step with the groups (added from `primero` on, or
+// the last ones removed, so that `cuantos` is their number), each moved to its group's place on the road less
+// `origen` (past `fin`, at fin - 0.01) with frame 2 for the leader's group, 1 for the followed one, 0 any other.
+// Whether the followed group was placed, and where in `posicionSeguido`.
+bool moverIndicadoresGrupos(GrafPerfil& perfil, CEstadoCarrera& estado, int& primero, int& cuantos, float origen,
+    float fin, int seguido, int lider, float& posicionSeguido);
+
 class CPanelEtapa : public CTareaInterfaz, public CEscuchaControl {
 public:
     static constexpr int kGrupo = 8;

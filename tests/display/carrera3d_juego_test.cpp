@@ -72,89 +72,51 @@ struct Json {
     }
 };
 
-class LectorArbol {
+// The probe's JSON as a tree, on the probe reader's grammar.
+class LectorArbol : public LectorJson {
 public:
-    explicit LectorArbol(const std::string& t) : t_(t) {}
+    using LectorJson::LectorJson;
     bool leer(Json& v)
     {
         espacios();
         if (p_ >= t_.size())
             return false;
-        const char c = t_[p_];
-        if (c == '{') {
+        switch (t_[p_]) {
+        case '{':
             v.tipo = Json::OBJETO;
             ++p_;
             if (caracter('}'))
                 return true;
             do {
-                Json clave, valor;
-                espacios();
-                if (!leer(clave) || clave.tipo != Json::CADENA || !caracter(':') || !leer(valor))
+                std::string clave;
+                Json valor;
+                if (!cadena(clave) || !caracter(':') || !leer(valor))
                     return false;
-                v.objeto.emplace_back(clave.cadena, std::move(valor));
+                v.objeto.emplace_back(std::move(clave), std::move(valor));
             } while (caracter(','));
             return caracter('}');
-        }
-        if (c == '[') {
+        case '[':
             v.tipo = Json::LISTA;
-            ++p_;
-            if (caracter(']'))
-                return true;
-            do {
+            return lista([&] {
                 v.lista.emplace_back();
-                if (!leer(v.lista.back()))
-                    return false;
-            } while (caracter(','));
-            return caracter(']');
-        }
-        if (c == '"') {
+                return leer(v.lista.back());
+            });
+        case '"':
             v.tipo = Json::CADENA;
-            for (++p_; p_ < t_.size() && t_[p_] != '"'; ++p_) {
-                if (t_[p_] == '\\' && p_ + 1 < t_.size()) {
-                    ++p_;
-                    if (t_[p_] == 'u' && p_ + 4 < t_.size()) {
-                        v.cadena += char(std::strtol(t_.substr(p_ + 1, 4).c_str(), nullptr, 16));
-                        p_ += 4;
-                        continue;
-                    }
-                }
-                v.cadena += t_[p_];
-            }
-            return p_++ < t_.size();
+            return cadena(v.cadena);
+        case 't':
+        case 'f':
+            v.tipo = Json::BOOLEANO;
+            v.booleano = t_[p_] == 't';
+            return palabra(v.booleano ? "true" : "false");
+        case 'n':
+            v.tipo = Json::NULO;
+            return palabra("null");
+        default:
+            v.tipo = Json::NUMERO;
+            return numero(v.numero);
         }
-        for (const char* w : {"true", "false", "null"})
-            if (t_.compare(p_, std::string(w).size(), w) == 0) {
-                v.tipo = w[0] == 'n' ? Json::NULO : Json::BOOLEANO;
-                v.booleano = w[0] == 't';
-                p_ += std::string(w).size();
-                return true;
-            }
-        char* fin = nullptr;
-        v.tipo = Json::NUMERO;
-        v.numero = std::strtod(t_.c_str() + p_, &fin);
-        if (fin == t_.c_str() + p_)
-            return false;
-        p_ = std::size_t(fin - t_.c_str());
-        return true;
     }
-
-private:
-    void espacios()
-    {
-        while (p_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[p_])))
-            ++p_;
-    }
-    bool caracter(char c)
-    {
-        espacios();
-        if (p_ < t_.size() && t_[p_] == c) {
-            ++p_;
-            return true;
-        }
-        return false;
-    }
-    const std::string& t_;
-    std::size_t p_ = 0;
 };
 
 // One control of the race's display as the probe shows it, with its GUI group.

@@ -301,7 +301,8 @@ public:
         return caracter('}');
     }
 
-private:
+protected:
+    // The pieces of the grammar, for readers of other shapes.
     void espacios()
     {
         while (p_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[p_])))
