@@ -114,6 +114,10 @@ std::string rutaReal(std::string_view ruta)
     for (char& c : limpia)
         if (c == '\\')
             c = '/';
+    // Most paths are spelt as on disk: one lstat instead of one per component. Each folder on the way then exists
+    // as spelt too, so the walk below would keep every component as it stands (it only drops doubled separators).
+    if (limpia.find("//") == std::string::npos && existeExacto(limpia))
+        return limpia;
 
     std::string resultado;
     size_t i = 0;

@@ -19,6 +19,7 @@ TEST(RutaReal, EncuentraCadaComponenteSinImportarMayusculas)
         {"gfx/fonts/ocr20.DAT", "Gfx/Fonts/OCR20.dat"},
         {"GFX\\FONTS\\Ocr20.dat", "Gfx/Fonts/OCR20.dat"},
         {"gfx//fonts/", "Gfx/Fonts/"},
+        {"Gfx//Fonts/", "Gfx/Fonts/"}, // spelt as on disk, the doubled separator dropped alike
         {"gfx/nueva/Sub/x.txt", "Gfx/nueva/Sub/x.txt"}, // below a missing folder, kept as given
         {"Gfx/Fonts/OCR20.dat", "Gfx/Fonts/OCR20.dat"},
     };
