@@ -151,21 +151,17 @@ std::map<std::string, std::string> ficheros(const std::filesystem::path& carpeta
     return f;
 }
 
+// The build's run wrote the install folder: a second run, in another process, writes the same bytes.
 TEST_F(RecorridosDefecto, DosEjecucionesDanLosMismosBytesQueLaInstalacion)
 {
-    CarpetaTemporal a, b;
-    ResumenRecorridos ra, rb;
+    CarpetaTemporal a;
+    ResumenRecorridos ra;
     std::string error;
     ASSERT_TRUE(generarRecorridos(carreras_, a.ruta(), ra, error, false)) << error;
-    ASSERT_TRUE(generarRecorridos(carreras_, b.ruta(), rb, error, false)) << error;
     EXPECT_EQ(ra.recorridos, 118);
-    const auto fa = ficheros(a.ruta()), fb = ficheros(b.ruta());
+    const auto fa = ficheros(a.ruta());
     EXPECT_GT(fa.size(), 118u);
-    ASSERT_EQ(fa.size(), fb.size());
     for (const auto& [nombre, bytes] : fa) {
-        ASSERT_TRUE(fb.count(nombre)) << nombre;
-        EXPECT_TRUE(fb.at(nombre) == bytes) << nombre << " differs between runs";
-        // What the build put in the install folder is what a run writes.
         std::ifstream in(kInstalacion + nombre, std::ios::binary);
         ASSERT_TRUE(in.good()) << nombre << " missing from the install folder";
         EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == bytes)
