@@ -176,6 +176,15 @@ protected:
             estado().getGroupManager().getDescriptor(g)->hueco = s.hueco;
     }
 
+    // The group's behaviour of that kind, or null.
+    template <class T> T* comportamiento(const CGrupo& g, int tipo)
+    {
+        for (const auto& comp : estado().getCompManager().comportamientosDeGrupo(g))
+            if (comp->tipo == tipo)
+                return static_cast<T*>(comp.get());
+        return nullptr;
+    }
+
     // The rule in force once the role has looked at its whole table three times, from a fresh start.
     std::string reglaElegida(CCiclista* c, bool ataques)
     {
@@ -365,10 +374,7 @@ TEST_F(ReglasPorSituacionTest, ElFinalLlanoSeCorreMasRapidoCercaDeLaMeta)
             return;
         CGrupo* g = ciclista(0)->grupo;
         ASSERT_NE(g, nullptr);
-        GCompPeloton* p = nullptr;
-        for (const auto& comp : estado().getCompManager().comportamientosDeGrupo(*g))
-            if (comp->tipo == CP_PELOTON)
-                p = static_cast<GCompPeloton*>(comp.get());
+        GCompPeloton* p = comportamiento<GCompPeloton>(*g, CP_PELOTON);
         ASSERT_NE(p, nullptr);
         EXPECT_NEAR(p->ritmoFinalLlano(), c.ritmo, 1e-4f);
         // The group's asked pace is the head's, raised to that least pace.
@@ -414,10 +420,7 @@ TEST_F(ReglasPorSituacionTest, ElMovimientoDelDiaRuedaMasRapidoEnElLlano)
         CGrupo* movimiento = ciclista(6)->grupo;
         ASSERT_NE(movimiento, nullptr);
         ASSERT_EQ(movimiento->numMiembros(), 3);
-        GCompEscapados* e = nullptr;
-        for (const auto& comp : estado().getCompManager().comportamientosDeGrupo(*movimiento))
-            if (comp->tipo == CP_ESCAPADOS)
-                e = static_cast<GCompEscapados*>(comp.get());
+        GCompEscapados* e = comportamiento<GCompEscapados>(*movimiento, CP_ESCAPADOS);
         ASSERT_NE(e, nullptr);
         EXPECT_NEAR(e->ritmoMovimientoLlano(), c.ritmo, 1e-4f);
     }
@@ -456,10 +459,7 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
         ASSERT_NE(g, nullptr);
         ASSERT_EQ(g->numMiembros(), 9);
         ciclista(6)->grupo->nav.RTM = 1.1f;
-        GCompPeloton* p = nullptr;
-        for (const auto& comp : estado().getCompManager().comportamientosDeGrupo(*g))
-            if (comp->tipo == CP_PELOTON)
-                p = static_cast<GCompPeloton*>(comp.get());
+        GCompPeloton* p = comportamiento<GCompPeloton>(*g, CP_PELOTON);
         ASSERT_NE(p, nullptr);
         EXPECT_NEAR(p->ritmoCazaMovimiento(), c.ritmo, 1e-4f);
         p->recalcularYa();
