@@ -6,9 +6,16 @@
 #include "core/informe_error.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/formations/icomp_escapado.h"
+#include "race_ai/road/group_manager.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/orden_estable.h"
+#include "race_ai/spine/tabla_recorrido.h"
+#include "race_ai/teams/reglas_rol.h"
 
 namespace {
+constexpr float ESCAPADOS_PENDIENTE_LLANO = 2.0f; // percent: below it the move rides its flat pace
+
 TAjustesEscapados& ajustes()
 {
     static TAjustesEscapados a;
@@ -28,6 +35,7 @@ GCompEscapados::GCompEscapados(int id, CGrupo* grupo) : GComp(id, CP_ESCAPADOS, 
     leerAjuste(f, "es_proporcion_cabeza", a.proporcionCabeza);
     leerAjuste(f, "es_estiramiento", a.estiramiento);
     leerAjuste(f, "es_frecuencia_recalculo", a.frecuenciaRecalculo);
+    leerAjuste(f, "es_ritmo_llano", a.ritmoLlano);
 }
 
 std::unique_ptr<IComp> GCompEscapados::crearMiembro(CCiclista* c)
@@ -136,7 +144,33 @@ float GCompEscapados::getFactorRitmo() const
     float suma = lider->ciclista->getEstadoFisico().velocidadPosible();
     for (const ICompEscapados* m : relevo)
         suma += m->ciclista->getEstadoFisico().velocidadPosible();
-    return ritmoParaVelocidad(grupo, suma / static_cast<float>(relevo.size() + 1));
+    const float ritmo = ritmoParaVelocidad(grupo, suma / static_cast<float>(relevo.size() + 1));
+    const float factor = ritmoMovimientoLlano();
+    return ritmo < 0.0f || factor <= 0.0f ? ritmo : ritmo * factor;
+}
+
+float GCompEscapados::ritmoMovimientoLlano() const
+{
+    // A real break works through at 42-45 km/h on the flat, above what each rider would offer alone; the bunch,
+    // which keeps it on a gap schedule, rides faster behind it.
+    const float factor = ajustes().ritmoLlano;
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    if (factor <= 0.0f || !e || !grupo || grupo->numMiembros() < 2 || !reglas_rol::etapaLlana(e) ||
+        !reglas_rol::grupoDeCabeza(e, *grupo) || grupo->numero < 1)
+        return -1.0f;
+    // The move of a bunch that controls the race, not a group ahead of a few stragglers.
+    const int control = grupo->miembros.front()->getEstadoFisico().ajustes().ciclistasControl;
+    CGroupManager& gm = e->getGroupManager();
+    bool peloton = false;
+    for (int i = 0; i < grupo->numero && !peloton; ++i)
+        if (const CGrupo* g = gm.getGrupo(i); g && g->numMiembros() >= control && reglas_rol::hayPeloton(*g))
+            peloton = true;
+    if (!peloton)
+        return -1.0f;
+    const CTablaRecorrido* t = grupo->nav.tabla;
+    if (!t || !t->valido(grupo->POS.segmento) || t->tramo(grupo->POS.segmento).pendiente >= ESCAPADOS_PENDIENTE_LLANO)
+        return -1.0f;
+    return factor;
 }
 
 void GCompEscapados::volcar(std::string& texto) const

@@ -13,6 +13,9 @@ struct TAjustesEscapados {
     float proporcionCabeza = 0.6f;
     float estiramiento = 10.0f;
     int frecuenciaRecalculo = 50;
+    // The day's move on a flat stage: the group at the head of the race, two riders or more, ahead of a bunch that
+    // controls the race, asks its riders' pace times this on the flat (0: never).
+    float ritmoLlano = 0.0f;
 };
 const TAjustesEscapados& ajustesEscapados();
 
@@ -28,6 +31,9 @@ public:
     void alQuitarMiembro(std::unique_ptr<IComp> m) override;
     void actualizar() override;
     float getFactorRitmo() const override;
+    // The factor on its riders' pace the group asks as the day's move on the flat; -1 when it is not that move or
+    // not on the flat.
+    float ritmoMovimientoLlano() const;
     void volcar(std::string& texto) const override;
 
     // Places the members not yet placed.

@@ -91,6 +91,7 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
     leerAjuste(f, "pl_km_final_rapido", a.kmFinalRapido);
     leerAjuste(f, "pl_ritmo_final_inicio", a.ritmoFinalInicio);
     leerAjuste(f, "pl_ritmo_final_meta", a.ritmoFinalMeta);
+    leerAjuste(f, "pl_caza_movimiento", a.cazaMovimiento);
 }
 
 std::unique_ptr<IComp> GCompPeloton::crearMiembro(CCiclista* c)
@@ -168,7 +169,23 @@ float GCompPeloton::getFactorRitmo() const
         suma += orden[static_cast<size_t>(i)]->ciclista->getEstadoFisico().velocidadPosible();
     const float peso = w + static_cast<float>(n - 1);
     const float ritmo = peso > 0.0f ? ritmoParaVelocidad(grupo, suma / peso) : -1.0f;
-    return ritmo < 0.0f ? ritmo : std::max(ritmo, ritmoFinalLlano());
+    return ritmo < 0.0f ? ritmo : std::max({ritmo, ritmoFinalLlano(), ritmoCazaMovimiento()});
+}
+
+float GCompPeloton::ritmoCazaMovimiento() const
+{
+    // Over the gap it allows, a bunch brings the move back at the move's own pace and more: a break riding faster
+    // than the bunch's head riders would offer is not let ride away.
+    const TAjustesPeloton& a = ajustes();
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    if (a.cazaMovimiento <= 0.0f || !e || !grupo || grupo->miembros.empty())
+        return -1.0f;
+    const CCiclista& c = *grupo->miembros.front();
+    const CGrupo* movimiento = reglas_rol::movimientoControlado(e, c);
+    if (!movimiento || reglas_rol::huecoConCabeza(e, *grupo) <=
+                           reglas_rol::huecoPermitido(c.getEstadoFisico().ajustes(), reglas_rol::kmAMeta(e, *grupo)))
+        return -1.0f;
+    return movimiento->nav.RTM * a.cazaMovimiento;
 }
 
 float GCompPeloton::ritmoFinalLlano() const

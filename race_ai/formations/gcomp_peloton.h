@@ -38,6 +38,9 @@ struct TAjustesPeloton {
     float kmFinalRapido = 0.0f;
     float ritmoFinalInicio = 0.0f;
     float ritmoFinalMeta = 0.0f;
+    // A flat stage's bunch whose day's move is further ahead than it allows rides at least the move's pace times
+    // this (0: never).
+    float cazaMovimiento = 0.0f;
 };
 const TAjustesPeloton& ajustesPeloton();
 
@@ -58,6 +61,8 @@ public:
     float getFactorRitmo() const override;
     // The least pace the finale of a flat stage asks of the bunch; -1.0 outside it.
     float ritmoFinalLlano() const;
+    // The least pace a bunch asks while the day's move it controls is further ahead than it allows; -1.0 otherwise.
+    float ritmoCazaMovimiento() const;
     void volcar(std::string& texto) const override;
 
     // Runs when members are waiting or the periodic time has come.

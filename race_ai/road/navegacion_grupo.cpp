@@ -22,12 +22,15 @@ constexpr const char* CLAVE_PASO_RITMO = "ng_paso_ritmo";
 constexpr const char* CLAVE_CALMA_FRENAR = "ng_calma_frenar";
 constexpr const char* CLAVE_CALMA_ACELERAR = "ng_calma_acelerar";
 constexpr const char* CLAVE_FRECUENCIA_ARBITRIO = "av_frecuencia_arbitrio";
+constexpr const char* CLAVE_FACTOR_LLANO = "ng_factor_llano";
+constexpr const char* CLAVE_CICLISTAS_LLANO = "rr_ciclistas_control";
 constexpr const char* FORMATO_NAV =
     "GRP_NAV: SPD %d TGT %d MAX %d RTM %02.02f ACC(%d) BRK(%d)\nMODO %s RITMO_F %02.02f\n";
 // Climbing slows a group less per slope point the steeper it gets: k = g x -2/27.
 constexpr float FACTOR_SUBIDA = -0.074074075f;
 constexpr float PENDIENTE_BAJADA = 4.0f; // a descent this steep or more
 constexpr float PASO_RITMO_CONTINUO = 0.002f; // a lone rider against the clock follows his pace this closely
+constexpr float PENDIENTE_LLANO = 2.0f; // percent, either way: the road's flat speed factor tapers to none here
 
 TAjustesNavegacion& ajustes()
 {
@@ -76,6 +79,13 @@ void leerAjustesNavegacion(const CInitFile& f)
     a.calmaFrenar = f.getInt(CLAVE_CALMA_FRENAR);
     a.calmaAcelerar = f.getInt(CLAVE_CALMA_ACELERAR);
     a.frecuenciaArbitrio = f.getInt(CLAVE_FRECUENCIA_ARBITRIO);
+    a.factorLlano = f.getFloat(CLAVE_FACTOR_LLANO);
+    a.ciclistasLlano = f.getInt(CLAVE_CICLISTAS_LLANO);
+}
+
+void fijarEtapaLlanaNavegacion(bool llana)
+{
+    ajustes().etapaLlana = llana;
 }
 
 void reiniciarAjustesNavegacion()
@@ -123,7 +133,14 @@ float GRP_NAV::velocidadTerreno(int s)
     dificultad = std::clamp(dificultad, 0.0f, 0.9f);
     const float g = t.pendiente;
     const float k = g >= 0.0f ? g * FACTOR_SUBIDA : a.modPendiente;
-    const float v = ((a.maxPendiente - g) * a.multBase - k * g) * (1.0f - dificultad);
+    float v = ((a.maxPendiente - g) * a.multBase - k * g) * (1.0f - dificultad);
+    // The gradient formula is a climbing one: on a flat stage the teams that control the race keep the bunch faster
+    // on the flat than it gives (a mountain stage's valley roads are ridden as it gives, the bunch saving itself for
+    // the climbs; a small group has not the riders to share such a pace); the share fades toward gentle rises and
+    // descents so that the speed has no step.
+    if (const float llano = 1.0f - std::fabs(g) / PENDIENTE_LLANO;
+        a.etapaLlana && llano > 0.0f && grupo && grupo->numMiembros() >= a.ciclistasLlano)
+        v *= 1.0f + (a.factorLlano - 1.0f) * llano;
     return std::max(v, a.velMinima);
 }
 

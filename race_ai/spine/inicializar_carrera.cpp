@@ -6,6 +6,7 @@
 #include "race_ai/teams/equipo.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/referee/fichero_grupos.h"
+#include "race_ai/road/navegacion_grupo.h"
 #include "race_ai/spine/init_file.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
 #include "race_ai/teams/roles.h"
@@ -100,6 +101,7 @@ bool inicializarCarrera(const CInitFile* fichero, const std::string& directorio,
     const bool contrarreloj = terreno == TerrenoEtapa::CONTRARRELOJ;
     const bool usarGrupos = fichero->getInt(CLAVE_USE_GRUPOS_FILE) != 0;
     estado.getGroupManager().setContrarreloj(contrarreloj);
+    fijarEtapaLlanaNavegacion(terreno == TerrenoEtapa::LLANO);
     auto vigilante = std::make_unique<CVigilanteEtapa>(estado, recorrido.getMetas(), salida, terreno);
     if (usarGrupos)
         vigilante->setTipo(SALIDA_NINGUNA);

@@ -319,19 +319,24 @@ int huecoPermitido(const TAjustesFisicos& a, float km)
     return static_cast<int>(std::clamp(hueco, 0.0f, static_cast<float>(std::max(0, a.huecoMaximo))));
 }
 
-bool escapadaConsentida(CEstadoCarrera* e, const CCiclista& c)
+const CGrupo* movimientoControlado(CEstadoCarrera* e, const CCiclista& c)
 {
     if (!c.grupo || !etapaLlana(e) || grupoDeCabeza(e, *c.grupo) || !hayPeloton(*c.grupo) ||
         c.grupo->numMiembros() < c.getEstadoFisico().ajustes().ciclistasControl)
-        return false;
+        return nullptr;
     // Only the first bunch behind the break: a bunch behind another one chases as ever.
     CGroupManager& gm = e->getGroupManager();
     const CGrupo* cabeza = gm.getGrupo(gm.numGrupos() - 1);
     for (int i = c.grupo->numero + 1; i < gm.numGrupos() - 1; ++i)
         if (const CGrupo* g = gm.getGrupo(i); g && hayPeloton(*g))
-            return false;
+            return nullptr;
     // A lone rider is not given room: the bunch rides on until others have joined him.
-    return cabeza && hayEscapada(*cabeza) && cabeza->numMiembros() >= 2 &&
+    return cabeza && hayEscapada(*cabeza) && cabeza->numMiembros() >= 2 ? cabeza : nullptr;
+}
+
+bool escapadaConsentida(CEstadoCarrera* e, const CCiclista& c)
+{
+    return movimientoControlado(e, c) &&
            huecoConCabeza(e, *c.grupo) <= huecoPermitido(c.getEstadoFisico().ajustes(), kmAMeta(e, *c.grupo));
 }
 

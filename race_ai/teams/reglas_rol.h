@@ -77,6 +77,9 @@ int huecoPermitido(const TAjustesFisicos& a, float km);
 // On a flat stage the group is a bunch big enough to control a race, with a break of two or more at the head of the
 // race no further ahead than the bunch allows.
 bool escapadaConsentida(CEstadoCarrera* e, const CCiclista& c);
+// The break of two or more at the head of a flat stage's race that c's group, a bunch big enough to control a race
+// and the first bunch behind it, keeps on a gap schedule, however far ahead; null when there is none.
+const CGrupo* movimientoControlado(CEstadoCarrera* e, const CCiclista& c);
 // On a flat stage, far from the finish, the rider rides alone with a small group (not a bunch) a minute or less
 // behind him.
 bool esperaCompania(CEstadoCarrera* e, const CCiclista& c);

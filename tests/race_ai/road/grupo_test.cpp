@@ -126,6 +126,39 @@ TEST_F(GrupoTest, VelocidadDelTerreno) {
     EXPECT_NEAR(g.nav.velocidadTerreno(3), 30.0f + 25.0f * 2.0f / 27.0f, 1e-4);
 }
 
+// On a flat stage a group of rr_ciclistas_control riders or more rides the road's speed on the flat times
+// ng_factor_llano (1.1), the share fading evenly to none at 2 % up or down: (20 - g) x 2 + 2 g^2 / 27 uphill,
+// (20 - g) x 2 + 3.5 |g| downhill, times 1 + 0.1 x (1 - |g| / 2). Another stage's road, a smaller group (the group
+// here has no riders: 0 asked, or 1), or the factor at 1 keep the formula's own speed.
+TEST_F(GrupoTest, ElLlanoDeUnaEtapaLlanaSeRuedaMasRapidoQueLoQueDaLaPendiente) {
+    std::map<std::string, std::string> claves = ajustesPorDefecto();
+    claves["ng_max_pendiente"] = "20";
+    claves["ng_mult_base"] = "2";
+    claves["ng_mod_pendiente"] = "3.5";
+    struct Caso {
+        float pendiente;
+        const char* factor;
+        bool llana;
+        const char* control;
+        float kmh;
+    };
+    for (const Caso& k : {Caso{0.0f, "1.1", true, "0", 44.0f}, Caso{1.0f, "1.1", true, "0", (38.0f + 2.0f / 27.0f) * 1.05f},
+                          Caso{-1.0f, "1.1", true, "0", 45.5f * 1.05f}, Caso{2.0f, "1.1", true, "0", 36.0f + 8.0f / 27.0f},
+                          Caso{5.0f, "1.1", true, "0", 30.0f + 50.0f / 27.0f}, Caso{-3.0f, "1.1", true, "0", 56.5f},
+                          Caso{0.0f, "1.1", false, "0", 40.0f}, Caso{-1.0f, "1.1", false, "0", 45.5f},
+                          Caso{0.0f, "1.1", true, "1", 40.0f}, Caso{0.0f, "1", true, "0", 40.0f},
+                          Caso{1.0f, "1", true, "0", 38.0f + 2.0f / 27.0f}}) {
+        claves["ng_factor_llano"] = k.factor;
+        claves["rr_ciclistas_control"] = k.control;
+        leerAjustesNavegacion(CInitFile(claves));
+        fijarEtapaLlanaNavegacion(k.llana);
+        const CTablaRecorrido t = tablaDe({{0.0f, 1000, k.pendiente}});
+        CGrupo g(0, 0, 0, 36.0f, 20, &t);
+        EXPECT_NEAR(g.nav.velocidadTerreno(0), k.kmh, 1e-4)
+            << k.pendiente << " " << k.factor << " " << k.llana << " " << k.control;
+    }
+}
+
 // A pace fixed on a climb (a split, an attack) is not carried down a steep descent: there the road's own speed is
 // the most a fixed pace asks. Uphill, and in the group's own pace, it counts as before.
 TEST_F(GrupoTest, ElRitmoFijadoNoSeLlevaCuestaAbajo) {

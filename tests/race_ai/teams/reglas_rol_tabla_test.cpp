@@ -13,6 +13,7 @@
 #include "race_ai/decisions/corden.h"
 #include "race_ai/decisions/maniobras.h"
 #include "race_ai/formations/comp_manager.h"
+#include "race_ai/formations/gcomp_escapados.h"
 #include "race_ai/formations/gcomp_peloton.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/road/group_manager.h"
@@ -173,6 +174,15 @@ protected:
             poner(grupo(s.punto + (s.lider == DELANTE ? 1 : -1) * PUNTOS_TRAMO), 0, 6, 0, CP_ESCAPADOS);
         if (s.hueco >= 0)
             estado().getGroupManager().getDescriptor(g)->hueco = s.hueco;
+    }
+
+    // The group's behaviour of that kind, or null.
+    template <class T> T* comportamiento(const CGrupo& g, int tipo)
+    {
+        for (const auto& comp : estado().getCompManager().comportamientosDeGrupo(g))
+            if (comp->tipo == tipo)
+                return static_cast<T*>(comp.get());
+        return nullptr;
     }
 
     // The rule in force once the role has looked at its whole table three times, from a fresh start.
@@ -364,10 +374,7 @@ TEST_F(ReglasPorSituacionTest, ElFinalLlanoSeCorreMasRapidoCercaDeLaMeta)
             return;
         CGrupo* g = ciclista(0)->grupo;
         ASSERT_NE(g, nullptr);
-        GCompPeloton* p = nullptr;
-        for (const auto& comp : estado().getCompManager().comportamientosDeGrupo(*g))
-            if (comp->tipo == CP_PELOTON)
-                p = static_cast<GCompPeloton*>(comp.get());
+        GCompPeloton* p = comportamiento<GCompPeloton>(*g, CP_PELOTON);
         ASSERT_NE(p, nullptr);
         EXPECT_NEAR(p->ritmoFinalLlano(), c.ritmo, 1e-4f);
         // The group's asked pace is the head's, raised to that least pace.
@@ -376,6 +383,88 @@ TEST_F(ReglasPorSituacionTest, ElFinalLlanoSeCorreMasRapidoCercaDeLaMeta)
         EXPECT_GT(pedido, 0.0f);
         if (c.ritmo > 0.0f) {
             EXPECT_GE(pedido, c.ritmo - 1e-4f);
+        }
+    }
+}
+
+// The day's move on a flat stage: three riders 10 km up the road, at the head of the race, ahead of a bunch of 9 that
+// controls the race (rr_ciclistas_control 9). With the rule at 1.1 they ask their own pace times 1.1 on the flat and
+// on a rise under 2 % (1.5 % here); not on a rise of 3 %, not ahead of a bunch too small to control (10 asked), not
+// on a mountain stage, not with the rule off.
+TEST_F(ReglasPorSituacionTest, ElMovimientoDelDiaRuedaMasRapidoEnElLlano)
+{
+    struct TCaso {
+        const char* nombre;
+        int etapa;
+        float pendiente; // of the move's road
+        const char* factor; // es_ritmo_llano
+        float ritmo;        // -1: none
+        const char* control = "9"; // rr_ciclistas_control
+    };
+    const TCaso casos[] = {
+        {"flat", 0, 0.0f, "1.1", 1.1f},
+        {"a rise of 1.5 %", 0, 1.5f, "1.1", 1.1f},
+        {"a rise of 3 %", 0, 3.0f, "1.1", -1.0f},
+        {"a bunch too small to control", 0, 0.0f, "1.1", -1.0f, "10"},
+        {"mountain stage", 1, 0.0f, "1.1", -1.0f},
+        {"the rule off", 0, 0.0f, "0", -1.0f},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cambios = {{"es_ritmo_llano", c.factor}, {"rr_ciclistas_control", c.control}};
+        recorrido_ = recorrido();
+        recorrido_.segmentos[3].pendiente = c.pendiente; // the move rides at km 15-20
+        preparar({c.nombre, c.etapa, 10000, CP_PELOTON, CON_EL_GRUPO, 10, -1, false, 0.0f, false, {}});
+        if (HasFatalFailure())
+            return;
+        CGrupo* movimiento = ciclista(6)->grupo;
+        ASSERT_NE(movimiento, nullptr);
+        ASSERT_EQ(movimiento->numMiembros(), 3);
+        GCompEscapados* e = comportamiento<GCompEscapados>(*movimiento, CP_ESCAPADOS);
+        ASSERT_NE(e, nullptr);
+        EXPECT_NEAR(e->ritmoMovimientoLlano(), c.ritmo, 1e-4f);
+    }
+}
+
+// A bunch of 9 that controls the race (rr_ciclistas_control 9), the move 10 km ahead riding at pace 1.1, 115 km to
+// go: the bunch allows 6 minutes (3600 ticks). With the rule at 1.05, 5000 ticks behind it asks at least
+// 1.1 x 1.05 = 1.155; 1000 ticks behind, within what it allows, nothing; nor a bunch too small to control (10 asked),
+// nor on a mountain stage, nor with the rule off.
+TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQuePermite)
+{
+    struct TCaso {
+        const char* nombre;
+        int etapa;
+        int hueco;
+        const char* factor;  // pl_caza_movimiento
+        const char* control; // rr_ciclistas_control
+        float ritmo;         // -1: none
+    };
+    const TCaso casos[] = {
+        {"5000 ticks behind", 0, 5000, "1.05", "9", 1.155f},
+        {"1000 ticks behind", 0, 1000, "1.05", "9", -1.0f},
+        {"a bunch too small to control", 0, 5000, "1.05", "10", -1.0f},
+        {"mountain stage", 1, 5000, "1.05", "9", -1.0f},
+        {"the rule off", 0, 5000, "0", "9", -1.0f},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cambios = {{"pl_caza_movimiento", c.factor}, {"rr_ciclistas_control", c.control},
+            {"rr_hueco_maximo", "3600"}, {"rr_hueco_por_km", "45"}, {"rr_km_caza", "22"}};
+        recorrido_ = recorrido();
+        preparar({c.nombre, c.etapa, 10000, CP_PELOTON, CON_EL_GRUPO, 10, c.hueco, false, 0.0f, false, {}});
+        if (HasFatalFailure())
+            return;
+        CGrupo* g = ciclista(0)->grupo;
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->numMiembros(), 9);
+        ciclista(6)->grupo->nav.RTM = 1.1f;
+        GCompPeloton* p = comportamiento<GCompPeloton>(*g, CP_PELOTON);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->ritmoCazaMovimiento(), c.ritmo, 1e-4f);
+        p->recalcularYa();
+        if (c.ritmo > 0.0f) {
+            EXPECT_GE(p->getFactorRitmo(), c.ritmo - 1e-4f);
         }
     }
 }
