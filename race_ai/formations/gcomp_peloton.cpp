@@ -59,11 +59,8 @@ bool antesEnCuerpoSubiendo(const ICompPeloton* a, const ICompPeloton* b)
 // Before and up a steep ramp near the finish: the body by what each rider can climb it at, the tail last.
 bool antesEnCuerpoRampa(const ICompPeloton* a, const ICompPeloton* b)
 {
-    const bool colaA = a->estado == ICompPeloton::COLA, colaB = b->estado == ICompPeloton::COLA;
-    if (colaA != colaB)
-        return colaB;
-    if (colaA)
-        return a->ciclista->fila < b->ciclista->fila;
+    if (a->estado == ICompPeloton::COLA || b->estado == ICompPeloton::COLA)
+        return antesEnCuerpo(a, b);
     return a->fuerzaRampa > b->fuerzaRampa;
 }
 

@@ -34,7 +34,7 @@ struct TAjustesPeloton {
     float corteEmpinado = 8.0f;
     // Within the last `KM_FINAL_RAMPA` km, from `kmColocacionRampa` km before a climb of `corteEmpinado` % or more
     // (0: never) and up it, a big bunch's body is ordered by what each rider can climb on it, the strongest first.
-    float kmColocacionRampa = 0.0f;
+    float kmColocacionRampa = 8.0f;
     // A flat stage's finale: within `kmFinalRapido` km of the line (0: never) a bunch of `rr_ciclistas_control`
     // riders or more rides at least the road's speed times 1 + a share that grows from `ritmoFinalInicio` there to
     // `ritmoFinalMeta` at the line.
