@@ -430,13 +430,9 @@ public:
 };
 
 // The bunch of ninety on 3 km of flat, then 3.5 km of a 9 % ramp; the finish `km` from the start.
-class ColocacionRampaTest : public ::testing::Test {
+class ColocacionRampaTest : public CarreraPruebaTest {
 protected:
-    void SetUp() override { CMotorIA::fijarSemillas(1234, 5678); }
-    void TearDown() override {
-        motor.liberar();
-        CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
-    }
+    ColocacionRampaTest() : CarreraPruebaTest(rampa(10)) {}
     static CRecorridoPrueba rampa(int km) {
         CRecorridoPrueba r(std::vector<int>(static_cast<size_t>(2 * km), 1000), {{SALIDA, 20}, {LLEGADA, 2000 * km - 100}});
         for (size_t i = 6; i < 13; ++i) r.segmentos[i].pendiente = 9.0f;
@@ -450,9 +446,9 @@ protected:
     };
     // The biggest bunch's body when the race's head reaches point 5500, half a km before the ramp.
     TCuerpo cuerpoAntesDeLaRampa(int kmMeta, const char* clave) {
-        const CRecorridoPrueba recorrido = rampa(kmMeta);
+        const CRecorridoPrueba camino = rampa(kmMeta);
         escribirAjustes(carpeta, ajustesPrueba({{"pl_km_colocacion_rampa", clave}}));
-        EXPECT_TRUE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", carpeta.ruta()));
+        EXPECT_TRUE(motor.iniciar(camino, escaladores, "scripts/ia+.ini", carpeta.ruta()));
         motor.comenzarCarrera();
         TCuerpo r;
         for (int paso = 0; paso < 30000; ++paso) {
@@ -487,9 +483,7 @@ protected:
         return r;
     }
 
-    CarpetaTemporal carpeta;
-    ContextoEscaladoresRampa contexto;
-    CMotorIA motor;
+    ContextoEscaladoresRampa escaladores;
 };
 
 TEST_F(ColocacionRampaTest, AntesDeUnaRampaEnElFinalLosMejoresEscaladoresSubenTrasLaCabeza) {
