@@ -25,6 +25,7 @@ constexpr int FUERZA_INICIAL_CABEZA = 1000;
 constexpr int FUERZA_INICIAL_CORTE = 10000;
 constexpr float PENDIENTE_PIE_SUBIDA = 4.0f; // percent: the road rises enough to split a bunch
 constexpr double MODULO_ALEATORIO = 2147483647.0;
+constexpr float PUNTOS_POR_KM_RAMPA = 2000.0f; // road points a km
 
 TAjustesPeloton& ajustes()
 {
@@ -53,6 +54,14 @@ bool antesEnCuerpoSubiendo(const ICompPeloton* a, const ICompPeloton* b)
     if (a->aguantaSubida != b->aguantaSubida)
         return a->aguantaSubida;
     return a->ciclista->fila + a->desplazar < b->ciclista->fila + b->desplazar;
+}
+
+// Before and up a steep ramp near the finish: the body by what each rider can climb it at, the tail last.
+bool antesEnCuerpoRampa(const ICompPeloton* a, const ICompPeloton* b)
+{
+    if (a->estado == ICompPeloton::COLA || b->estado == ICompPeloton::COLA)
+        return antesEnCuerpo(a, b);
+    return a->fuerzaRampa > b->fuerzaRampa;
 }
 
 constexpr float PENDIENTE_ORDEN_SUBIDA = 4.0f;
@@ -88,6 +97,7 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
     leerAjuste(f, "pl_corte_factor_tamanio", a.corteFactorTamanio);
     leerAjuste(f, "pl_tiempo_guarda", a.tiempoGuarda);
     leerAjuste(f, "gm_corte_empinado", a.corteEmpinado);
+    leerAjuste(f, "pl_km_colocacion_rampa", a.kmColocacionRampa);
     leerAjuste(f, "pl_km_final_rapido", a.kmFinalRapido);
     leerAjuste(f, "pl_ritmo_final_inicio", a.ritmoFinalInicio);
     leerAjuste(f, "pl_ritmo_final_meta", a.ritmoFinalMeta);
@@ -226,7 +236,22 @@ void GCompPeloton::recalcularYa(bool conCorte)
     }
     nuevos.clear();
     numCabeza = std::min(numCabeza, static_cast<int>(orden.size()));
-    if (grupo && grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA && grupo->numMiembros() >= CICLISTAS_ORDEN_SUBIDA) {
+    const int rampa = grupo && grupo->numMiembros() >= CICLISTAS_ORDEN_SUBIDA ? rampaDelante() : 0;
+    if (rampa > 0) {
+        // Teams fight for the front before a steep ramp that decides the stage: the riders who climb it best ride
+        // up behind the head, so that the bunch breaks behind them, not behind whoever happened to be there.
+        const float abrigo = ajustesICompPeloton().esfuerzoCabeza;
+        const bool subiendo = grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA;
+        const int p = static_cast<int>(grupo->pendiente());
+        for (auto it = orden.begin() + numCabeza; it != orden.end(); ++it) {
+            const CEstadoFisico& f = (*it)->ciclista->getEstadoFisico();
+            (*it)->fuerzaRampa = f.velocidadConEsfuerzo(f.esfuerzoMaximo, rampa, abrigo);
+            if (subiendo)
+                (*it)->aguantaSubida = f.velocidadConEsfuerzo(f.esfuerzoMaximo, p, abrigo) >= grupo->velocidad();
+        }
+        ordenarEstable(orden.begin() + numCabeza, orden.end(), antesEnCuerpoRampa);
+    } else if (grupo && grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA &&
+               grupo->numMiembros() >= CICLISTAS_ORDEN_SUBIDA) {
         const int p = static_cast<int>(grupo->pendiente());
         const float abrigo = ajustesICompPeloton().esfuerzoCabeza; // everyone's on a climb
         for (auto it = orden.begin() + numCabeza; it != orden.end(); ++it) {
@@ -272,6 +297,23 @@ void GCompPeloton::recalcularYa(bool conCorte)
         actualizar();
         --profundidad_;
     }
+}
+
+int GCompPeloton::rampaDelante() const
+{
+    const TAjustesPeloton& a = ajustes();
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    if (a.kmColocacionRampa <= 0.0f || !e || !grupo || !grupo->tabla)
+        return 0;
+    const float km = reglas_rol::kmAMeta(e, *grupo);
+    if (km < 0.0f || km > KM_FINAL_RAMPA)
+        return 0;
+    const CTablaRecorrido& t = *grupo->tabla;
+    const int hasta = t.puntoAbsoluto(grupo->POS) + static_cast<int>(a.kmColocacionRampa * PUNTOS_POR_KM_RAMPA);
+    for (int i = std::max(0, grupo->POS.segmento); t.valido(i) && t.tramo(i).primerPunto <= hasta; ++i)
+        if (t.tramo(i).pendiente >= a.corteEmpinado)
+            return static_cast<int>(t.tramo(i).pendiente);
+    return 0;
 }
 
 bool GCompPeloton::formacionCorrecta() const

@@ -32,6 +32,9 @@ struct TAjustesPeloton {
     // From this gradient (percent) up a cut opens ahead of the first rider who cannot hold the pace, tried at every
     // recalculation up the climb (gm_corte_empinado; 1000: never).
     float corteEmpinado = 8.0f;
+    // Within the last `KM_FINAL_RAMPA` km, from `kmColocacionRampa` km before a climb of `corteEmpinado` % or more
+    // (0: never) and up it, a big bunch's body is ordered by what each rider can climb on it, the strongest first.
+    float kmColocacionRampa = 8.0f;
     // A flat stage's finale: within `kmFinalRapido` km of the line (0: never) a bunch of `rr_ciclistas_control`
     // riders or more rides at least the road's speed times 1 + a share that grows from `ritmoFinalInicio` there to
     // `ritmoFinalMeta` at the line.
@@ -52,6 +55,7 @@ public:
     static constexpr int MAX_CANDIDATOS_CABEZA = 5;       // body riders a head replacement is drawn from
     static constexpr float VELOCIDAD_MINIMA_MS = 0.5f;    // floor of the speed the line width divides by
     static constexpr float PENDIENTE_EMPINADA = 4.0f;     // from this gradient head and body ride alike
+    static constexpr float KM_FINAL_RAMPA = 15.0f;        // the finale in which the strong move up for a steep ramp
 
     GCompPeloton(int id, CGrupo* grupo);
 
@@ -97,6 +101,9 @@ private:
     void refrescarFuerza(ICompPeloton* m);
     void intentarCorte();
     bool formacionCorrecta() const;
+    // The gradient of the steep ramp the bunch's head is on or reaches within the placing distance, in the
+    // stage's finale; 0 when there is none.
+    int rampaDelante() const;
     void quitarDeOrden(ICompPeloton* m);
     // A body rider takes the first place behind the head and joins it.
     void entrarEnCabeza(ICompPeloton* m);

@@ -68,6 +68,7 @@ public:
     int tickFuerza = -1;
     int desplazar = 0; // shift of the body order, for the peloton's sort
     bool aguantaSubida = true; // on a climb: whether the rider can hold the group's pace, for the peloton's sort
+    float fuerzaRampa = 0.0f;  // before and up a steep ramp near the finish: the speed he can climb it at
     int desplazarPuesto = 0;
     TMeneo meneo;
     float reduccion = 0.0f; // how much less than the normal effort a body rider rides

@@ -13,6 +13,7 @@
 #include "race_ai/formations/gcomp_seguir.h"
 #include "race_ai/formations/gcomp_sprint.h"
 #include "race_ai/formations/icomp_ataque.h"
+#include "race_ai/formations/icomp_peloton.h"
 #include "race_ai/decisions/maniobras.h"
 #include "race_ai/decisions/reacciones.h"
 #include "race_ai/teams/roles.h"
@@ -418,4 +419,90 @@ TEST_F(CorteEnRampaTest, EnUnaRampaElPelotonSeIntentaCortarEnCadaRecalculo) {
     // 3 km take a bunch over 5 minutes (36 km/h is far above a 9 % ramp's speed), 60 recalculations.
     EXPECT_EQ(intentos("1000"), 1);
     EXPECT_GE(intentos("8"), 40);
+}
+
+// Two teams of 45 riders; the last ten of each (ids x35-x44) climb at 90, the others at 50.
+class ContextoEscaladoresRampa : public CContextoPrueba {
+public:
+    ContextoEscaladoresRampa() : CContextoPrueba(contextoDosEquipos(45)) {}
+    int getSubidaCiclista(int id) const override { return fuerte(id) ? 90 : 50; }
+    static bool fuerte(int id) { return id % 100 >= 35; }
+};
+
+// The bunch of ninety on 3 km of flat, then 3.5 km of a 9 % ramp; the finish `km` from the start.
+class ColocacionRampaTest : public CarreraPruebaTest {
+protected:
+    ColocacionRampaTest() : CarreraPruebaTest(rampa(10)) {}
+    static CRecorridoPrueba rampa(int km) {
+        CRecorridoPrueba r(std::vector<int>(static_cast<size_t>(2 * km), 1000), {{SALIDA, 20}, {LLEGADA, 2000 * km - 100}});
+        for (size_t i = 6; i < 13; ++i) r.segmentos[i].pendiente = 9.0f;
+        return r;
+    }
+    struct TCuerpo {
+        int cuerpo = 0;          // body riders of the biggest bunch
+        int debilesDelante = 0;  // pairs of a weak climber ordered ahead of a strong one in the body
+        double filaFuertes = 0;  // mean row of the strong climbers in the body, and of the others
+        double filaDebiles = 0;
+    };
+    // The biggest bunch's body when the race's head reaches point 5500, half a km before the ramp.
+    TCuerpo cuerpoAntesDeLaRampa(int kmMeta, const char* clave) {
+        const CRecorridoPrueba camino = rampa(kmMeta);
+        escribirAjustes(carpeta, ajustesPrueba({{"pl_km_colocacion_rampa", clave}}));
+        EXPECT_TRUE(motor.iniciar(camino, escaladores, "scripts/ia+.ini", carpeta.ruta()));
+        motor.comenzarCarrera();
+        TCuerpo r;
+        for (int paso = 0; paso < 30000; ++paso) {
+            motor.update(CMotorIA::MS_PASO);
+            const auto& grupos = motor.getEstado()->getGroupManager().descriptores();
+            if (grupos.empty() || motor.getEstado()->getTabla().puntoAbsoluto(grupos.back().grupo->POS) < 5500)
+                continue;
+            const CGrupo* mayor = nullptr;
+            for (const auto& d : grupos)
+                if (!mayor || d.grupo->numMiembros() > mayor->numMiembros()) mayor = d.grupo.get();
+            const auto* p = dynamic_cast<const GCompPeloton*>(comportamientoDeGrupo(mayor, CP_PELOTON));
+            if (!p) break;
+            int debiles = 0, fuertes = 0;
+            const auto& orden = p->getOrden();
+            for (int i = p->getNumCabeza(); i < p->getNumCabeza() + p->getNumCuerpo(); ++i) {
+                const CCiclista* c = orden[static_cast<size_t>(i)]->ciclista;
+                ++r.cuerpo;
+                if (ContextoEscaladoresRampa::fuerte(c->id)) {
+                    r.debilesDelante += debiles;
+                    ++fuertes;
+                    r.filaFuertes += c->fila;
+                } else {
+                    ++debiles;
+                    r.filaDebiles += c->fila;
+                }
+            }
+            r.filaFuertes /= std::max(1, fuertes);
+            r.filaDebiles /= std::max(1, debiles);
+            break;
+        }
+        motor.liberar();
+        return r;
+    }
+
+    ContextoEscaladoresRampa escaladores;
+};
+
+TEST_F(ColocacionRampaTest, AntesDeUnaRampaEnElFinalLosMejoresEscaladoresSubenTrasLaCabeza) {
+    // Off, the body stands in the order of its rows, whoever climbs best. On (2 km before the ramp, 1.25 km of it
+    // ridden by point 5500), every strong climber of the body is ordered before every weak one, and they have
+    // ridden there: the twenty strong riders fill the body's first lines, rows ahead of the 65 others. With the
+    // finish 40 km away the ramp decides nothing and the bunch is placed as off.
+    const TCuerpo sin = cuerpoAntesDeLaRampa(10, "0");
+    const TCuerpo con = cuerpoAntesDeLaRampa(10, "2");
+    EXPECT_GT(sin.cuerpo, 80);
+    EXPECT_GT(sin.debilesDelante, 100);
+    EXPECT_GT(con.cuerpo, 80);
+    EXPECT_EQ(con.debilesDelante, 0);
+    EXPECT_LT(con.filaFuertes + 10.0, con.filaDebiles);
+    EXPECT_GT(sin.filaFuertes + 5.0, sin.filaDebiles);
+
+    const TCuerpo lejosSin = cuerpoAntesDeLaRampa(40, "0");
+    const TCuerpo lejosCon = cuerpoAntesDeLaRampa(40, "2");
+    EXPECT_GT(lejosCon.debilesDelante, 100);
+    EXPECT_EQ(lejosCon.debilesDelante, lejosSin.debilesDelante);
+    EXPECT_DOUBLE_EQ(lejosCon.filaFuertes, lejosSin.filaFuertes);
 }
