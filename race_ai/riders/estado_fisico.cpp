@@ -69,6 +69,9 @@ constexpr const char* CLAVE_DOSIFICAR_DELANTE = "fc_dosificar_delante";
 constexpr const char* CLAVE_DOSIFICAR_KMH = "fc_dosificar_kmh";
 constexpr const char* CLAVE_DOSIFICAR_RESERVA = "fc_dosificar_reserva";
 constexpr const char* CLAVE_DOSIFICAR_MINIMO = "fc_dosificar_minimo";
+constexpr const char* CLAVE_DOSIFICAR_GENERAL = "fc_dosificar_general";
+constexpr const char* CLAVE_SUBIDA_VUELTA_LARGA = "fc_subida_vuelta_larga";
+constexpr const char* CLAVE_SUBIDA_VUELTA_ETAPAS = "fc_subida_vuelta_etapas";
 constexpr const char* CLAVE_PENDIENTE_EMPINADA = "fc_pendiente_empinada";
 constexpr const char* CLAVE_PENDIENTE_SIN_ABRIGO = "fc_pendiente_sin_abrigo";
 
@@ -92,6 +95,7 @@ enum { F_SUBIDA = 0, F_LLANO, F_DESCENSO, F_R3, F_SPRINT, F_FORMA };
 constexpr int PENDIENTE_FUERTE = 4; // climbs and descents beyond this use the pure climb/descent factor
 constexpr float ESFUERZO_MAXIMO_BAJADA = 72.0f;
 constexpr float ABRIGO_PELOTON = 1.1f;
+constexpr float RATING_VUELTA_PIVOTE = 80.0f; // the climb rating whose factor a long stage race leaves as it is
 constexpr float ABRIGO_ESCAPADOS = 1.2f;
 constexpr float KM_POR_PUNTO = 0.0005f;
 constexpr float METROS_POR_PUNTO = 0.5f;
@@ -176,17 +180,23 @@ void TAjustesFisicos::leer(const CInitFile& f)
     dosificarKmh = f.getFloat(CLAVE_DOSIFICAR_KMH);
     dosificarReserva = f.getFloat(CLAVE_DOSIFICAR_RESERVA);
     dosificarMinimo = f.getFloat(CLAVE_DOSIFICAR_MINIMO);
+    dosificarGeneral = f.getInt(CLAVE_DOSIFICAR_GENERAL);
+    subidaVueltaLarga = f.getFloat(CLAVE_SUBIDA_VUELTA_LARGA);
+    subidaVueltaEtapas = f.getInt(CLAVE_SUBIDA_VUELTA_ETAPAS);
     pendienteEmpinada = f.getFloat(CLAVE_PENDIENTE_EMPINADA);
     pendienteSinAbrigo = f.getFloat(CLAVE_PENDIENTE_SIN_ABRIGO);
 }
 
-CEstadoFisico::CEstadoFisico(CCiclista* c, const TPerfilFisico& p, const CInitFile* fichero, bool contrarreloj)
+CEstadoFisico::CEstadoFisico(
+    CCiclista* c, const TPerfilFisico& p, const CInitFile* fichero, bool contrarreloj, int etapasCarrera)
     : ciclista(c)
 {
     const CEstadoCarrera* carrera = CEstadoCarrera::getInstanciaActual();
     if (!fichero && carrera) {
         fichero = carrera->getFichero();
-        contrarreloj = carrera->getContexto() && carrera->getContexto()->getTipoEtapa() == 2;
+        const CInterfazContextoCarrera* contexto = carrera->getContexto();
+        contrarreloj = contexto && contexto->getTipoEtapa() == 2;
+        etapasCarrera = contexto ? contexto->numEtapas() : 1;
     }
     if (fichero)
         aj_.leer(*fichero);
@@ -215,11 +225,11 @@ CEstadoFisico::CEstadoFisico(CCiclista* c, const TPerfilFisico& p, const CInitFi
     r8 = clamp100(p[P_R8] - h + bonus);
     forma = p[P_FORMA];
     fiabilidad = p[P_FIABILIDAD];
-    calcularFactores(contrarreloj);
+    calcularFactores(contrarreloj, etapasCarrera);
     global = ((12 * r0 + 8 * r1 + 2 * r3 + r4 + r2 + r6 + r7 + fiabilidad) >> 5) + 12;
 }
 
-void CEstadoFisico::calcularFactores(bool contrarreloj)
+void CEstadoFisico::calcularFactores(bool contrarreloj, int etapasCarrera)
 {
     contrarreloj_ = contrarreloj;
     const int valores[6] = {r0, r1, r2, r3, r4, forma};
@@ -231,6 +241,10 @@ void CEstadoFisico::calcularFactores(bool contrarreloj)
     if (!contrarreloj) {
         fa[F_SUBIDA] = static_cast<float>(r0) * aj_.factorA + aj_.factorB;
         fb[F_SUBIDA] = aj_.factorD - static_cast<float>(r0) * aj_.factorA;
+        // Three weeks of climbs are raced by a field that came for them: the climbers' differences on each climb are
+        // narrower than a one-day field's, the best climbers' own speed as it is.
+        if (etapasCarrera >= aj_.subidaVueltaEtapas)
+            fb[F_SUBIDA] += (static_cast<float>(r0) - RATING_VUELTA_PIVOTE) * aj_.factorA * (1.0f - aj_.subidaVueltaLarga);
     }
 }
 
@@ -300,6 +314,11 @@ TEntornoFisico CEstadoFisico::entorno() const
             }
             e.ciclistasDelante += delante->numMiembros();
         }
+        // His place overall is looked up only where it can change his pace: far back, with a standing to defend.
+        if (aj_.dosificarGeneral > 0 && e.segundosTrasCabeza > aj_.dosificarSegundos &&
+            e.ciclistasDelante >= aj_.dosificarDelante)
+            if (const CInterfazContextoCarrera* ctx = carrera->getContexto())
+                e.puestoGeneral = ctx->getPuestoGeneral(ciclista->id);
     }
     return e;
 }
@@ -438,7 +457,10 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e)
 // clock every rider rides his own race.
 void CEstadoFisico::dosificar(const TEntornoFisico& e)
 {
-    if (contrarreloj_ || e.segundosTrasCabeza <= aj_.dosificarSegundos || e.ciclistasDelante < aj_.dosificarDelante) {
+    // A rider high overall still rides for his place, however far back: he is not a gruppetto rider.
+    const bool defiendePuesto = e.puestoGeneral >= 0 && e.puestoGeneral < aj_.dosificarGeneral;
+    if (contrarreloj_ || e.segundosTrasCabeza <= aj_.dosificarSegundos || e.ciclistasDelante < aj_.dosificarDelante ||
+        defiendePuesto) {
         esfuerzoDosificado = ESFUERZO_TOPE;
         return;
     }

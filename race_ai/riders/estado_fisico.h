@@ -54,6 +54,11 @@ struct TAjustesFisicos {
     float dosificarKmh = 25.0f;
     float dosificarReserva = 15000.0f;
     float dosificarMinimo = 40.0f;
+    // In a stage race of fc_subida_vuelta_etapas stages or more the climb factor keeps this share of its spread by
+    // rating about a rating of 80 (1: all of it).
+    float subidaVueltaLarga = 1.0f;
+    int subidaVueltaEtapas = 15;
+    int dosificarGeneral = 0; // this many of the overall standings ride their own race however far back (0: none)
     // Climbing speed costs effort as the gradient does: beyond this slope (percent) a climb's speed counts as much
     // more as the slope is steeper (fc_pendiente_empinada; 1000: never).
     float pendienteEmpinada = 1000.0f;
@@ -85,6 +90,7 @@ struct TEntornoFisico {
     CMensajeria* mensajeria = nullptr;
     float segundosTrasCabeza = 0.0f; // the rider's group behind the race's leading group, at its own speed
     int ciclistasDelante = 0;        // riders in the groups ahead of the rider's
+    int puestoGeneral = -1;          // his place overall (0 the leader), -1 outside the standings or not looked up
 };
 
 class CEstadoFisico {
@@ -95,7 +101,8 @@ public:
     // Reads the tuning (the current race's file when none is given; the defaults without a race), then converts the
     // profile. The bad-day check draws from the AI random state.
     CEstadoFisico(
-        CCiclista* c, const TPerfilFisico& perfil, const CInitFile* fichero = nullptr, bool contrarreloj = false);
+        CCiclista* c, const TPerfilFisico& perfil, const CInitFile* fichero = nullptr, bool contrarreloj = false,
+        int etapasCarrera = 1); // the race's stages, read from the current race when no file is given
 
     void actualizar(); // from the current race
     void actualizar(const TEntornoFisico& e);
@@ -152,7 +159,7 @@ public:
     float esfuerzoDosificado = ESFUERZO_TOPE;
 
 private:
-    void calcularFactores(bool contrarreloj);
+    void calcularFactores(bool contrarreloj, int etapasCarrera);
     void comprobarAgotado(const TEntornoFisico& e);
     void dosificar(const TEntornoFisico& e);
     int valorTerreno(int pendiente) const;

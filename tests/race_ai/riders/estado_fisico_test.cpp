@@ -393,6 +393,54 @@ TEST_F(EstadoFisicoTest, EnUnaRampaElPelotonNoAbrigaMasQueUnGrupoPequenio) {
     }
 }
 
+TEST_F(EstadoFisicoTest, QuienDefiendeSuPuestoEnLaGeneralNoSeDosifica) {
+    // Ten minutes behind with 50 riders ahead and 100 km to go: paced to (60,000 - 5,000 - 15,000) / 720 unless he
+    // is among the first fc_dosificar_general overall (0 the leader).
+    constexpr float PACED = 40000.0f / 720.0f;
+    struct Caso {
+        const char* clave;  // fc_dosificar_general
+        int puesto;
+        float esperado;
+    };
+    for (const Caso& k : {Caso{"20", 0, CEstadoFisico::ESFUERZO_TOPE}, Caso{"20", 19, CEstadoFisico::ESFUERZO_TOPE},
+             Caso{"20", 20, PACED}, Caso{"20", -1, PACED}, Caso{"0", 0, PACED}}) {
+        SCOPED_TRACE(std::string("key ") + k.clave + ", place " + std::to_string(k.puesto));
+        CInitFile general(ajustesPrueba({{"fc_dosificar_general", k.clave}}));
+        CEstadoFisico f(nullptr, kPerfilEstado, &general, false);
+        TEntornoFisico e = entorno;
+        e.tick = TICKS_ACTUALIZACION;
+        e.kmRestantes = 100;
+        e.segundosTrasCabeza = 600.0f;
+        e.ciclistasDelante = 50;
+        e.puestoGeneral = k.puesto;
+        f.energia = 60000.0f;
+        f.actualizar(e);
+        EXPECT_NEAR(f.esfuerzoDosificado, k.esperado, 0.1f);
+    }
+}
+
+TEST_F(EstadoFisicoTest, UnaVueltaLargaEstrechaLasDiferenciasEnLasSubidas) {
+    // The climb factor b = 1.42 - 0.008 r: 0.94 at a climbing rating of 60, 0.78 at 80, 0.70 at 90. Keeping 0.8 of its
+    // spread about 80 in a race of 15 stages or more: 0.78 + 20 x 0.008 x 0.8 = 0.908 at 60, 0.78 - 10 x 0.0064 =
+    // 0.716 at 90. The flat is left alone (the flat rating 70: 1.15 - 0.21 = 0.94).
+    struct Caso {
+        int subida;
+        const char* parte;  // fc_subida_vuelta_larga
+        int etapas;
+        float esperado;
+    };
+    for (const Caso& k : {Caso{60, "0.8", 21, 0.908f}, Caso{80, "0.8", 21, 0.78f}, Caso{90, "0.8", 21, 0.716f},
+             Caso{60, "0.8", 15, 0.908f}, Caso{60, "0.8", 14, 0.94f}, Caso{60, "1", 21, 0.94f}}) {
+        SCOPED_TRACE(std::to_string(k.subida) + " keeping " + k.parte + " over " + std::to_string(k.etapas) + " stages");
+        CInitFile vuelta(ajustesPrueba({{"fc_subida_vuelta_larga", k.parte}}));
+        TPerfilFisico p = kPerfilEstado;  // form 50 and reliability 0: the ratings as they are, no bad day
+        p[0] = k.subida;
+        const CEstadoFisico f(nullptr, p, &vuelta, false, k.etapas);
+        EXPECT_NEAR(f.factorTerreno(6), k.esperado, 1e-4f);
+        EXPECT_NEAR(f.factorTerreno(0), 0.94f, 1e-4f);
+    }
+}
+
 TEST_F(EstadoFisicoTest, ContraElRelojCuentaLaCronoYEnRutaElLlano) {
     // Profile value 1 is the time-trial rating, 4 the flat one.
     auto velocidad = [this](int crono, int llano, bool contrarreloj) {
