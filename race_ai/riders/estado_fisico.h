@@ -56,7 +56,7 @@ struct TAjustesFisicos {
     float dosificarMinimo = 40.0f;
     // In a stage race of fc_subida_vuelta_etapas stages or more the climb factor keeps this share of its spread by
     // rating about a rating of 80 (1: all of it).
-    float subidaVueltaLarga = 1.0f;
+    float subidaVueltaLarga = 0.9f;
     int subidaVueltaEtapas = 15;
     int dosificarGeneral = 0; // this many of the overall standings ride their own race however far back (0: none)
     // Climbing speed costs effort as the gradient does: beyond this slope (percent) a climb's speed counts as much
