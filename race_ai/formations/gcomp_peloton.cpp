@@ -236,30 +236,23 @@ void GCompPeloton::recalcularYa(bool conCorte)
     }
     nuevos.clear();
     numCabeza = std::min(numCabeza, static_cast<int>(orden.size()));
-    const int rampa = grupo && grupo->numMiembros() >= CICLISTAS_ORDEN_SUBIDA ? rampaDelante() : 0;
-    if (rampa > 0) {
-        // Teams fight for the front before a steep ramp that decides the stage: the riders who climb it best ride
-        // up behind the head, so that the bunch breaks behind them, not behind whoever happened to be there.
-        const float abrigo = ajustesICompPeloton().esfuerzoCabeza;
-        const bool subiendo = grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA;
-        const int p = static_cast<int>(grupo->pendiente());
-        for (auto it = orden.begin() + numCabeza; it != orden.end(); ++it) {
-            const CEstadoFisico& f = (*it)->ciclista->getEstadoFisico();
-            (*it)->fuerzaRampa = f.velocidadConEsfuerzo(f.esfuerzoMaximo, rampa, abrigo);
-            if (subiendo)
-                (*it)->aguantaSubida = f.velocidadConEsfuerzo(f.esfuerzoMaximo, p, abrigo) >= grupo->velocidad();
-        }
-        ordenarEstable(orden.begin() + numCabeza, orden.end(), antesEnCuerpoRampa);
-    } else if (grupo && grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA &&
-               grupo->numMiembros() >= CICLISTAS_ORDEN_SUBIDA) {
+    const bool grande = grupo && grupo->numMiembros() >= CICLISTAS_ORDEN_SUBIDA;
+    // Teams fight for the front before a steep ramp that decides the stage: the riders who climb it best ride up
+    // behind the head, so that the bunch breaks behind them, not behind whoever happened to be there.
+    const int rampa = grande ? rampaDelante() : 0;
+    const bool subiendo = grande && grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA;
+    if (rampa > 0 || subiendo) {
         const int p = static_cast<int>(grupo->pendiente());
         const float abrigo = ajustesICompPeloton().esfuerzoCabeza; // everyone's on a climb
         for (auto it = orden.begin() + numCabeza; it != orden.end(); ++it) {
             // At the most his fatigue leaves him, in the group's shelter.
             const CEstadoFisico& f = (*it)->ciclista->getEstadoFisico();
-            (*it)->aguantaSubida = f.velocidadConEsfuerzo(f.esfuerzoMaximo, p, abrigo) >= grupo->velocidad();
+            if (rampa > 0)
+                (*it)->fuerzaRampa = f.velocidadConEsfuerzo(f.esfuerzoMaximo, rampa, abrigo);
+            if (subiendo)
+                (*it)->aguantaSubida = f.velocidadConEsfuerzo(f.esfuerzoMaximo, p, abrigo) >= grupo->velocidad();
         }
-        ordenarEstable(orden.begin() + numCabeza, orden.end(), antesEnCuerpoSubiendo);
+        ordenarEstable(orden.begin() + numCabeza, orden.end(), rampa > 0 ? antesEnCuerpoRampa : antesEnCuerpoSubiendo);
     } else {
         ordenarEstable(orden.begin() + numCabeza, orden.end(), antesEnCuerpo);
     }
