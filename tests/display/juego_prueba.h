@@ -633,10 +633,21 @@ protected:
     std::string ventana()
     {
         const std::string salida = (tmp / "ventana.txt");
-        shell("timeout 60 xdotool search --sync --onlyvisible --name '^Rodalia$' 2>/dev/null | head -n 1 > " + salida);
-        std::string id = leerTexto(salida);
-        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-            id.pop_back();
+        // A search fails outright when another window goes away while it reads the windows' names (the game's
+        // start makes and drops some): it is tried again within the minute allowed.
+        std::string id;
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (auto ahora = std::chrono::steady_clock::now(); id.empty() && ahora < fin;
+             ahora = std::chrono::steady_clock::now()) {
+            const auto quedan = std::chrono::duration_cast<std::chrono::seconds>(fin - ahora).count() + 1;
+            shell("timeout " + std::to_string(quedan) +
+                  " xdotool search --sync --onlyvisible --name '^Rodalia$' 2>/dev/null | head -n 1 > " + salida);
+            id = leerTexto(salida);
+            while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+                id.pop_back();
+            if (id.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
         if (!id.empty()) {
             shell("xdotool windowfocus --sync " + id + " 2>/dev/null; sleep 0.5");
             shell("xdotool getwindowgeometry --shell " + id + " > " + tmp / "geometria.txt");
