@@ -64,6 +64,7 @@ constexpr const char* CLAVE_HUECO_MAXIMO = "rr_hueco_maximo";
 constexpr const char* CLAVE_HUECO_POR_KM = "rr_hueco_por_km";
 constexpr const char* CLAVE_KM_CAZA = "rr_km_caza";
 constexpr const char* CLAVE_CICLISTAS_CONTROL = "rr_ciclistas_control";
+constexpr const char* CLAVE_HUECO_SIN_MEDIR = "rr_hueco_sin_medir";
 constexpr const char* CLAVE_DOSIFICAR_SEGUNDOS = "fc_dosificar_segundos";
 constexpr const char* CLAVE_DOSIFICAR_DELANTE = "fc_dosificar_delante";
 constexpr const char* CLAVE_DOSIFICAR_KMH = "fc_dosificar_kmh";
@@ -175,6 +176,7 @@ void TAjustesFisicos::leer(const CInitFile& f)
     huecoPorKm = f.getInt(CLAVE_HUECO_POR_KM);
     kmCaza = f.getFloat(CLAVE_KM_CAZA);
     ciclistasControl = f.getInt(CLAVE_CICLISTAS_CONTROL);
+    huecoSinMedir = f.getInt(CLAVE_HUECO_SIN_MEDIR);
     dosificarSegundos = f.getFloat(CLAVE_DOSIFICAR_SEGUNDOS);
     dosificarDelante = f.getInt(CLAVE_DOSIFICAR_DELANTE);
     dosificarKmh = f.getFloat(CLAVE_DOSIFICAR_KMH);

@@ -48,6 +48,9 @@ struct TAjustesFisicos {
     int huecoMaximo = 3600;
     int huecoPorKm = 45;
     float kmCaza = 22.0f;
+    // A gap between two groups not yet measured (a group formed or passed in between): 0 counts it as nothing,
+    // 1 reckons it from the road between them at the rear group's speed.
+    int huecoSinMedir = 0;
     // A rider far back, with nothing to ride for, paces himself by the energy he has left (fc_dosificar_*).
     float dosificarSegundos = 180.0f;
     int dosificarDelante = 20;

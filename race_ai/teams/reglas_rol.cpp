@@ -295,15 +295,34 @@ bool rivalPeligrosoEnGrupo(CEstadoCarrera* e, const CCiclista& c, const CGrupo& 
     return false;
 }
 
+int huecoPorCarretera(const CGroupManager& gm, const CGrupo& detras, const CGrupo& delante)
+{
+    // Points of 0.5 m ridden at km/h, in ticks of 0.1 s: 0.5 m x 3.6 x 10 = 18 per point and km/h.
+    const float kmh = detras.velocidad();
+    const int puntos = gm.distancia(detras.POS, delante.cola);
+    if (kmh <= 0.0f || puntos <= 0)
+        return 0;
+    return static_cast<int>(static_cast<float>(puntos) * 18.0f / kmh);
+}
+
 int huecoConCabeza(CEstadoCarrera* e, const CGrupo& g)
 {
     if (!e)
         return 0;
-    const auto& d = e->getGroupManager().descriptores();
+    const CGroupManager& gm = e->getGroupManager();
+    const auto& d = gm.descriptores();
+    // A gap is measured only when the rear group passes where the group ahead was: after a group forms or is
+    // passed in between, a gap as long as the gap itself would count as nothing unless reckoned from the road.
+    const bool reckon = !g.miembros.empty() && g.miembros.front()->getEstadoFisico().ajustes().huecoSinMedir != 0;
     int suma = 0;
-    // Descriptor i holds the gap from group i to group i + 1; unmeasured gaps (-1) count as nothing.
-    for (int i = std::max(0, g.numero); i + 1 < static_cast<int>(d.size()); ++i)
-        suma += std::max(0, d[static_cast<size_t>(i)].hueco);
+    // Descriptor i holds the gap from group i to group i + 1; -1 not measured.
+    for (int i = std::max(0, g.numero); i + 1 < static_cast<int>(d.size()); ++i) {
+        const int h = d[static_cast<size_t>(i)].hueco;
+        if (h >= 0)
+            suma += h;
+        else if (reckon)
+            suma += huecoPorCarretera(gm, *d[static_cast<size_t>(i)].grupo, *d[static_cast<size_t>(i + 1)].grupo);
+    }
     return suma;
 }
 

@@ -5,6 +5,7 @@
 
 class CCiclista;
 class CEstadoCarrera;
+class CGroupManager;
 class CGrupo;
 struct TAjustesFisicos;
 
@@ -70,7 +71,9 @@ int gregariosEnGrupo(const CCiclista& c, const CGrupo& g);
 int companerosEnGrupo(const CCiclista& c);
 // A rider of another team in g threatens c's overall standing.
 bool rivalPeligrosoEnGrupo(CEstadoCarrera* e, const CCiclista& c, const CGrupo& g);
-// Sum of the time gaps (ticks) from the group up to the leading group.
+// The time (ticks) `detras` takes at its speed to ride the road up to the tail of `delante`; 0 when stopped.
+int huecoPorCarretera(const CGroupManager& gm, const CGrupo& detras, const CGrupo& delante);
+// Sum of the time gaps (ticks) from the group up to the leading group (rr_hueco_sin_medir: unmeasured ones too).
 int huecoConCabeza(CEstadoCarrera* e, const CGrupo& g);
 // The gap (ticks) a flat stage's bunch lets a break take with `km` left to the finish.
 int huecoPermitido(const TAjustesFisicos& a, float km);

@@ -468,3 +468,43 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
         }
     }
 }
+
+// A bunch of 9 (8 with its leader away) that controls the race (rr_ciclistas_control 8), 115 km to go, so that it
+// allows 3600 ticks; three rivals 10 km ahead. Every group rides at 36 km/h, 10 m/s: 5 km of road are 500 s, 5000
+// ticks (less the up to 20 m of a grid's tail, 20 ticks). A gap not yet measured counts as nothing with
+// rr_hueco_sin_medir 0, and the bunch lets a move 10 km up the road ride on at its control effort; at 1 it is
+// reckoned from the road. A measured gap is taken as measured either way. With the leader alone 5 km ahead (a group
+// formed in between), the bunch's measured 3000 ticks to him and his unmeasured 5000 to the move add up.
+TEST_F(ReglasPorSituacionTest, UnHuecoSinMedirSeCuentaPorLaCarretera)
+{
+    struct TCaso {
+        const char* nombre;
+        DondeLider lider;
+        int hueco; // the bunch's measured gap to the group ahead of it (-1: unmeasured)
+        const char* sinMedir;
+        int esperado;
+        bool consentida;
+    };
+    const TCaso casos[] = {
+        {"measured, off", CON_EL_GRUPO, 5000, "0", 5000, false},
+        {"measured, on", CON_EL_GRUPO, 5000, "1", 5000, false},
+        {"unmeasured, off", CON_EL_GRUPO, -1, "0", 0, true},
+        {"unmeasured, on", CON_EL_GRUPO, -1, "1", 10000, false},
+        {"a rider in between, off", DELANTE, 3000, "0", 3000, true},
+        {"a rider in between, on", DELANTE, 3000, "1", 8000, false},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cambios = {{"rr_hueco_sin_medir", c.sinMedir}, {"rr_ciclistas_control", "8"}, {"rr_hueco_maximo", "3600"},
+            {"rr_hueco_por_km", "45"}, {"rr_km_caza", "22"}};
+        recorrido_ = recorrido();
+        preparar({c.nombre, 0, 10000, CP_PELOTON, c.lider, 50, c.hueco, false, 0.0f, false, {}});
+        if (HasFatalFailure())
+            return;
+        CGrupo* g = ciclista(1)->grupo;
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(estado().getGroupManager().numGrupos(), c.lider == DELANTE ? 3 : 2);
+        EXPECT_NEAR(reglas_rol::huecoConCabeza(&estado(), *g), c.esperado, 20);
+        EXPECT_EQ(reglas_rol::escapadaConsentida(&estado(), *ciclista(1)), c.consentida);
+    }
+}
