@@ -313,14 +313,14 @@ int huecoConCabeza(CEstadoCarrera* e, const CGrupo& g)
     const auto& d = gm.descriptores();
     // A gap is measured only when the rear group passes where the group ahead was: after a group forms or is
     // passed in between, a gap as long as the gap itself would count as nothing unless reckoned from the road.
-    const bool reckon = !g.miembros.empty() && g.miembros.front()->getEstadoFisico().ajustes().huecoSinMedir != 0;
+    const bool estimar = !g.miembros.empty() && g.miembros.front()->getEstadoFisico().ajustes().huecoSinMedir != 0;
     int suma = 0;
     // Descriptor i holds the gap from group i to group i + 1; -1 not measured.
     for (int i = std::max(0, g.numero); i + 1 < static_cast<int>(d.size()); ++i) {
         const int h = d[static_cast<size_t>(i)].hueco;
         if (h >= 0)
             suma += h;
-        else if (reckon)
+        else if (estimar)
             suma += huecoPorCarretera(gm, *d[static_cast<size_t>(i)].grupo, *d[static_cast<size_t>(i + 1)].grupo);
     }
     return suma;
