@@ -59,6 +59,9 @@ struct TAjustesFisicos {
     float subidaVueltaLarga = 0.9f;
     int subidaVueltaEtapas = 15;
     int dosificarGeneral = 0; // this many of the overall standings ride their own race however far back (0: none)
+    // Down a descent this steep (percent) or steeper a rider pacing himself rides at no more than his paced effort,
+    // the road carrying him at his group's speed (fc_dosificar_bajada; 1000: never).
+    float dosificarBajada = 1000.0f;
     // Climbing speed costs effort as the gradient does: beyond this slope (percent) a climb's speed counts as much
     // more as the slope is steeper (fc_pendiente_empinada; 1000: never).
     float pendienteEmpinada = 1000.0f;
