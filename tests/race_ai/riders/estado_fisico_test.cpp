@@ -424,25 +424,27 @@ TEST_F(EstadoFisicoTest, MuyAtrasBajaSinPedalearMasQueSuEsfuerzoDosificado) {
     // ((sqrt(1600 - 14.2857 v F) - 40)^2 / 0.9), reads a descent as the flat: with the descent rating 65 (F = 1.15 -
     // 0.195 = 0.955) 82.1 down a steep descent, with F = sqrt(0.955 x 0.94) = 0.9475 80.7 down a gentle one. Ten
     // minutes behind with 50 riders ahead and 100 km to go he paces himself at (60,000 - 5,000 - 15,000) / 720 =
-    // 55.6, and down 4 % or steeper rides no harder than that: the road carries him.
+    // 55.6, and in a race of 15 stages or more, down 4 % or steeper, rides no harder than that: the road carries him.
     struct Caso {
         const char* nombre;
         const char* clave;  // fc_dosificar_bajada
+        int etapas;
         int pendiente;
         float segundos;
         float esperado;
     };
     const Caso casos[] = {
-        {"far back, down 6 %", "4", -6, 600.0f, 55.5f},
-        {"far back, down 4 %", "4", -4, 600.0f, 55.5f},
-        {"far back, down 3 %: he pedals", "4", -3, 600.0f, 80.7f},
-        {"near the head, down 6 %", "4", -6, 170.0f, 82.1f},
-        {"the rule off", "1000", -6, 600.0f, 82.1f},
+        {"far back, down 6 %", "4", 21, -6, 600.0f, 55.5f},
+        {"far back, down 4 %", "4", 15, -4, 600.0f, 55.5f},
+        {"far back, down 3 %: he pedals", "4", 21, -3, 600.0f, 80.7f},
+        {"near the head, down 6 %", "4", 21, -6, 170.0f, 82.1f},
+        {"a race of 14 stages", "4", 14, -6, 600.0f, 82.1f},
+        {"the rule off", "1000", 21, -6, 600.0f, 82.1f},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         CInitFile bajada(ajustesPrueba({{"fc_dosificar_bajada", k.clave}}));
-        CEstadoFisico f(nullptr, kPerfilEstado, &bajada, false);
+        CEstadoFisico f(nullptr, kPerfilEstado, &bajada, false, k.etapas);
         f.energia = 60000.0f;
         TEntornoFisico e = entorno;
         e.segundosTrasCabeza = k.segundos;
