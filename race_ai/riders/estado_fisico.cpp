@@ -380,7 +380,8 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e)
     // Down a steep descent the road carries a group at its speed: in a three-week race, where the energy he saves
     // is the next days', a rider pacing himself far back freewheels in its wheels at no more than his paced effort
     // instead of pedalling the descent's speed as if it were the flat's.
-    if (bajaDosificado_ && esfuerzoDosificado < ESFUERZO_TOPE && static_cast<float>(-e.pendiente) >= aj_.dosificarBajada)
+    if (bajaDosificado_ && esfuerzoDosificado < ESFUERZO_TOPE &&
+        static_cast<float>(-e.pendiente) >= aj_.dosificarBajada)
         requerido = std::min(requerido, esfuerzoDosificado);
     if (esfuerzo < requerido)
         esfuerzo = std::min(requerido, esfuerzo + aj_.deltaEsfuerzo);
