@@ -71,6 +71,8 @@ constexpr const char* CLAVE_DOSIFICAR_KMH = "fc_dosificar_kmh";
 constexpr const char* CLAVE_DOSIFICAR_RESERVA = "fc_dosificar_reserva";
 constexpr const char* CLAVE_DOSIFICAR_MINIMO = "fc_dosificar_minimo";
 constexpr const char* CLAVE_DOSIFICAR_GENERAL = "fc_dosificar_general";
+constexpr const char* CLAVE_DOSIFICAR_BAJADA = "fc_dosificar_bajada";
+constexpr const char* CLAVE_DOSIFICAR_BAJADA_ETAPAS = "fc_dosificar_bajada_etapas";
 constexpr const char* CLAVE_SUBIDA_VUELTA_LARGA = "fc_subida_vuelta_larga";
 constexpr const char* CLAVE_SUBIDA_VUELTA_ETAPAS = "fc_subida_vuelta_etapas";
 constexpr const char* CLAVE_PENDIENTE_EMPINADA = "fc_pendiente_empinada";
@@ -183,6 +185,8 @@ void TAjustesFisicos::leer(const CInitFile& f)
     dosificarReserva = f.getFloat(CLAVE_DOSIFICAR_RESERVA);
     dosificarMinimo = f.getFloat(CLAVE_DOSIFICAR_MINIMO);
     dosificarGeneral = f.getInt(CLAVE_DOSIFICAR_GENERAL);
+    dosificarBajada = f.getFloat(CLAVE_DOSIFICAR_BAJADA);
+    dosificarBajadaEtapas = f.getInt(CLAVE_DOSIFICAR_BAJADA_ETAPAS);
     subidaVueltaLarga = f.getFloat(CLAVE_SUBIDA_VUELTA_LARGA);
     subidaVueltaEtapas = f.getInt(CLAVE_SUBIDA_VUELTA_ETAPAS);
     pendienteEmpinada = f.getFloat(CLAVE_PENDIENTE_EMPINADA);
@@ -234,6 +238,7 @@ CEstadoFisico::CEstadoFisico(
 void CEstadoFisico::calcularFactores(bool contrarreloj, int etapasCarrera)
 {
     contrarreloj_ = contrarreloj;
+    bajaDosificado_ = etapasCarrera >= aj_.dosificarBajadaEtapas;
     const int valores[6] = {r0, r1, r2, r3, r4, forma};
     for (size_t i = 0; i < 6; ++i) {
         const float r = static_cast<float>(valores[i]);
@@ -373,7 +378,13 @@ void CEstadoFisico::actualizar(const TEntornoFisico& e)
 
     // 1-2. Effort follows what the speed asks for, a bounded step at a time.
     const float pedido = esfuerzoPedido(e);
-    const float requerido = std::min(pedido, 100.0f);
+    float requerido = std::min(pedido, 100.0f);
+    // Down a steep descent the road carries a group at its speed: in a three-week race, where the energy he saves
+    // is the next days', a rider pacing himself far back freewheels in its wheels at no more than his paced effort
+    // instead of pedalling the descent's speed as if it were the flat's.
+    if (bajaDosificado_ && esfuerzoDosificado < ESFUERZO_TOPE &&
+        static_cast<float>(-e.pendiente) >= aj_.dosificarBajada)
+        requerido = std::min(requerido, esfuerzoDosificado);
     if (esfuerzo < requerido)
         esfuerzo = std::min(requerido, esfuerzo + aj_.deltaEsfuerzo);
     else

@@ -62,6 +62,11 @@ struct TAjustesFisicos {
     float subidaVueltaLarga = 0.9f;
     int subidaVueltaEtapas = 15;
     int dosificarGeneral = 0; // this many of the overall standings ride their own race however far back (0: none)
+    // In a stage race of fc_dosificar_bajada_etapas stages or more, down a descent this steep (percent) or steeper a
+    // rider pacing himself rides at no more than his paced effort, the road carrying him at his group's speed
+    // (fc_dosificar_bajada; 1000: never).
+    float dosificarBajada = 4.0f;
+    int dosificarBajadaEtapas = 15;
     // Climbing speed costs effort as the gradient does: beyond this slope (percent) a climb's speed counts as much
     // more as the slope is steeper (fc_pendiente_empinada; 1000: never).
     float pendienteEmpinada = 1000.0f;
@@ -170,6 +175,7 @@ private:
 
     TAjustesFisicos aj_;
     bool contrarreloj_ = false; // the time-trial rating stands for the flat one in the terrain factor
+    bool bajaDosificado_ = false; // a long stage race: pacing himself, he freewheels down steep descents
 };
 
 // Truncation toward 0 that saturates instead of overflowing (NaN gives 0).

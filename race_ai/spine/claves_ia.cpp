@@ -69,6 +69,8 @@ constexpr TClaveIA kClaves[] = {
     {"fc_cansancio_extenuacion", TipoClaveIA::REAL, 0, 10},
     {"fc_corte_div_bonus", TipoClaveIA::REAL, 1e-6, 20},
     {"fc_delta_esfuerzo", TipoClaveIA::REAL, 0, 50},
+    {"fc_dosificar_bajada", TipoClaveIA::REAL, 0, 1000},
+    {"fc_dosificar_bajada_etapas", TipoClaveIA::ENTERA, 1, 1000},
     {"fc_dosificar_delante", TipoClaveIA::ENTERA, 0, 1000},
     {"fc_dosificar_general", TipoClaveIA::ENTERA, 0, 1000},
     {"fc_dosificar_kmh", TipoClaveIA::REAL, 1e-6, 250},

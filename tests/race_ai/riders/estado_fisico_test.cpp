@@ -419,6 +419,47 @@ TEST_F(EstadoFisicoTest, QuienDefiendeSuPuestoEnLaGeneralNoSeDosifica) {
     }
 }
 
+TEST_F(EstadoFisicoTest, MuyAtrasBajaSinPedalearMasQueSuEsfuerzoDosificado) {
+    // 45 km/h in a group, energy 60,000 (the effort divisor 60,000 / 400,000 + 0.75 = 0.9). The effort a speed asks,
+    // ((sqrt(1600 - 14.2857 v F) - 40)^2 / 0.9), reads a descent as the flat: with the descent rating 65 (F = 1.15 -
+    // 0.195 = 0.955) 82.1 down a steep descent, with F = sqrt(0.955 x 0.94) = 0.9475 80.7 down a gentle one. Ten
+    // minutes behind with 50 riders ahead and 100 km to go he paces himself at (60,000 - 5,000 - 15,000) / 720 =
+    // 55.6, and in a race of 15 stages or more, down 4 % or steeper, rides no harder than that: the road carries him.
+    struct Caso {
+        const char* nombre;
+        const char* clave;  // fc_dosificar_bajada
+        int etapas;
+        int pendiente;
+        float segundos;
+        float esperado;
+    };
+    const Caso casos[] = {
+        {"far back, down 6 %", "4", 21, -6, 600.0f, 55.5f},
+        {"far back, down 4 %", "4", 15, -4, 600.0f, 55.5f},
+        {"far back, down 3 %: he pedals", "4", 21, -3, 600.0f, 80.7f},
+        {"near the head, down 6 %", "4", 21, -6, 170.0f, 82.1f},
+        {"a race of 14 stages", "4", 14, -6, 600.0f, 82.1f},
+        {"the rule off", "1000", 21, -6, 600.0f, 82.1f},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        CInitFile bajada(ajustesPrueba({{"fc_dosificar_bajada", k.clave}}));
+        CEstadoFisico f(nullptr, kPerfilEstado, &bajada, false, k.etapas);
+        f.energia = 60000.0f;
+        TEntornoFisico e = entorno;
+        e.segundosTrasCabeza = k.segundos;
+        e.ciclistasDelante = 50;
+        e.velocidadGrupo = 45.0f;
+        e.pendiente = k.pendiente;
+        e.kmRestantes = 100;
+        for (int i = 1; i <= 20; ++i) {  // 200 ticks, 100 m: the energy spent moves the figures by less than 0.1
+            e.tick = i * TICKS_ACTUALIZACION;
+            f.actualizar(e);
+        }
+        EXPECT_NEAR(f.esfuerzo, k.esperado, 0.2f);
+    }
+}
+
 TEST_F(EstadoFisicoTest, UnaVueltaLargaEstrechaLasDiferenciasEnLasSubidas) {
     // The climb factor b = 1.42 - 0.008 r: 0.94 at a climbing rating of 60, 0.78 at 80, 0.70 at 90. Keeping 0.8 of its
     // spread about 80 in a race of 15 stages or more: 0.78 + 20 x 0.008 x 0.8 = 0.908 at 60, 0.78 - 10 x 0.0064 =
