@@ -50,7 +50,7 @@ struct TAjustesFisicos {
     float kmCaza = 22.0f;
     // A road stage whose steep ramp (gm_corte_empinado % or more) tops this close to the finish (km) is raced as a
     // mountain finale past its top too, whatever its label (rr_km_final_rampa; 0: never).
-    float kmFinalRampa = 0.0f;
+    float kmFinalRampa = 10.0f;
     // A rider far back, with nothing to ride for, paces himself by the energy he has left (fc_dosificar_*).
     float dosificarSegundos = 180.0f;
     int dosificarDelante = 20;
