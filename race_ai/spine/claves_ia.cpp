@@ -219,6 +219,7 @@ constexpr TClaveIA kClaves[] = {
     {"rr_hueco_por_km", TipoClaveIA::ENTERA, 0, 6000},
     {"rr_hueco_sin_medir", TipoClaveIA::ENTERA, 0, 1},
     {"rr_km_caza", TipoClaveIA::REAL, 0, 1000},
+    {"rr_km_final_rampa", TipoClaveIA::REAL, 0, 1000},
     {"re_bastante_atras", TipoClaveIA::ENTERA, 0, 100},
     {"re_esfuerzo", TipoClaveIA::REAL, 0, 10},
     {"re_prioridad_base", TipoClaveIA::ENTERA, 0, 100},

@@ -12,6 +12,7 @@
 #include "race_ai/teams/equipo.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/road/grupo.h"
+#include "race_ai/formations/gcomp_peloton.h"
 #include "race_ai/formations/icomp_peloton.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
 #include "race_ai/spine/tipos_carrera.h"
@@ -128,17 +129,22 @@ bool objetivoCerca(CEstadoCarrera* e, const CGrupo& g)
         e, g, [](int tipo) { return tipo == LLEGADA || (tipo >= SPRINT_ESPECIAL && tipo <= PUERTO_DE_CUARTA); });
 }
 
-bool ultimoPuerto(CEstadoCarrera* e, const CGrupo& g)
+int puertosDelante(CEstadoCarrera* e, const CGrupo& g)
 {
     const CVigilanteEtapa* v = e ? e->getVigilante() : nullptr;
     if (!v)
-        return false;
+        return -1;
     const int cabeza = distanciaGrupo(e, g);
     int puertos = 0;
     for (int i = 0; i < v->numMetas(); ++i)
         if (v->getMeta(i).punto > cabeza && esPuerto(v->getMeta(i).tipo))
             ++puertos;
-    return puertos == 1;
+    return puertos;
+}
+
+bool ultimoPuerto(CEstadoCarrera* e, const CGrupo& g)
+{
+    return puertosDelante(e, g) == 1;
 }
 
 bool puertoEnElFinal(CEstadoCarrera* e, float km)
@@ -149,6 +155,23 @@ bool puertoEnElFinal(CEstadoCarrera* e, float km)
     const float desde = static_cast<float>(distanciaMeta(e)) - km / 0.0005f;
     for (int i = 0; i < v->numMetas(); ++i)
         if (esPuerto(v->getMeta(i).tipo) && static_cast<float>(v->getMeta(i).punto) >= desde)
+            return true;
+    return false;
+}
+
+bool rampaEnElFinal(CEstadoCarrera* e, float km, float pendiente)
+{
+    if (!e || km <= 0.0f)
+        return false;
+    const CTablaRecorrido& t = e->getTabla();
+    const int meta = distanciaMeta(e);
+    const int desde = meta - static_cast<int>(km / 0.0005f);
+    // From the finish back: the segments that end within `km` of it.
+    int i = t.tramoDePunto(std::min(meta, t.totalPuntos() - 1));
+    if (i < 0)
+        i = t.numTramos() - 1;
+    for (; t.valido(i) && t.tramo(i).ultimoPunto >= desde; --i)
+        if (t.tramo(i).primerPunto < meta && t.tramo(i).pendiente >= pendiente)
             return true;
     return false;
 }
@@ -404,18 +427,31 @@ bool subiendo(const CCiclista& c)
 }
 
 constexpr float KM_SUBIDA_DECISIVA = 25.0f;
+// A steep ramp near the finish decides the stage on its far side too: past the last climb the groups it split ride
+// to the line as on a mountain finale (those behind chase for their leader), not a flat one's (rr_km_final_rampa).
+bool rampaDecideElFinal(CEstadoCarrera* e, const CCiclista& c)
+{
+    const float km = c.getEstadoFisico().ajustes().kmFinalRampa;
+    return km > 0.0f && rampaEnElFinal(e, km, ajustesPeloton().corteEmpinado);
+}
+
 // The finale of a road stage whose last climb is still ahead and the finish near: raced as a mountain stage's
-// finale whatever the stage's kind, from the approach (placing, who works, who saves himself) up to its top.
+// finale whatever the stage's kind, from the approach (placing, who works, who saves himself) up to its top, and
+// to the line when a steep ramp tops near the finish.
 bool finalConSubida(CEstadoCarrera* e, const CCiclista& c)
 {
-    return c.grupo && !etapaContrarreloj(e) && ultimoPuerto(e, *c.grupo) && kmAMeta(e, *c.grupo) <= KM_SUBIDA_DECISIVA;
+    if (!c.grupo || etapaContrarreloj(e) || kmAMeta(e, *c.grupo) > KM_SUBIDA_DECISIVA)
+        return false;
+    const int puertos = puertosDelante(e, *c.grupo);
+    return puertos == 1 || (puertos == 0 && rampaDecideElFinal(e, c));
 }
 
 // On the stage's last climb with the finish near, the road decides whatever the stage's kind: a short steep climb
-// in a flat stage's finale belongs to the climbers and punchy riders as a mountain finish does.
+// in a flat stage's finale belongs to the climbers and punchy riders as a mountain finish does; past a steep ramp's
+// top near the finish, too.
 bool subidaDecisiva(CEstadoCarrera* e, const CCiclista& c)
 {
-    return subiendo(c) && finalConSubida(e, c);
+    return finalConSubida(e, c) && (subiendo(c) || puertosDelante(e, *c.grupo) == 0);
 }
 
 bool montaniaOSubidaDecisiva(CEstadoCarrera* e, const CCiclista& c)

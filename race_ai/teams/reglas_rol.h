@@ -45,10 +45,14 @@ bool siguienteMeta(CEstadoCarrera* e, const CGrupo& g, int& tipo, int& punto);
 bool puertoCerca(CEstadoCarrera* e, const CGrupo& g);
 bool metaVolanteCerca(CEstadoCarrera* e, const CGrupo& g);
 bool objetivoCerca(CEstadoCarrera* e, const CGrupo& g);
+// The categorised climbs among the checkpoints ahead of the group; -1 without a race.
+int puertosDelante(CEstadoCarrera* e, const CGrupo& g);
 // Exactly one climb among the checkpoints ahead of the group.
 bool ultimoPuerto(CEstadoCarrera* e, const CGrupo& g);
 // A categorised climb tops within `km` of the finish.
 bool puertoEnElFinal(CEstadoCarrera* e, float km);
+// A road segment of `pendiente` % or more ends within `km` of the finish.
+bool rampaEnElFinal(CEstadoCarrera* e, float km, float pendiente);
 // 0, 1 or 2: the third of the stage the group rides in (the finish straight counts as the last); -1 without a
 // finish.
 int parteDeEtapa(CEstadoCarrera* e, const CGrupo& g);

@@ -337,6 +337,59 @@ TEST_F(ReglasPorSituacionTest, LaUltimaSubidaCercaDeLaMetaSeCorreComoEnMontania)
     }
 }
 
+// A steep ramp (9 % over km 110-115, a third-category summit 5 km from the finish) decides a flat-labelled stage on
+// its far side too: with rr_km_final_rampa at 10, 3 km from the line, past the top, every role rides by the rule it
+// would told mountain (the leader's "Final en montania", not "Final en llano"). Not with the rule off, not when the
+// ramp tops farther out than the key (4 km), not on a climb under gm_corte_empinado (8 %: 7 % here).
+TEST_F(ReglasPorSituacionTest, UnaRampaCercaDeLaMetaSeCorreComoEnMontaniaTrasSuCima)
+{
+    const auto conRampa = [](float pendiente) {
+        CRecorridoPrueba r(std::vector<int>(25, PUNTOS_TRAMO),
+            {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {PUERTO_DE_TERCERA, 230000}, {LLEGADA, PUNTO_LLEGADA}});
+        r.segmentos[22].pendiente = pendiente;
+        return r;
+    };
+    constexpr int PUNTO_TRAS_LA_CIMA = 234000; // km 117
+    // The rules each role puts in force on that road told mountain, the rule off.
+    const auto reglas = [&](int etapa, float pendiente, const char* km) {
+        cambios = {{"rr_km_final_rampa", km}, {"gm_corte_empinado", "8"}};
+        recorrido_ = conRampa(pendiente);
+        preparar({"", etapa, PUNTO_TRAS_LA_CIMA, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, false, {}});
+        std::vector<std::string> r;
+        for (int n = 0; n < 6 && !HasFatalFailure(); ++n)
+            r.push_back(reglaElegida(ciclista(n), false));
+        return r;
+    };
+    const std::vector<std::string> montania = reglas(1, 9.0f, "0");
+    ASSERT_EQ(montania.size(), 6u);
+    EXPECT_EQ(montania[0], "Final en montania");
+    const std::vector<std::string> llano = reglas(0, 9.0f, "0");
+    ASSERT_EQ(llano.size(), 6u);
+    EXPECT_EQ(llano[0], "Final en llano");
+    struct TCaso {
+        const char* nombre;
+        float pendiente;
+        const char* km; // rr_km_final_rampa
+        bool comoMontania;
+    };
+    const TCaso casos[] = {
+        {"a 9 % ramp, the rule at 10 km", 9.0f, "10", true},
+        {"a 9 % ramp, the rule at 6 km", 9.0f, "6", true},
+        {"a 9 % ramp, the rule at 4 km", 9.0f, "4", false},
+        {"a 7 % climb, the rule at 10 km", 7.0f, "10", false},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(reglas(0, c.pendiente, c.km), c.comoMontania ? montania : llano);
+        // The road itself: a segment of 8 % or more ends within the key's km of the finish.
+        const float km = std::stof(c.km);
+        EXPECT_EQ(reglas_rol::rampaEnElFinal(&estado(), km, 8.0f), c.comoMontania);
+        EXPECT_FALSE(reglas_rol::rampaEnElFinal(&estado(), km, 9.5f));
+    }
+    // Told mountain, the rule changes nothing.
+    EXPECT_EQ(reglas(1, 9.0f, "10"), montania);
+}
+
 // A flat stage's finale: within 20 km of the line the bunch asks at least the road's speed times 1 + a share growing
 // from 0.1 there to 0.4 at the line (10 km to go: 1 + 0.1 + 0.3 x 1/2 = 1.25; 5 km: 1 + 0.1 + 0.3 x 3/4 = 1.325);
 // not before, not on a mountain stage, not with a climb topping in those 20 km, not in a bunch smaller than the one
