@@ -139,7 +139,7 @@ float GRP_NAV::velocidadTerreno(int s)
     // the climbs; a small group has not the riders to share such a pace); the share fades toward gentle rises and
     // descents so that the speed has no step.
     if (const float llano = 1.0f - std::fabs(g) / PENDIENTE_LLANO;
-        a.etapaLlana && llano > 0.0f && grupo && grupo->numMiembros() >= a.ciclistasLlano)
+        a.factorLlano != 1.0f && a.etapaLlana && llano > 0.0f && grupo && grupo->numMiembros() >= a.ciclistasLlano)
         v *= 1.0f + (a.factorLlano - 1.0f) * llano;
     return std::max(v, a.velMinima);
 }

@@ -33,13 +33,16 @@
 // Real input through the X server (XTest) with xdotool.
 namespace xdotool_prueba {
 
-// A shell fragment that waits up to 20 s for the window of exactly that title and leaves its id in $W; it fails
-// when no such window shows up.
-inline std::string buscarVentana(const std::string& titulo)
+// A shell fragment that waits up to `segundos` for the window of exactly that title (xdotool search's `opciones`
+// too) and leaves its id in $W; it fails when no such window shows up.
+inline std::string buscarVentana(const std::string& titulo, int segundos = 100, const std::string& opciones = "")
 {
-    // A search fails outright when another window goes away while it reads the windows' names: it is tried again.
-    return "for i in 1 2 3 4 5; do W=$(timeout 20 xdotool search --sync --name '^" + titulo +
-           "$' 2>/dev/null | head -n 1); [ -n \"$W\" ] && break; sleep 0.5; done; [ -n \"$W\" ]";
+    // A search fails outright when another window goes away while it reads the windows' names: it is tried again
+    // until the time allowed is up.
+    return "fin=$(($(date +%s) + " + std::to_string(segundos) +
+           ")); W=; while [ -z \"$W\" ] && [ $(date +%s) -lt $fin ]; do W=$(timeout $((fin - $(date +%s))) "
+           "xdotool search --sync " + opciones + " --name '^" + titulo +
+           "$' 2>/dev/null | head -n 1); [ -n \"$W\" ] || sleep 0.5; done; [ -n \"$W\" ]";
 }
 
 // Runs a shell command line; true when it ended with status 0.
@@ -633,21 +636,11 @@ protected:
     std::string ventana()
     {
         const std::string salida = (tmp / "ventana.txt");
-        // A search fails outright when another window goes away while it reads the windows' names (the game's
-        // start makes and drops some): it is tried again within the minute allowed.
-        std::string id;
-        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (auto ahora = std::chrono::steady_clock::now(); id.empty() && ahora < fin;
-             ahora = std::chrono::steady_clock::now()) {
-            const auto quedan = std::chrono::duration_cast<std::chrono::seconds>(fin - ahora).count() + 1;
-            shell("timeout " + std::to_string(quedan) +
-                  " xdotool search --sync --onlyvisible --name '^Rodalia$' 2>/dev/null | head -n 1 > " + salida);
-            id = leerTexto(salida);
-            while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-                id.pop_back();
-            if (id.empty())
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        }
+        // The game's start makes and drops windows of its own: the search is tried again within the minute.
+        shell(xdotool_prueba::buscarVentana("Rodalia", 60, "--onlyvisible") + "; echo \"$W\" > " + salida);
+        std::string id = leerTexto(salida);
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+            id.pop_back();
         if (!id.empty()) {
             shell("xdotool windowfocus --sync " + id + " 2>/dev/null; sleep 0.5");
             shell("xdotool getwindowgeometry --shell " + id + " > " + tmp / "geometria.txt");
