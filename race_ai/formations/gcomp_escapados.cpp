@@ -36,6 +36,7 @@ GCompEscapados::GCompEscapados(int id, CGrupo* grupo) : GComp(id, CP_ESCAPADOS, 
     leerAjuste(f, "es_estiramiento", a.estiramiento);
     leerAjuste(f, "es_frecuencia_recalculo", a.frecuenciaRecalculo);
     leerAjuste(f, "es_ritmo_llano", a.ritmoLlano);
+    leerAjuste(f, "es_relevo_llano", a.relevoLlano);
 }
 
 std::unique_ptr<IComp> GCompEscapados::crearMiembro(CCiclista* c)
@@ -155,7 +156,7 @@ float GCompEscapados::ritmoMovimientoLlano() const
     // which keeps it on a gap schedule, rides faster behind it.
     const float factor = ajustes().ritmoLlano;
     CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    if (factor <= 0.0f || !e || !grupo || grupo->numMiembros() < 2 || !reglas_rol::etapaLlana(e) ||
+    if (factor <= 0.0f || !e || !grupo || grupo->numMiembros() < 2 || !reglas_rol::carreteraLlana(e) ||
         !reglas_rol::grupoDeCabeza(e, *grupo) || grupo->numero < 1)
         return -1.0f;
     // The move of a bunch that controls the race, not a group ahead of a few stragglers.

@@ -26,6 +26,7 @@ constexpr int FUERZA_INICIAL_CORTE = 10000;
 constexpr float PENDIENTE_PIE_SUBIDA = 4.0f; // percent: the road rises enough to split a bunch
 constexpr double MODULO_ALEATORIO = 2147483647.0;
 constexpr float PUNTOS_POR_KM_RAMPA = 2000.0f; // road points a km
+constexpr float PENDIENTE_CAZA_LLANO = 2.0f; // percent either way: the chase of the move is a flat road's rule
 
 TAjustesPeloton& ajustes()
 {
@@ -188,7 +189,11 @@ float GCompPeloton::ritmoCazaMovimiento() const
     // than the bunch's head riders would offer is not let ride away.
     const TAjustesPeloton& a = ajustes();
     CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    if (a.cazaMovimiento <= 0.0f || !e || !grupo || grupo->miembros.empty())
+    if (a.cazaMovimiento <= 0.0f || !e || !grupo || grupo->miembros.empty() || !reglas_rol::carreteraLlana(e))
+        return -1.0f;
+    // A pace is a share of the road's own speed: the move's, ridden on the flat, would send the bunch down a
+    // descent far faster than anyone rides one, and up a climb faster than anyone climbs.
+    if (std::fabs(grupo->pendiente()) >= PENDIENTE_CAZA_LLANO)
         return -1.0f;
     const CCiclista& c = *grupo->miembros.front();
     const CGrupo* movimiento = reglas_rol::movimientoControlado(e, c);

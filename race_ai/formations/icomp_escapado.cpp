@@ -9,6 +9,7 @@
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/commentary/fichero_mensajes.h"
 #include "race_ai/formations/gcomp_escapados.h"
+#include "race_ai/teams/reglas_rol.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/formations/icomp_peloton.h"
 
@@ -205,16 +206,19 @@ const OrdenFisica* ICompEscapados::paso(bool& repetir)
 float ICompEscapados::getEsfuerzo(bool /*empinado*/) const
 {
     const TAjustesICompEscapados& a = ajustes();
+    const float relevo = ajustesEscapados().relevoLlano;
+    const float reparto =
+        relevo != 1.0f && reglas_rol::carreteraLlana(CEstadoCarrera::getInstanciaActual()) ? relevo : 1.0f;
     switch (estado) {
     case NULO:
         return 1.0f;
     case LIDER:
-        return a.esfuerzoLider;
+        return a.esfuerzoLider * reparto;
     case RELEVANDO:
-        return a.esfuerzoRelevando;
+        return a.esfuerzoRelevando * reparto;
     case CAYENDO:
     case PAQUETE:
-        return a.esfuerzoPaquete;
+        return a.esfuerzoPaquete * reparto;
     default:
         reportarError(ERROR_ESTADO);
         return 0.0f;

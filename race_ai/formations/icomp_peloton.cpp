@@ -17,6 +17,9 @@
 namespace {
 constexpr float PENDIENTE_TURNO_MIN = -8.0f; // sections from -8 to 0 give the normal leader turn
 constexpr int FILAS_RETRASAR = 5;            // a rider this near the grid's end drops behind rather than making room
+constexpr float KMH_ABRIGO_BASE = 40.0f;     // the speed the effort factors stand for
+constexpr float KMH_ABRIGO_TRAMO = 10.0f;    // the extra shelter is all there this much faster
+constexpr float PENDIENTE_ABRIGO_RAPIDO = 2.0f; // percent either way: beyond it the speed is the road's, not the wheels'
 
 TAjustesICompPeloton& ajustes()
 {
@@ -78,6 +81,7 @@ ICompPeloton::ICompPeloton(CCiclista* c, GCompPeloton* g) : IComp(c, g)
         leerAjuste(f, "pl_esfuerzo_cabeza", a.esfuerzoCabeza);
         leerAjuste(f, "pl_esfuerzo_lider", a.esfuerzoLider);
         leerAjuste(f, "pl_esfuerzo_x_altura", a.esfuerzoXAltura);
+        leerAjuste(f, "pl_abrigo_rapido", a.abrigoRapido);
     }
 }
 
@@ -305,13 +309,24 @@ float ICompPeloton::getEsfuerzo(bool empinado) const
     case CABEZA:
         return a.esfuerzoCabeza;
     case CUERPO:
-        return empinado ? a.esfuerzoCabeza : a.esfuerzoNormal - reduccion;
+        return empinado ? a.esfuerzoCabeza : (a.esfuerzoNormal - reduccion) * abrigoVelocidad();
     case COLA:
-        return empinado ? a.esfuerzoCabeza : a.esfuerzoCola;
+        return empinado ? a.esfuerzoCabeza : a.esfuerzoCola * abrigoVelocidad();
     default:
         reportarError(ERROR_ESTADO);
         return 1.0f;
     }
+}
+
+float ICompPeloton::abrigoVelocidad() const
+{
+    const float extra = ajustes().abrigoRapido;
+    if (extra == 0.0f || !ciclista || !ciclista->grupo)
+        return 1.0f;
+    if (std::fabs(pendienteGrupo(ciclista)) >= PENDIENTE_ABRIGO_RAPIDO)
+        return 1.0f;
+    const float v = ciclista->grupo->velocidad();
+    return 1.0f - extra * std::clamp((v - KMH_ABRIGO_BASE) / KMH_ABRIGO_TRAMO, 0.0f, 1.0f);
 }
 
 void ICompPeloton::volcar(std::string& texto) const

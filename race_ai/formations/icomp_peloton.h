@@ -26,6 +26,9 @@ struct TAjustesICompPeloton {
     float esfuerzoCabeza = 1.1f;
     float esfuerzoLider = 1.2f;
     float esfuerzoXAltura = 0.005f;
+    // The air a wheel keeps off grows with speed: from 40 km/h a body or tail rider on a road under 2 % either way
+    // saves this share more, all of it from 50 km/h (pl_abrigo_rapido; 0: none).
+    float abrigoRapido = 0.0f;
 };
 const TAjustesICompPeloton& ajustesICompPeloton();
 
@@ -40,6 +43,8 @@ public:
     const OrdenFisica* actualizar() override;
     void reiniciar() override { estado = NULO; }
     float getEsfuerzo(bool empinado) const override;
+    // 1, or less on the flat at speed (abrigoRapido).
+    float abrigoVelocidad() const;
     void volcar(std::string& texto) const override;
 
     // The group behaviour's operations on its member.

@@ -27,12 +27,13 @@ struct TAjustesNavegacion {
     int calmaFrenar = 8;
     int calmaAcelerar = 4;
     int frecuenciaArbitrio = 10;
-    // On a flat stage a group of `ciclistasLlano` riders or more (a bunch that controls the race) rides the road's
+    // On a flat stage with no categorised climb a group of `ciclistasLlano` riders or more (a bunch that controls the race) rides the road's
     // speed on the flat times this, tapering to none at gradients of PENDIENTE_LLANO either way (1: as the gradient
     // formula gives it).
     float factorLlano = 1.0f;
     int ciclistasLlano = 40;
-    // Set by the race from its stage's kind; only a flat stage's road takes factorLlano (none without a race).
+    // Set by the race from its stage's kind and climbs; only such a stage's road takes factorLlano (none without a
+    // race).
     bool etapaLlana = false;
 };
 const TAjustesNavegacion& ajustesNavegacion();

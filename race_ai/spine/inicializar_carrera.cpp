@@ -9,6 +9,7 @@
 #include "race_ai/road/navegacion_grupo.h"
 #include "race_ai/spine/init_file.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
+#include "race_ai/teams/reglas_rol.h"
 #include "race_ai/teams/roles.h"
 #include "race_ai/spine/ruta_datos.h"
 #include "race_ai/referee/vigilante_etapa.h"
@@ -101,11 +102,11 @@ bool inicializarCarrera(const CInitFile* fichero, const std::string& directorio,
     const bool contrarreloj = terreno == TerrenoEtapa::CONTRARRELOJ;
     const bool usarGrupos = fichero->getInt(CLAVE_USE_GRUPOS_FILE) != 0;
     estado.getGroupManager().setContrarreloj(contrarreloj);
-    fijarEtapaLlanaNavegacion(terreno == TerrenoEtapa::LLANO);
     auto vigilante = std::make_unique<CVigilanteEtapa>(estado, recorrido.getMetas(), salida, terreno);
     if (usarGrupos)
         vigilante->setTipo(SALIDA_NINGUNA);
     estado.setVigilante(std::move(vigilante));
+    fijarEtapaLlanaNavegacion(reglas_rol::carreteraLlana(&estado));
     estado.getTabla().rellenar(recorrido);
 
     crearEquipos(*contexto, *fichero, contrarreloj, estado);

@@ -159,6 +159,17 @@ bool puertoEnElFinal(CEstadoCarrera* e, float km)
     return false;
 }
 
+bool carreteraLlana(CEstadoCarrera* e)
+{
+    const CVigilanteEtapa* v = e ? e->getVigilante() : nullptr;
+    if (!v || !etapaLlana(e))
+        return false;
+    for (int i = 0; i < v->numMetas(); ++i)
+        if (esPuerto(v->getMeta(i).tipo))
+            return false;
+    return true;
+}
+
 bool rampaEnElFinal(CEstadoCarrera* e, float km, float pendiente)
 {
     if (!e || km <= 0.0f)

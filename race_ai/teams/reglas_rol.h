@@ -28,6 +28,8 @@ constexpr int DISTANCIA_CERCA = 40000; // a checkpoint counts as near
 int terreno(CEstadoCarrera* e);
 bool etapaMontania(CEstadoCarrera* e);
 bool etapaLlana(CEstadoCarrera* e);
+// A flat stage whose road has no categorised climb: the flat-road rules' stage.
+bool carreteraLlana(CEstadoCarrera* e);
 bool etapaContrarreloj(CEstadoCarrera* e);
 
 // The team's first R_LIDER still in the race, else its first rider; null without a team.

@@ -19,6 +19,7 @@
 #include "race_ai/formations/gcomp_peloton.h"
 #include "race_ai/road/group_manager.h"
 #include "race_ai/road/grupo.h"
+#include "race_ai/road/tabla_velocidades.h"
 #include "race_ai/formations/icomp_escapado.h"
 #include "race_ai/formations/icomp_peloton.h"
 #include "race_ai/spine/motor_ia.h"
@@ -589,6 +590,50 @@ TEST_F(FormacionesTest, JinetesDelPelotonProponen) {
     EXPECT_FLOAT_EQ(m->getEsfuerzo(false), 1.0f);
     EXPECT_TRUE(registro.contiene(ICompPeloton::ERROR_ESTADO));
     m->estado = ICompPeloton::CUERPO;
+}
+
+// The wheels keep more air off a rider the faster the bunch goes: with pl_abrigo_rapido 0.2 a body rider's factor of
+// 1.0 stays 1.0 at 40 km/h, is 0.9 at 45 and 0.8 at 50 and beyond; the tail's 0.9 is 0.81 and 0.72. On a road of 2 %
+// or more either way, up a climb (the head's factor for everyone) and with the key at 0, the factors are as ever.
+TEST_F(FormacionesTest, ElAbrigoDeLasRuedasCreceConLaVelocidadEnElLlano) {
+    struct TCaso {
+        const char* nombre;
+        float pendiente;
+        float kmh; // a row of the speed ladder
+        const char* abrigo;
+        float cuerpo, cola;
+    } casos[] = {
+        {"40 km/h", 0.0f, 40.0f, "0.2", 1.0f, 0.9f},
+        {"45 km/h", 0.0f, 45.0f, "0.2", 0.9f, 0.81f},
+        {"50.4 km/h", 0.0f, 50.4f, "0.2", 0.8f, 0.72f},
+        {"60 km/h", 0.0f, 60.0f, "0.2", 0.8f, 0.72f},
+        {"45 km/h down 1.5 %", -1.5f, 45.0f, "0.2", 0.9f, 0.81f},
+        {"45 km/h up 3 %", 3.0f, 45.0f, "0.2", 1.0f, 0.9f},
+        {"60 km/h down 3 %", -3.0f, 60.0f, "0.2", 1.0f, 0.9f},
+        {"the key at 0", 0.0f, 60.0f, "0", 1.0f, 0.9f},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        recorrido = recorridoLlano(4, 3800);
+        recorrido.segmentos[0].pendiente = c.pendiente;
+        motor.liberar();
+        arrancar(20, {{"pl_esfuerzo_normal", "1.0"}, {"pl_esfuerzo_cola", "0.9"}, {"pl_esfuerzo_x_altura", "0"},
+                         {"pl_abrigo_rapido", c.abrigo}});
+        CGrupo* g = gm().getGrupo(0);
+        ASSERT_NE(g, nullptr);
+        g->nav.actual = buscarFila(c.kmh);
+        ASSERT_FLOAT_EQ(g->velocidad(), c.kmh);
+        auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*g).front().get());
+        ASSERT_NE(p, nullptr);
+        p->recalcularYa();
+        ICompPeloton* m = p->getOrden().back();
+        ASSERT_EQ(m->estado, ICompPeloton::CUERPO);
+        EXPECT_NEAR(m->getEsfuerzo(false), c.cuerpo, 1e-5f);
+        EXPECT_FLOAT_EQ(m->getEsfuerzo(true), ajustesICompPeloton().esfuerzoCabeza);
+        m->estado = ICompPeloton::COLA;
+        EXPECT_NEAR(m->getEsfuerzo(false), c.cola, 1e-5f);
+        m->estado = ICompPeloton::CUERPO;
+    }
 }
 
 TEST_F(FormacionesTest, JinetesDeLaEscapadaRelevanYCaen) {

@@ -14,6 +14,7 @@
 #include "race_ai/decisions/maniobras.h"
 #include "race_ai/formations/comp_manager.h"
 #include "race_ai/formations/gcomp_escapados.h"
+#include "race_ai/formations/icomp_escapado.h"
 #include "race_ai/formations/gcomp_peloton.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/road/group_manager.h"
@@ -36,6 +37,13 @@ CRecorridoPrueba recorrido()
         {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {PUERTO_DE_PRIMERA, PUNTO_PUERTO}, {LLEGADA, PUNTO_LLEGADA}});
     r.segmentos[14].pendiente = 7.0f;
     return r;
+}
+
+// The same course without its climb: a flat road.
+CRecorridoPrueba recorridoSinPuerto()
+{
+    return CRecorridoPrueba(std::vector<int>(25, PUNTOS_TRAMO),
+        {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {LLEGADA, PUNTO_LLEGADA}});
 }
 
 // The next draw of the race's random numbers: the largest (no attack is drawn) or the smallest (every one is).
@@ -443,7 +451,9 @@ TEST_F(ReglasPorSituacionTest, ElFinalLlanoSeCorreMasRapidoCercaDeLaMeta)
 // The day's move on a flat stage: three riders 10 km up the road, at the head of the race, ahead of a bunch of 9 that
 // controls the race (rr_ciclistas_control 9). With the rule at 1.1 they ask their own pace times 1.1 on the flat and
 // on a rise under 2 % (1.5 % here); not on a rise of 3 %, not ahead of a bunch too small to control (10 asked), not
-// on a mountain stage, not with the rule off.
+// on a mountain stage, not on a flat stage over a categorised climb, not with the rule off. A break on a flat stage
+// with no categorised climb shares its work evenly: with es_relevo_llano 0.9 each rider's effort factor is 0.9 of a
+// break's (the puller's 1.1 is 0.99), whatever the rise under him; on a mountain stage or over a climb as ever.
 TEST_F(ReglasPorSituacionTest, ElMovimientoDelDiaRuedaMasRapidoEnElLlano)
 {
     struct TCaso {
@@ -453,19 +463,23 @@ TEST_F(ReglasPorSituacionTest, ElMovimientoDelDiaRuedaMasRapidoEnElLlano)
         const char* factor; // es_ritmo_llano
         float ritmo;        // -1: none
         const char* control = "9"; // rr_ciclistas_control
+        bool puerto = false;       // the course's first-category climb at km 70-75
+        bool relevo = true;        // es_relevo_llano applies
     };
     const TCaso casos[] = {
         {"flat", 0, 0.0f, "1.1", 1.1f},
         {"a rise of 1.5 %", 0, 1.5f, "1.1", 1.1f},
         {"a rise of 3 %", 0, 3.0f, "1.1", -1.0f},
         {"a bunch too small to control", 0, 0.0f, "1.1", -1.0f, "10"},
-        {"mountain stage", 1, 0.0f, "1.1", -1.0f},
+        {"mountain stage", 1, 0.0f, "1.1", -1.0f, "9", false, false},
+        {"a flat stage over a climb", 0, 0.0f, "1.1", -1.0f, "9", true, false},
         {"the rule off", 0, 0.0f, "0", -1.0f},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        cambios = {{"es_ritmo_llano", c.factor}, {"rr_ciclistas_control", c.control}};
-        recorrido_ = recorrido();
+        cambios = {{"es_ritmo_llano", c.factor}, {"rr_ciclistas_control", c.control}, {"es_relevo_llano", "0.9"},
+            {"es_esfuerzo_lider", "1.1"}, {"es_esfuerzo_relevando", "1.0"}, {"es_esfuerzo_paquete", "0.9"}};
+        recorrido_ = c.puerto ? recorrido() : recorridoSinPuerto();
         recorrido_.segmentos[3].pendiente = c.pendiente; // the move rides at km 15-20
         preparar({c.nombre, c.etapa, 10000, CP_PELOTON, CON_EL_GRUPO, 10, -1, false, 0.0f, false, {}});
         if (HasFatalFailure())
@@ -476,13 +490,27 @@ TEST_F(ReglasPorSituacionTest, ElMovimientoDelDiaRuedaMasRapidoEnElLlano)
         GCompEscapados* e = comportamiento<GCompEscapados>(*movimiento, CP_ESCAPADOS);
         ASSERT_NE(e, nullptr);
         EXPECT_NEAR(e->ritmoMovimientoLlano(), c.ritmo, 1e-4f);
+        e->colocar();
+        ASSERT_GT(e->getFactorRitmo(), 0.0f);
+        const float reparto = c.relevo ? 0.9f : 1.0f;
+        const ICompEscapados* lider = e->getLider();
+        ASSERT_NE(lider, nullptr);
+        EXPECT_NEAR(lider->getEsfuerzo(false), 1.1f * reparto, 1e-5f);
+        for (const ICompEscapados* m : e->getRelevo())
+            if (m != lider) {
+                EXPECT_NEAR(m->getEsfuerzo(false), 1.0f * reparto, 1e-5f);
+            }
+        for (const ICompEscapados* m : e->getPaquete())
+            EXPECT_NEAR(m->getEsfuerzo(false), 0.9f * reparto, 1e-5f);
     }
 }
 
 // A bunch of 9 that controls the race (rr_ciclistas_control 9), the move 10 km ahead riding at pace 1.1, 115 km to
 // go: the bunch allows 6 minutes (3600 ticks). With the rule at 1.05, 5000 ticks behind it asks at least
-// 1.1 x 1.05 = 1.155; 1000 ticks behind, within what it allows, nothing; nor a bunch too small to control (10 asked),
-// nor on a mountain stage, nor with the rule off.
+// 1.1 x 1.05 = 1.155, on the flat and down 1.5 %; 1000 ticks behind, within what it allows, nothing; nor a bunch too
+// small to control (10 asked), nor on a mountain stage, nor with the rule off, nor on the bunch's own road down or up
+// 3 % (a share of the flat move's road speed there would be far too fast), nor on a flat stage over a categorised
+// climb.
 TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQuePermite)
 {
     struct TCaso {
@@ -492,19 +520,26 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
         const char* factor;  // pl_caza_movimiento
         const char* control; // rr_ciclistas_control
         float ritmo;         // -1: none
+        float pendiente = 0.0f; // of the bunch's road
+        bool puerto = false;    // the course's first-category climb at km 70-75
     };
     const TCaso casos[] = {
         {"5000 ticks behind", 0, 5000, "1.05", "9", 1.155f},
+        {"5000 ticks behind, down 1.5 %", 0, 5000, "1.05", "9", 1.155f, -1.5f},
+        {"5000 ticks behind, down 3 %", 0, 5000, "1.05", "9", -1.0f, -3.0f},
+        {"5000 ticks behind, up 3 %", 0, 5000, "1.05", "9", -1.0f, 3.0f},
         {"1000 ticks behind", 0, 1000, "1.05", "9", -1.0f},
         {"a bunch too small to control", 0, 5000, "1.05", "10", -1.0f},
         {"mountain stage", 1, 5000, "1.05", "9", -1.0f},
+        {"a flat stage over a climb", 0, 5000, "1.05", "9", -1.0f, 0.0f, true},
         {"the rule off", 0, 5000, "0", "9", -1.0f},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nombre);
         cambios = {{"pl_caza_movimiento", c.factor}, {"rr_ciclistas_control", c.control},
             {"rr_hueco_maximo", "3600"}, {"rr_hueco_por_km", "45"}, {"rr_km_caza", "22"}};
-        recorrido_ = recorrido();
+        recorrido_ = c.puerto ? recorrido() : recorridoSinPuerto();
+        recorrido_.segmentos[1].pendiente = c.pendiente; // the bunch rides at km 5-10
         preparar({c.nombre, c.etapa, 10000, CP_PELOTON, CON_EL_GRUPO, 10, c.hueco, false, 0.0f, false, {}});
         if (HasFatalFailure())
             return;
