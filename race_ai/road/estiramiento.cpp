@@ -12,7 +12,7 @@
 namespace {
 constexpr float KMH_POR_RITMO = 18.0f; // km/h of one road point per tick
 constexpr float TICKS_SEGUNDO = 10.0f;
-constexpr float CAIDA_MAXIMA = 0.5f;    // of a step's grid ride: the most a rider's lead shrinks to keep the order
+constexpr float CAIDA_MAXIMA = 0.5f; // of a step's grid ride: the most a rider's lead shrinks to keep the order
 } // namespace
 
 void CEstiramiento::setLineas(std::vector<int> lineas)
@@ -24,8 +24,8 @@ void CEstiramiento::setLineas(std::vector<int> lineas)
 float CEstiramiento::topeLinea(float punto) const
 {
     // The next line ahead; the one just crossed no longer counts.
-    const auto it = std::upper_bound(lineas_.begin(), lineas_.end(), punto,
-        [](float p, int linea) { return p < static_cast<float>(linea); });
+    const auto it = std::upper_bound(
+        lineas_.begin(), lineas_.end(), punto, [](float p, int linea) { return p < static_cast<float>(linea); });
     if (it == lineas_.end())
         return std::numeric_limits<float>::max();
     return std::max(0.0f, (static_cast<float>(*it) - DISTANCIA_LINEA - punto) * FACTOR_LINEA);
@@ -163,8 +163,8 @@ float CEstiramiento::estirar(CGrupo& g, bool activo, int limite, float lenta, fl
         adelanto = std::max({adelanto, c->adelanto - caida, 0.0f});
         adelanto = std::min(adelanto, topeLinea(punto));
         // Held back, he rides on from his grid's speed, not from how much he was held back.
-        c->excesoVisto = adelanto < nuevo_[k] ? std::min(excesos_[k], std::max(0.0f, adelanto - c->adelanto))
-                                              : excesos_[k];
+        c->excesoVisto =
+            adelanto < nuevo_[k] ? std::min(excesos_[k], std::max(0.0f, adelanto - c->adelanto)) : excesos_[k];
         c->adelanto = adelanto;
         if (adelanto != 0.0f || c->excesoVisto != 0.0f)
             ++vistos_;

@@ -53,7 +53,8 @@ protected:
         auto g = std::make_unique<CGrupo>(0, p.segmento, p.desplazamiento, 18.0f, 80, &tabla);
         g->nav.actual = buscarFila(18.0f);
         for (int f : filas) {
-            ciclistas.push_back(std::make_unique<CCiclista>("C", static_cast<int>(ciclistas.size()), 0, TPerfilFisico{}));
+            ciclistas.push_back(
+                std::make_unique<CCiclista>("C", static_cast<int>(ciclistas.size()), 0, TPerfilFisico{}));
             ciclistas.back()->numero = static_cast<int>(ciclistas.size()) - 1;
             EXPECT_TRUE(g->agregarCiclista(ciclistas.back().get(), 6, f, 0));
         }
@@ -139,8 +140,8 @@ TEST_F(EstiramientoTest, NadieSeAdelantaAnteUnaLineaCronometrada)
         int linea;
         float tope; // the most the head rider at 1010 is seen ahead
     };
-    for (const Caso& k : {Caso{1400, 0.1f * (1400 - 200 - 1010)}, Caso{1100, 0.0f}, Caso{1210, 0.0f},
-                          Caso{1005, 1000.0f}}) {
+    for (const Caso& k :
+        {Caso{1400, 0.1f * (1400 - 200 - 1010)}, Caso{1100, 0.0f}, Caso{1210, 0.0f}, Caso{1005, 1000.0f}}) {
         CEstiramiento e;
         e.setLineas({k.linea});
         ciclistas.clear();
