@@ -104,9 +104,11 @@ float CCamaraGrupo::velocidadDeseada() const
 }
 
 namespace {
+// Where the rider is seen: over a summit ahead of his grid place.
 TPosicionTramo posicionCiclista(const CCiclista& c)
 {
-    return {c.gpos.segmento, c.gpos.desplazamiento};
+    const TPosicionCiclista p = c.gposVista();
+    return {p.segmento, p.desplazamiento};
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "race_ai/riders/ciclista.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "race_ai/teams/equipo.h"
 #include "race_ai/spine/estado_carrera.h"
@@ -84,6 +85,28 @@ const TRegistroPosicion& CCiclista::posicion() const
     return registro;
 }
 
+TRegistroPosicion CCiclista::adelantar(TRegistroPosicion r) const
+{
+    if (!grupo)
+        return r;
+    const float avance = r.fraccion + adelanto;
+    const float entero = std::floor(avance);
+    const TPosicionTramo p = grupo->getTabla().mover({r.segmento, r.desplazamiento}, static_cast<int>(entero));
+    r.segmento = p.segmento;
+    r.desplazamiento = p.desplazamiento;
+    r.fraccion = avance - entero;
+    return r;
+}
+
+TPosicionCiclista CCiclista::adelantar(TPosicionCiclista p) const
+{
+    if (!grupo)
+        return p;
+    const TPosicionTramo t =
+        grupo->getTabla().mover({p.segmento, p.desplazamiento}, static_cast<int>(std::floor(adelanto)));
+    return {p.carril, t.desplazamiento, t.segmento};
+}
+
 void CCiclista::salir(bool enRejilla)
 {
     ejecutor.liberar(enRejilla);
@@ -91,4 +114,5 @@ void CCiclista::salir(bool enRejilla)
     cerebro.reiniciar();
     grupo = nullptr;
     dormir = 0;
+    adelanto = excesoVisto = 0.0f;
 }

@@ -29,6 +29,10 @@ public:
     // The place the display and the logs read: its cell behind the group's head, or during a move the cell the move
     // leads to where it will be when the move ends; unchanged while the rider has no group.
     const TRegistroPosicion& posicion() const;
+    // The same place and gpos as a spectator sees them: `adelanto` points further on (inline: the display frame
+    // asks for every rider at every step, and most of a race nobody is seen ahead).
+    TRegistroPosicion posicionVista() const { return adelanto > 0.0f ? adelantar(posicion()) : posicion(); }
+    TPosicionCiclista gposVista() const { return adelanto >= 1.0f ? adelantar(gpos) : gpos; }
     // Leaves its group and the race; enRejilla false: its group's grid no longer holds it.
     void salir(bool enRejilla = true);
     void setRol(int codigo) { cerebro.setRol(codigo); }
@@ -48,6 +52,10 @@ public:
     mutable TRegistroPosicion registro;
     int carril = 0;
     int fila = 0;
+    // Road points he is seen ahead of his grid place, and how many more than a step before (CEstiramiento). Only
+    // what is shown and watched reads them, never the race.
+    float adelanto = 0.0f;
+    float excesoVisto = 0.0f;
     int largo = 4;      // rows the rider takes in the grid
     int ancho = 1;      // columns
     int pasoSalida = 0; // step at which the rider started
@@ -66,4 +74,8 @@ public:
     int& forma;
     int& formaGastada;
     int& raciones;
+
+private:
+    TRegistroPosicion adelantar(TRegistroPosicion r) const;
+    TPosicionCiclista adelantar(TPosicionCiclista p) const;
 };

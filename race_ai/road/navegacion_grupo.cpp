@@ -24,6 +24,9 @@ constexpr const char* CLAVE_CALMA_ACELERAR = "ng_calma_acelerar";
 constexpr const char* CLAVE_FRECUENCIA_ARBITRIO = "av_frecuencia_arbitrio";
 constexpr const char* CLAVE_FACTOR_LLANO = "ng_factor_llano";
 constexpr const char* CLAVE_CICLISTAS_LLANO = "rr_ciclistas_control";
+constexpr const char* CLAVE_ESTIRAR_CIMA = "ng_estirar_cima";
+constexpr const char* CLAVE_ACELERACION_CIMA = "ng_aceleracion_cima";
+constexpr const char* CLAVE_CIERRE_CIMA = "ng_cierre_cima";
 constexpr const char* FORMATO_NAV =
     "GRP_NAV: SPD %d TGT %d MAX %d RTM %02.02f ACC(%d) BRK(%d)\nMODO %s RITMO_F %02.02f\n";
 // Climbing slows a group less per slope point the steeper it gets: k = g x -2/27.
@@ -81,6 +84,9 @@ void leerAjustesNavegacion(const CInitFile& f)
     a.frecuenciaArbitrio = f.getInt(CLAVE_FRECUENCIA_ARBITRIO);
     a.factorLlano = f.getFloat(CLAVE_FACTOR_LLANO);
     a.ciclistasLlano = f.getInt(CLAVE_CICLISTAS_LLANO);
+    a.estirarCima = f.getInt(CLAVE_ESTIRAR_CIMA);
+    a.aceleracionCima = f.getFloat(CLAVE_ACELERACION_CIMA);
+    a.cierreCima = f.getFloat(CLAVE_CIERRE_CIMA);
 }
 
 void fijarEtapaLlanaNavegacion(bool llana)

@@ -35,6 +35,11 @@ struct TAjustesNavegacion {
     // Set by the race from its stage's kind and climbs; only such a stage's road takes factorLlano (none without a
     // race).
     bool etapaLlana = false;
+    // How a group is seen over a summit (CEstiramiento): on (1) or off; how quickly a rider over the top gains
+    // speed on his group's grid (km/h per second) and how much slower than it he is seen closing up (km/h).
+    int estirarCima = 1;
+    float aceleracionCima = 7.2f;
+    float cierreCima = 5.0f;
 };
 const TAjustesNavegacion& ajustesNavegacion();
 void leerAjustesNavegacion(const CInitFile& fichero);

@@ -73,6 +73,7 @@ void CEstadoCarrera::update()
     groupManager_.update(tick_);
     if (vigilante_)
         vigilante_->update();
+    estiramiento_.actualizar(groupManager_, vigilante_ && vigilante_->getTipo() == SALIDA_CONTRARRELOJ);
     camaras_.update();
     ++tick_;
     for (auto& e : equipos_)
@@ -115,4 +116,8 @@ EQUIPO* CEstadoCarrera::getEquipo(int i) const
 void CEstadoCarrera::setVigilante(std::unique_ptr<CVigilanteEtapa> v)
 {
     vigilante_ = std::move(v);
+    std::vector<int> lineas;
+    for (int i = 0; vigilante_ && i < vigilante_->numMetas(); ++i)
+        lineas.push_back(vigilante_->getMeta(i).punto);
+    estiramiento_.setLineas(std::move(lineas));
 }

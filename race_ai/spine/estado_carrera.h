@@ -9,6 +9,7 @@
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/formations/comp_manager.h"
 #include "race_ai/teams/equipo.h"
+#include "race_ai/road/estiramiento.h"
 #include "race_ai/road/group_manager.h"
 #include "race_ai/spine/lista_por_id.h"
 #include "race_ai/spine/tabla_recorrido.h"
@@ -78,6 +79,7 @@ private:
     CCompManager compManager_;
     std::unique_ptr<CVigilanteEtapa> vigilante_;
     CAdministradorCamaras camaras_;
+    CEstiramiento estiramiento_;
     std::unique_ptr<CListasAcciones> listas_;
     std::unique_ptr<CMensajeria> mensajeria_;
     int tick_ = 0;

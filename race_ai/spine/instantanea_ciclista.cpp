@@ -10,6 +10,8 @@
 #include "race_ai/spine/trayectorias.h"
 
 namespace {
+constexpr float KMH_POR_RITMO = 18.0f; // km/h of one road point per tick
+
 TUmbralesEstado& umbrales()
 {
     static TUmbralesEstado u;
@@ -40,12 +42,14 @@ CInstantaneaCiclista::CInstantaneaCiclista(const CCiclista& c)
       cansancio(c.energia != 0.0f ? c.cansancio * 100.0f / c.energia : 0.0f),
       numero(c.numero)
 {
+    // As he is seen: a rider seen drawing ahead of his group over a summit rides faster, on the road further on.
     if (c.grupo)
-        velocidadGrupo = c.grupo->velocidad();
+        velocidadGrupo = c.grupo->velocidad() + c.excesoVisto * KMH_POR_RITMO;
     const CEstadoCarrera* estado = CEstadoCarrera::getInstanciaActual();
-    if (!estado || !estado->getTabla().valido(c.gpos.segmento))
+    const int segmento = c.gposVista().segmento;
+    if (!estado || !estado->getTabla().valido(segmento))
         return;
-    const TTramo& t = estado->getTabla().tramo(c.gpos.segmento);
+    const TTramo& t = estado->getTabla().tramo(segmento);
     pendiente = t.pendiente;
     // Lean into the bend: the rate squared over the distance to the bend's centre.
     if (!c.grupo)

@@ -220,9 +220,9 @@ bool CMotorIA::comenzarCarrera()
         if (!c.grupo)
             continue;
         const size_t i = static_cast<size_t>(n);
-        frame.posiciones[i] = c.gpos;
+        frame.posiciones[i] = c.gposVista();
         frame.ticksMovimiento[i] = c.tickMovimiento;
-        frame.registros[i] = c.posicion();
+        frame.registros[i] = c.posicionVista();
         frame.instantaneas[i] = CInstantaneaCiclista(c);
     }
     frame.posicionCamara = {0, 0, 0};
@@ -282,9 +282,9 @@ void CMotorIA::escribirFrame()
         if (!c.grupo)
             continue; // keeps what the frame held
         const size_t i = static_cast<size_t>(n);
-        frame.posiciones[i] = c.gpos;
+        frame.posiciones[i] = c.gposVista();
         frame.ticksMovimiento[i] = c.tickMovimiento;
-        frame.registros[i] = c.posicion();
+        frame.registros[i] = c.posicionVista();
         frame.instantaneas[i] = CInstantaneaCiclista(c);
     }
     CAdministradorCamaras& camaras = estado_->getCamaras();

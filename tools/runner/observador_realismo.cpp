@@ -74,7 +74,7 @@ void CObservadorRealismo::observar(CEstadoCarrera& e, int paso)
             racha = 0;
         }
         fraccionAcompanado = static_cast<double>(pasosAcompanado_) / static_cast<double>(pasosEnGrupo_);
-        const double ahora = tabla.puntoAbsoluto(g.POS) + std::max(0.0f, g.fraccion) - c->fila;
+        const double ahora = tabla.puntoAbsoluto(g.POS) + std::max(0.0f, g.fraccion) - c->fila + c->adelanto;
         const double caida = (antes - ahora) * METROS_PUNTO;
         if (antes >= 0.0 && caida > SALTO_MINIMO_METROS) {
             ++saltosAtras;
@@ -109,14 +109,15 @@ void CObservadorRealismo::medirCimas(CEstadoCarrera& e)
         if (!v)
             return;
         cimasLeidas_ = true;
-        // A summit finish is left out: its riders leave their groups as they cross.
+        // A summit finish is left out: its riders leave their groups as they cross. Its categorised climb's line
+        // may lie a point or so short of the finish's.
         int llegada = e.getTabla().totalPuntos();
         for (int i = 0; i < v->numMetas(); ++i)
             if (v->getMeta(i).tipo == LLEGADA)
                 llegada = std::min(llegada, v->getMeta(i).punto);
         for (int i = 0; i < v->numMetas(); ++i)
             if (v->getMeta(i).tipo >= PUERTO_CATEGORIA_ESPECIAL && v->getMeta(i).tipo <= PUERTO_DE_CUARTA &&
-                v->getMeta(i).punto < llegada)
+                v->getMeta(i).punto < llegada - CIMA_LLEGADA)
                 cimas_.push_back({static_cast<double>(v->getMeta(i).punto), {}});
     }
     if (cimas_.empty())

@@ -1,7 +1,7 @@
 #pragma once
 // What a spectator would see of each rider and group, step by step: where a rider is on the road (his group's
-// head, its progress into its move, his row behind it), so whether he ever jumps backwards and how fast he rides;
-// how fast the groups ride, down descents and over summits.
+// head, its progress into its move, his row behind it, and how far he is seen ahead of that over a summit), so
+// whether he ever jumps backwards and how fast he rides; how fast the groups ride, down descents and over summits.
 #include <map>
 #include <vector>
 
@@ -52,6 +52,7 @@ public:
     // speeding down while its tail still climbs, lengthens. The climbs are the stage watcher's categorised ones
     // short of the finish.
     static constexpr int GRUPO_CIMA_MIN = 20;
+    static constexpr int CIMA_LLEGADA = 200; // road points: a summit this close to the finish is a summit finish
     int cimasMedidas = 0;
     double estiramientoCimaMedio = 0.0; // the mean of those ratios (0: no summit measured)
     double estiramientoCimaMinimo = 0.0;
