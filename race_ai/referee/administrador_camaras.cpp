@@ -93,14 +93,42 @@ CCamaraGrupo::CCamaraGrupo(CGrupo* g, bool c, int desp)
 {
 }
 
+namespace {
+constexpr float KMH_POR_RITMO = 18.0f; // km/h of one road point per tick
+
+// Over a summit a group's first riders are seen ahead of its grid's head: how far the foremost is (road points, never
+// behind the head) and how much faster than the grid he is seen riding (points a tick).
+float adelantoCabeza(const CGrupo& g, float& exceso)
+{
+    float mejor = 0.0f;
+    exceso = 0.0f;
+    for (const CCiclista* c : g.miembros)
+        if (const float a = c->adelanto - static_cast<float>(c->fila); a > mejor) {
+            mejor = a;
+            exceso = c->excesoVisto;
+        }
+    return mejor;
+}
+} // namespace
+
 int CCamaraGrupo::distancia() const
 {
-    return grupo ? punto(actual) - punto(cabeza ? grupo->POS : grupo->cola) : 0;
+    if (!grupo)
+        return 0;
+    if (!cabeza)
+        return punto(actual) - punto(grupo->cola);
+    float exceso = 0.0f;
+    return punto(actual) - punto(grupo->POS) - static_cast<int>(adelantoCabeza(*grupo, exceso));
 }
 
 float CCamaraGrupo::velocidadDeseada() const
 {
-    return grupo ? grupo->velocidad() : 0.0f;
+    if (!grupo)
+        return 0.0f;
+    float exceso = 0.0f;
+    if (cabeza)
+        adelantoCabeza(*grupo, exceso);
+    return grupo->velocidad() + exceso * KMH_POR_RITMO;
 }
 
 namespace {
@@ -128,7 +156,8 @@ int CCamaraCiclista::distancia() const
 
 float CCamaraCiclista::velocidadDeseada() const
 {
-    return ciclista && ciclista->grupo ? ciclista->grupo->velocidad() : 0.0f;
+    // As he is seen: drawing ahead of his group over a summit he rides faster than it.
+    return ciclista && ciclista->grupo ? ciclista->grupo->velocidad() + ciclista->excesoVisto * KMH_POR_RITMO : 0.0f;
 }
 
 int CCamaraCiclista::carril() const

@@ -52,7 +52,8 @@ public:
 class CCamaraGrupo : public CObjetivoCamara {
 public:
     CCamaraGrupo() = default;
-    // At the group's head (or tail) moved by the offset, at the group's speed row.
+    // At the group's head (or tail) moved by the offset, at the group's speed row; its head as it is seen (over a
+    // summit its first riders draw ahead of the grid's).
     CCamaraGrupo(CGrupo* grupo, bool cabeza, int desplazamiento);
     int distancia() const override;
     float velocidadDeseada() const override;

@@ -8,6 +8,7 @@
 #include "fixtures_ia.h"
 #include "race_ai/spine/bus_eventos_ia.h"
 #include "race_ai/spine/estado_carrera.h"
+#include "race_ai/riders/ciclista.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/motor_ia.h"
 #include "race_ai/spine/tabla_recorrido.h"
@@ -111,6 +112,31 @@ TEST_F(CamarasTest, SigueAUnGrupo) {
         if (t % 4 == 0) g->POS = tabla.mover(g->POS, 9);
         a.update();
         EXPECT_LE(std::abs(a.getObjetivo()->distancia()), 20) << t;
+    }
+}
+
+// Over a summit the group's first rider is seen drawing ahead of its grid's head, 10 km/h faster than the group's 40
+// (5/9 of a point a tick): the camera on the group's head, and the one on that rider, keep within 20 points of where
+// he is seen, not of the grid's head.
+TEST_F(CamarasTest, SigueLaCabezaQueSeVeSobreUnaCima) {
+    auto g = grupo(1000, 40.0f);
+    CCiclista c("C", 0, 0, TPerfilFisico{});
+    ASSERT_TRUE(g->agregarCiclista(&c, 6, 0, 0));
+    c.excesoVisto = 10.0f / 18.0f;
+    CAdministradorCamaras a, b;
+    a.seguirGrupo(g.get(), true, 0);
+    b.setObjetivo(&c, 0);
+    for (int t = 1; t <= 2000; ++t) {
+        if (t % 4 == 0) g->POS = tabla.mover(g->POS, 9);
+        c.adelanto += c.excesoVisto;
+        c.gpos = {c.gpos.carril, g->POS.desplazamiento, g->POS.segmento};
+        a.update();
+        b.update();
+        if (t < 400)
+            continue; // the targets speed up to him first
+        const float visto = static_cast<float>(tabla.puntoAbsoluto(g->POS)) + c.adelanto;
+        EXPECT_LE(std::abs(static_cast<float>(tabla.puntoAbsoluto(a.getObjetivo()->actual)) - visto), 20.0f) << t;
+        EXPECT_LE(std::abs(static_cast<float>(tabla.puntoAbsoluto(b.getObjetivo()->actual)) - visto), 20.0f) << t;
     }
 }
 
