@@ -55,12 +55,12 @@ set(rodalia_lotes_race_ai
    formations/icomp_ataque.cpp referee/administrador_camaras.cpp road/group_manager.cpp
    spine/inicializar_carrera.cpp"
   "decisions/accion_sprint.cpp formations/gcomp.cpp formations/icomp_escapado.cpp referee/fichero_grupos.cpp
-   referee/guion_sucesos.cpp referee/sucesos.cpp riders/navegador.cpp teams/equipo.cpp"
-  "decisions/accion.cpp decisions/reacciones.cpp formations/icomp_peloton.cpp riders/agenda.cpp riders/cerebro.cpp
-   road/estiramiento.cpp spine/resultado_etapa_ia.cpp teams/roles.cpp"
-  "decisions/accion_seguir.cpp decisions/corden.cpp formations/comp_manager.cpp
+   referee/guion_sucesos.cpp riders/navegador.cpp road/estiramiento.cpp teams/equipo.cpp"
+  "decisions/reacciones.cpp formations/icomp_peloton.cpp referee/sucesos.cpp riders/agenda.cpp riders/cerebro.cpp
+   spine/instantanea_ciclista.cpp spine/resultado_etapa_ia.cpp teams/roles.cpp"
+  "decisions/accion.cpp decisions/accion_seguir.cpp decisions/corden.cpp formations/comp_manager.cpp
    formations/fabrica_comportamientos.cpp formations/gcomp_ataque.cpp formations/gcomp_retrasarse.cpp
-   road/navegacion_grupo.cpp spine/instantanea_ciclista.cpp"
+   road/navegacion_grupo.cpp"
   "decisions/accion_atacar.cpp formations/gcomp_escapados.cpp formations/gcomp_sprint.cpp formations/tacticas.cpp
    referee/gestor_sucesos.cpp riders/ciclista.cpp riders/ejecutor_fisico.cpp riders/estado_fisico.cpp"
   "decisions/accion_retrasarse.cpp formations/gcomp_contrarreloj.cpp formations/gcomp_peloton.cpp
