@@ -55,20 +55,20 @@ set(rodalia_lotes_race_ai
    formations/icomp_ataque.cpp referee/administrador_camaras.cpp road/group_manager.cpp
    spine/inicializar_carrera.cpp"
   "decisions/accion_sprint.cpp formations/gcomp.cpp formations/icomp_escapado.cpp referee/fichero_grupos.cpp
-   referee/guion_sucesos.cpp riders/navegador.cpp road/estiramiento.cpp teams/equipo.cpp"
-  "decisions/reacciones.cpp formations/icomp_peloton.cpp referee/sucesos.cpp riders/agenda.cpp riders/cerebro.cpp
-   spine/instantanea_ciclista.cpp spine/resultado_etapa_ia.cpp teams/roles.cpp"
-  "decisions/accion.cpp decisions/accion_seguir.cpp decisions/corden.cpp formations/comp_manager.cpp
-   formations/fabrica_comportamientos.cpp formations/gcomp_ataque.cpp formations/gcomp_retrasarse.cpp
+   referee/guion_sucesos.cpp referee/sucesos.cpp riders/navegador.cpp teams/equipo.cpp"
+  "decisions/accion.cpp decisions/accion_seguir.cpp decisions/reacciones.cpp formations/icomp_peloton.cpp
+   riders/agenda.cpp riders/cerebro.cpp spine/resultado_etapa_ia.cpp teams/roles.cpp"
+  "decisions/corden.cpp formations/comp_manager.cpp formations/fabrica_comportamientos.cpp
+   formations/gcomp_ataque.cpp formations/gcomp_retrasarse.cpp formations/tacticas.cpp referee/gestor_sucesos.cpp
    road/navegacion_grupo.cpp"
-  "decisions/accion_atacar.cpp formations/gcomp_escapados.cpp formations/gcomp_sprint.cpp formations/tacticas.cpp
-   referee/gestor_sucesos.cpp riders/ciclista.cpp riders/ejecutor_fisico.cpp riders/estado_fisico.cpp"
-  "decisions/accion_retrasarse.cpp formations/gcomp_contrarreloj.cpp formations/gcomp_peloton.cpp
-   road/busqueda_ruta.cpp road/grupo.cpp road/rejilla.cpp road/tabla_velocidades.cpp spine/aleatorio_ia.cpp"
-  "formations/gcomp_corte.cpp referee/marco_sprint.cpp referee/vigilante_etapa.cpp spine/buffer_ia.cpp
-   spine/bus_eventos_ia.cpp spine/claves_ia.cpp spine/estado_carrera.cpp spine/evento_ia.cpp"
-  "formations/gcomp_seguir.cpp spine/init_file.cpp spine/memoria_ia.cpp spine/motor_ia.cpp spine/ruta_datos.cpp
-   spine/tabla_recorrido.cpp spine/tipos_carrera.cpp spine/trayectorias.cpp"
+  "decisions/accion_atacar.cpp formations/gcomp_escapados.cpp formations/gcomp_sprint.cpp riders/ciclista.cpp
+   riders/ejecutor_fisico.cpp riders/estado_fisico.cpp road/busqueda_ruta.cpp road/estiramiento.cpp"
+  "decisions/accion_retrasarse.cpp formations/gcomp_contrarreloj.cpp formations/gcomp_peloton.cpp road/grupo.cpp
+   road/rejilla.cpp road/tabla_velocidades.cpp spine/aleatorio_ia.cpp spine/buffer_ia.cpp"
+  "formations/gcomp_corte.cpp referee/marco_sprint.cpp referee/vigilante_etapa.cpp spine/bus_eventos_ia.cpp
+   spine/claves_ia.cpp spine/estado_carrera.cpp spine/evento_ia.cpp spine/init_file.cpp"
+  "formations/gcomp_seguir.cpp spine/instantanea_ciclista.cpp spine/memoria_ia.cpp spine/motor_ia.cpp
+   spine/ruta_datos.cpp spine/tabla_recorrido.cpp spine/tipos_carrera.cpp spine/trayectorias.cpp"
   "formations/gcomp_retirarse.cpp teams/reglas_rol.cpp teams/rol.cpp"
 )
 set(rodalia_lotes_race_scene

@@ -8,6 +8,7 @@
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/tabla_recorrido.h"
 #include "race_ai/referee/vigilante_etapa.h"
+#include "race_ai/road/tabla_velocidades.h"
 
 namespace {
 constexpr const char* ERROR_EVENTO = "ADMINISTRADOR DE CAMARAS HA RECIBIDO UN EVENTO NO REGISTRADO";
@@ -94,8 +95,6 @@ CCamaraGrupo::CCamaraGrupo(CGrupo* g, bool c, int desp)
 }
 
 namespace {
-constexpr float KMH_POR_RITMO = 18.0f; // km/h of one road point per tick
-
 // Over a summit a group's first riders are seen ahead of its grid's head: how far the foremost is (road points, never
 // behind the head) and how much faster than the grid he is seen riding (points a tick).
 float adelantoCabeza(const CGrupo& g, float& exceso)
@@ -128,7 +127,7 @@ float CCamaraGrupo::velocidadDeseada() const
     float exceso = 0.0f;
     if (cabeza)
         adelantoCabeza(*grupo, exceso);
-    return grupo->velocidad() + exceso * KMH_POR_RITMO;
+    return grupo->velocidad() + exceso * KMH_POR_PUNTO_TICK;
 }
 
 namespace {
@@ -157,7 +156,9 @@ int CCamaraCiclista::distancia() const
 float CCamaraCiclista::velocidadDeseada() const
 {
     // As he is seen: drawing ahead of his group over a summit he rides faster than it.
-    return ciclista && ciclista->grupo ? ciclista->grupo->velocidad() + ciclista->excesoVisto * KMH_POR_RITMO : 0.0f;
+    if (!ciclista || !ciclista->grupo)
+        return 0.0f;
+    return ciclista->grupo->velocidad() + ciclista->excesoVisto * KMH_POR_PUNTO_TICK;
 }
 
 int CCamaraCiclista::carril() const

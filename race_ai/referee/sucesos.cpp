@@ -208,9 +208,7 @@ public:
             return ERROR_VELOCIDAD;
         // The fixed pace is a factor of the terrain's speed: the one that gives the asked km/h where the group
         // rides now (40 km/h on a 36 km/h road: 1.11).
-        const float dificultad = g->nav.dificultad; // the question must not change the navigation's state
-        const float terreno = g->nav.velocidadTerreno(g->POS.segmento);
-        g->nav.dificultad = dificultad;
+        const float terreno = g->nav.consultarTerreno(g->POS.segmento);
         if (!(terreno > 0.0f))
             return ERROR_VELOCIDAD;
         g->nav.setModo(RITMO_FIJADO);

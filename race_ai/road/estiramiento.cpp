@@ -8,9 +8,9 @@
 #include "race_ai/road/group_manager.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/tabla_recorrido.h"
+#include "race_ai/road/tabla_velocidades.h"
 
 namespace {
-constexpr float KMH_POR_RITMO = 18.0f; // km/h of one road point per tick
 constexpr float TICKS_SEGUNDO = 10.0f;
 constexpr float CAIDA_MAXIMA = 0.5f; // of a step's grid ride: the most a rider's lead shrinks to keep the order
 } // namespace
@@ -73,26 +73,24 @@ bool CEstiramiento::sePuedeEstirar(const CGrupo& g)
     return g.numMiembros() > 1 && g.nav.modo != INHIBIRSE && g.getTabla().valido(g.POS.segmento);
 }
 
-int CEstiramiento::tramoLimite(CGrupo& g, bool activo, float& lenta)
+int CEstiramiento::tramoLimite(const CGrupo& g, bool activo, float& lenta)
 {
     // The road under the group, from its tail: what each segment gives, and the slowest one, which holds the whole
     // grid to its speed. Only riders past it ride faster; on one segment there are none.
     const int primero = std::max(0, g.cola.segmento);
     if (!activo || primero >= g.POS.segmento)
         return g.POS.segmento;
-    const float dificultad = g.nav.dificultad; // the navigation's own, read elsewhere
     int limite = g.POS.segmento;
     lenta = std::numeric_limits<float>::max();
     terreno_.clear();
     for (int s = primero; s <= g.POS.segmento; ++s) {
-        const float v = g.nav.velocidadTerreno(s);
+        const float v = g.nav.consultarTerreno(s);
         terreno_.push_back(v);
         if (v <= lenta) {
             lenta = v;
             limite = s;
         }
     }
-    g.nav.dificultad = dificultad;
     return limite;
 }
 
@@ -122,9 +120,9 @@ float CEstiramiento::estirar(CGrupo& g, bool activo, int limite, float lenta, fl
     // The effort the group rides the road that holds it at (its share of that road's own speed): a rider past it
     // keeps it on his own road, no faster than that road's own speed. E.g. a bunch held to 30 km/h by a climb whose
     // road gives 29: over the top, on a descent giving 78, he rides 78.
-    const float ritmoEfectivo = lenta > 0.0f ? std::min(1.0f, ritmoGrupo * KMH_POR_RITMO / lenta) : 0.0f;
-    const float aceleracion = a.aceleracionCima / KMH_POR_RITMO / TICKS_SEGUNDO;
-    const float cierre = a.cierreCima / KMH_POR_RITMO;
+    const float ritmoEfectivo = lenta > 0.0f ? std::min(1.0f, ritmoGrupo * KMH_POR_PUNTO_TICK / lenta) : 0.0f;
+    const float aceleracion = a.aceleracionCima / KMH_POR_PUNTO_TICK / TICKS_SEGUNDO;
+    const float cierre = a.cierreCima / KMH_POR_PUNTO_TICK;
     orden_.assign(g.miembros.begin(), g.miembros.end());
     std::sort(orden_.begin(), orden_.end(), [](const CCiclista* x, const CCiclista* y) {
         return x->fila != y->fila ? x->fila < y->fila : x->numero < y->numero;
@@ -139,7 +137,7 @@ float CEstiramiento::estirar(CGrupo& g, bool activo, int limite, float lenta, fl
         float objetivo = c->adelanto > 0.0f ? -cierre : 0.0f;
         if (activo && s > limite && s <= g.POS.segmento) {
             const float propio =
-                terreno_[static_cast<size_t>(s - primero)] * ritmoEfectivo / KMH_POR_RITMO - ritmoGrupo;
+                terreno_[static_cast<size_t>(s - primero)] * ritmoEfectivo / KMH_POR_PUNTO_TICK - ritmoGrupo;
             if (propio > 0.0f)
                 objetivo = propio;
         }

@@ -32,7 +32,7 @@ private:
     static bool sePuedeEstirar(const CGrupo& g);
     // The segment whose road holds the group to its speed (its head's when none behind is slower); `lenta` its
     // road's speed. Fills terreno_.
-    int tramoLimite(CGrupo& g, bool activo, float& lenta);
+    int tramoLimite(const CGrupo& g, bool activo, float& lenta);
     float estirar(CGrupo& g, bool activo, int limite, float lenta, float delante);
     static float ultimoVisto(const CGrupo& g);
     float topeLinea(float punto) const;

@@ -130,6 +130,17 @@ void GRP_NAV::setModo(ModoNavegacion m)
 
 float GRP_NAV::velocidadTerreno(int s)
 {
+    return terreno(s, dificultad);
+}
+
+float GRP_NAV::consultarTerreno(int s) const
+{
+    float d = 0.0f;
+    return terreno(s, d);
+}
+
+float GRP_NAV::terreno(int s, float& dificultad) const
+{
     const TAjustesNavegacion& a = ajustes();
     if (!tabla || !tabla->valido(s))
         return a.velMinima;

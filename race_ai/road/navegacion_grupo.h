@@ -27,9 +27,9 @@ struct TAjustesNavegacion {
     int calmaFrenar = 8;
     int calmaAcelerar = 4;
     int frecuenciaArbitrio = 10;
-    // On a flat stage with no categorised climb a group of `ciclistasLlano` riders or more (a bunch that controls the race) rides the road's
-    // speed on the flat times this, tapering to none at gradients of PENDIENTE_LLANO either way (1: as the gradient
-    // formula gives it).
+    // On a flat stage with no categorised climb a group of `ciclistasLlano` riders or more (a bunch that controls
+    // the race) rides the road's speed on the flat times this, tapering to none at gradients of PENDIENTE_LLANO
+    // either way (1: as the gradient formula gives it).
     float factorLlano = 1.0f;
     int ciclistasLlano = 40;
     // Set by the race from its stage's kind and climbs; only such a stage's road takes factorLlano (none without a
@@ -70,6 +70,8 @@ public:
 
     // Terrain speed (km/h) of segment s; sets `dificultad`.
     float velocidadTerreno(int s);
+    // The same, leaving the navigation's state as it is (a question from outside the navigation).
+    float consultarTerreno(int s) const;
     float velocidadMaxima(int s);
 
     // "GRP_NAV: SPD %d TGT %d MAX %d RTM %02.02f ACC(%d) BRK(%d)\nMODO %s RITMO_F %02.02f\n"
@@ -94,6 +96,9 @@ public:
     // of the ladder as the share of time he spends on each.
     bool continuo = false;
     float saldo = 0.0f; // km/h x ticks ridden above (positive: below) the wanted speed, between those two rows
+
+private:
+    float terreno(int s, float& dificultad) const;
 };
 
 class CInterfazComportamientosGrupo;

@@ -15,6 +15,8 @@ struct TFilaVelocidad {
 };
 
 constexpr int NUM_FILAS_VELOCIDAD = 54;
+// km/h of one road point (0.5 m) a tick (0.1 s).
+constexpr float KMH_POR_PUNTO_TICK = 18.0f;
 
 // A row of the ladder; a fresh reference is row 0.
 struct TRefFila {

@@ -73,7 +73,7 @@ void CEstadoCarrera::update()
     groupManager_.update(tick_);
     if (vigilante_)
         vigilante_->update();
-    estiramiento_.actualizar(groupManager_, vigilante_ && vigilante_->getTipo() == SALIDA_CONTRARRELOJ);
+    estiramiento_.actualizar(groupManager_, vigilante_ && vigilante_->esContrarreloj());
     camaras_.update();
     ++tick_;
     for (auto& e : equipos_)

@@ -8,10 +8,9 @@
 #include "race_ai/spine/init_file.h"
 #include "race_ai/spine/motor_ia.h"
 #include "race_ai/spine/trayectorias.h"
+#include "race_ai/road/tabla_velocidades.h"
 
 namespace {
-constexpr float KMH_POR_RITMO = 18.0f; // km/h of one road point per tick
-
 TUmbralesEstado& umbrales()
 {
     static TUmbralesEstado u;
@@ -44,7 +43,7 @@ CInstantaneaCiclista::CInstantaneaCiclista(const CCiclista& c)
 {
     // As he is seen: a rider seen drawing ahead of his group over a summit rides faster, on the road further on.
     if (c.grupo)
-        velocidadGrupo = c.grupo->velocidad() + c.excesoVisto * KMH_POR_RITMO;
+        velocidadGrupo = c.grupo->velocidad() + c.excesoVisto * KMH_POR_PUNTO_TICK;
     const CEstadoCarrera* estado = CEstadoCarrera::getInstanciaActual();
     const int segmento = c.gposVista().segmento;
     if (!estado || !estado->getTabla().valido(segmento))

@@ -17,6 +17,7 @@
 #include "race_ai/spine/interfaz_contexto_carrera.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "race_ai/referee/vigilante_etapa.h"
+#include "race_ai/road/tabla_velocidades.h"
 
 namespace reglas_rol {
 
@@ -162,12 +163,7 @@ bool puertoEnElFinal(CEstadoCarrera* e, float km)
 bool carreteraLlana(CEstadoCarrera* e)
 {
     const CVigilanteEtapa* v = e ? e->getVigilante() : nullptr;
-    if (!v || !etapaLlana(e))
-        return false;
-    for (int i = 0; i < v->numMetas(); ++i)
-        if (esPuerto(v->getMeta(i).tipo))
-            return false;
-    return true;
+    return v && etapaLlana(e) && !v->tienePuertos();
 }
 
 bool rampaEnElFinal(CEstadoCarrera* e, float km, float pendiente)
@@ -331,12 +327,12 @@ bool rivalPeligrosoEnGrupo(CEstadoCarrera* e, const CCiclista& c, const CGrupo& 
 
 int huecoPorCarretera(const CGroupManager& gm, const CGrupo& detras, const CGrupo& delante)
 {
-    // Points of 0.5 m ridden at km/h, in ticks of 0.1 s: 0.5 m x 3.6 x 10 = 18 per point and km/h.
+    // Points ridden at km/h, in ticks.
     const float kmh = detras.velocidad();
     const int puntos = gm.distancia(detras.POS, delante.cola);
     if (kmh <= 0.0f || puntos <= 0)
         return 0;
-    return static_cast<int>(static_cast<float>(puntos) * 18.0f / kmh);
+    return static_cast<int>(static_cast<float>(puntos) * KMH_POR_PUNTO_TICK / kmh);
 }
 
 int huecoConCabeza(CEstadoCarrera* e, const CGrupo& g)

@@ -149,8 +149,9 @@ TEST_F(EstiramientoTest, NadieSeAdelantaAnteUnaLineaCronometrada)
         for (int i = 0; i < 100; ++i)
             e.actualizar(*g, true, NADIE_DELANTE);
         EXPECT_LE(ciclistas[0]->adelanto, k.tope + 1e-4) << k.linea;
-        if (k.tope > 0.0f)
+        if (k.tope > 0.0f) {
             EXPECT_GT(ciclistas[0]->adelanto, std::min(k.tope, 60.0f) - 1e-3) << k.linea;
+        }
     }
 }
 
