@@ -203,17 +203,25 @@ float GCompPeloton::ritmoCazaMovimiento() const
     return movimiento->nav.RTM * a.cazaMovimiento;
 }
 
+float kmFinalLlanoRapido(CEstadoCarrera* e, const CGrupo& g)
+{
+    // A finale over a climb is raced as the road reads, and a small bunch has not the riders to keep such a pace.
+    const TAjustesPeloton& a = ajustesPeloton();
+    if (a.kmFinalRapido <= 0.0f || !e || g.miembros.empty() || !reglas_rol::etapaLlana(e) ||
+        g.numMiembros() < g.miembros.front()->getEstadoFisico().ajustes().ciclistasControl)
+        return -1.0f;
+    const float km = reglas_rol::kmAMeta(e, g);
+    if (km < 0.0f || km >= a.kmFinalRapido || reglas_rol::puertoEnElFinal(e, a.kmFinalRapido))
+        return -1.0f;
+    return km;
+}
+
 float GCompPeloton::ritmoFinalLlano() const
 {
-    // The sprinters' teams line the finish up at the bunch's head, faster the nearer the line; a finale over a
-    // climb is raced as the road reads, and a small bunch has not the riders to keep such a pace.
+    // The sprinters' teams line the finish up at the bunch's head, faster the nearer the line.
     const TAjustesPeloton& a = ajustes();
-    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    if (a.kmFinalRapido <= 0.0f || !e || !grupo || grupo->miembros.empty() || !reglas_rol::etapaLlana(e) ||
-        grupo->numMiembros() < grupo->miembros.front()->getEstadoFisico().ajustes().ciclistasControl)
-        return -1.0f;
-    const float km = reglas_rol::kmAMeta(e, *grupo);
-    if (km < 0.0f || km >= a.kmFinalRapido || reglas_rol::puertoEnElFinal(e, a.kmFinalRapido))
+    const float km = grupo ? kmFinalLlanoRapido(CEstadoCarrera::getInstanciaActual(), *grupo) : -1.0f;
+    if (km < 0.0f)
         return -1.0f;
     return 1.0f + a.ritmoFinalInicio + (a.ritmoFinalMeta - a.ritmoFinalInicio) * (1.0f - km / a.kmFinalRapido);
 }

@@ -46,6 +46,9 @@ struct TAjustesPeloton {
     float cazaMovimiento = 0.0f;
 };
 const TAjustesPeloton& ajustesPeloton();
+// The km to the line of a bunch in a flat stage's finale, where the sprinters' teams line the finish up
+// (pl_km_final_rapido); -1.0 elsewhere, over a finale with a climb and for a bunch too small to control the race.
+float kmFinalLlanoRapido(CEstadoCarrera* e, const CGrupo& g);
 
 class GCompPeloton : public GComp {
 public:

@@ -13,6 +13,7 @@
 #include "race_ai/formations/gcomp_peloton.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/tabla_recorrido.h"
+#include "race_ai/teams/reglas_rol.h"
 
 namespace {
 constexpr float PENDIENTE_TURNO_MIN = -8.0f; // sections from -8 to 0 give the normal leader turn
@@ -82,6 +83,7 @@ ICompPeloton::ICompPeloton(CCiclista* c, GCompPeloton* g) : IComp(c, g)
         leerAjuste(f, "pl_esfuerzo_lider", a.esfuerzoLider);
         leerAjuste(f, "pl_esfuerzo_x_altura", a.esfuerzoXAltura);
         leerAjuste(f, "pl_abrigo_rapido", a.abrigoRapido);
+        leerAjuste(f, "pl_abrigo_llano", a.abrigoLlano);
     }
 }
 
@@ -309,24 +311,27 @@ float ICompPeloton::getEsfuerzo(bool empinado) const
     case CABEZA:
         return a.esfuerzoCabeza;
     case CUERPO:
-        return empinado ? a.esfuerzoCabeza : (a.esfuerzoNormal - reduccion) * abrigoVelocidad();
+        return empinado ? a.esfuerzoCabeza : (a.esfuerzoNormal - reduccion) * abrigoRuedas();
     case COLA:
-        return empinado ? a.esfuerzoCabeza : a.esfuerzoCola * abrigoVelocidad();
+        return empinado ? a.esfuerzoCabeza : a.esfuerzoCola * abrigoRuedas();
     default:
         reportarError(ERROR_ESTADO);
         return 1.0f;
     }
 }
 
-float ICompPeloton::abrigoVelocidad() const
+float ICompPeloton::abrigoRuedas() const
 {
-    const float extra = ajustes().abrigoRapido;
+    const TAjustesICompPeloton& a = ajustes();
+    const float llano =
+        a.abrigoLlano != 1.0f && reglas_rol::carreteraLlana(CEstadoCarrera::getInstanciaActual()) ? a.abrigoLlano : 1.0f;
+    const float extra = a.abrigoRapido;
     if (extra == 0.0f || !ciclista || !ciclista->grupo)
-        return 1.0f;
+        return llano;
     if (std::fabs(pendienteGrupo(ciclista)) >= PENDIENTE_ABRIGO_RAPIDO)
-        return 1.0f;
+        return llano;
     const float v = ciclista->grupo->velocidad();
-    return 1.0f - extra * std::clamp((v - KMH_ABRIGO_BASE) / KMH_ABRIGO_TRAMO, 0.0f, 1.0f);
+    return llano * (1.0f - extra * std::clamp((v - KMH_ABRIGO_BASE) / KMH_ABRIGO_TRAMO, 0.0f, 1.0f));
 }
 
 void ICompPeloton::volcar(std::string& texto) const

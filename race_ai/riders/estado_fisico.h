@@ -50,7 +50,7 @@ struct TAjustesFisicos {
     float kmCaza = 22.0f;
     // A gap between two groups not yet measured (a group formed or passed in between): 0 counts it as nothing,
     // 1 reckons it from the road between them at the rear group's speed.
-    int huecoSinMedir = 0;
+    int huecoSinMedir = 1;
     // A road stage whose steep ramp (gm_corte_empinado % or more) tops this close to the finish (km) is raced as a
     // mountain finale past its top too, whatever its label (rr_km_final_rampa; 0: never).
     float kmFinalRampa = 10.0f;

@@ -9,9 +9,11 @@
 #include "race_ai/formations/comportamiento.h"
 #include "race_ai/formations/comportamientos_grupo.h"
 #include "race_ai/formations/gcomp.h"
+#include "race_ai/formations/gcomp_peloton.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/init_file.h"
 #include "race_ai/spine/tabla_recorrido.h"
+#include "race_ai/spine/estado_carrera.h"
 
 namespace {
 constexpr const char* CLAVE_ALARMA_FUSION = "gm_alarma_fusion";
@@ -391,8 +393,11 @@ void CGroupManager::revisarParejas(int i)
                 return;
             }
             const int dist = distancia(d.grupo->POS, descriptores_[static_cast<size_t>(i + 1)].grupo->cola);
-            const bool sigue =
-                (d.hueco == -1 && dist <= 4 * alarmaFusion_) || (d.hueco != -1 && d.hueco <= referenciaSeparacion_);
+            // A bunch lining up a flat stage's finish is held to no split's pace: held, it would ride on at a late
+            // attacker's heels at his speed to the line, chasing nobody and racing no finale.
+            const bool enFinal = kmFinalLlanoRapido(CEstadoCarrera::getInstanciaActual(), *d.grupo) >= 0.0f;
+            const bool sigue = !enFinal && ((d.hueco == -1 && dist <= 4 * alarmaFusion_) ||
+                                               (d.hueco != -1 && d.hueco <= referenciaSeparacion_));
             if (!sigue)
                 terminarSeparacion(i, i + 1, d.tipoSeparacion);
         } else if (!contrarreloj_ && !ultimo && cerca(i) == 1) {

@@ -176,6 +176,7 @@ constexpr TClaveIA kClaves[] = {
     {"p_esfuerzo_2", TipoClaveIA::REAL, 0, 750},
     {"p_esfuerzo_3", TipoClaveIA::REAL, 0, 900},
     {"pl_abrigo_rapido", TipoClaveIA::REAL, 0, 0.5},
+    {"pl_abrigo_llano", TipoClaveIA::REAL, 0.5, 1},
     {"pl_altura_base", TipoClaveIA::ENTERA, 0, 100},
     {"pl_caza_movimiento", TipoClaveIA::REAL, 0, 2},
     {"pl_ciclistas_cabeza", TipoClaveIA::ENTERA, 0, 100},

@@ -508,8 +508,10 @@ TEST_F(FormacionesTest, EscapadaPierdeAlQueTira) {
 
 TEST_F(FormacionesTest, EtapaLlanaCompleta) {
     recorrido = recorridoLlano(12, 11000);
+    // The bunch at the road's own speed: no flat road's factor, no finale's pace.
     arrancar(20, {{"pl_tiempo_corte", "100"}, {"pl_distancia_corte", "500"}, {"pl_p_base_corte", "0"},
-                  {"pl_t_lider_normal", "100"}, {"pl_t_lider_subida", "50"}});
+                  {"pl_t_lider_normal", "100"}, {"pl_t_lider_subida", "50"}, {"ng_factor_llano", "1"},
+                  {"pl_km_final_rapido", "0"}});
     int rotaciones = 0, intentos = 0;
     std::vector<int> lideres;
     for (int i = 0; i < 20000 && !estado().haTerminado(); ++i) {
@@ -533,7 +535,7 @@ TEST_F(FormacionesTest, EtapaLlanaCompleta) {
 }
 
 TEST_F(FormacionesTest, JinetesDelPelotonProponen) {
-    arrancar(20, {{"pl_variacion", "0"}, {"pl_espaciamiento", "4"}, {"pl_altura_base", "10"},
+    arrancar(20, {{"pl_variacion", "0"}, {"pl_espaciamiento", "4"}, {"pl_altura_base", "10"}, {"pl_abrigo_llano", "1"},
                   {"pl_prioridad_base", "3"}, {"pl_prioridad_maxima", "8"}, {"pl_impo_lon", "0.5"},
                   {"pl_probabilidad_meneo_lider", "0"}, {"pl_tendencia_derecha", "1000000000"},
                   {"pl_esfuerzo_normal", "1.0"}, {"pl_esfuerzo_cola", "0.9"}, {"pl_esfuerzo_x_altura", "0.05"}});
@@ -618,7 +620,7 @@ TEST_F(FormacionesTest, ElAbrigoDeLasRuedasCreceConLaVelocidadEnElLlano) {
         recorrido.segmentos[0].pendiente = c.pendiente;
         motor.liberar();
         arrancar(20, {{"pl_esfuerzo_normal", "1.0"}, {"pl_esfuerzo_cola", "0.9"}, {"pl_esfuerzo_x_altura", "0"},
-                         {"pl_abrigo_rapido", c.abrigo}});
+                         {"pl_abrigo_rapido", c.abrigo}, {"pl_abrigo_llano", "1"}});
         CGrupo* g = gm().getGrupo(0);
         ASSERT_NE(g, nullptr);
         g->nav.actual = buscarFila(c.kmh);
@@ -638,7 +640,7 @@ TEST_F(FormacionesTest, ElAbrigoDeLasRuedasCreceConLaVelocidadEnElLlano) {
 
 TEST_F(FormacionesTest, JinetesDeLaEscapadaRelevanYCaen) {
     arrancar(3, {{"es_proporcion_cabeza", "0.6"}, {"es_altura_base", "10"}, {"es_probabilidad_meneo", "1.1"},
-                 {"es_prioridad_base", "3"}, {"es_prioridad_alta", "6"}});
+                 {"es_prioridad_base", "3"}, {"es_prioridad_alta", "6"}, {"es_relevo_llano", "1"}});
     auto cs = ciclistas();
     GComp* comp = nullptr;
     for (int i = 0; i < 5; ++i) comp = cm().asignar(cs[static_cast<size_t>(i)], CP_ESCAPADOS);

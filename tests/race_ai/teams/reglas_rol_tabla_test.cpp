@@ -16,6 +16,7 @@
 #include "race_ai/formations/gcomp_escapados.h"
 #include "race_ai/formations/icomp_escapado.h"
 #include "race_ai/formations/gcomp_peloton.h"
+#include "race_ai/formations/icomp_peloton.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/road/group_manager.h"
 #include "race_ai/road/grupo.h"
@@ -44,6 +45,13 @@ CRecorridoPrueba recorridoSinPuerto()
 {
     return CRecorridoPrueba(std::vector<int>(25, PUNTOS_TRAMO),
         {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {LLEGADA, PUNTO_LLEGADA}});
+}
+
+// The course with a third-category climb topping 5 km from the finish in place of its first-category one.
+CRecorridoPrueba recorridoSubidaFinal()
+{
+    return CRecorridoPrueba(std::vector<int>(25, PUNTOS_TRAMO),
+        {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {PUERTO_DE_TERCERA, 230000}, {LLEGADA, PUNTO_LLEGADA}});
 }
 
 // The next draw of the race's random numbers: the largest (no attack is drawn) or the smallest (every one is).
@@ -404,8 +412,7 @@ TEST_F(ReglasPorSituacionTest, UnaRampaCercaDeLaMetaSeCorreComoEnMontaniaTrasSuC
 // that controls a race (12 riders here, asked 10 or 13), and not with the rule off.
 TEST_F(ReglasPorSituacionTest, ElFinalLlanoSeCorreMasRapidoCercaDeLaMeta)
 {
-    const CRecorridoPrueba subidaFinal(std::vector<int>(25, PUNTOS_TRAMO),
-        {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {PUERTO_DE_TERCERA, 230000}, {LLEGADA, PUNTO_LLEGADA}});
+    const CRecorridoPrueba subidaFinal = recorridoSubidaFinal();
     struct TCaso {
         const char* nombre;
         int etapa;
@@ -445,6 +452,48 @@ TEST_F(ReglasPorSituacionTest, ElFinalLlanoSeCorreMasRapidoCercaDeLaMeta)
         if (c.ritmo > 0.0f) {
             EXPECT_GE(pedido, c.ritmo - 1e-4f);
         }
+    }
+}
+
+// A bunch lining up a flat stage's finish is held to no split's pace: Azul's six attack from the front rows of a
+// bunch of twelve, Rojo's six behind them. Within the finale's 20 km (a bunch of 6 controls here) the split ends at
+// the next pair check and both parts ride their own race; 25 km out, on a mountain stage, with a climb topping in the
+// finale and with the finale off, the rear part is held to the split's pace as ever.
+TEST_F(ReglasPorSituacionTest, EnElFinalLlanoUnCorteNoRetieneAlPeloton)
+{
+    const CRecorridoPrueba subidaFinal = recorridoSubidaFinal();
+    struct TCaso {
+        const char* nombre;
+        int etapa;
+        int punto;
+        bool subida;
+        const char* km; // pl_km_final_rapido
+        bool retenido;
+    };
+    const TCaso casos[] = {
+        {"flat, 10 km to go", 0, 220000, false, "20", false},
+        {"flat, 25 km to go", 0, 190000, false, "20", true},
+        {"mountain, 10 km to go", 1, 220000, false, "20", true},
+        {"flat, 10 km to go, a climb topping 5 km out", 0, 220000, true, "20", true},
+        {"flat, 10 km to go, the finale off", 0, 220000, false, "0", true},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cambios = {{"pl_km_final_rapido", c.km}, {"rr_ciclistas_control", "6"}};
+        recorrido_ = c.subida ? subidaFinal : recorrido();
+        preparar({c.nombre, c.etapa, c.punto, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, false, {}});
+        if (HasFatalFailure())
+            return;
+        CGroupManager& gm = estado().getGroupManager();
+        CGrupo* g = ciclista(0)->grupo;
+        ASSERT_NE(g, nullptr);
+        ASSERT_TRUE(gm.separarGrupo(g, 6, SEP_ATAQUE));
+        ASSERT_EQ(gm.numGrupos(), 2);
+        ASSERT_EQ(ciclista(6)->grupo, g);
+        ASSERT_EQ(gm.getDescriptor(g)->estado, EstadoDescriptor::SEPA);
+        gm.update(estado().getTick() + 1);
+        EXPECT_EQ(gm.getDescriptor(g)->estado, c.retenido ? EstadoDescriptor::SEPA : EstadoDescriptor::NORM);
+        EXPECT_EQ(g->nav.modo, c.retenido ? RITMO_FIJADO : NORMAL);
     }
 }
 
@@ -554,6 +603,60 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
         if (c.ritmo > 0.0f) {
             EXPECT_GE(p->getFactorRitmo(), c.ritmo - 1e-4f);
         }
+    }
+}
+
+// A bunch of 9 rides the whole of a flat stage with no categorised climb in the wheels: with pl_abrigo_llano 0.9 its
+// body rider's factor of 1.0 is 0.9 and its tail's 0.9 is 0.81, whatever the rise under them; the leader's 1.2 and the
+// head's 1.1 are as ever, and so is everyone's on a climb (the head's). On a mountain stage, on a flat stage over a
+// categorised climb (of the fourth category or the first) and with the key at 1 the factors are as ever.
+TEST_F(ReglasPorSituacionTest, ElPelotonRuedaAbrigadoTodaUnaEtapaLlana)
+{
+    struct TCaso {
+        const char* nombre;
+        int etapa;
+        int puerto; // the category of the course's climb at km 70-75 (NULO: none)
+        const char* abrigo;
+        float cuerpo, cola;
+    };
+    const TCaso casos[] = {
+        {"flat stage", 0, NULO, "0.9", 0.9f, 0.81f},
+        {"mountain stage", 1, NULO, "0.9", 1.0f, 0.9f},
+        {"a flat stage over a fourth-category climb", 0, PUERTO_DE_CUARTA, "0.9", 1.0f, 0.9f},
+        {"a flat stage over a first-category climb", 0, PUERTO_DE_PRIMERA, "0.9", 1.0f, 0.9f},
+        {"the key at 1", 0, NULO, "1", 1.0f, 0.9f},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cambios = {{"pl_abrigo_llano", c.abrigo}, {"pl_abrigo_rapido", "0"}, {"pl_esfuerzo_normal", "1.0"},
+            {"pl_esfuerzo_cola", "0.9"}, {"pl_esfuerzo_cabeza", "1.1"}, {"pl_esfuerzo_lider", "1.2"},
+            {"pl_esfuerzo_x_altura", "0"}};
+        recorrido_ = recorrido();
+        if (c.puerto == NULO)
+            recorrido_ = recorridoSinPuerto();
+        else
+            recorrido_.metas[2].tipo = c.puerto;
+        preparar({c.nombre, c.etapa, 10000, CP_PELOTON, CON_EL_GRUPO, 10, -1, false, 0.0f, false, {}});
+        if (HasFatalFailure())
+            return;
+        CGrupo* g = ciclista(0)->grupo;
+        ASSERT_NE(g, nullptr);
+        GCompPeloton* p = comportamiento<GCompPeloton>(*g, CP_PELOTON);
+        ASSERT_NE(p, nullptr);
+        p->recalcularYa();
+        ICompPeloton* m = p->getOrden().back();
+        ASSERT_NE(m, nullptr);
+        const int estado = m->estado;
+        m->estado = ICompPeloton::CUERPO;
+        EXPECT_NEAR(m->getEsfuerzo(false), c.cuerpo, 1e-5f);
+        EXPECT_NEAR(m->getEsfuerzo(true), 1.1f, 1e-5f);
+        m->estado = ICompPeloton::COLA;
+        EXPECT_NEAR(m->getEsfuerzo(false), c.cola, 1e-5f);
+        m->estado = ICompPeloton::CABEZA;
+        EXPECT_NEAR(m->getEsfuerzo(false), 1.1f, 1e-5f);
+        m->estado = ICompPeloton::LIDER;
+        EXPECT_NEAR(m->getEsfuerzo(false), 1.2f, 1e-5f);
+        m->estado = estado;
     }
 }
 
