@@ -13,7 +13,7 @@ struct TAjustesEscapados {
     float proporcionCabeza = 0.6f;
     float estiramiento = 10.0f;
     int frecuenciaRecalculo = 50;
-    // The day's move on a flat stage with no categorised climb: the group at the head of the race, two riders or
+    // The day's move on a road stage with no categorised climb: the group at the head of the race, two riders or
     // more, ahead of a bunch that controls the race, asks its riders' pace times this on the flat (0: never).
     float ritmoLlano = 0.0f;
     // A break on such a stage shares its work evenly, as real breaks do: its riders' effort factors times this (1:

@@ -207,7 +207,7 @@ float kmFinalLlanoRapido(CEstadoCarrera* e, const CGrupo& g)
 {
     // A finale over a climb is raced as the road reads, and a small bunch has not the riders to keep such a pace.
     const TAjustesPeloton& a = ajustesPeloton();
-    if (a.kmFinalRapido <= 0.0f || !e || g.miembros.empty() || !reglas_rol::etapaLlana(e) ||
+    if (a.kmFinalRapido <= 0.0f || !e || g.miembros.empty() || !reglas_rol::etapaEnLinea(e) ||
         g.numMiembros() < g.miembros.front()->getEstadoFisico().ajustes().ciclistasControl)
         return -1.0f;
     const float km = reglas_rol::kmAMeta(e, g);

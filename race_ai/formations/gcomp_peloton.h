@@ -35,18 +35,18 @@ struct TAjustesPeloton {
     // Within the last `KM_FINAL_RAMPA` km, from `kmColocacionRampa` km before a climb of `corteEmpinado` % or more
     // (0: never) and up it, a big bunch's body is ordered by what each rider can climb on it, the strongest first.
     float kmColocacionRampa = 8.0f;
-    // A flat stage's finale: within `kmFinalRapido` km of the line (0: never) a bunch of `rr_ciclistas_control`
-    // riders or more rides at least the road's speed times 1 + a share that grows from `ritmoFinalInicio` there to
-    // `ritmoFinalMeta` at the line.
+    // A road stage's finale clear of climbs: within `kmFinalRapido` km of the line (0: never) a bunch of
+    // `rr_ciclistas_control` riders or more rides at least the road's speed times 1 + a share that grows from
+    // `ritmoFinalInicio` there to `ritmoFinalMeta` at the line.
     float kmFinalRapido = 0.0f;
     float ritmoFinalInicio = 0.0f;
     float ritmoFinalMeta = 0.0f;
-    // A flat stage's bunch whose day's move is further ahead than it allows rides at least the move's pace times
+    // A climb-free road's bunch whose day's move is further ahead than it allows rides at least the move's pace times
     // this (0: never).
     float cazaMovimiento = 0.0f;
 };
 const TAjustesPeloton& ajustesPeloton();
-// The km to the line of a bunch in a flat stage's finale, where the sprinters' teams line the finish up
+// The km to the line of a bunch in a road stage's finale clear of climbs, where the sprinters' teams line the finish up
 // (pl_km_final_rapido); -1.0 elsewhere, over a finale with a climb and for a bunch too small to control the race.
 float kmFinalLlanoRapido(CEstadoCarrera* e, const CGrupo& g);
 
@@ -66,7 +66,7 @@ public:
     void alQuitarMiembro(std::unique_ptr<IComp> m) override;
     void actualizar() override;
     float getFactorRitmo() const override;
-    // The least pace the finale of a flat stage asks of the bunch; -1.0 outside it.
+    // The least pace a road stage's finale clear of climbs asks of the bunch; -1.0 outside it.
     float ritmoFinalLlano() const;
     // The least pace a bunch asks while the day's move it controls is further ahead than it allows; -1.0 otherwise.
     float ritmoCazaMovimiento() const;

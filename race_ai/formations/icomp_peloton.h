@@ -29,7 +29,7 @@ struct TAjustesICompPeloton {
     // The air a wheel keeps off grows with speed: from 40 km/h a body or tail rider on a road under 2 % either way
     // saves this share more, all of it from 50 km/h (pl_abrigo_rapido; 0: none).
     float abrigoRapido = 0.0f;
-    // On a flat stage with no categorised climb a bunch's body and tail riders pay their factors times this: the
+    // On a road stage with no categorised climb a bunch's body and tail riders pay their factors times this: the
     // whole day is ridden in the wheels (pl_abrigo_llano; 1: as elsewhere).
     float abrigoLlano = 1.0f;
 };
@@ -46,7 +46,7 @@ public:
     const OrdenFisica* actualizar() override;
     void reiniciar() override { estado = NULO; }
     float getEsfuerzo(bool empinado) const override;
-    // 1, or less on the flat at speed (abrigoRapido) and on a flat stage (abrigoLlano).
+    // 1, or less on the flat at speed (abrigoRapido) and on a climb-free road (abrigoLlano).
     float abrigoRuedas() const;
     void volcar(std::string& texto) const override;
 

@@ -125,6 +125,15 @@ void CVigilanteEtapa::reservar()
     posicionInicio_.resize(n, 0.0);
 }
 
+TerrenoEtapa CVigilanteEtapa::getTerrenoCarretera() const
+{
+    if (terreno_ == TerrenoEtapa::LLANO && rampaFinal_)
+        return TerrenoEtapa::MONTANA;
+    if (terreno_ == TerrenoEtapa::MONTANA && !puertos_)
+        return TerrenoEtapa::LLANO;
+    return terreno_;
+}
+
 bool CVigilanteEtapa::comenzar()
 {
     reservar();

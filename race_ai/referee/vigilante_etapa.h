@@ -95,6 +95,10 @@ public:
     void setTipo(int tipo) { tipo_ = tipo; }
     TerrenoEtapa getTerreno() const { return terreno_; }
     bool esContrarreloj() const { return terreno_ == TerrenoEtapa::CONTRARRELOJ; }
+    // The stage's kind as its road reads, which the riders race by: a flat stage whose steep ramp tops near the finish
+    // is a mountain stage, a mountain stage without a categorised climb a flat one; otherwise its label.
+    TerrenoEtapa getTerrenoCarretera() const;
+    void setRampaFinal(bool rampa) { rampaFinal_ = rampa; }
 
     int numMetas() const { return static_cast<int>(metas_.size()); }
     // A categorised climb among the checkpoints: the road climbs, whatever kind of stage it is told to be.
@@ -177,6 +181,7 @@ private:
     int tipo_;
     bool terminado_ = false;
     TerrenoEtapa terreno_;
+    bool rampaFinal_ = false; // a steep ramp tops near the finish
     // Per rider number: whether he is still racing, and his road position at the start of the step.
     std::vector<EstadoCiclista> estadoCiclistas_;
     std::vector<double> posicionInicio_;

@@ -40,8 +40,9 @@ struct TAjustesFisicos {
     int tiempoRecuperacion = 300;
     float energiaRecuperada = 5000.0f; // already times 1000
     std::array<float, 3> pEsfuerzo{60.0f, 75.0f, 90.0f};
-    // A flat stage's bunch and a break up the road: the gap (ticks) it lets the break take, at most `huecoMaximo`,
-    // `huecoPorKm` for each km left beyond `kmCaza`, and the effort its riders ride at while the gap is smaller.
+    // A sprinters' stage's bunch and a break up the road: the gap (ticks) it lets the break take, at most
+    // `huecoMaximo`, `huecoPorKm` for each km left beyond `kmCaza`, and the effort its riders ride at while the gap
+    // is smaller.
     // A bunch of fewer riders than `ciclistasControl` has not the numbers to give a break room and bring it back.
     float esfuerzoControl = 60.0f;
     int ciclistasControl = 40;
@@ -52,8 +53,12 @@ struct TAjustesFisicos {
     // 1 reckons it from the road between them at the rear group's speed.
     int huecoSinMedir = 1;
     // A road stage whose steep ramp (gm_corte_empinado % or more) tops this close to the finish (km) is raced as a
-    // mountain finale past its top too, whatever its label (rr_km_final_rampa; 0: never).
+    // mountain stage whatever its label, and its finale past the top too (rr_km_final_rampa; 0: never). The stage's
+    // kind is read once, at the race's start, from the tuning file.
     float kmFinalRampa = 10.0f;
+    // A stage whose categorised climb tops this close to the finish (km) is no sprinters' stage: its bunch gives the
+    // day's move no room (rr_control_subida_final; 0: any massed-start stage is one).
+    float kmControlSubidaFinal = 25.0f;
     // A rider far back, with nothing to ride for, paces himself by the energy he has left (fc_dosificar_*).
     float dosificarSegundos = 180.0f;
     int dosificarDelante = 20;

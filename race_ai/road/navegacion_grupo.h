@@ -27,7 +27,7 @@ struct TAjustesNavegacion {
     int calmaFrenar = 8;
     int calmaAcelerar = 4;
     int frecuenciaArbitrio = 10;
-    // On a flat stage with no categorised climb a group of `ciclistasLlano` riders or more (a bunch that controls
+    // On a road stage with no categorised climb a group of `ciclistasLlano` riders or more (a bunch that controls
     // the race) rides the road's speed on the flat times this, tapering to none at gradients of PENDIENTE_LLANO
     // either way (1: as the gradient formula gives it).
     float factorLlano = 1.0f;

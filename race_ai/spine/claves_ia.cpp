@@ -220,6 +220,7 @@ constexpr TClaveIA kClaves[] = {
     {"rc_muy_cansado", TipoClaveIA::REAL, 0, 800},
     {"rc_pendiente_descolgarse", TipoClaveIA::REAL, 0, 1000},
     {"rr_ciclistas_control", TipoClaveIA::ENTERA, 0, 400},
+    {"rr_control_subida_final", TipoClaveIA::REAL, 0, 1000},
     {"rr_esfuerzo_control", TipoClaveIA::REAL, 0, 100},
     {"rr_hueco_maximo", TipoClaveIA::ENTERA, 0, 100000},
     {"rr_hueco_por_km", TipoClaveIA::ENTERA, 0, 6000},

@@ -18,6 +18,8 @@ namespace {
 constexpr const char* CLAVE_GRUPOS_FILE = "grupos_file";
 constexpr const char* CLAVE_USE_GRUPOS_FILE = "use_grupos_file";
 constexpr const char* CLAVE_RACIONES_INICIAL = "fc_n_raciones_inicial";
+constexpr const char* CLAVE_RAMPA_FINAL_KM = "rr_km_final_rampa";
+constexpr const char* CLAVE_RAMPA_FINAL_PENDIENTE = "gm_corte_empinado";
 constexpr const char* ERROR_TIPO_ETAPA = "TIPO ABSURDO DE ETAPA EN INICIALIZACION";
 constexpr const char* ERROR_ROL = "ROL ABSURDO EN INICIALIZACION CICLISTA %d";
 constexpr const char* ERROR_SIN_COLOCAR = "FICHERO DE GRUPOS: EL CICLISTA %d NO ESTA EN NINGUN GRUPO";
@@ -105,9 +107,12 @@ bool inicializarCarrera(const CInitFile* fichero, const std::string& directorio,
     auto vigilante = std::make_unique<CVigilanteEtapa>(estado, recorrido.getMetas(), salida, terreno);
     if (usarGrupos)
         vigilante->setTipo(SALIDA_NINGUNA);
+    CVigilanteEtapa* v = vigilante.get();
     estado.setVigilante(std::move(vigilante));
     fijarEtapaLlanaNavegacion(reglas_rol::carreteraLlana(&estado));
     estado.getTabla().rellenar(recorrido);
+    v->setRampaFinal(reglas_rol::rampaEnElFinal(
+        &estado, fichero->getFloat(CLAVE_RAMPA_FINAL_KM), fichero->getFloat(CLAVE_RAMPA_FINAL_PENDIENTE)));
 
     crearEquipos(*contexto, *fichero, contrarreloj, estado);
 

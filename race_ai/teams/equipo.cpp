@@ -302,10 +302,9 @@ void EQUIPO::procesarEvento(const PEventoIA& evento)
         return;
     const int tipo = v->getMeta(indice).tipo;
     const bool grande = g->numMiembros() >= GRUPO_GRANDE;
-    const CInterfazContextoCarrera* ctx = e->getContexto();
-    const int tipoEtapa = ctx ? ctx->getTipoEtapa() : -1;
-    const bool llana = tipoEtapa == static_cast<int>(TipoEtapa::LLANO);
-    const bool montania = tipoEtapa == static_cast<int>(TipoEtapa::MONTANA);
+    const TerrenoEtapa terreno = v->getTerrenoCarretera();
+    const bool llana = terreno == TerrenoEtapa::LLANO;
+    const bool montania = terreno == TerrenoEtapa::MONTANA;
     CCiclista* elegido = nullptr;
     if (tipo == LLEGADA)
         elegido = elegirLlegada(grande, llana);

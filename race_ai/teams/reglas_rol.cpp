@@ -24,7 +24,7 @@ namespace reglas_rol {
 int terreno(CEstadoCarrera* e)
 {
     const CVigilanteEtapa* v = e ? e->getVigilante() : nullptr;
-    return v ? static_cast<int>(v->getTerreno()) : 0;
+    return v ? static_cast<int>(v->getTerrenoCarretera()) : 0;
 }
 
 bool etapaMontania(CEstadoCarrera* e)
@@ -40,6 +40,11 @@ bool etapaLlana(CEstadoCarrera* e)
 bool etapaContrarreloj(CEstadoCarrera* e)
 {
     return terreno(e) == static_cast<int>(TerrenoEtapa::CONTRARRELOJ);
+}
+
+bool etapaEnLinea(CEstadoCarrera* e)
+{
+    return etapaLlana(e) || etapaMontania(e);
 }
 
 namespace {
@@ -163,7 +168,13 @@ bool puertoEnElFinal(CEstadoCarrera* e, float km)
 bool carreteraLlana(CEstadoCarrera* e)
 {
     const CVigilanteEtapa* v = e ? e->getVigilante() : nullptr;
-    return v && etapaLlana(e) && !v->tienePuertos();
+    return v && etapaEnLinea(e) && !v->tienePuertos();
+}
+
+bool finalParaSprinters(CEstadoCarrera* e, const CCiclista& c)
+{
+    const float km = c.getEstadoFisico().ajustes().kmControlSubidaFinal;
+    return etapaEnLinea(e) && !(km > 0.0f && puertoEnElFinal(e, km));
 }
 
 bool rampaEnElFinal(CEstadoCarrera* e, float km, float pendiente)
@@ -370,7 +381,7 @@ int huecoPermitido(const TAjustesFisicos& a, float km)
 
 const CGrupo* movimientoControlado(CEstadoCarrera* e, const CCiclista& c)
 {
-    if (!c.grupo || !etapaLlana(e) || grupoDeCabeza(e, *c.grupo) || !hayPeloton(*c.grupo) ||
+    if (!c.grupo || !finalParaSprinters(e, c) || grupoDeCabeza(e, *c.grupo) || !hayPeloton(*c.grupo) ||
         c.grupo->numMiembros() < c.getEstadoFisico().ajustes().ciclistasControl)
         return nullptr;
     // Only the first bunch behind the break: a bunch behind another one chases as ever.
@@ -391,7 +402,7 @@ bool escapadaConsentida(CEstadoCarrera* e, const CCiclista& c)
 
 bool esperaCompania(CEstadoCarrera* e, const CCiclista& c)
 {
-    if (!c.grupo || !etapaLlana(e) || c.grupo->numMiembros() != 1 || c.grupo->numero < 1 ||
+    if (!c.grupo || !finalParaSprinters(e, c) || c.grupo->numMiembros() != 1 || c.grupo->numero < 1 ||
         kmAMeta(e, *c.grupo) <= KM_SIN_ESPERA)
         return false;
     CGroupManager& gm = e->getGroupManager();

@@ -24,13 +24,18 @@ constexpr int DISTANCIA_20KM = 20000;
 constexpr int DISTANCIA_80KM = 80000;
 constexpr int DISTANCIA_CERCA = 40000; // a checkpoint counts as near
 
-// The stage watcher's terrain code (1 mountain, 2 flat, 3 time trial); 0 without a race.
+// The stage's terrain code as its road reads (1 mountain, 2 flat, 3 time trial); 0 without a race.
 int terreno(CEstadoCarrera* e);
 bool etapaMontania(CEstadoCarrera* e);
 bool etapaLlana(CEstadoCarrera* e);
-// A flat stage whose road has no categorised climb: the flat-road rules' stage.
-bool carreteraLlana(CEstadoCarrera* e);
 bool etapaContrarreloj(CEstadoCarrera* e);
+// A massed-start stage, flat or mountain: the rules of our own that read the road, not the stage's label, ask this.
+bool etapaEnLinea(CEstadoCarrera* e);
+// A massed-start stage whose road has no categorised climb: the flat-road rules' stage.
+bool carreteraLlana(CEstadoCarrera* e);
+// A massed-start stage the sprinters' teams race for: no categorised climb tops within the rider's
+// rr_control_subida_final km of the finish. Its bunch lets the day's move go and brings it back.
+bool finalParaSprinters(CEstadoCarrera* e, const CCiclista& c);
 
 // The team's first R_LIDER still in the race, else its first rider; null without a team.
 CCiclista* liderDelEquipo(const CCiclista& c);
@@ -81,15 +86,15 @@ bool rivalPeligrosoEnGrupo(CEstadoCarrera* e, const CCiclista& c, const CGrupo& 
 int huecoPorCarretera(const CGroupManager& gm, const CGrupo& detras, const CGrupo& delante);
 // Sum of the time gaps (ticks) from the group up to the leading group (rr_hueco_sin_medir: unmeasured ones too).
 int huecoConCabeza(CEstadoCarrera* e, const CGrupo& g);
-// The gap (ticks) a flat stage's bunch lets a break take with `km` left to the finish.
+// The gap (ticks) a sprinters' stage's bunch lets a break take with `km` left to the finish.
 int huecoPermitido(const TAjustesFisicos& a, float km);
-// On a flat stage the group is a bunch big enough to control a race, with a break of two or more at the head of the
-// race no further ahead than the bunch allows.
+// On a sprinters' stage the group is a bunch big enough to control a race, with a break of two or more at the head of
+// the race no further ahead than the bunch allows.
 bool escapadaConsentida(CEstadoCarrera* e, const CCiclista& c);
-// The break of two or more at the head of a flat stage's race that c's group, a bunch big enough to control a race
-// and the first bunch behind it, keeps on a gap schedule, however far ahead; null when there is none.
+// The break of two or more at the head of a sprinters' stage's race that c's group, a bunch big enough to control a
+// race and the first bunch behind it, keeps on a gap schedule, however far ahead; null when there is none.
 const CGrupo* movimientoControlado(CEstadoCarrera* e, const CCiclista& c);
-// On a flat stage, far from the finish, the rider rides alone with a small group (not a bunch) a minute or less
+// On a sprinters' stage, far from the finish, the rider rides alone with a small group (not a bunch) a minute or less
 // behind him.
 bool esperaCompania(CEstadoCarrera* e, const CCiclista& c);
 

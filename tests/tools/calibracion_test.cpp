@@ -43,8 +43,8 @@ TEST_P(CalibracionTest, CumpleSusMarcasEnPocasSemillas)
     EXPECT_TRUE(r.fallos.empty()) << tabla.str();
 }
 
-// The punchy cases hold only marks of every seed (speeds, no jumps back, one time only within a second, the
-// commentary and the invariants): four seeds each. The optimised pass runs this binary in three shards, which deal
+// The punchy cases race four seeds each: a selection won by a climber or a punchy rider in most, and the marks of
+// every seed. The optimised pass runs this binary in three shards, which deal
 // the tests out in turn: in this order the three longest cases (mountain, hilly, flat) fall in three shards.
 INSTANTIATE_TEST_SUITE_P(Casos, CalibracionTest,
     testing::Values(TCasoPrueba{"flat", SEMILLAS}, TCasoPrueba{"time-trial", SEMILLAS}, TCasoPrueba{"hilly", SEMILLAS},

@@ -452,13 +452,13 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .fraccionGanadorBueno = 0.6},
         // A flat stage but for a climb of 2 km at 9 % whose summit is 5 km from the finish, and the same road told
         // to the race as a mountain stage. Real racing: the climb splits the bunch and a climber or a punchy rider
-        // wins from a selection of at most a quarter of the field, whatever the label. Measured (the winner's rank
-        // among the climbers and punchy riders, the share of seeds won from such a selection), not held yet: see
-        // docs/calibration.md.
+        // wins from a selection of at most a quarter of the field, whatever the label: in most seeds, both.
         {.nombre = "punchy",
             .perfil = PerfilEtapa::EXPLOSIVO,
             .km = 120,
             .rangoGanador = 20,
+            .fraccionGanadorBueno = 0.55,
+            .fraccionSeleccion = 0.55,
             .grupoGanadorMax = 0.25},
     };
     TCasoCalibracion montana = casos.back();

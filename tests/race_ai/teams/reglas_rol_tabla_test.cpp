@@ -263,26 +263,38 @@ TEST_F(ReglasPorSituacionTest, DondeVaElCorredorSeLeeEnLaCarreteraNoEnElTipoDeEt
     }
 }
 
-// A flat stage's bunch rides easy while the break ahead of it keeps within the gap it allows, at 115 km to go the
-// most (3600 ticks), and a lone rider up the road waits for a small group a minute or less behind him. The
-// situations' bunch of nine counts as big enough here.
+// A sprinters' stage's bunch rides easy while the break ahead of it keeps within the gap it allows, at 115 km to go
+// the most (3600 ticks), and a lone rider up the road waits for a small group a minute or less behind him. The
+// situations' bunch of nine counts as big enough here. The road decides, not the label: the course told mountain
+// (its climb tops 45 km out) is one too; with a climb topping 5 km out it is none, told flat (rr_control_subida_final
+// 25), unless the key is off.
 TEST_F(ReglasPorSituacionTest, ElPelotonDejaIrLaEscapadaYElSolitarioEspera)
 {
     const TAjustesFisicos a;
-    cambios["rr_ciclistas_control"] = "9";
+    const CRecorridoPrueba subidaFinal = recorridoSubidaFinal();
     struct TCaso {
         TSituacion s;
         int rol; // index in kRoles of the rider whose target effort is read
         float esfuerzo;
+        bool subida = false;                // the climb topping 5 km out
+        const char* subidaFinalKm = "25";   // rr_control_subida_final
     };
     const TCaso casos[] = {
         {{"a break 1000 ticks ahead", 0, 10000, CP_PELOTON, CON_EL_GRUPO, 50, 1000, false, 0.0f, false, {}}, 3,
             a.esfuerzoControl},
         {{"a break 4000 ticks ahead", 0, 10000, CP_PELOTON, CON_EL_GRUPO, 50, 4000, false, 0.0f, false, {}}, 3,
             70.0f},
-        {{"mountain, a break 1000 ticks ahead", 1, 10000, CP_PELOTON, CON_EL_GRUPO, 50, 1000, false, 0.0f, false,
+        {{"told mountain, a break 1000 ticks ahead", 1, 10000, CP_PELOTON, CON_EL_GRUPO, 50, 1000, false, 0.0f, false,
              {}},
-            3, 70.0f},
+            3, a.esfuerzoControl},
+        {{"a climb in the finale, a break 1000 ticks ahead", 0, 10000, CP_PELOTON, CON_EL_GRUPO, 50, 1000, false, 0.0f,
+             false, {}},
+            3, 70.0f, true},
+        {{"a climb in the finale, the key off", 0, 10000, CP_PELOTON, CON_EL_GRUPO, 50, 1000, false, 0.0f, false, {}},
+            3, a.esfuerzoControl, true, "0"},
+        {{"a climb in the finale, alone, a small group 500 ticks behind", 0, 10000, CP_ESCAPADOS, DELANTE, 0, 500,
+             false, 0.0f, false, {}},
+            0, 81.0f, true},
         {{"alone, a small group 500 ticks behind", 0, 10000, CP_ESCAPADOS, DELANTE, 0, 500, false, 0.0f, false, {}},
             0, a.esfuerzoControl},
         {{"alone, a small group 900 ticks behind", 0, 10000, CP_ESCAPADOS, DELANTE, 0, 900, false, 0.0f, false, {}},
@@ -292,6 +304,8 @@ TEST_F(ReglasPorSituacionTest, ElPelotonDejaIrLaEscapadaYElSolitarioEspera)
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.s.nombre);
+        cambios = {{"rr_ciclistas_control", "9"}, {"rr_control_subida_final", c.subidaFinalKm}};
+        recorrido_ = c.subida ? subidaFinal : recorrido();
         preparar(c.s);
         if (HasFatalFailure())
             return;
@@ -301,6 +315,7 @@ TEST_F(ReglasPorSituacionTest, ElPelotonDejaIrLaEscapadaYElSolitarioEspera)
     }
     // One rider short of the bunch that controls a race: it rides on.
     cambios["rr_ciclistas_control"] = "10";
+    recorrido_ = recorrido();
     preparar(casos[0].s);
     reglaElegida(ciclista(3), false);
     EXPECT_FLOAT_EQ(ciclista(3)->getEstadoFisico().esfuerzoObjetivo, 70.0f);
@@ -314,7 +329,7 @@ TEST(HuecoPermitido, CreceConLaDistanciaHastaSuTope)
         EXPECT_EQ(reglas_rol::huecoPermitido(a, km), hueco) << km;
 }
 
-// A short steep climb near a flat stage's finish is raced as a mountain finish: on it the free rider watches and
+// A short climb near a flat stage's finish is raced as a mountain finish: on it the free rider watches and
 // attacks as on a mountain; on an earlier climb of the same stage he rides by the flat's rules. From 25 km out, with
 // the last climb ahead, the flat's rules are already left on the approach; 30 km out they still hold.
 TEST_F(ReglasPorSituacionTest, LaUltimaSubidaCercaDeLaMetaSeCorreComoEnMontania)
@@ -323,7 +338,8 @@ TEST_F(ReglasPorSituacionTest, LaUltimaSubidaCercaDeLaMetaSeCorreComoEnMontania)
         {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {PUERTO_DE_PRIMERA, PUNTO_PUERTO},
             {PUERTO_DE_TERCERA, 230000}, {LLEGADA, PUNTO_LLEGADA}});
     recorrido_.segmentos[14].pendiente = 7.0f;
-    recorrido_.segmentos[22].pendiente = 8.0f; // km 110-115, its summit 5 km from the finish
+    // km 110-115, its summit 5 km from the finish; under gm_corte_empinado, it leaves the stage a flat one
+    recorrido_.segmentos[22].pendiente = 7.5f;
     struct TCaso {
         const char* nombre;
         int punto;
@@ -406,6 +422,41 @@ TEST_F(ReglasPorSituacionTest, UnaRampaCercaDeLaMetaSeCorreComoEnMontaniaTrasSuC
     EXPECT_EQ(reglas(1, 9.0f, "10"), montania);
 }
 
+// The stage's kind is the road's where the road decides it, from the start: on the road with the 9 % ramp topping 5 km
+// out, 115 km from the line, every role rides told flat by the rule it would told mountain (rr_km_final_rampa 10),
+// and not with the key off; on a road with no categorised climb, told mountain as told flat. The team's sprint
+// reads the same kind.
+TEST_F(ReglasPorSituacionTest, ElTipoDeEtapaSeLeeEnLaCarreteraDesdeLaSalida)
+{
+    CRecorridoPrueba rampa(std::vector<int>(25, PUNTOS_TRAMO),
+        {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {PUERTO_DE_TERCERA, 230000}, {LLEGADA, PUNTO_LLEGADA}});
+    rampa.segmentos[22].pendiente = 9.0f;
+    const auto reglas = [&](const CRecorridoPrueba& r, int etapa, const char* km) {
+        cambios = {{"rr_km_final_rampa", km}, {"gm_corte_empinado", "8"}};
+        recorrido_ = r;
+        preparar({"", etapa, 10000, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, false, {}});
+        std::vector<std::string> v;
+        for (int n = 0; n < 6 && !HasFatalFailure(); ++n)
+            v.push_back(reglaElegida(ciclista(n), false));
+        v.push_back(std::to_string(reglas_rol::terreno(&estado())));
+        return v;
+    };
+    const std::vector<std::string> montania = reglas(rampa, 1, "10");
+    ASSERT_EQ(montania.size(), 7u);
+    EXPECT_EQ(montania.back(), "1");
+    EXPECT_EQ(reglas(rampa, 0, "10"), montania);
+    const std::vector<std::string> llanoSinClave = reglas(rampa, 0, "0");
+    EXPECT_NE(llanoSinClave, montania);
+    EXPECT_EQ(llanoSinClave.back(), "2");
+
+    const std::vector<std::string> llano = reglas(recorridoSinPuerto(), 0, "10");
+    EXPECT_EQ(llano.back(), "2");
+    EXPECT_EQ(reglas(recorridoSinPuerto(), 1, "10"), llano);
+    // The label stays where the road has a climb and no steep ramp near the finish.
+    EXPECT_EQ(reglas(recorrido(), 1, "10").back(), "1");
+    EXPECT_EQ(reglas(recorrido(), 0, "10").back(), "2");
+}
+
 // A flat stage's finale: within 20 km of the line the bunch asks at least the road's speed times 1 + a share growing
 // from 0.1 there to 0.4 at the line (10 km to go: 1 + 0.1 + 0.3 x 1/2 = 1.25; 5 km: 1 + 0.1 + 0.3 x 3/4 = 1.325);
 // not before, not on a mountain stage, not with a climb topping in those 20 km, not in a bunch smaller than the one
@@ -426,8 +477,9 @@ TEST_F(ReglasPorSituacionTest, ElFinalLlanoSeCorreMasRapidoCercaDeLaMeta)
         {"flat, 10 km to go", 0, 220000, false, "20", 1.25f},
         {"flat, 5 km to go", 0, 230000, false, "20", 1.325f},
         {"flat, 25 km to go", 0, 190000, false, "20", -1.0f},
-        {"mountain, 10 km to go", 1, 220000, false, "20", -1.0f},
+        {"told mountain, 10 km to go", 1, 220000, false, "20", 1.25f},
         {"flat, 10 km to go, a climb topping 5 km out", 0, 220000, true, "20", -1.0f},
+        {"told mountain, 10 km to go, a climb topping 5 km out", 1, 220000, true, "20", -1.0f},
         {"flat, 10 km to go, the rule off", 0, 220000, false, "0", -1.0f},
         {"flat, 10 km to go, a bunch of 12 where 12 control", 0, 220000, false, "20", 1.25f, "12"},
         {"flat, 10 km to go, a bunch of 12 where 13 control", 0, 220000, false, "20", -1.0f, "13"},
@@ -455,10 +507,10 @@ TEST_F(ReglasPorSituacionTest, ElFinalLlanoSeCorreMasRapidoCercaDeLaMeta)
     }
 }
 
-// A bunch lining up a flat stage's finish is held to no split's pace: Azul's six attack from the front rows of a
-// bunch of twelve, Rojo's six behind them. Within the finale's 20 km (a bunch of 6 controls here) the split ends at
-// the next pair check and both parts ride their own race; 25 km out, on a mountain stage, with a climb topping in the
-// finale and with the finale off, the rear part is held to the split's pace as ever.
+// A bunch lining up a finish clear of climbs is held to no split's pace: Azul's six attack from the front rows of a
+// bunch of twelve, Rojo's six behind them. Within the finale's 20 km (a bunch of 6 controls here), told flat or
+// mountain, the split ends at the next pair check and both parts ride their own race; 25 km out, with a climb topping
+// in the finale and with the finale off, the rear part is held to the split's pace as ever.
 TEST_F(ReglasPorSituacionTest, EnElFinalLlanoUnCorteNoRetieneAlPeloton)
 {
     const CRecorridoPrueba subidaFinal = recorridoSubidaFinal();
@@ -473,7 +525,7 @@ TEST_F(ReglasPorSituacionTest, EnElFinalLlanoUnCorteNoRetieneAlPeloton)
     const TCaso casos[] = {
         {"flat, 10 km to go", 0, 220000, false, "20", false},
         {"flat, 25 km to go", 0, 190000, false, "20", true},
-        {"mountain, 10 km to go", 1, 220000, false, "20", true},
+        {"told mountain, 10 km to go", 1, 220000, false, "20", false},
         {"flat, 10 km to go, a climb topping 5 km out", 0, 220000, true, "20", true},
         {"flat, 10 km to go, the finale off", 0, 220000, false, "0", true},
     };
@@ -500,9 +552,9 @@ TEST_F(ReglasPorSituacionTest, EnElFinalLlanoUnCorteNoRetieneAlPeloton)
 // The day's move on a flat stage: three riders 10 km up the road, at the head of the race, ahead of a bunch of 9 that
 // controls the race (rr_ciclistas_control 9). With the rule at 1.1 they ask their own pace times 1.1 on the flat and
 // on a rise under 2 % (1.5 % here); not on a rise of 3 %, not ahead of a bunch too small to control (10 asked), not
-// on a mountain stage, not on a flat stage over a categorised climb, not with the rule off. A break on a flat stage
+// on a stage over a categorised climb, not with the rule off; the same road told mountain alike. A break on a road
 // with no categorised climb shares its work evenly: with es_relevo_llano 0.9 each rider's effort factor is 0.9 of a
-// break's (the puller's 1.1 is 0.99), whatever the rise under him; on a mountain stage or over a climb as ever.
+// break's (the puller's 1.1 is 0.99), whatever the rise under him; over a climb as ever.
 TEST_F(ReglasPorSituacionTest, ElMovimientoDelDiaRuedaMasRapidoEnElLlano)
 {
     struct TCaso {
@@ -520,7 +572,7 @@ TEST_F(ReglasPorSituacionTest, ElMovimientoDelDiaRuedaMasRapidoEnElLlano)
         {"a rise of 1.5 %", 0, 1.5f, "1.1", 1.1f},
         {"a rise of 3 %", 0, 3.0f, "1.1", -1.0f},
         {"a bunch too small to control", 0, 0.0f, "1.1", -1.0f, "10"},
-        {"mountain stage", 1, 0.0f, "1.1", -1.0f, "9", false, false},
+        {"the same road told mountain", 1, 0.0f, "1.1", 1.1f},
         {"a flat stage over a climb", 0, 0.0f, "1.1", -1.0f, "9", true, false},
         {"the rule off", 0, 0.0f, "0", -1.0f},
     };
@@ -557,9 +609,9 @@ TEST_F(ReglasPorSituacionTest, ElMovimientoDelDiaRuedaMasRapidoEnElLlano)
 // A bunch of 9 that controls the race (rr_ciclistas_control 9), the move 10 km ahead riding at pace 1.1, 115 km to
 // go: the bunch allows 6 minutes (3600 ticks). With the rule at 1.05, 5000 ticks behind it asks at least
 // 1.1 x 1.05 = 1.155, on the flat and down 1.5 %; 1000 ticks behind, within what it allows, nothing; nor a bunch too
-// small to control (10 asked), nor on a mountain stage, nor with the rule off, nor on the bunch's own road down or up
-// 3 % (a share of the flat move's road speed there would be far too fast), nor on a flat stage over a categorised
-// climb.
+// small to control (10 asked), nor with the rule off, nor on the bunch's own road down or up 3 % (a share of the flat
+// move's road speed there would be far too fast), nor on a stage over a categorised climb; the same road told
+// mountain alike.
 TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQuePermite)
 {
     struct TCaso {
@@ -579,7 +631,7 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
         {"5000 ticks behind, up 3 %", 0, 5000, "1.05", "9", -1.0f, 3.0f},
         {"1000 ticks behind", 0, 1000, "1.05", "9", -1.0f},
         {"a bunch too small to control", 0, 5000, "1.05", "10", -1.0f},
-        {"mountain stage", 1, 5000, "1.05", "9", -1.0f},
+        {"the same road told mountain", 1, 5000, "1.05", "9", 1.155f},
         {"a flat stage over a climb", 0, 5000, "1.05", "9", -1.0f, 0.0f, true},
         {"the rule off", 0, 5000, "0", "9", -1.0f},
     };
@@ -608,8 +660,8 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
 
 // A bunch of 9 rides the whole of a flat stage with no categorised climb in the wheels: with pl_abrigo_llano 0.9 its
 // body rider's factor of 1.0 is 0.9 and its tail's 0.9 is 0.81, whatever the rise under them; the leader's 1.2 and the
-// head's 1.1 are as ever, and so is everyone's on a climb (the head's). On a mountain stage, on a flat stage over a
-// categorised climb (of the fourth category or the first) and with the key at 1 the factors are as ever.
+// head's 1.1 are as ever, and so is everyone's on a climb (the head's). The same road told mountain alike. On a stage
+// over a categorised climb (of the fourth category or the first) and with the key at 1 the factors are as ever.
 TEST_F(ReglasPorSituacionTest, ElPelotonRuedaAbrigadoTodaUnaEtapaLlana)
 {
     struct TCaso {
@@ -621,7 +673,7 @@ TEST_F(ReglasPorSituacionTest, ElPelotonRuedaAbrigadoTodaUnaEtapaLlana)
     };
     const TCaso casos[] = {
         {"flat stage", 0, NULO, "0.9", 0.9f, 0.81f},
-        {"mountain stage", 1, NULO, "0.9", 1.0f, 0.9f},
+        {"the same road told mountain", 1, NULO, "0.9", 0.9f, 0.81f},
         {"a flat stage over a fourth-category climb", 0, PUERTO_DE_CUARTA, "0.9", 1.0f, 0.9f},
         {"a flat stage over a first-category climb", 0, PUERTO_DE_PRIMERA, "0.9", 1.0f, 0.9f},
         {"the key at 1", 0, NULO, "1", 1.0f, 0.9f},
