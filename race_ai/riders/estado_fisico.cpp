@@ -63,7 +63,6 @@ constexpr const char* CLAVE_ESFUERZO_CONTROL = "rr_esfuerzo_control";
 constexpr const char* CLAVE_HUECO_MAXIMO = "rr_hueco_maximo";
 constexpr const char* CLAVE_HUECO_POR_KM = "rr_hueco_por_km";
 constexpr const char* CLAVE_KM_CAZA = "rr_km_caza";
-constexpr const char* CLAVE_KM_FINAL_RAMPA = "rr_km_final_rampa";
 constexpr const char* CLAVE_CICLISTAS_CONTROL = "rr_ciclistas_control";
 constexpr const char* CLAVE_HUECO_SIN_MEDIR = "rr_hueco_sin_medir";
 constexpr const char* CLAVE_CONTROL_SUBIDA_FINAL = "rr_control_subida_final";
@@ -179,7 +178,6 @@ void TAjustesFisicos::leer(const CInitFile& f)
     huecoMaximo = f.getInt(CLAVE_HUECO_MAXIMO);
     huecoPorKm = f.getInt(CLAVE_HUECO_POR_KM);
     kmCaza = f.getFloat(CLAVE_KM_CAZA);
-    kmFinalRampa = f.getFloat(CLAVE_KM_FINAL_RAMPA);
     ciclistasControl = f.getInt(CLAVE_CICLISTAS_CONTROL);
     huecoSinMedir = f.getInt(CLAVE_HUECO_SIN_MEDIR);
     kmControlSubidaFinal = f.getFloat(CLAVE_CONTROL_SUBIDA_FINAL);

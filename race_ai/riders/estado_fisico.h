@@ -52,10 +52,6 @@ struct TAjustesFisicos {
     // A gap between two groups not yet measured (a group formed or passed in between): 0 counts it as nothing,
     // 1 reckons it from the road between them at the rear group's speed.
     int huecoSinMedir = 1;
-    // A road stage whose steep ramp (gm_corte_empinado % or more) tops this close to the finish (km) is raced as a
-    // mountain stage whatever its label, and its finale past the top too (rr_km_final_rampa; 0: never). The stage's
-    // kind is read once, at the race's start, from the tuning file.
-    float kmFinalRampa = 10.0f;
     // A stage whose categorised climb tops this close to the finish (km) is no sprinters' stage: its bunch gives the
     // day's move no room (rr_control_subida_final; 0: any massed-start stage is one).
     float kmControlSubidaFinal = 25.0f;

@@ -393,7 +393,7 @@ void CGroupManager::revisarParejas(int i)
                 return;
             }
             const int dist = distancia(d.grupo->POS, descriptores_[static_cast<size_t>(i + 1)].grupo->cola);
-            // A bunch lining up a flat stage's finish is held to no split's pace: held, it would ride on at a late
+            // A bunch lining up a finish clear of climbs is held to no split's pace: held, it would ride on at a late
             // attacker's heels at his speed to the line, chasing nobody and racing no finale.
             const bool enFinal = kmFinalLlanoRapido(CEstadoCarrera::getInstanciaActual(), *d.grupo) >= 0.0f;
             const bool sigue = !enFinal && ((d.hueco == -1 && dist <= 4 * alarmaFusion_) ||

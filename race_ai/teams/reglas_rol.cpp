@@ -12,7 +12,6 @@
 #include "race_ai/teams/equipo.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/road/grupo.h"
-#include "race_ai/formations/gcomp_peloton.h"
 #include "race_ai/formations/icomp_peloton.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
 #include "race_ai/spine/tipos_carrera.h"
@@ -445,31 +444,20 @@ bool subiendo(const CCiclista& c)
 }
 
 constexpr float KM_SUBIDA_DECISIVA = 25.0f;
-// A steep ramp near the finish decides the stage on its far side too: past the last climb the groups it split ride
-// to the line as on a mountain finale (those behind chase for their leader), not a flat one's (rr_km_final_rampa).
-bool rampaDecideElFinal(CEstadoCarrera* e, const CCiclista& c)
-{
-    const float km = c.getEstadoFisico().ajustes().kmFinalRampa;
-    return km > 0.0f && rampaEnElFinal(e, km, ajustesPeloton().corteEmpinado);
-}
-
 // The finale of a road stage whose last climb is still ahead and the finish near: raced as a mountain stage's
-// finale whatever the stage's kind, from the approach (placing, who works, who saves himself) up to its top, and
-// to the line when a steep ramp tops near the finish.
+// finale whatever the stage's kind, from the approach (placing, who works, who saves himself) up to its top. A
+// steep ramp near the finish already makes a mountain stage of the whole day (rr_km_final_rampa).
 bool finalConSubida(CEstadoCarrera* e, const CCiclista& c)
 {
-    if (!c.grupo || etapaContrarreloj(e) || kmAMeta(e, *c.grupo) > KM_SUBIDA_DECISIVA)
-        return false;
-    const int puertos = puertosDelante(e, *c.grupo);
-    return puertos == 1 || (puertos == 0 && rampaDecideElFinal(e, c));
+    return c.grupo && !etapaContrarreloj(e) && kmAMeta(e, *c.grupo) <= KM_SUBIDA_DECISIVA &&
+           puertosDelante(e, *c.grupo) == 1;
 }
 
-// On the stage's last climb with the finish near, the road decides whatever the stage's kind: a short steep climb
-// in a flat stage's finale belongs to the climbers and punchy riders as a mountain finish does; past a steep ramp's
-// top near the finish, too.
+// On the stage's last climb with the finish near, the road decides whatever the stage's kind: a short climb in a
+// flat stage's finale belongs to the climbers and punchy riders as a mountain finish does.
 bool subidaDecisiva(CEstadoCarrera* e, const CCiclista& c)
 {
-    return finalConSubida(e, c) && (subiendo(c) || puertosDelante(e, *c.grupo) == 0);
+    return finalConSubida(e, c) && subiendo(c);
 }
 
 bool montaniaOSubidaDecisiva(CEstadoCarrera* e, const CCiclista& c)

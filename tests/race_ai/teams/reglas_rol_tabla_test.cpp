@@ -54,6 +54,14 @@ CRecorridoPrueba recorridoSubidaFinal()
         {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {PUERTO_DE_TERCERA, 230000}, {LLEGADA, PUNTO_LLEGADA}});
 }
 
+// That course with its climb's road at `pendiente` % over km 110-115.
+CRecorridoPrueba recorridoRampaFinal(float pendiente)
+{
+    CRecorridoPrueba r = recorridoSubidaFinal();
+    r.segmentos[22].pendiente = pendiente;
+    return r;
+}
+
 // The next draw of the race's random numbers: the largest (no attack is drawn) or the smallest (every one is).
 constexpr std::int32_t SEMILLA_SIN_ATAQUE = 247665088;   // x * 48271 = 2^31 - 2 (mod 2^31 - 1)
 constexpr std::int32_t SEMILLA_CON_ATAQUE = 1899818559;  // x * 48271 = 1
@@ -375,17 +383,11 @@ TEST_F(ReglasPorSituacionTest, LaUltimaSubidaCercaDeLaMetaSeCorreComoEnMontania)
 // ramp tops farther out than the key (4 km), not on a climb under gm_corte_empinado (8 %: 7 % here).
 TEST_F(ReglasPorSituacionTest, UnaRampaCercaDeLaMetaSeCorreComoEnMontaniaTrasSuCima)
 {
-    const auto conRampa = [](float pendiente) {
-        CRecorridoPrueba r(std::vector<int>(25, PUNTOS_TRAMO),
-            {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {PUERTO_DE_TERCERA, 230000}, {LLEGADA, PUNTO_LLEGADA}});
-        r.segmentos[22].pendiente = pendiente;
-        return r;
-    };
     constexpr int PUNTO_TRAS_LA_CIMA = 234000; // km 117
     // The rules each role puts in force on that road told mountain, the rule off.
     const auto reglas = [&](int etapa, float pendiente, const char* km) {
         cambios = {{"rr_km_final_rampa", km}, {"gm_corte_empinado", "8"}};
-        recorrido_ = conRampa(pendiente);
+        recorrido_ = recorridoRampaFinal(pendiente);
         preparar({"", etapa, PUNTO_TRAS_LA_CIMA, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, false, {}});
         std::vector<std::string> r;
         for (int n = 0; n < 6 && !HasFatalFailure(); ++n)
@@ -428,9 +430,7 @@ TEST_F(ReglasPorSituacionTest, UnaRampaCercaDeLaMetaSeCorreComoEnMontaniaTrasSuC
 // reads the same kind.
 TEST_F(ReglasPorSituacionTest, ElTipoDeEtapaSeLeeEnLaCarreteraDesdeLaSalida)
 {
-    CRecorridoPrueba rampa(std::vector<int>(25, PUNTOS_TRAMO),
-        {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {PUERTO_DE_TERCERA, 230000}, {LLEGADA, PUNTO_LLEGADA}});
-    rampa.segmentos[22].pendiente = 9.0f;
+    const CRecorridoPrueba rampa = recorridoRampaFinal(9.0f);
     const auto reglas = [&](const CRecorridoPrueba& r, int etapa, const char* km) {
         cambios = {{"rr_km_final_rampa", km}, {"gm_corte_empinado", "8"}};
         recorrido_ = r;
@@ -459,8 +459,8 @@ TEST_F(ReglasPorSituacionTest, ElTipoDeEtapaSeLeeEnLaCarreteraDesdeLaSalida)
 
 // A flat stage's finale: within 20 km of the line the bunch asks at least the road's speed times 1 + a share growing
 // from 0.1 there to 0.4 at the line (10 km to go: 1 + 0.1 + 0.3 x 1/2 = 1.25; 5 km: 1 + 0.1 + 0.3 x 3/4 = 1.325);
-// not before, not on a mountain stage, not with a climb topping in those 20 km, not in a bunch smaller than the one
-// that controls a race (12 riders here, asked 10 or 13), and not with the rule off.
+// the same road told mountain alike; not before, not with a climb topping in those 20 km, not in a bunch smaller than
+// the one that controls a race (12 riders here, asked 10 or 13), and not with the rule off.
 TEST_F(ReglasPorSituacionTest, ElFinalLlanoSeCorreMasRapidoCercaDeLaMeta)
 {
     const CRecorridoPrueba subidaFinal = recorridoSubidaFinal();
