@@ -2,6 +2,7 @@
 
 #include "engine/tabla_buffers.h"
 
+#include <algorithm>
 #include <new>
 
 void CGrafoTransiciones::liberar()
@@ -37,63 +38,50 @@ bool CGrafoTransiciones::setTransicion(int desde, int hasta)
     return true;
 }
 
-void CGrafoTransiciones::intermedios(const std::vector<int>& via, int i, int j, std::vector<int>& lista) const
-{
-    const int k = via[std::size_t(i) * std::size_t(n_) + std::size_t(j)];
-    if (k < 0)
-        return;
-    intermedios(via, i, k, lista);
-    lista.push_back(k);
-    intermedios(via, k, j, lista);
-}
-
 void CGrafoTransiciones::calcular()
 {
     if (calculado_)
         return;
+    // One breadth-first search per destination over the transitions reversed: n x (n + transitions) steps, where
+    // the all-pairs method it replaces took n^3 and a modder's list of thousands of animations took minutes.
     const std::size_t n = std::size_t(n_);
-    for (std::int32_t& e : tabla_)
-        if (e != kDirecta)
-            e = kSinCamino;
-    constexpr double kSinArista = 9999999999999.9;
-    std::vector<double> distancia(n * n, kSinArista);
-    std::vector<int> via(n * n, kSinCamino);
+    std::vector<std::vector<int>> siguientes(n), anteriores(n);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j)
-            if (i == j)
-                distancia[i * n + j] = 0.0;
-            else if (tabla_[i * n + j] == kDirecta)
-                distancia[i * n + j] = 1.0;
-    for (std::size_t k = 0; k < n; ++k)
-        for (std::size_t i = 0; i < n; ++i) {
-            if (distancia[i * n + k] == kSinArista)
-                continue;
-            for (std::size_t j = 0; j < n; ++j) {
-                if (distancia[k * n + j] == kSinArista)
-                    continue;
-                const double suma = distancia[i * n + k] + distancia[k * n + j];
-                if (suma < distancia[i * n + j]) {
-                    distancia[i * n + j] = suma;
-                    via[i * n + j] = int(k);
+            if (i != j && tabla_[i * n + j] == kDirecta) {
+                siguientes[i].push_back(int(j));
+                anteriores[j].push_back(int(i));
+            }
+    std::vector<int> distancia(n);
+    std::vector<int> cola(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        std::fill(distancia.begin(), distancia.end(), -1);
+        distancia[j] = 0;
+        std::size_t leido = 0, escrito = 0;
+        cola[escrito++] = int(j);
+        while (leido < escrito) {
+            const int x = cola[leido++];
+            for (int p : anteriores[std::size_t(x)])
+                if (distancia[std::size_t(p)] < 0) {
+                    distancia[std::size_t(p)] = distancia[std::size_t(x)] + 1;
+                    cola[escrito++] = p;
                 }
-            }
         }
-    for (std::size_t i = 0; i < tabla_.size(); ++i)
-        if (tabla_[i] == kDirecta)
-            via[i] = kDirecta;
-    std::vector<int> lista;
-    for (int i = 0; i < n_; ++i)
-        for (int j = 0; j < n_; ++j) {
-            if (via[std::size_t(i) * n + std::size_t(j)] < 0)
+        for (std::size_t x = 0; x < n; ++x) {
+            std::int32_t& e = tabla_[x * n + j];
+            if (e == kDirecta)
                 continue;
-            lista.clear();
-            intermedios(via, i, j, lista);
-            int x = i;
-            for (int m : lista) {
-                entrada(x, j) = m;
-                x = m;
-            }
+            e = kSinCamino;
+            if (distancia[x] < 0)
+                continue;
+            // The lowest next animation that is one step nearer: the successors are listed in ascending order.
+            for (int y : siguientes[x])
+                if (distancia[std::size_t(y)] == distancia[x] - 1) {
+                    e = y;
+                    break;
+                }
         }
+    }
     calculado_ = true;
 }
 

@@ -21,8 +21,8 @@ public:
     bool crear(int n);
     // Declares a direct transition; the routes must be worked out again. False for an index outside 0..n-1.
     bool setTransicion(int desde, int hasta);
-    // Shortest routes between all pairs, every transition costing 1; among routes of equal length the one through
-    // the lowest intermediate animation wins.
+    // Shortest routes between all pairs, every transition costing 1; among routes of equal length the one whose
+    // next animation is the lowest wins, at every step. Steps in proportion to n x (n + transitions).
     void calcular();
     // Appends to camino the animations to play after desde, in order: the intermediate ones, then hasta itself.
     // Nothing from an animation to itself. False (nothing appended) when there is no route, for an index outside
@@ -36,7 +36,6 @@ public:
 
 private:
     std::int32_t& entrada(int i, int j) { return tabla_[std::size_t(i) * std::size_t(n_) + std::size_t(j)]; }
-    void intermedios(const std::vector<int>& via, int i, int j, std::vector<int>& lista) const;
 
     std::vector<std::int32_t> tabla_;
     int n_ = 0;

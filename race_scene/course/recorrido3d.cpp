@@ -481,7 +481,6 @@ bool CRecorrido3D::leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecurs
     const int numTerrenos = raiz.getEntero("NTerrenos");
     if (numTerrenos < 1 || numTerrenos > kMaxTerrenos)
         return fallar("NTerrenos " + std::to_string(numTerrenos) + " (1 to " + std::to_string(kMaxTerrenos) + ")");
-    terrenos_.assign(std::size_t(numTerrenos), CPiezaRecorrido());
     CFichero* f = CSistemaFicheros::abrir(kRutaPiezasDat, false, true);
     if (!f)
         return fallar(std::string(kRutaPiezasDat) + " does not open");
@@ -502,9 +501,11 @@ bool CRecorrido3D::leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecurs
     if (!raiz.tieneHijo("TERRENOS"))
         return fallar("no TERRENOS section");
     const CNodoPropiedades* seccion = raiz.getHijo("TERRENOS");
-    if (seccion->getNumHijos() > numTerrenos)
+    // A count above the pieces listed would leave empty pieces at cell (0, 0) in the road's chain.
+    if (seccion->getNumHijos() != numTerrenos)
         return fallar("TERRENOS has " + std::to_string(seccion->getNumHijos()) + " pieces, NTerrenos " +
             std::to_string(numTerrenos));
+    terrenos_.assign(std::size_t(numTerrenos), CPiezaRecorrido());
 
     LectorRecorrido lector(*this, recursos);
     const auto tomar = [this, &recursos](const std::string& n) {

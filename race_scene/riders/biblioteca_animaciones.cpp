@@ -1,10 +1,13 @@
 #include "race_scene/riders/biblioteca_animaciones.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "core/aleatorio.h"
 #include "core/propiedades.h"
 #include "engine/nodo_geometria.h"
+#include "engine/pista_animacion.h"
 
 namespace {
 
@@ -47,6 +50,29 @@ bool CAnimacionCiclista::cargar(const char* carpeta, const char* fichero, std::s
         }
     }
     return true;
+}
+
+CAnimacionCiclista CAnimacionCiclista::copiaConBucle(bool bucle) const
+{
+    // New objects with tracks of their own: the loop flag lives in the track, which copies would share.
+    auto propia = [bucle](auto* copia) {
+        if (const CPistaAnimacion* pista = copia->getPista())
+            copia->setPista(new CPistaAnimacion(*pista));
+        copia->setBucle(bucle);
+        return copia;
+    };
+    CAnimacionCiclista c;
+    if (cuerpo)
+        c.cuerpo = CPtrContado<CModeloAnimado3D>(propia(new CModeloAnimado3D(*cuerpo)));
+    const struct {
+        const CPtrContado<CObjeto3D>& origen;
+        CPtrContado<CObjeto3D>& destino;
+    } partes[] = {{cabeza, c.cabeza}, {bielas, c.bielas}, {cuadro, c.cuadro}, {ruedaDelantera, c.ruedaDelantera},
+        {ruedaTrasera, c.ruedaTrasera}};
+    for (const auto& p : partes)
+        if (p.origen)
+            p.destino = CPtrContado<CObjeto3D>(propia(new CObjeto3D(*p.origen)));
+    return c;
 }
 
 void CAnimacionCiclista::setBucle(bool bucle)
@@ -103,13 +129,28 @@ bool CBibliotecaAnimaciones::cargar(CFicheroPropiedades& propiedades)
     const std::string modelos = seccion->getTexto("LODsCiclista");
     if (!getTablaRecursos3D()->cargar(carpeta.c_str(), modelos.c_str()))
         return fallar("the body model table \"" + carpeta + modelos + "\" does not load");
+    // Each file is read once however many entries name it: the entries after the first share what it read.
+    // By file and loop flag: an entry that loops otherwise gets objects of its own, its keyframes still shared.
+    std::map<std::pair<std::string, bool>, std::size_t> leidas;
     for (const CNodoPropiedades* hijo : seccion->hijos()) {
         if (!hijo->tieneClave("Anim"))
             return fallar(std::string("the animation \"") + hijo->getNombre() + "\" lacks the key \"Anim\"");
+        const std::string fichero = hijo->getTexto("Anim");
+        const bool bucle = !(hijo->tieneClave("Transicion") && std::string(hijo->getTexto("Transicion")) == "true");
         CAnimacionCiclista animacion;
-        std::string error;
-        if (!animacion.cargar(carpeta.c_str(), hijo->getTexto("Anim"), error))
-            return fallar(std::string("animation \"") + hijo->getNombre() + "\": " + error);
+        if (const auto igual = leidas.find({fichero, bucle}); igual != leidas.end()) {
+            animacion = animaciones_[igual->second];
+        } else if (const auto otra = leidas.find({fichero, !bucle}); otra != leidas.end()) {
+            animacion = animaciones_[otra->second].copiaConBucle(bucle);
+            leidas.emplace(std::pair{fichero, bucle}, animaciones_.size());
+        } else {
+            std::string error;
+            if (!animacion.cargar(carpeta.c_str(), fichero.c_str(), error))
+                return fallar(std::string("animation \"") + hijo->getNombre() + "\": " + error);
+            if (!bucle)
+                animacion.setBucle(false);
+            leidas.emplace(std::pair{fichero, bucle}, animaciones_.size());
+        }
         CVelocidadAnimacion velocidad;
         if (hijo->tieneClave("Velocidad"))
             velocidad.setVelocidad(hijo->getReal("Velocidad"));
@@ -120,10 +161,13 @@ bool CBibliotecaAnimaciones::cargar(CFicheroPropiedades& propiedades)
         // The playback rate divides by it.
         if (!(velocidad.Velocidad > 0.0f) || !std::isfinite(velocidad.Velocidad))
             return fallar(std::string("animation \"") + hijo->getNombre() + "\": \"Velocidad\" is not above 0");
-        if (hijo->tieneClave("Transicion") && std::string(hijo->getTexto("Transicion")) == "true")
-            animacion.setBucle(false);
         agregar(animacion, velocidad);
     }
+    // The choice rule asks for each of its animations by number; without them every rider would stay in the first.
+    if (numAnimaciones() < kAnimacionesElegibles)
+        return fallar("the rider file lists " + std::to_string(numAnimaciones()) + " animations; the riders need " +
+            std::to_string(kAnimacionesElegibles) + " (flat, climbing seated and standing, changes of position and "
+            "downhill)");
     return true;
 }
 

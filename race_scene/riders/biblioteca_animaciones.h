@@ -30,6 +30,8 @@ struct CAnimacionCiclista {
     bool cargar(const char* carpeta, const char* fichero, std::string& error);
     // The loop flag of all six objects' tracks.
     void setBucle(bool bucle);
+    // The same animation with that loop flag, on objects and tracks of its own; the keyframes stay shared.
+    CAnimacionCiclista copiaConBucle(bool bucle) const;
 
     CPtrContado<CModeloAnimado3D> cuerpo;
     CPtrContado<CObjeto3D> cabeza;
@@ -47,9 +49,10 @@ public:
     static CBibliotecaAnimaciones& getInstancia();
 
     // "Definiciones" / "Animaciones": the body model table named by "LODsCiclista" under "Path", then every child
-    // section in file order, each with its "Anim" file and optional speeds and "Transicion". The library is emptied
-    // first. False, with getError() saying why, for a missing section or key, a model table or animation file that
-    // does not load, or a "Velocidad" that is not above 0; the file's error state is cleared on the way out.
+    // section in file order, each with its "Anim" file (read once however many sections name it) and optional
+    // speeds and "Transicion". The library is emptied first. False, with getError() saying why, for a missing
+    // section or key, a model table or animation file that does not load, a "Velocidad" that is not above 0, or
+    // fewer than kAnimacionesElegibles animations; the file's error state is cleared on the way out.
     bool cargar(CFicheroPropiedades& propiedades);
     void liberar();
 

@@ -52,8 +52,9 @@ bool CSombras::cargar(CFicheroPropiedades& propiedades)
     // either would index outside the textures.
     if (num < 1 || fps < 0)
         return false;
+    // Grown frame by frame: the count is only as good as the frames the content holds, and a modder's count of
+    // billions must fail at the first missing frame, not reserve gigabytes before it.
     std::vector<int> texturas;
-    texturas.reserve(std::size_t(num));
     for (int i = 0; i < num; ++i) {
         char numero[16];
         std::snprintf(numero, sizeof numero, "%.2d", i);

@@ -63,6 +63,16 @@ TEST(GrafoTransiciones, AmongEqualRoutesTheLowestIntermediateWins)
         g.setTransicion(a, b);
     g.calcular();
     EXPECT_EQ(caminoLod(g, 0, 4), (std::deque<int>{1, 3, 4}));
+    // The lowest next step decides, even when the other route's animations are lower further on: 0-1-5-4 over
+    // 0-2-3-4. From 2 on, the route is 2's own.
+    ASSERT_TRUE(g.crear(6));
+    for (auto [a, b] : {std::pair{0, 2}, {2, 3}, {3, 4}, {0, 1}, {1, 5}, {5, 4}, {2, 5}})
+        g.setTransicion(a, b);
+    g.calcular();
+    EXPECT_EQ(caminoLod(g, 0, 4), (std::deque<int>{1, 5, 4}));
+    EXPECT_EQ(caminoLod(g, 2, 4), (std::deque<int>{3, 4}));
+    EXPECT_EQ(g.getEntrada(2, 4), 3);
+    EXPECT_EQ(g.getEntrada(4, 0), CGrafoTransiciones::kSinCamino);
     EXPECT_FALSE(g.crear(-1));
     EXPECT_EQ(g.getNumAnimaciones(), 0);
 }

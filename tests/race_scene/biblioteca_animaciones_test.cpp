@@ -224,6 +224,15 @@ std::string animacion(const std::string& nombre, const std::string& claves)
     return "[" + nombre + ":a] {\n" + claves + "\n}\n";
 }
 
+// n more animations, all of the file llano.geo: the rest of the eleven the choice rule needs.
+std::string relleno(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += animacion("Relleno" + std::to_string(i), "Anim = llano.geo");
+    return s;
+}
+
 bool cargarBiblioteca(const std::string& texto)
 {
     CFicheroMemoria f(texto);
@@ -240,10 +249,11 @@ TEST_F(CiclistasTest, TheLibraryReadsItsAnimationsInFileOrder)
     ciclistas_prueba::escribirAnimacion(tmp, "cambio.geo");
     ASSERT_TRUE(cargarBiblioteca(ficheroCiclistas(
         animacion("Llano", "Anim = llano.geo") +
-        animacion("Cambio", "Anim = cambio.geo\nVelocidad = 20.5\nMaxVelocidad = 50\nMinVelocidad = 2\nTransicion = true"))))
+        animacion("Cambio", "Anim = cambio.geo\nVelocidad = 20.5\nMaxVelocidad = 50\nMinVelocidad = 2\nTransicion = true") +
+        relleno(9))))
         << CBibliotecaAnimaciones::getInstancia().getError();
     const CBibliotecaAnimaciones& b = CBibliotecaAnimaciones::getInstancia();
-    ASSERT_EQ(b.numAnimaciones(), 2);
+    ASSERT_EQ(b.numAnimaciones(), 11);
     EXPECT_EQ(getTablaRecursos3D()->buscar("cuerpo"), 0);
     // Defaults where the section says nothing.
     EXPECT_FLOAT_EQ(b.getVelocidad(0).Velocidad, 30.0f);
@@ -269,8 +279,40 @@ TEST_F(CiclistasTest, TheLibraryReadsItsAnimationsInFileOrder)
              c.cuadro.get(), c.ruedaDelantera.get(), c.ruedaTrasera.get()})
         EXPECT_FALSE(o->getBucle()) << o->getNombre();
     // A second load starts again rather than appending.
-    ASSERT_TRUE(cargarBiblioteca(ficheroCiclistas(animacion("Llano", "Anim = llano.geo"))));
-    EXPECT_EQ(b.numAnimaciones(), 1);
+    ASSERT_TRUE(cargarBiblioteca(ficheroCiclistas(animacion("Llano", "Anim = llano.geo") + relleno(11))));
+    EXPECT_EQ(b.numAnimaciones(), 12);
+}
+
+TEST_F(CiclistasTest, AFileNamedByManyAnimationsIsReadOnce)
+{
+    ciclistas_prueba::escribirTablaModelos(tmp);
+    ciclistas_prueba::escribirAnimacion(tmp, "llano.geo");
+    ciclistas_prueba::escribirAnimacion(tmp, "cambio.geo");
+    // Entry 1 is llano.geo again as a change of position; entries 2 to 11 llano.geo looping.
+    ASSERT_TRUE(cargarBiblioteca(ficheroCiclistas(animacion("Llano", "Anim = llano.geo") +
+        animacion("Sienta", "Anim = llano.geo\nTransicion = true") + animacion("Cambio", "Anim = cambio.geo") +
+        relleno(9))))
+        << CBibliotecaAnimaciones::getInstancia().getError();
+    const CBibliotecaAnimaciones& b = CBibliotecaAnimaciones::getInstancia();
+    ASSERT_EQ(b.numAnimaciones(), 12);
+    const CAnimacionCiclista& llano = b.getAnimacion(0);
+    // Every looping entry of llano.geo is the first one's objects; cambio.geo is a read of its own.
+    for (int i = 3; i < 12; ++i) {
+        EXPECT_EQ(b.getAnimacion(i).cuerpo.get(), llano.cuerpo.get()) << i;
+        EXPECT_EQ(b.getAnimacion(i).bielas.get(), llano.bielas.get()) << i;
+    }
+    EXPECT_NE(b.getAnimacion(2).cuerpo->getAnimacion(), llano.cuerpo->getAnimacion());
+    // The change of position shares the keyframes but stops at its end while the flat entries go on looping.
+    const CAnimacionCiclista& sienta = b.getAnimacion(1);
+    EXPECT_EQ(sienta.cuerpo->getAnimacion(), llano.cuerpo->getAnimacion());
+    for (const CObjeto3D* o : std::initializer_list<const CObjeto3D*>{sienta.cuerpo.get(), sienta.cabeza.get(),
+             sienta.bielas.get(), sienta.cuadro.get(), sienta.ruedaDelantera.get(), sienta.ruedaTrasera.get()})
+        EXPECT_FALSE(o->getBucle()) << o->getNombre();
+    for (const CObjeto3D* o : std::initializer_list<const CObjeto3D*>{llano.cuerpo.get(), llano.cabeza.get(),
+             llano.bielas.get(), llano.cuadro.get(), llano.ruedaDelantera.get(), llano.ruedaTrasera.get()})
+        EXPECT_TRUE(o->getBucle()) << o->getNombre();
+    EXPECT_TRUE(sienta.cabeza->tieneNombre("Cabeza"));
+    EXPECT_EQ(sienta.cuerpo->getDuracion(), 200);
 }
 
 TEST_F(CiclistasTest, WhatTheLibraryRefuses)
@@ -294,6 +336,10 @@ TEST_F(CiclistasTest, WhatTheLibraryRefuses)
             "sinbielas.geo\" lacks the object \"bielas\""},
         {ficheroCiclistas(animacion("Llano", "Anim = llano.geo\nVelocidad = 0")), "\"Velocidad\""},
         {ficheroCiclistas(animacion("Llano", "Anim = llano.geo\nVelocidad = rapido")), "\"Velocidad\""},
+        // One short of what the choice rule asks for: the riders could never leave the first animation.
+        {ficheroCiclistas(animacion("Llano", "Anim = llano.geo") + relleno(9)),
+            "the rider file lists 10 animations; the riders need 11"},
+        {ficheroCiclistas(""), "lists 0 animations"},
     };
     for (const Caso& c : casos) {
         EXPECT_FALSE(cargarBiblioteca(c.fichero)) << c.fichero;

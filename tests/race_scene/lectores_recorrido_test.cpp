@@ -232,7 +232,7 @@ TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheBinaryCourse)
         if (!ok) {
             EXPECT_FALSE(leido.getError().empty());
         }
-        if (ok && c.comprobar)
+        if (ok == c.carga && c.comprobar)
             c.comprobar(leido);
         leido.liberar(recursosCaso);
         EXPECT_EQ(leido.getNumTerrenos(), 0);
@@ -285,7 +285,8 @@ TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheTextScript)
         {"a checkpoint without posicion", "posicion = 35", "", true, false, nullptr},
         {"a checkpoint on a missing piece", "terreno = 1", "terreno = 7", true, false, nullptr},
         {"more pieces than NTerrenos", "NTerrenos = 3", "NTerrenos = 2", true, false, nullptr},
-        {"fewer pieces than NTerrenos", "NTerrenos = 3", "NTerrenos = 4", true, true, nullptr},
+        {"fewer pieces than NTerrenos", "NTerrenos = 3", "NTerrenos = 4", true, false,
+            [](const CRecorrido3D& r) { EXPECT_EQ(r.getError(), "TERRENOS has 3 pieces, NTerrenos 4"); }},
         {"no TERRENOS", "[TERRENOS:lista]", "[TERRENOS2:lista]", true, false, nullptr},
         {"a piece without CARRETERA", "[CARRETERA:c] {\nid = 9", "[CAMINO:c] {\nid = 9", true, false, nullptr},
         {"a piece without PIEZAS", "[PIEZAS:p] {\n[A:parte] {\nid = 1\ntex = hierba.tga\n}\n[B:parte] {\nid = 2\n}\n}\n}\n[T2",
@@ -339,7 +340,7 @@ TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheTextScript)
         tmp.escribir("pistas/caso.dat", texto);
         const bool ok = leido.cargar("pistas/caso.dat", c.objetos, recursosCaso);
         EXPECT_EQ(ok, c.carga) << leido.getError();
-        if (ok && c.comprobar)
+        if (ok == c.carga && c.comprobar)
             c.comprobar(leido);
         leido.liberar(recursosCaso);
         EXPECT_TRUE(recursosCaso.tomadas.empty());

@@ -356,6 +356,13 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
                 ASSERT_TRUE(motorIA().iniciar(otro, otroContexto, "scripts/ia+.ini", RODALIA_INSTALL_DIR));
             },
             "pistas/recta.bin", "PASO 5"},
+        {"a rider file of ten animations",
+            [this](EntornoSesion&) {
+                contenido_ciclistas::OpcionesCiclistas diez;
+                diez.numAnimaciones = 10;
+                contenido_ciclistas::escribirCiclistas(tmp, diez);
+            },
+            "pistas/recta.bin", "PASO 10"},
     };
     for (const Caso& c : casos) {
         if (c.preparar)
@@ -375,6 +382,7 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
         CSistemaFicheros::agregarRaiz((tmp / "gfx/").c_str(), "gfx/");
         CSistemaFicheros::agregarRaiz((tmp / "pistas/").c_str(), "pistas/");
         CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./");
+        contenido_ciclistas::escribirCiclistas(tmp);
         EXPECT_TRUE(arrancar()) << c.nombre << ": the next race";
         sesion->finalizar();
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "asignaciones_prueba.h"
 #include "carpeta_temporal.h"
 #include "core/propiedades.h"
 #include "core/sistema_ficheros.h"
@@ -151,6 +152,19 @@ TEST_F(SombrasTest, RefusesWhatWouldIndexOutsideItsTextures)
         CSombras s;
         EXPECT_FALSE(cargar(s, definiciones("3", "10", clave))) << clave;
     }
+}
+
+TEST_F(SombrasTest, AHugeCountFailsAtTheFirstMissingFrameWithoutReservingForIt)
+{
+    // Three frames on disk; a count of two billion would be 8 GB of texture indices reserved up front.
+    if (!asignaciones_prueba::vigilar())
+        GTEST_SKIP() << "only the sanitizer build sees heap requests";
+    CSombras s;
+    const bool cargada = cargar(s, definiciones("2000000000", "10"));
+    const std::size_t mayor = asignaciones_prueba::terminar();
+    EXPECT_FALSE(cargada);
+    EXPECT_LT(mayor, std::size_t(1) << 20);
+    EXPECT_EQ(lineas("crearTextura").size(), 3u);
 }
 
 TEST_F(SombrasTest, CopiesShareTexturesAndQuadOrHaveNone)
