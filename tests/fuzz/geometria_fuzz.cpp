@@ -1,7 +1,8 @@
 // Geometry files and the binary 3D records, over the recording graphics layer. The first byte picks the reader:
 // a whole node file (from memory and from a file on disk) or one record of each kind after its class id. Whatever
 // loads is prepared and drawn; every record reader leaves the stream at its record's end or fails. A node file is
-// also counted as the headless course reading counts it (race_scene/course/recursos_lectura.h).
+// also counted as the headless course reading counts it (race_scene/course/recursos_lectura.h), and written, read
+// and written again to the same bytes.
 #include "engine/camara_base.h"
 #include "engine/estadisticas.h"
 #include "engine/geometria_lod.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,38 @@ void dibujarNodo(CNodoGeometria& nodo)
         nodo.getObjeto(i)->getMatrizMundo();
         nodo.getObjeto(i)->getDuracion();
     }
+}
+
+// The node's objects as the writer takes them: meshes, models, plain objects.
+std::string escribirNodo(const CNodoGeometria& nodo, bool& bien)
+{
+    std::vector<const CObjeto3D*> objetos;
+    for (int i = 0; i < nodo.getNumMallas(); ++i)
+        objetos.push_back(nodo.getMalla(i).get());
+    for (int i = 0; i < nodo.getNumModelos(); ++i)
+        objetos.push_back(nodo.getModeloAnimado(i).get());
+    for (int i = 0; i < nodo.getNumObjetos(); ++i)
+        objetos.push_back(nodo.getObjeto(i).get());
+    CFlujoBytes f;
+    bien = guardarFicheroGeometria(f, objetos, {});
+    return f.bytes();
+}
+
+// Write, read, write: what a loaded node writes reads back whole and writes the same bytes again.
+void redondo(const CNodoGeometria& nodo)
+{
+    bool bien = false;
+    const std::string primera = escribirNodo(nodo, bien);
+    if (!bien)
+        return;
+    CFlujoBytes f(primera);
+    CNodoGeometria leido;
+    fuzz::exigir(leido.cargar(&f, false), "a written node reads back");
+    fuzz::exigir(leido.getNumMallas() == nodo.getNumMallas() && leido.getNumModelos() == nodo.getNumModelos() &&
+            leido.getNumObjetos() == nodo.getNumObjetos(),
+        "a written node reads back with its objects");
+    const std::string segunda = escribirNodo(leido, bien);
+    fuzz::exigir(bien && segunda == primera, "a node written again writes the same bytes");
 }
 
 // One record after its id: the reader must leave the stream at most at the record's end, and exactly there when
@@ -88,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
         CFlujoBytes f(bytes);
         CNodoGeometria nodo;
         const bool cargado = nodo.cargar(&f, datos[0] % 2 == 1);
+        // Before drawing, which hands the meshes' vertices to the device.
+        if (cargado)
+            redondo(nodo);
         dibujarNodo(nodo);
         // The headless course reading counts the meshes without the engine: the same count for a file the engine
         // reads whole.
