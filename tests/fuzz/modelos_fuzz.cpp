@@ -1,7 +1,8 @@
 // The riders' model table file and animated model records, over the recording graphics layer. The first byte picks
 // the reader: a whole model table file (from memory and from a file on disk), or one model record after its class
 // id, which is looked up in a table holding "cuerpo" with two levels. Whatever loads is drawn at a few times and
-// levels and written back; every record reader leaves the stream at its record's end or fails.
+// levels and written back (a whole table written, read and written again to the same bytes); every record reader
+// leaves the stream at its record's end or fails.
 #include "engine/estadisticas.h"
 #include "engine/modelo_animado3d.h"
 #include "engine/tabla_buffers.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,36 @@ void comprobarTabla(CTablaRecursos3D& tabla)
     }
 }
 
+// The table's records as the writer takes them; false when one cannot be written.
+bool escribirTabla(CTablaRecursos3D& tabla, std::string& bytes)
+{
+    std::vector<CRecursoModelo3D> recursos;
+    for (int i = 0; i < tabla.getNumRecursos(); ++i)
+        recursos.push_back(*tabla.getRecurso(i));
+    CFlujoBytes f;
+    const bool bien = guardarFicheroModelos(f, recursos);
+    bytes = f.bytes();
+    return bien;
+}
+
+// Write, read, write: the records a table kept write, read back as many with the same names, and write the same
+// bytes again.
+void redondo(CTablaRecursos3D& tabla)
+{
+    std::string primera;
+    if (!escribirTabla(tabla, primera))
+        return;
+    CFlujoBytes f(primera);
+    CTablaRecursos3D leida;
+    fuzz::exigir(leida.cargar(f), "a written model table reads back");
+    fuzz::exigir(leida.getNumRecursos() == tabla.getNumRecursos(), "a written table reads back with its records");
+    for (int i = 0; i < leida.getNumRecursos(); ++i)
+        fuzz::exigir(std::string(leida.getRecurso(i)->getNombre()) == tabla.getRecurso(i)->getNombre(),
+            "each record comes back under its name");
+    std::string segunda;
+    fuzz::exigir(escribirTabla(leida, segunda) && segunda == primera, "a table written again writes the same bytes");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
@@ -52,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
         CTablaRecursos3D tabla;
         tabla.cargar(f);
         comprobarTabla(tabla);
+        redondo(tabla);
         break;
     }
     case 1: {
