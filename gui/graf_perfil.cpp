@@ -211,6 +211,9 @@ void GrafPerfil::resolverSolapes()
 {
     const int ancho = getRect().ancho;
     const int alto = getRect().alto;
+    // A text pushed up by one that has since moved away comes back down: the texts start again from their places.
+    for (int i : pila_)
+        colocar(etiquetas_[std::size_t(i)]);
     for (const Etiqueta& e : etiquetas_) {
         if (e.control == nullptr || !*e.vivo)
             continue;
@@ -227,15 +230,45 @@ void GrafPerfil::resolverSolapes()
             y = alto - r.alto;
         e.control->setPosicion(x, y);
     }
-    // Only neighbours in the order added are compared: B goes up above A, A's height plus the gap.
+    // Each text is staggered clear of every text added before it: above the one it meets, or, when that would
+    // leave the graph, below.
+    const auto vivo = [](const Etiqueta& e) { return e.control != nullptr && *e.vivo; };
+    const auto solapan = [](const RectControl& a, const RectControl& b) {
+        return a.izquierda < b.izquierda + b.ancho && b.izquierda < a.izquierda + a.ancho &&
+               a.superior < b.superior + b.alto && b.superior < a.superior + a.alto;
+    };
     for (std::size_t k = 1; k < pila_.size(); ++k) {
-        const Etiqueta& a = etiquetas_[std::size_t(pila_[k - 1])];
         const Etiqueta& b = etiquetas_[std::size_t(pila_[k])];
-        if (a.control == nullptr || b.control == nullptr || !*a.vivo || !*b.vivo)
+        if (!vivo(b))
             continue;
-        if (chocan(a.control->getRect(), b.control->getRect()))
-            b.control->setPosicion(b.control->getXRelativa(),
-                a.control->getYRelativa() - a.control->getRect().alto - kSeparacionEtiquetas);
+        const int x = b.control->getXRelativa();
+        const int base = b.control->getYRelativa();
+        const auto escalonar = [&](bool arriba) {
+            b.control->setPosicion(x, base);
+            // Each step clears one earlier text for good, so k + 1 steps always settle.
+            for (std::size_t paso = 0; paso <= k; ++paso) {
+                const Etiqueta* choque = nullptr;
+                for (std::size_t j = 0; j < k && choque == nullptr; ++j) {
+                    const Etiqueta& a = etiquetas_[std::size_t(pila_[j])];
+                    if (vivo(a) && solapan(a.control->getRect(), b.control->getRect()))
+                        choque = &a;
+                }
+                if (choque == nullptr)
+                    return true;
+                const int y = arriba ? choque->control->getYRelativa() - b.control->getRect().alto - kSeparacionEtiquetas
+                                     : choque->control->getYRelativa() + choque->control->getRect().alto +
+                                           kSeparacionEtiquetas;
+                b.control->setPosicion(x, y);
+            }
+            return false;
+        };
+        const bool libreArriba = escalonar(true);
+        if (libreArriba && b.control->getYRelativa() >= 0)
+            continue;
+        const int yArriba = b.control->getYRelativa();
+        if (escalonar(false) && b.control->getYRelativa() + b.control->getRect().alto <= alto)
+            continue;
+        b.control->setPosicion(x, yArriba);
     }
 }
 

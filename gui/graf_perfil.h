@@ -58,7 +58,7 @@ public:
     void setEscalas(int rangoDistancia, int altitudMinima, int altitudMaxima);
     // On the line of the last segment holding the distance; 0 outside the profile.
     int getAltitud(int distancia) const;
-    // A text centred on its distance; stacked upwards against the text label added before it. Its index.
+    // A text centred on its distance, staggered clear of the texts added before it. Its index.
     int agregarTexto(const char* texto, const char* fuente, int distancia, int modo, int dx, int dy);
     // The piece (x, y, ancho, alto) of an image file. Its index.
     int agregarIcono(const char* fichero, int ancho, int alto, int x, int y, int distancia, int modo, int dx, int dy);

@@ -52,7 +52,7 @@ std::string textoDistancia(int metros)
     if (const CLocalizacion* loc = getLocalizacion())
         loc->distanciaATexto(metros, texto, sizeof texto, true);
     else
-        std::snprintf(texto, sizeof texto, "%dkm", metros / 1000);
+        std::snprintf(texto, sizeof texto, "%d km", metros / 1000);
     return texto;
 }
 

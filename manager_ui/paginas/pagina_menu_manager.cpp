@@ -8,7 +8,10 @@
 #include "core/informe_error.h"
 #include "core/lista_cadenas.h"
 #include "core/tabla_textos.h"
+#include "engine/fuente.h"
+#include "engine/gestor_fuentes.h"
 #include "gui/control_grafico.h"
+#include "gui/lista_texto.h"
 #include "gui/multi_lista.h"
 #include "gui/texto.h"
 #include "manager_ui/paginas/rellenar_listas.h"
@@ -34,10 +37,63 @@ void CListaNoticiasPagina::insertarFila(int fila)
         lista_->insertarFila(fila);
 }
 
+namespace {
+
+constexpr int kColumnaNoticia = 1;
+
+// Whether the column lays the text out whole on one line, by the same rule as the column's texts: a glyph is laid
+// while it ends inside the width.
+bool cabeEnColumna(int fuente, const std::string& texto, int ancho)
+{
+    std::vector<CGlifo> glifos;
+    CGestorFuentes::componerTexto(fuente, texto.c_str(), glifos);
+    int x = 0;
+    for (const CGlifo& g : glifos) {
+        if (x + g.widthB + g.widthC >= ancho)
+            return false;
+        x += g.widthA + g.widthB + g.widthC;
+    }
+    return true;
+}
+
+} // namespace
+
 void CListaNoticiasPagina::setTextoCelda(const char* texto, int columna, int fila)
 {
-    if (lista_ != nullptr)
+    if (lista_ == nullptr)
+        return;
+    const ListaTextos* columnaLista = lista_->getColumna(columna);
+    if (columna != kColumnaNoticia || texto == nullptr || columnaLista == nullptr || columnaLista->getFuente() == -1) {
         lista_->setTexto(texto, columna, fila);
+        return;
+    }
+    // A news line wider than its column goes on in the rows below it, broken between words, so that none is cut.
+    const int fuente = columnaLista->getFuente();
+    const int ancho = columnaLista->getRect().ancho;
+    std::string resto = texto;
+    int f = fila;
+    for (int filas = 0; filas < Noticia::kTamanoTexto; ++filas) {
+        std::size_t corte = std::string::npos;
+        if (!cabeEnColumna(fuente, resto, ancho)) {
+            // The longest head that ends before a blank and fits; a first word wider than the column is cut.
+            for (std::size_t blanco = resto.find(' '); blanco != std::string::npos; blanco = resto.find(' ', blanco + 1)) {
+                if (blanco > 0 && !cabeEnColumna(fuente, resto.substr(0, blanco), ancho))
+                    break;
+                corte = blanco;
+            }
+        }
+        if (corte == std::string::npos && !cabeEnColumna(fuente, resto, ancho))
+            corte = resto.find(' ');
+        if (corte == std::string::npos || corte == 0) {
+            lista_->setTexto(resto.c_str(), columna, f);
+            return;
+        }
+        lista_->setTexto(resto.substr(0, corte).c_str(), columna, f);
+        resto.erase(0, resto.find_first_not_of(' ', corte));
+        if (resto.empty())
+            return;
+        lista_->insertarFila(++f);
+    }
 }
 
 bool CPaginaMenuManager::onEntrar(CNavegadorPantallas* navegador, CTemporada* carrera, CValorPantalla parametro)

@@ -17,9 +17,9 @@ bool PIZARRA::contiene(int idAccion) const
 void PIZARRA::toString(std::string& texto) const
 {
     anadirFormato(
-        texto, "PIZARRA: GRP %d N_MBS %d FUN %d COM %d", grupo, static_cast<int>(miembros.size()), creado, comienzo);
+        texto, "BOARD: GRP %d N_MBS %d MADE %d START %d", grupo, static_cast<int>(miembros.size()), creado, comienzo);
     if (tipo == PIZARRA_ATAQUE)
-        anadirFormato(texto, " ESP %d", espera);
+        anadirFormato(texto, " WAIT %d", espera);
     texto += '\n';
 }
 

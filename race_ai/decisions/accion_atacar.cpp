@@ -145,7 +145,7 @@ const char* CAccionAtacar::errorEvento() const
 void CAccionAtacar::toString(std::string& texto) const
 {
     const PIZARRA* p = getPizarra();
-    anadirFormato(texto, "ACCION ATACAR: PIZARRA %d ESPERANDO %d FINALIZADA %d\n", p ? 1 : 0, esperando_ ? 1 : 0,
+    anadirFormato(texto, "ACTION ATTACK: BOARD %d WAITING %d DONE %d\n", p ? 1 : 0, esperando_ ? 1 : 0,
         finalizada ? 1 : 0);
     if (p)
         p->toString(texto);

@@ -105,7 +105,7 @@ const char* CAccionRetrasarse::errorEvento() const
 void CAccionRetrasarse::toString(std::string& texto) const
 {
     const PIZARRA* p = getPizarra();
-    anadirFormato(texto, "ACCION RETRASARSE: PIZARRA %d ESPERANDO %d FINALIZADA %d\n", p ? 1 : 0, esperando_ ? 1 : 0,
+    anadirFormato(texto, "ACTION DROP BACK: BOARD %d WAITING %d DONE %d\n", p ? 1 : 0, esperando_ ? 1 : 0,
         finalizada ? 1 : 0);
     if (p)
         p->toString(texto);

@@ -70,6 +70,6 @@ void CAccionSeguir::terminar()
 
 void CAccionSeguir::toString(std::string& texto) const
 {
-    anadirFormato(texto, "ACCION SEGUIR: A %d DISTANCIA %f", objetivo_ ? objetivo_->numero : -1,
+    anadirFormato(texto, "ACTION FOLLOW: RIDER %d DISTANCE %f", objetivo_ ? objetivo_->numero : -1,
         static_cast<double>(distancia_));
 }

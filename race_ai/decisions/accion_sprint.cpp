@@ -60,6 +60,6 @@ void CAccionSprint::terminar()
 
 void CAccionSprint::toString(std::string& texto) const
 {
-    anadirFormato(texto, "ACCION SPRINT: ROL %s ACABADO %d\n", rol_ == SPRINT_SPRINTER ? "SPRINTER" : "LANZADOR",
+    anadirFormato(texto, "ACTION SPRINT: ROLE %s DONE %d\n", rol_ == SPRINT_SPRINTER ? "SPRINTER" : "LEADOUT",
         finalizada ? 1 : 0);
 }

@@ -30,21 +30,21 @@ constexpr const char* CLAVE_ABANDONAR_RETRASO = "or_abandonar_retraso";
 constexpr const char* CLAVE_TIRAR_ESFUERZO = "or_tirar_esfuerzo";
 constexpr const char* CLAVE_TIRAR_CANSANCIO = "or_tirar_cansancio";
 constexpr const char* kTextos[] = {
-    "ORDEN: NINGUNA\n",
-    "ORDEN COLABORAR\n",
-    "ORDEN NO_COLABORAR\n",
-    "ORDEN VIGILAR\n",
+    "ORDER: NONE\n",
+    "ORDER WORK\n",
+    "ORDER DO NOT WORK\n",
+    "ORDER WATCH\n",
     nullptr,
     nullptr,
-    "ORDEN COMER\n",
-    "ORDEN VIGILAR_CORTE\n",
-    "ORDEN SPRINTAR\n",
-    "ORDEN MODIFICAR RITMO\n",
-    "ORDEN RETRASARSE\n",
-    "ORDEN AVANZAR\n",
-    "RETROCEDER\n",
-    "TIRAR\n",
-    "ABANDONAR\n",
+    "ORDER EAT\n",
+    "ORDER WATCH THE MOVES\n",
+    "ORDER SPRINT\n",
+    "ORDER SET RHYTHM\n",
+    "ORDER DROP BACK\n",
+    "ORDER MOVE UP\n",
+    "ORDER MOVE BACK\n",
+    "ORDER PULL\n",
+    "ORDER QUIT\n",
 };
 constexpr float ESFUERZO_MINIMO_RITMO = 40.0f; // lowest target effort an absolute rhythm order may set
 constexpr int PLAZAS_DETRAS_CABEZA = 5;        // an attacker this many places behind the head moves up first
@@ -576,10 +576,10 @@ void CORDEN::toString(std::string& texto) const
         return;
     }
     if (tipo == AYUDAR) {
-        anadirFormato(texto, "ORDEN AYUDAR: A %d ESTADO %d\n", objetivo ? objetivo->numero : a, b);
+        anadirFormato(texto, "ORDER HELP: RIDER %d STATE %d\n", objetivo ? objetivo->numero : a, b);
     } else if (tipo == ATACAR) {
-        const char* fase = accion == 0 ? "DECIDIENDO" : b == 0 ? "ATAQUE" : "AVANZANDO";
-        anadirFormato(texto, "ORDEN ATACAR: %s, FINALIZADA %d\n", fase, cumplida ? 1 : 0);
+        const char* fase = accion == 0 ? "DECIDING" : b == 0 ? "ATTACK" : "MOVING UP";
+        anadirFormato(texto, "ORDER ATTACK: %s, DONE %d\n", fase, cumplida ? 1 : 0);
     } else {
         texto += kTextos[tipo];
     }

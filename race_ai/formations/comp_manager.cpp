@@ -198,9 +198,9 @@ int CCompManager::getTipo(const CCiclista* c) const
 
 void CCompManager::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "COMP MANAGER: TOTAL GRUPOS %d\n", numGrupos());
+    anadirFormato(texto, "COMP MANAGER: TOTAL GROUPS %d\n", numGrupos());
     for (int i = 0; i < numGrupos(); ++i) {
-        anadirFormato(texto, "GRUPO %d:\n", i);
+        anadirFormato(texto, "GROUP %d:\n", i);
         for (const auto& g : *grupos_[static_cast<size_t>(i)])
             g->volcar(texto);
     }

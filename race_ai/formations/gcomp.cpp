@@ -8,9 +8,9 @@
 #include "race_ai/spine/init_file.h"
 
 namespace {
-constexpr const char* kNombres[NUM_TIPOS_COMPORTAMIENTO] = {"CP NULO", "CP SEGUIR A", "CP PELOTON", "CP SPRINT",
-    "CP ATACAR", "CP ESCAPADOS", "CP RETRASARSE", "CP BAJADA", "CP CORTE", "CP CONRARELOJ", "CP RETIRARSE"};
-constexpr const char* kNombreDesconocido = "SE TE HA OLVIDADO ALGO?";
+constexpr const char* kNombres[NUM_TIPOS_COMPORTAMIENTO] = {"CP NONE", "CP FOLLOW", "CP BUNCH", "CP SPRINT",
+    "CP ATTACK", "CP BREAKAWAY", "CP DROP BACK", "CP DESCENT", "CP SPLIT", "CP TIME TRIAL", "CP RETIRE"};
+constexpr const char* kNombreDesconocido = "UNKNOWN BEHAVIOUR";
 } // namespace
 
 const char* nombreComportamiento(int tipo)
@@ -87,7 +87,7 @@ bool GComp::eliminarMiembro(IComp* m)
 
 void GComp::volcarBase(std::string& texto) const
 {
-    anadirFormato(texto, "GComp %s , N_MIEMBROS %d, ID %d, GRUPO %d", nombreComportamiento(tipo), numMiembros(), id,
+    anadirFormato(texto, "GComp %s , N_MEMBERS %d, ID %d, GROUP %d", nombreComportamiento(tipo), numMiembros(), id,
         grupo ? grupo->numero : -1);
 }
 

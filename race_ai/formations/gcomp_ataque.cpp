@@ -167,7 +167,7 @@ bool GCompAtacar::lanzar()
 
 void GCompAtacar::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "LIDER %d ALTURA %d GRUPO %d CONECTANDO% d\n",
+    anadirFormato(texto, "LEADER %d ROW %d GROUP %d BRIDGING %d\n",
         lider && lider->ciclista ? lider->ciclista->id : -1, lider && lider->ciclista ? lider->ciclista->fila : -1,
         static_cast<int>(grupoAtaque.size()), static_cast<int>(conectando.size()));
 }

@@ -150,7 +150,7 @@ bool GCompContrareloj::separar()
 void GCompContrareloj::volcar(std::string& texto) const
 {
     const bool hay = !ritmos.empty() && ritmos.front().second->ciclista;
-    anadirFormato(texto, "GCOMPCONTRARELOJ: MIEMBROS %d RITMO %f DE %d", static_cast<int>(ritmos.size()),
+    anadirFormato(texto, "GCOMPTIMETRIAL: MEMBERS %d RHYTHM %f OF %d", static_cast<int>(ritmos.size()),
         ritmos.empty() ? 0.0 : static_cast<double>(ritmos.front().first),
         hay ? ritmos.front().second->ciclista->id : -1);
 }
@@ -329,6 +329,6 @@ void ICompContrareloj::contarAlcance(CEstadoCarrera* e, const CCiclista* cerca, 
 
 void ICompContrareloj::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "ICOMPCONTRARELOJ: ID %d EST %d ALT %d MEN %d %d DIR %d\n", ciclista ? ciclista->numero : -1,
+    anadirFormato(texto, "ICOMPTIMETRIAL: ID %d STATE %d ROW %d WEAVE %d %d DIR %d\n", ciclista ? ciclista->numero : -1,
         estado, puesto, meneando ? 1 : 0, pasosMeneo, static_cast<int>(direccionMeneo));
 }

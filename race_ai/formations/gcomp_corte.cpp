@@ -84,7 +84,7 @@ bool GCompCorte::anularSiVencido()
 
 void GCompCorte::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "PARTIENDO POR %d", puntoCorte);
+    anadirFormato(texto, "SPLITTING AT %d", puntoCorte);
 }
 
 ICompCorte::ICompCorte(CCiclista* c, GComp* g, Direccion d) : IComp(c, g), direccion(d)
@@ -115,5 +115,5 @@ const OrdenFisica* ICompCorte::actualizar()
 
 void ICompCorte::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "ICOMPCORTE: DIRECCION %s", direccion != ADELANTE ? "ATRAS" : "ADELANTE");
+    anadirFormato(texto, "ICOMPSPLIT: DIRECTION %s", direccion != ADELANTE ? "BACK" : "AHEAD");
 }

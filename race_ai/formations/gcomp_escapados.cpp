@@ -177,7 +177,7 @@ float GCompEscapados::ritmoMovimientoLlano() const
 void GCompEscapados::volcar(std::string& texto) const
 {
     const ICompEscapados* l = getLider();
-    anadirFormato(texto, "ESCAPADOS: LIDER %d RELEVANDO %d PAQUETE %d\n", l ? l->ciclista->id : -1,
+    anadirFormato(texto, "BREAKAWAY: LEADER %d RELAYING %d PACK %d\n", l ? l->ciclista->id : -1,
         static_cast<int>(relevo.size()), static_cast<int>(paquete.size()));
 }
 

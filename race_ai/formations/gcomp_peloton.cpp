@@ -228,7 +228,7 @@ float GCompPeloton::ritmoFinalLlano() const
 
 void GCompPeloton::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "LIDER %s CABEZA %d CUERPO %d COLA %d ULTCALC %d\n",
+    anadirFormato(texto, "LEADER %s HEAD %d BODY %d TAIL %d LASTCALC %d\n",
         orden.empty() ? "" : orden.front()->ciclista->nombre.c_str(), numCabeza, numCuerpo, numCola, ultimoCalculo);
 }
 

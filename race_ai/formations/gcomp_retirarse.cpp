@@ -16,7 +16,7 @@ std::unique_ptr<IComp> GCompRetirarse::crearMiembro(CCiclista* c)
 
 void GCompRetirarse::volcar(std::string& texto) const
 {
-    texto += "GComp Retirarse";
+    texto += "GComp Retire";
 }
 
 const OrdenFisica* ICompRetirarse::actualizar()
@@ -33,5 +33,5 @@ const OrdenFisica* ICompRetirarse::actualizar()
 
 void ICompRetirarse::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "IComp Retirarse: colocado %d", colocado ? 1 : 0);
+    anadirFormato(texto, "IComp Retire: placed %d", colocado ? 1 : 0);
 }

@@ -21,7 +21,7 @@ constexpr const char* CLAVE_PRIORIDAD_BASE = "re_prioridad_base";
 constexpr const char* CLAVE_ESFUERZO = "re_esfuerzo";
 constexpr const char* CLAVE_BASTANTE_ATRAS = "re_bastante_atras";
 constexpr const char* ERROR_ESTADO = "ESTADO INVALIDO DENTRO DE UN ICOMPRETRASARSE";
-constexpr const char* kNombresEstado[] = {"NULO", "CAYENDO", "ATRAS", "ACABADO"};
+constexpr const char* kNombresEstado[] = {"NONE", "FALLING_BACK", "BEHIND", "DONE"};
 constexpr int FILAS_TRAS_EL_FINAL = 2; // the group's end is this many rows behind its last rider's cells
 constexpr int CARRIL_CENTRAL = 6;
 constexpr float PENDIENTE_SIN_ESPERA = 4.0f; // from this gradient up the riders behind go without the others
@@ -152,7 +152,7 @@ bool GCompRetrasarse::separarTrasLosQueAguantan()
 
 void GCompRetrasarse::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "GCOMP RETRASARSE: COLOCADOS %d SIN COLOCAR %d FIN DE GRUPO %d\n", numMiembros() - sinColocar,
+    anadirFormato(texto, "GCOMP DROP BACK: PLACED %d UNPLACED %d GROUP END %d\n", numMiembros() - sinColocar,
         sinColocar, finDeGrupo);
 }
 
@@ -226,6 +226,6 @@ const OrdenFisica* ICompRetrasarse::actualizar()
 
 void ICompRetrasarse::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "ICOMP RETRASARSE: ACTOR %d ESTADO %s ALTURA %d\n", ciclista ? ciclista->numero : -1,
+    anadirFormato(texto, "ICOMP DROP BACK: RIDER %d STATE %s ROW %d\n", ciclista ? ciclista->numero : -1,
         estado >= NULO && estado <= ACABADO ? kNombresEstado[estado] : "?", ciclista ? ciclista->fila : -1);
 }

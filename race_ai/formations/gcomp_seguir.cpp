@@ -17,8 +17,8 @@ constexpr const char* CLAVE_TIEMPO_RECALCULO = "sg_tiempo_recalculo";
 constexpr const char* CLAVE_DISTANCIA_OBJETIVO = "sg_distancia_objetivo";
 constexpr const char* CLAVE_PRIORIDAD_BASE = "sg_prioridad_base";
 constexpr const char* ERROR_ESTADO = "ESTADO INCORRECTO EN ICOMPSEGUIR";
-constexpr const char* kNombresEstado[] = {"NULO", "SEGUIENDO_RUTA", "SIGUIENDO_NORMAL"};
-constexpr const char* SIN_OBJETIVO = "NADIE";
+constexpr const char* kNombresEstado[] = {"NONE", "ON_ROUTE", "FOLLOWING"};
+constexpr const char* SIN_OBJETIVO = "NOBODY";
 constexpr int FILAS_DETRAS = 4; // a followed rider's wheel
 } // namespace
 
@@ -40,7 +40,7 @@ std::unique_ptr<IComp> GCompSeguir::crearMiembro(CCiclista* c)
 
 void GCompSeguir::volcar(std::string& texto) const
 {
-    texto += "GCOMP SEGUIRA: SIN ESTADO\n";
+    texto += "GCOMP FOLLOW: NO STATE\n";
 }
 
 ResultadoRuta GCompSeguir::buscarRuta(ICompSeguir& m)
@@ -153,7 +153,7 @@ const OrdenFisica* ICompSeguir::actualizar()
 
 void ICompSeguir::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "IC-SEGUIR A: %s EST: %s RUTA %d PASO %d\n",
+    anadirFormato(texto, "IC-FOLLOW: %s STATE: %s ROUTE %d STEP %d\n",
         objetivo ? objetivo->nombre.c_str() : SIN_OBJETIVO,
         estado >= NULO && estado <= SIGUIENDO_NORMAL ? kNombresEstado[estado] : "?", static_cast<int>(ruta.size()),
         paso);

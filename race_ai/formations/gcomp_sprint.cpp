@@ -30,8 +30,8 @@ constexpr const char* CLAVE_PRIORIDAD_NORMAL = "sp_prioridad_normal";
 constexpr const char* CLAVE_PRIORIDAD_LIDER = "sp_prioridad_lider";
 constexpr const char* CLAVE_PRIORIDAD_SPRINT = "sp_prioridad_sprint";
 constexpr const char* ERROR_ESTADO = "ESTADO ABSURDO EN UN SPRINT";
-constexpr const char* kNombresRol[] = {"NULO", "LANZADOR", "SPRINTER"};
-constexpr const char* kNombresEstado[] = {"NULO", "LIDER", "SIGUIENDO", "SPRINTANDO", "ACABADO"};
+constexpr const char* kNombresRol[] = {"NONE", "LEADOUT", "SPRINTER"};
+constexpr const char* kNombresEstado[] = {"NONE", "LEADER", "FOLLOWING", "SPRINTING", "DONE"};
 constexpr int SIN_ALTURA = 10000;     // no rider outside the sprint yet
 constexpr int FILAS_POR_CICLISTA = 4; // a train's rider takes four rows
 constexpr int FILAS_MARGEN_TREN = 8;
@@ -326,7 +326,7 @@ void GCompSprint::actualizarSprint()
 
 void GCompSprint::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "GCompSprint: N_GS %d SPR %d FIN %d\n", static_cast<int>(trenes.size()), lanzado, terminado);
+    anadirFormato(texto, "GCompSprint: N_GS %d SPR %d END %d\n", static_cast<int>(trenes.size()), lanzado, terminado);
 }
 
 ICompSprint::ICompSprint(CCiclista* c, GComp* g) : IComp(c, g)
@@ -470,7 +470,7 @@ const OrdenFisica* ICompSprint::actualizar()
 
 void ICompSprint::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "ICompSprint R %s E %s SIG_A %d T_HTA %d ALT %d\n",
+    anadirFormato(texto, "ICompSprint R %s S %s FOLLOWS %d T_UNTIL %d ROW %d\n",
         rol >= R_NINGUNO && rol <= SPRINTER ? kNombresRol[rol] : "?",
         estado >= NULO && estado <= ACABADO ? kNombresEstado[estado] : "?", seguido ? seguido->numero : -1, hasta,
         filaSprint);

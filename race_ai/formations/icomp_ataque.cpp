@@ -13,8 +13,8 @@ constexpr const char* CLAVE_ESFUERZO_NORMAL = "at_esfuerzo_normal";
 constexpr const char* CLAVE_CERCA_SEGUIR = "at_cerca_seguir";
 constexpr const char* CLAVE_N_AVANCES = "at_n_avances";
 constexpr const char* ERROR_ESTADO = "ESTADO INEXISTENTE EN UN ICOMP ATACAR";
-constexpr const char* kNombresEstado[] = {"NULO", "LIDER", "CONECTANDO", "GRUPO", "FINALIZANDO"};
-constexpr const char* NOMBRE_ERRONEO = "ESTADO ERRONEO!!!";
+constexpr const char* kNombresEstado[] = {"NONE", "LEADER", "BRIDGING", "GROUP", "FINISHING"};
+constexpr const char* NOMBRE_ERRONEO = "BAD STATE!!!";
 constexpr int FILAS_DETRAS = 4; // a followed rider's wheel: four rows behind it
 
 TAjustesAtaque& compartidos()
@@ -135,6 +135,6 @@ const OrdenFisica* ICompAtaque::actualizar()
 void ICompAtaque::volcar(std::string& texto) const
 {
     const char* nombre = estado >= NULO && estado <= FINALIZANDO ? kNombresEstado[estado] : NOMBRE_ERRONEO;
-    anadirFormato(texto, "ESTADO %s ALTURA %d SIGUIENDO A %d\n", nombre, ciclista ? ciclista->fila : -1,
+    anadirFormato(texto, "STATE %s ROW %d FOLLOWING %d\n", nombre, ciclista ? ciclista->fila : -1,
         seguido && seguido->ciclista ? seguido->ciclista->numero : -1);
 }

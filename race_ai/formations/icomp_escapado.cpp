@@ -56,7 +56,7 @@ GCompEscapados* ICompEscapados::escapados() const
 
 const char* ICompEscapados::nombreEstado(int e)
 {
-    static constexpr const char* kNombres[] = {"NULO", "LIDER", "RELEVANDO", "CAYENDO", "PAQUETE"};
+    static constexpr const char* kNombres[] = {"NONE", "LEADER", "RELAYING", "FALLING_BACK", "PACK"};
     return e >= NULO && e <= PAQUETE ? kNombres[e] : "?";
 }
 
@@ -227,10 +227,10 @@ float ICompEscapados::getEsfuerzo(bool /*empinado*/) const
 
 void ICompEscapados::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "ICOMP ESCAPADOS: IDX %d STD %s ALTURA %d SEGUIR A %d\n", ciclista ? ciclista->numero : -1,
+    anadirFormato(texto, "ICOMP BREAKAWAY: IDX %d STD %s ROW %d FOLLOW %d\n", ciclista ? ciclista->numero : -1,
         nombreEstado(estado), ciclista ? ciclista->fila : -1,
         siguiente && siguiente->ciclista ? siguiente->ciclista->numero : -1);
     if (estado == LIDER)
-        anadirFormato(texto, "LIDER DESDE %d MENEANDOSE %d DIRECCION %s\n", desde, meneo.activo ? 1 : 0,
-            meneo.activo ? nombreDireccion(meneo.direccion) : "NADA");
+        anadirFormato(texto, "LEADER SINCE %d WEAVING %d DIRECTION %s\n", desde, meneo.activo ? 1 : 0,
+            meneo.activo ? nombreDireccion(meneo.direccion) : "NONE");
 }

@@ -99,7 +99,7 @@ bool ICompPeloton::enRecta() const
 
 const char* ICompPeloton::nombreEstado(int e)
 {
-    static constexpr const char* kNombres[] = {"NULO", "LIDER", "CABEZA", "CUERPO", "COLA"};
+    static constexpr const char* kNombres[] = {"NONE", "LEADER", "HEAD", "BODY", "TAIL"};
     return e >= NULO && e <= COLA ? kNombres[e] : NOMBRE_ESTADO_INCORRECTO;
 }
 
@@ -336,6 +336,6 @@ float ICompPeloton::abrigoRuedas() const
 
 void ICompPeloton::volcar(std::string& texto) const
 {
-    anadirFormato(texto, "ICOMPELOTON ESTADO %s ALTURA %d POS (%d,%d) IrA %d\nDESPLAZAR %d\n", nombreEstado(estado),
+    anadirFormato(texto, "ICOMPBUNCH STATE %s ROW %d POS (%d,%d) GOTO %d\nSHIFT %d\n", nombreEstado(estado),
         puesto, ciclista ? ciclista->carril : -1, ciclista ? ciclista->fila : -1, filaObjetivo, desplazar);
 }

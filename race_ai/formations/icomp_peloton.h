@@ -39,7 +39,7 @@ class ICompPeloton : public IComp {
 public:
     enum Estado : int { NULO = 0, LIDER, CABEZA, CUERPO, COLA };
     static constexpr const char* ERROR_ESTADO = "ALGO MUY MALO Y HORRIBLE HA OCURRIDO EN EL ESTADO ICOMPPELOTON";
-    static constexpr const char* NOMBRE_ESTADO_INCORRECTO = "ESTADO INCORRECTO EN EL ICOMPELOTON";
+    static constexpr const char* NOMBRE_ESTADO_INCORRECTO = "BAD STATE IN THE ICOMPBUNCH";
 
     ICompPeloton(CCiclista* c, GCompPeloton* g);
 

@@ -152,7 +152,7 @@ void CEREBRO::reiniciar()
 
 void CEREBRO::toString(std::string& texto) const
 {
-    anadirFormato(texto, "ROL: %s FLAGS: COMP(%d) NAV(%d) PET(%d)\n", nombreRol(getRol()), inhibirComp ? 1 : 0,
+    anadirFormato(texto, "ROLE: %s FLAGS: COMP(%d) NAV(%d) PET(%d)\n", nombreRol(getRol()), inhibirComp ? 1 : 0,
         inhibirNav ? 1 : 0, inhibirPet ? 1 : 0);
     orden_.toString(texto);
     if (accion_)

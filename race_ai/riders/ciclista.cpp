@@ -40,7 +40,7 @@ CCiclista::~CCiclista() = default;
 std::string CCiclista::toString() const
 {
     std::string t;
-    anadirFormato(t, "CCL: %d NAME: %s EQP: %s GRP: %d\nPOS(%d,%d) GPOS(%d,%d,%d)\n", numero, nombre.c_str(),
+    anadirFormato(t, "CCL: %d NAME: %s TEAM: %s GRP: %d\nPOS(%d,%d) GPOS(%d,%d,%d)\n", numero, nombre.c_str(),
         equipo ? equipo->nombre.c_str() : "", grupo ? grupo->numero : -1, carril, fila, gpos.segmento, gpos.carril,
         gpos.desplazamiento);
     ejecutor.toString(t);

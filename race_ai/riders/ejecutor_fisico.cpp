@@ -20,10 +20,10 @@ constexpr const char* CLAVE_TIEMPO_LIBERACION = "fc_tiempo_liberacion";
 constexpr const char* CLAVE_ANTI_MENEOS = "fc_tiempo_anti_meneos";
 constexpr const char* CLAVE_FRECUENCIA = "fc_frecuencia_est_fis";
 
-constexpr const char* kNombresMovimiento[NUM_TIPOS_MOVIMIENTO] = {"NULA", "MOVER", "MOVER_HACIA", "MOVER_DESTINO",
-    "AVANZAR", "RETROCEDER", "ADELANTAR", "RETRASAR", "MOVER_LISTA", "ABRIR_PASO", "SEGUIR_A"};
-constexpr const char* kNombresDireccion[NUM_DIRECCIONES] = {"ADELANTE", "ADELANTE_DERECHA", "DERECHA", "ATRAS_DERECHA",
-    "ATRAS", "ATRAS_IZQUIERDA", "IZQUIERDA", "ADELANTE_IZQUIERDA"};
+constexpr const char* kNombresMovimiento[NUM_TIPOS_MOVIMIENTO] = {"NONE", "MOVE", "MOVE_TOWARDS", "MOVE_TO_TARGET",
+    "MOVE_UP", "MOVE_BACK", "OVERTAKE", "DROP_BACK", "MOVE_LIST", "MAKE_WAY", "FOLLOW"};
+constexpr const char* kNombresDireccion[NUM_DIRECCIONES] = {"AHEAD", "AHEAD_RIGHT", "RIGHT", "BACK_RIGHT",
+    "BACK", "BACK_LEFT", "LEFT", "AHEAD_LEFT"};
 
 // By the last direction: the three that would undo it.
 constexpr int kReversiones[NUM_DIRECCIONES][3] = {
@@ -51,7 +51,7 @@ const char* nombreMovimiento(int tipo)
 
 const char* nombreDireccion(int d)
 {
-    return direccionValida(d) ? kNombresDireccion[d] : "NULA";
+    return direccionValida(d) ? kNombresDireccion[d] : "NONE";
 }
 
 void TAjustesEjecutor::leer(const CInitFile& f)

@@ -22,8 +22,8 @@ constexpr const char* CLAVE_CORTE_EMPINADO = "gm_corte_empinado";
 constexpr const char* ERROR_ESTADO_NULO = "ESTADO NULO EN UN DESCRIPTOR DE GRUPO EN COMPMANAGER";
 constexpr const char* ERROR_TIPO_FUSION = "TIPO DE FUSION ABSURDO EN GROUP MANAGER";
 constexpr const char* ERROR_TIPO_SEPARACION = "TIPO DE SEPARACION ABSURDO EN GROUP MANAGER";
-constexpr const char* FORMATO_CABECERA = "ADMIN GRUPOS: %d GRUPOS\n";
-constexpr const char* FORMATO_DESCRIPTOR = "GRP %d EST: %s REF %d %d CHK R%d D%d DIS %d\n";
+constexpr const char* FORMATO_CABECERA = "GROUP MANAGER: %d GROUPS\n";
+constexpr const char* FORMATO_DESCRIPTOR = "GRP %d STATE: %s REF %d %d CHK R%d D%d DIS %d\n";
 // An attack's front part rides this much above the rear's rhythm.
 constexpr float FACTOR_ATAQUE = 1.10546875f;
 // A chaser not yet in contact rides this much above the group ahead, or eases off by the second value.
@@ -78,13 +78,13 @@ const char* nombreEstado(EstadoDescriptor e)
 {
     switch (e) {
     case EstadoDescriptor::NULO:
-        return "NULO";
+        return "NONE";
     case EstadoDescriptor::NORM:
         return "NORM";
     case EstadoDescriptor::SEPA:
-        return "SEPA";
+        return "SPLIT";
     case EstadoDescriptor::FUSI:
-        return "FUSI";
+        return "MERGE";
     }
     return "?";
 }

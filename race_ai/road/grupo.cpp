@@ -9,8 +9,8 @@
 
 namespace {
 constexpr const char* FORMATO_GRUPO =
-    "GROUP N: %d POS(%d/%d,%02.02f) HEADING:%02.02f DST:(%d/%d)\nTKS %d LOCKS %d %d\nVEL: %d p %d t SINC: %d "
-    "CORRECCION: %02.02f\n";
+    "GROUP N: %d POS(%d/%d,%02.02f) HEADING:%02.02f DST:(%d/%d)\nTKS %d LOCKS %d %d\nSPD: %d p %d t SYNC: %d "
+    "CORRECTION: %02.02f\n";
 constexpr int FILAS_CRECIMIENTO = 10; // rows a rider's request adds to an end of the grid
 // A synchronisation searches at most this many road points ahead.
 constexpr int MAX_PUNTOS_SINCRONIZACION = REJILLA::FILAS;

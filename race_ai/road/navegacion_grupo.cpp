@@ -28,7 +28,7 @@ constexpr const char* CLAVE_ESTIRAR_CIMA = "ng_estirar_cima";
 constexpr const char* CLAVE_ACELERACION_CIMA = "ng_aceleracion_cima";
 constexpr const char* CLAVE_CIERRE_CIMA = "ng_cierre_cima";
 constexpr const char* FORMATO_NAV =
-    "GRP_NAV: SPD %d TGT %d MAX %d RTM %02.02f ACC(%d) BRK(%d)\nMODO %s RITMO_F %02.02f\n";
+    "GRP_NAV: SPD %d TGT %d MAX %d RTM %02.02f ACC(%d) BRK(%d)\nMODE %s FIXED_RHYTHM %02.02f\n";
 // Climbing slows a group less per slope point the steeper it gets: k = g x -2/27.
 constexpr float FACTOR_SUBIDA = -0.074074075f;
 constexpr float PENDIENTE_BAJADA = 4.0f; // a descent this steep or more
@@ -54,9 +54,9 @@ const char* nombreModo(int modo)
     case NORMAL:
         return "NORMAL";
     case RITMO_FIJADO:
-        return "RITMO_FIJADO";
+        return "FIXED_RHYTHM";
     case INHIBIRSE:
-        return "INHIBIRSE";
+        return "STANDING_BACK";
     default:
         return "?";
     }

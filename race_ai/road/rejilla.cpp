@@ -8,7 +8,7 @@
 #include "race_ai/riders/ciclista.h"
 
 namespace {
-constexpr const char* FORMATO_REJILLA = "REJILLA: LARGO %d CABEZA %d COLA %d";
+constexpr const char* FORMATO_REJILLA = "GRID: LENGTH %d HEAD %d TAIL %d";
 
 // Column and row steps of the eight directions.
 constexpr int kPasoCarril[NUM_DIRECCIONES] = {0, 1, 1, 1, 0, -1, -1, -1};

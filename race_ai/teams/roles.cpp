@@ -6,7 +6,7 @@ constexpr RolCiclista kDesdeContexto[NUM_ROLES_CONTEXTO] = {
 // Indexed by RolCiclista; -1 where the context has no code.
 constexpr int kAContexto[NUM_ROLES_CICLISTA] = {-1, 0, 4, 5, 3, 2, 1};
 constexpr const char* kNombres[NUM_ROLES_CICLISTA] = {
-    "R_NULO", "R_LIDER", "R_MONTANIA", "R_METAVOLANTE", "R_SPRINTER", "R_LIBRE", "R_GREGARIO"};
+    "R_NONE", "R_LEADER", "R_CLIMBER", "R_INT_SPRINTS", "R_SPRINTER", "R_FREE", "R_DOMESTIQUE"};
 } // namespace
 
 const char* nombreRol(int rol)

@@ -149,9 +149,9 @@ void CPanelDepuracion::dibujar()
 {
     seguirSeleccion();
     char linea[32];
-    std::snprintf(linea, sizeof linea, "GRUPO %d", grupo_);
+    std::snprintf(linea, sizeof linea, "Group %d", grupo_);
     ponerTexto(etiquetaGrupo_, linea);
-    std::snprintf(linea, sizeof linea, "MOVIL %d", movil_);
+    std::snprintf(linea, sizeof linea, "Rider %d", movil_);
     ponerTexto(etiquetaMovil_, linea);
 
     CEstadoCarrera* estado = estadoPanelDepuracion();
@@ -181,7 +181,7 @@ std::string CPanelDepuracion::textoPagina()
         c.cerebro.getNavegador().toString(t);
         const CRecorridoCarrera* recorrido = getRecorridoCarrera();
         anadirFormato(
-            t, "\nInd.Terreno: %d\n", recorrido != nullptr ? recorrido->getRecorrido().getTerrenoActual() : -1);
+            t, "\nTerrain piece: %d\n", recorrido != nullptr ? recorrido->getRecorrido().getTerrenoActual() : -1);
         break;
     }
     case 1:
@@ -200,7 +200,7 @@ std::string CPanelDepuracion::textoPagina()
         break;
     case 4:
         t = g.toString();
-        anadirFormato(t, "\nTIEMPO %d TICKS", estado.getTick());
+        anadirFormato(t, "\nTIME %d TICKS", estado.getTick());
         break;
     case 5:
         gm.toString(t);
@@ -233,7 +233,7 @@ void CPanelDepuracion::anadirVelocidad(std::string& texto, int ciclista)
     const float v = transcurrido > 0.0f ? (posicion - ultimaPosicion_) / transcurrido : 0.0f;
     ultimaPosicion_ = posicion;
     ultimoTiempo_ = tiempo;
-    anadirFormato(texto, "Velocidad %f pts/tck %f km/hora", double(v), double(v * kKmhPorPuntoTick));
+    anadirFormato(texto, "Speed %f pts/tick %f km/h", double(v), double(v * kKmhPorPuntoTick));
 }
 
 void CPanelDepuracion::ponerTexto(const CTextoVigilado& control, const std::string& texto)

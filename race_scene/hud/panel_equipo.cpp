@@ -49,6 +49,12 @@ void pulsarPanelEquipo(Switch* s, bool pulsado)
         s->setPulsado(pulsado);
 }
 
+// A food switch's mode, with the tooltip its script gave it kept.
+std::uint32_t flagsComida(const Switch* s, std::uint32_t flags)
+{
+    return flags | (s->getFlags() & (CF_TOOLTIP | CF_TOOLTIP_EVENTOS));
+}
+
 // The race HUD as the panel asks it.
 class CAnfitrionHudPanelEquipo : public CAnfitrionPanelEquipo {
 public:
@@ -69,6 +75,15 @@ public:
     {
         return meta >= 0 && meta < hud_->numEtiquetas() ? hud_->getEtiquetas()[static_cast<std::size_t>(meta)].distancia
                                                         : 0.0f;
+    }
+    std::string nombreEtiqueta(int meta) const override
+    {
+        if (meta < 0 || meta >= hud_->numEtiquetas())
+            return {};
+        const TEtiquetaMeta& e = hud_->getEtiquetas()[static_cast<std::size_t>(meta)];
+        if (!e.nombre.empty())
+            return e.nombre;
+        return e.etiqueta != nullptr ? e.etiqueta : "";
     }
     CEventosSonido* getEventosSonido() override { return hud_->getEventos(); }
     void setVelocidad(int factor) override
@@ -124,9 +139,9 @@ void CPanelEquipo::iniciar()
     if (ritmo_)
         ritmo_->setRango(0, 0, 99);
     if (comida1_)
-        comida1_->setFlags(kFlagsComidaLibre);
+        comida1_->setFlags(flagsComida(comida1_, kFlagsComidaLibre));
     if (comida2_)
-        comida2_->setFlags(kFlagsComidaInicial2);
+        comida2_->setFlags(flagsComida(comida2_, kFlagsComidaInicial2));
     if (lista_)
         for (int i = 0; i < kFilasIniciales; ++i)
             lista_->insertarFila(-1);
@@ -378,7 +393,7 @@ void CPanelEquipo::actualizarComida(const CCiclista& c)
         if (!visible)
             return;
         s->setPulsado(pulsado);
-        s->setFlags(flags);
+        s->setFlags(flagsComida(s, flags));
     };
     switch (comidas) {
     case 0:

@@ -50,6 +50,8 @@ public:
     // The checkpoints of the course and their distances from the start in metres.
     virtual int numEtiquetas() const = 0;
     virtual float distanciaEtiqueta(int meta) const = 0;
+    // What a player calls the checkpoint: its place, else its kind ("Feed zone"); empty when it has neither.
+    virtual std::string nombreEtiqueta(int meta) const = 0;
     // Null when the HUD has none.
     virtual CEventosSonido* getEventosSonido() = 0;
     // The race driver's time factor.

@@ -188,7 +188,9 @@ void CPanelEquipo::actualizarTitulo(bool ciclistaCambiado)
     case kModoMeta: {
         const int meta = CRatonCarrera::existe() ? CRatonCarrera::getInstancia()->getMetaSeleccionada() : -1;
         if (meta != metaTitulada_ || forzarTitulo_) {
-            setTexto(ID_TITULO, formatoSeguimiento(textos_[3], meta));
+            // A checkpoint with neither place nor kind keeps its number.
+            const std::string nombre = hud_->nombreEtiqueta(meta);
+            setTexto(ID_TITULO, !nombre.empty() ? nombre : formatoSeguimiento(textos_[3], meta));
             metaTitulada_ = meta;
             forzarTitulo_ = false;
         }
@@ -205,7 +207,8 @@ void CPanelEquipo::actualizarTitulo(bool ciclistaCambiado)
     }
     default:
         if (ciclistaCambiado || forzarTitulo_) {
-            setTexto(ID_TITULO, ciclista_ >= 0 ? formatoSeguimiento(textos_[2], ciclista_) : "");
+            const CCiclista* c = mostrado();
+            setTexto(ID_TITULO, c != nullptr ? c->nombre : (ciclista_ >= 0 ? formatoSeguimiento(textos_[2], ciclista_) : ""));
             forzarTitulo_ = false;
         }
         break;

@@ -166,7 +166,7 @@ void CPanelEtapa::construirTitulo(const CInterfazContextoCarrera& contexto)
     if (texto == nullptr)
         return;
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%s %d:  %s - %s     %d Km", CTablaTextos::getTexto(codigoTexto("ETPA")),
+    std::snprintf(buffer, sizeof buffer, "%s %d:  %s - %s     %d km", CTablaTextos::getTexto(codigoTexto("ETPA")),
         contexto.getEtapaActual() + 1, contexto.getOrigen().c_str(), contexto.getDestino().c_str(),
         contexto.getLongitudEtapa() / 1000);
     texto->setTexto(buffer);

@@ -434,13 +434,18 @@ TEST_F(CargarPartidaJuego, ContinuarMovesTheDateAndTheDaysFillTheNewsLists)
     }
     EXPECT_NE(texto("Fecha"), primera) << "Continuar moves the date";
     ASSERT_GT(noticias, 0u) << "no news within eight presses, on " << texto("Fecha");
-    // Each row: the day it was written, then its text.
+    // Each news: the day it was written, then its text; a text wider than its column goes on in the rows under it,
+    // which have no day.
     for (const char* nombre : {"NOTICIAS", "NOTICIASHUMANO"}) {
-        for (const std::vector<std::string>& fila : lista(nombre).filas) {
+        const std::vector<std::vector<std::string>>& filas = lista(nombre).filas;
+        for (std::size_t i = 0; i < filas.size(); ++i) {
+            const std::vector<std::string>& fila = filas[i];
             ASSERT_GE(fila.size(), 2u) << nombre;
+            EXPECT_FALSE(fila[1].empty()) << nombre;
+            if (i > 0 && fila[0].empty())
+                continue;
             int d = 0, m = 0, a = 0;
             EXPECT_EQ(std::sscanf(fila[0].c_str(), "%d-%d-%d", &d, &m, &a), 3) << fila[0];
-            EXPECT_FALSE(fila[1].empty()) << nombre;
         }
     }
 }
@@ -496,11 +501,32 @@ TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEve
         ASSERT_NO_FATAL_FAILURE(ir("Continuar", kIndEtapa));
     }
     ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+    // The main page after a stage: its news name the stage's winner, the stage and the race, each line whole.
+    EXPECT_FALSE(filas("NOTICIAS").empty()) << "no news after a stage";
+    revisar("main-page-after-a-stage", nullptr, {"CORREDORES"});
     fs::remove(fs::path(instalacion.ruta()) / "savegame" / (nombre + ".tch"));
     const std::string temporada = "Season";
     Guardada jugada;
     ASSERT_NO_FATAL_FAILURE(guardarTemporada(temporada, jugada));
     ASSERT_NO_FATAL_FAILURE(cargar(temporada));
+
+    // Every manager page of the played season as a player reads it: the main page, the calendar and the team's
+    // pages keep each text whole, inside its box and clear of its list's scroll bar.
+    ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager)) << sonda().actual;
+    revisar("season-main-page", nullptr, {"CORREDORES"});
+    const struct {
+        const char* boton;
+        const char* ruta;
+        const char* foto;
+    } paginas[] = {{"Carreras", kListaCarreras, "season-races"}, {"Sub-Equipos", kSubEquipos, "season-sub-teams"},
+        {"Estrategia", kEstrategia, "season-strategy"}, {"Viajes", kViajes, "season-travel"},
+        {"Entrenamiento", kEntrenamiento, "season-training"},
+        {"Fichajes", "scripts/manager/Fichajes.sb", "season-transfers"},
+        {"Finanzas", "scripts/manager/Finanzas.sb", "season-finances"}};
+    for (const auto& p : paginas) {
+        ASSERT_NO_FATAL_FAILURE(ir(p.boton, p.ruta));
+        revisar(p.foto);
+    }
 
     // A stage race of the loaded season, by its results from the calendar: every standings page of its last stage
     // and the World Cup's, each by its button in the pages' column.

@@ -107,8 +107,8 @@ inline std::vector<TextoDibujado> textosDibujados(const Sonda& s)
     return v;
 }
 
-// Every text inside its box: a control's laid out whole inside its rectangle; a list cell's inside its column (a
-// long one is cut there) and left of the list's scroll bar (16 pixels at its right edge).
+// Every text inside its box: a control's laid out whole inside its rectangle; a list cell's whole inside its column
+// and clear of the list's scroll bar (16 pixels at its right edge), a gap of two pixels or more before it.
 inline std::vector<std::string> textosDentro(const Sonda& s, int barra = 16)
 {
     std::vector<std::string> faltas;
@@ -132,7 +132,9 @@ inline std::vector<std::string> textosDentro(const Sonda& s, int barra = 16)
                 faltas.push_back(donde + " is drawn outside its column (" + std::to_string(celda.x0) + "-" +
                                  std::to_string(celda.x1) + " in " + std::to_string(x) + "+" +
                                  std::to_string(ancho) + ")");
-            if (celda.x1 > c.x + c.ancho - barra || celda.y1 > c.y + c.alto + 1)
+            if (!celda.entera)
+                faltas.push_back(donde + " is cut short by its column");
+            if (celda.x1 > c.x + c.ancho - barra - 2 || celda.y1 > c.y + c.alto + 1)
                 faltas.push_back(donde + " is drawn under the scroll bar or past the list");
         }
     }

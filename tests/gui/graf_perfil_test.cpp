@@ -190,7 +190,7 @@ TEST_F(GrafPerfilTest, PicturesArePlacedByModeAndHeldInsideButNeverStacked)
 }
 
 // "ab" is 20 x 10 in the test font, so a text's x is 2d - 10 (centred); at the bottom edge its y is 90.
-TEST_F(GrafPerfilTest, TextsAreCentredAndStackOnlyOnTheTextAddedBefore)
+TEST_F(GrafPerfilTest, TextsAreCentredAndStaggeredClearOfEveryTextBefore)
 {
     GrafPerfil* g = crear();
     g->agregarPunto(0, 0);
@@ -210,8 +210,8 @@ TEST_F(GrafPerfilTest, TextsAreCentredAndStackOnlyOnTheTextAddedBefore)
     EXPECT_EQ(lugar(*g, icono), "102,90");
     // B collides with A and sits A's height and 2 pixels above it.
     EXPECT_EQ(lugar(*g, b), "94,78");
-    // C overlaps A but is compared with B only.
-    EXPECT_EQ(lugar(*g, c), "98,90");
+    // C meets A, and B once above A: it goes above both, its names apart from theirs.
+    EXPECT_EQ(lugar(*g, c), "98,66");
     // 198 - 10 would end past 200.
     EXPECT_EQ(lugar(*g, borde), "180,0");
     auto* texto = dynamic_cast<Texto*>(g->getEtiquetas()[std::size_t(a)].control);
@@ -220,12 +220,13 @@ TEST_F(GrafPerfilTest, TextsAreCentredAndStackOnlyOnTheTextAddedBefore)
     EXPECT_EQ(texto->getRect().ancho, 20);
     EXPECT_EQ(texto->getFlags(), CF_RELATIVO);
 
-    // Moved along, B still meets A; moved away, it comes back down to the edge, and C stays.
+    // Moved along, B still meets A; moved away, it comes back down to the edge, and C comes down to just above A.
     g->moverEtiqueta(b, 56);
     EXPECT_EQ(lugar(*g, b), "102,78");
+    EXPECT_EQ(lugar(*g, c), "98,66");
     g->moverEtiqueta(b, 90);
     EXPECT_EQ(lugar(*g, b), "170,90");
-    EXPECT_EQ(lugar(*g, c), "98,90");
+    EXPECT_EQ(lugar(*g, c), "98,78");
 
     g->quitarUltimaEtiqueta();
     EXPECT_EQ(g->getNumEtiquetas(), 4);
@@ -442,3 +443,18 @@ TEST_F(GrafPerfilTest, ScriptReadsTheImageUnderTheTextureFolder)
 }
 
 } // namespace
+
+// Close texts at the top of the graph would be stacked out of it: they are staggered downwards, each clear of all.
+TEST_F(GrafPerfilTest, CloseTextsAtTheTopAreStaggeredDownInsideTheGraph)
+{
+    GrafPerfil* g = crear();
+    g->agregarPunto(0, 0);
+    g->agregarPunto(100, 400);
+    g->setEscalas(100, 0, 400);
+    const int a = g->agregarTexto("ab", "redonda.dat", 50, 2, 0, 0);
+    const int b = g->agregarTexto("ab", "redonda.dat", 51, 2, 0, 0);
+    const int c = g->agregarTexto("ab", "redonda.dat", 52, 2, 0, 0);
+    EXPECT_EQ(lugar(*g, a), "90,0");
+    EXPECT_EQ(lugar(*g, b), "92,12");
+    EXPECT_EQ(lugar(*g, c), "94,24");
+}

@@ -116,8 +116,8 @@ TEST_F(PanelDepuracionTest, GroupOneStandsAtTheRightEdgeHiddenUntilThePanelIsAct
     EXPECT_TRUE(mostrado());
     // Gone with the panel, and the labels' initial texts replaced by the first frame.
     frame();
-    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaGrupo), "GRUPO 0");
-    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 0");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaGrupo), "Group 0");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "Rider 0");
     panel.reset();
     EXPECT_EQ(gui()->buscarGrupo(CPanelDepuracion::kGrupoControles), nullptr);
     EXPECT_FALSE(mostrado());
@@ -172,7 +172,7 @@ TEST_F(PanelDepuracionTest, TheButtonsMoveTheIndicesWithinTheGroupsAndTurnThePag
         EXPECT_EQ(panel->getMovil(), c.movil) << c.boton;
         EXPECT_EQ(panel->getPagina(), c.pagina) << c.boton;
     }
-    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 4");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "Rider 4");
     // Only a button's press acts, and only from the eight buttons.
     for (const auto& [codigo, id] : {std::pair{EV_ENTRAR, 1005}, {EV_SOLTAR, 1007}, {EV_BOTON_PULSADO, 1011},
              {EV_BOTON_PULSADO, 1000}, {EV_BOTON_PULSADO, 1012}}) {
@@ -196,8 +196,8 @@ TEST_F(PanelDepuracionTest, TheFirstSelectedRiderIsFollowedOnceUntilTheSelection
     EXPECT_EQ(panel->getUltimoCiclista(), cuarto);
     EXPECT_EQ(panel->getGrupo(), 0);
     EXPECT_EQ(panel->getMovil(), 3);
-    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaGrupo), "GRUPO 0");
-    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 3");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaGrupo), "Group 0");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "Rider 3");
     // The same rider still selected: the buttons hold.
     pulsar(CPanelDepuracion::kMovilAnterior);
     frame();
@@ -215,7 +215,7 @@ TEST_F(PanelDepuracionTest, TheFirstSelectedRiderIsFollowedOnceUntilTheSelection
     raton->seleccionar(segundo);
     frame();
     EXPECT_EQ(panel->getMovil(), 1);
-    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 1");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "Rider 1");
 }
 
 TEST_F(PanelDepuracionTest, ThePagesShowTheAIsTexts)
@@ -233,7 +233,7 @@ TEST_F(PanelDepuracionTest, ThePagesShowTheAIsTexts)
 
     std::string nav = g.nav.toString();
     c.cerebro.getNavegador().toString(nav);
-    nav += "\nInd.Terreno: " + std::to_string(getRecorridoCarrera()->getRecorrido().getTerrenoActual()) + "\n";
+    nav += "\nTerrain piece: " + std::to_string(getRecorridoCarrera()->getRecorrido().getTerrenoActual()) + "\n";
     std::string comportamientos;
     ASSERT_NE(c.cerebro.getComportamiento(), nullptr);
     c.cerebro.getComportamiento()->volcar(comportamientos);
@@ -254,7 +254,7 @@ TEST_F(PanelDepuracionTest, ThePagesShowTheAIsTexts)
         {1005, 0, nav},
         {1006, 1, comportamientos},
         {1006, 2, cerebro},
-        {1008, 4, g.toString() + "\nTIEMPO " + std::to_string(tick) + " TICKS"},
+        {1008, 4, g.toString() + "\nTIME " + std::to_string(tick) + " TICKS"},
         {1008, 5, gestor},
         {1008, 6, competicion},
     };
@@ -268,14 +268,14 @@ TEST_F(PanelDepuracionTest, ThePagesShowTheAIsTexts)
     pulsar(CPanelDepuracion::kPaginaGrupos);
     EXPECT_EQ(texto(CPanelDepuracion::kTexto).find("GROUP N: 0 "), 0u);
     pulsar(CPanelDepuracion::kPaginaGrupos);
-    EXPECT_EQ(texto(CPanelDepuracion::kTexto).find("ADMIN GRUPOS: 1 GRUPOS\n"), 0u);
+    EXPECT_EQ(texto(CPanelDepuracion::kTexto).find("GROUP MANAGER: 1 GROUPS\n"), 0u);
     // Page 3: the rider's own text, then the speed.
     pulsar(CPanelDepuracion::kPaginaCiclista);
     const std::string ciclista = c.toString();
     EXPECT_EQ(ciclista.find("CCL: " + std::to_string(c.numero) + " NAME: " + c.nombre), 0u);
     const std::string t = texto(CPanelDepuracion::kTexto);
     EXPECT_EQ(t.substr(0, ciclista.size()), ciclista);
-    EXPECT_EQ(t.find("Velocidad ", ciclista.size()), ciclista.size());
+    EXPECT_EQ(t.find("Speed ", ciclista.size()), ciclista.size());
 }
 
 TEST_F(PanelDepuracionTest, PageThreeMeasuresTheRidersSpeedFromOneFrameToTheNext)
@@ -292,9 +292,9 @@ TEST_F(PanelDepuracionTest, PageThreeMeasuresTheRidersSpeedFromOneFrameToTheNext
     };
     const auto velocidad = [&](float& v, float& kmh) {
         const std::string t = texto(CPanelDepuracion::kTexto);
-        const std::size_t i = t.find("Velocidad ");
+        const std::size_t i = t.find("Speed ");
         ASSERT_NE(i, std::string::npos) << t;
-        ASSERT_EQ(std::sscanf(t.c_str() + i, "Velocidad %f pts/tck %f km/hora", &v, &kmh), 2) << t;
+        ASSERT_EQ(std::sscanf(t.c_str() + i, "Speed %f pts/tick %f km/h", &v, &kmh), 2) << t;
     };
     float v = 0, kmh = 0;
     const float p0 = punto(), t0 = panel->getUltimoTiempo();
@@ -318,7 +318,7 @@ TEST_F(PanelDepuracionTest, PageThreeMeasuresTheRidersSpeedFromOneFrameToTheNext
     velocidad(v, kmh);
     EXPECT_EQ(v, 0.0f);
     EXPECT_EQ(kmh, 0.0f);
-    EXPECT_NE(texto(CPanelDepuracion::kTexto).find("Velocidad 0.000000 pts/tck 0.000000 km/hora"), std::string::npos);
+    EXPECT_NE(texto(CPanelDepuracion::kTexto).find("Speed 0.000000 pts/tick 0.000000 km/h"), std::string::npos);
 }
 
 TEST_F(PanelDepuracionTest, TheFirstMeasureComparesWithTheLastStoredOneHoweverOld)
@@ -327,7 +327,7 @@ TEST_F(PanelDepuracionTest, TheFirstMeasureComparesWithTheLastStoredOneHoweverOl
     CRatonCarrera::getInstancia()->seleccionar(grupo0().miembros[0]->numero);
     const auto linea = [](float v) {
         char t[96];
-        std::snprintf(t, sizeof t, "Velocidad %f pts/tck %f km/hora", double(v), double(v * 18.0f));
+        std::snprintf(t, sizeof t, "Speed %f pts/tick %f km/h", double(v), double(v * 18.0f));
         return std::string(t);
     };
     // Never measured: from road point 0 at time 0, so the first speed is the mean since the start.
@@ -358,12 +358,12 @@ TEST_F(PanelDepuracionTest, IndicesOutOfRangeStartAgainAtZeroAndShowOnlyTheLabel
     ASSERT_TRUE(estado().getVigilante()->retirarCiclista(grupo0().miembros[5], RETIRADA_ABANDONO));
     ASSERT_EQ(grupo0().numMiembros(), 5);
     frame();
-    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 5");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "Rider 5");
     EXPECT_EQ(texto(CPanelDepuracion::kTexto), "");
     EXPECT_EQ(panel->getGrupo(), 0);
     EXPECT_EQ(panel->getMovil(), 0);
     frame();
-    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 0");
+    EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "Rider 0");
     EXPECT_EQ(texto(CPanelDepuracion::kTexto).find("GROUP N: 0 "), 0u);
 
     // Everybody abandons: no group left after the step, nothing asked of the AI.
@@ -374,8 +374,8 @@ TEST_F(PanelDepuracionTest, IndicesOutOfRangeStartAgainAtZeroAndShowOnlyTheLabel
     for (int boton : {1002, 1004, 1005, 1006, 1007, 1008}) {
         pulsar(boton);
         EXPECT_EQ(texto(CPanelDepuracion::kTexto), "") << boton;
-        EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaGrupo), "GRUPO 0") << boton;
-        EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "MOVIL 0") << boton;
+        EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaGrupo), "Group 0") << boton;
+        EXPECT_EQ(texto(CPanelDepuracion::kEtiquetaMovil), "Rider 0") << boton;
     }
 }
 
@@ -412,7 +412,7 @@ TEST_F(PanelDepuracionTest, AnAreaTooSmallForThePageHoldsOnlyTheLinesItShows)
     // Ocr10 is 10 pixels a line: three lines, and page 4 has five.
     t->setAlto(35);
     frame();
-    const std::string completo = grupo0().toString() + "\nTIEMPO " + std::to_string(estado().getTick()) + " TICKS";
+    const std::string completo = grupo0().toString() + "\nTIME " + std::to_string(estado().getTick()) + " TICKS";
     ASSERT_EQ(std::count(completo.begin(), completo.end(), '\n'), 4);
     const std::string visto = texto(CPanelDepuracion::kTexto);
     EXPECT_EQ(std::count(visto.begin(), visto.end(), '\n'), 2) << visto;

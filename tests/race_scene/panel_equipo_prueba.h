@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../common/sonido_prueba.h"
 #include "gui/capas.h"
@@ -48,12 +49,18 @@ public:
     void metaAnterior() override {}
     int numEtiquetas() const override { return 0; }
     float distanciaEtiqueta(int) const override { return 0.0f; }
+    std::string nombreEtiqueta(int meta) const override
+    {
+        return meta >= 0 && meta < int(nombres.size()) ? nombres[std::size_t(meta)] : std::string();
+    }
     CEventosSonido* getEventosSonido() override { return sonidos; }
     void setVelocidad(int factor) override { velocidad = factor; }
     const CInterfazContextoCarrera* getContexto() const override { return contexto; }
 
     int velocidad = 0;
     CEventosSonido* sonidos = nullptr;
+    // What the player calls each checkpoint.
+    std::vector<std::string> nombres;
     const CInterfazContextoCarrera* contexto = nullptr;
 };
 

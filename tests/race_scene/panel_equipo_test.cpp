@@ -349,7 +349,9 @@ TEST_F(PanelEquipo, TheFoodSwitchesFollowTheRationsLeftAndTheFoodBeingEaten)
             EXPECT_EQ(visible(ids[i]), lados[i]->visible) << ids[i];
             if (lados[i]->visible) {
                 EXPECT_EQ(pulsado(ids[i]), lados[i]->pulsado) << ids[i];
-                EXPECT_EQ(control(ids[i])->getFlags(), lados[i]->flags) << ids[i];
+                // The bag's mode, and the tooltip its script gave it kept.
+                EXPECT_EQ(control(ids[i])->getFlags() & ~CF_TOOLTIP, lados[i]->flags) << ids[i];
+                EXPECT_NE(control(ids[i])->getFlags() & CF_TOOLTIP, 0u) << ids[i];
             }
         }
     }
@@ -638,3 +640,29 @@ TEST_F(EventosPanelEquipo, InATimeTrialTheFirstArrivalLeavesTheViewAlone)
 }
 
 } // namespace
+
+// The follow title names what the cameras look at as a player knows it: the rider's name, the checkpoint's place or
+// kind; never the index the race keeps them by.
+TEST_F(PanelEquipo, TheFollowTitleNamesTheRiderAndTheCheckpoint)
+{
+    empezar();
+    mostrar(propio(1));
+    ASSERT_EQ(interfaz()->getModoSeguimiento(), 0);
+    EXPECT_EQ(texto(ID_TITULO), ciclista(propio(1)).nombre);
+    mostrar(rival(0));
+    EXPECT_EQ(texto(ID_TITULO), ciclista(rival(0)).nombre);
+
+    // Looking at checkpoints: the name its HUD gives each; one with neither place nor kind keeps its number.
+    crearPanelPrueba();
+    soloPanelPrueba = true;
+    hudPrueba.nombres = {"Vilaboa", "", "5 km to go"};
+    const struct {
+        int meta;
+        const char* titulo;
+    } casos[] = {{0, "Vilaboa"}, {1, "Checkpoint 1"}, {2, "5 km to go"}, {0, "Vilaboa"}};
+    for (const auto& c : casos) {
+        CRatonCarrera::getInstancia()->setMetaSeleccionada(c.meta);
+        frame();
+        EXPECT_EQ(texto(ID_TITULO), c.titulo) << c.meta;
+    }
+}

@@ -51,7 +51,7 @@ TEST_F(PanelEtapaTest, TheTitleNamesStageRouteAndLengthAndTheScriptGivesGroupEig
     contexto.etapa = 2;
     contexto.longitud = 4999;
     CPanelEtapa panel(&hud);
-    EXPECT_EQ(texto(8, CPanelEtapa::kTitulo), "Stage 3:  Vilaboa - Montcerd     4 Km");
+    EXPECT_EQ(texto(8, CPanelEtapa::kTitulo), "Stage 3:  Vilaboa - Montcerd     4 km");
     EXPECT_NE(perfil(), nullptr);
     EXPECT_NE(dynamic_cast<Switch*>(control(8, CPanelEtapa::kAvisoAtaques)), nullptr);
     EXPECT_NE(dynamic_cast<Switch*>(control(8, CPanelEtapa::kAvisoFusiones)), nullptr);

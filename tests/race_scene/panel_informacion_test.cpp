@@ -136,7 +136,7 @@ TEST_F(PanelInformacionTest, GroupsAreNumberedFromTheFrontWithSpeedRidersDistanc
         panel.dibujar();
         EXPECT_EQ(this->titulo(), titulo);
         const CGrupo& g = grupo(indice);
-        EXPECT_EQ(subtitulo(), std::to_string(int(g.velocidad())) + " Km/h");
+        EXPECT_EQ(subtitulo(), std::to_string(int(g.velocidad())) + " km/h");
         // Half metres to the finish at 8000, in kilometres.
         const int cabeza = estado().getTabla().puntoAbsoluto(g.POS);
         char esperada[64];

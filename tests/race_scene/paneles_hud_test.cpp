@@ -1,11 +1,17 @@
-// The information and stage panels as the race HUD builds them, over the race's own GUI script, in a race run by
+// The race panels as the race HUD builds them, over the race's own GUI script, in a race run by
 // the race driver: what they show through the HUD itself.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
+#include "gui/barra.h"
+#include "gui/control_grafico.h"
+#include "gui/desplazador.h"
 #include "gui/graf_perfil.h"
+#include "gui/multi_lista.h"
+#include "gui/tooltip.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_scene/hud/panel_etapa.h"
@@ -80,4 +86,67 @@ TEST_F(PanelesHudTest, ThePausedStagePanelShowsAnIndicatorPerGroupAndTheInformat
     EXPECT_EQ(texto(CPanelEtapa::kGrupo, CPanelEtapa::kTitulo).rfind("Stage 1:", 0), 0u);
     interfaz->setPausa(false);
     EXPECT_TRUE(CGestorControles::instancia()->buscarGrupo(CPanelEtapa::kGrupo)->getOculto());
+}
+
+// Every control of the race's panels that a player can press, drag or read as a gauge says in English what it does
+// when the cursor rests on it; the parts inside a slider or a list go with their control.
+TEST_F(PanelesHudTest, EveryRaceControlSaysWhatItDoesInATooltip)
+{
+    ASSERT_TRUE(arrancar());
+    const int grupos[] = {5, 1, 9, 6, 8};
+    int vistos = 0;
+    for (int grupo : grupos) {
+        const CGrupoControles* g = CGestorControles::instancia()->buscarGrupo(grupo);
+        ASSERT_NE(g, nullptr) << "group " << grupo;
+        std::vector<const CControl*> pila(g->getControles().begin(), g->getControles().end());
+        while (!pila.empty()) {
+            const CControl* c = pila.back();
+            pila.pop_back();
+            const bool dentro = dynamic_cast<const Desplazador*>(c) != nullptr || dynamic_cast<const Multilista*>(c);
+            if (!dentro)
+                pila.insert(pila.end(), c->getHijos().begin(), c->getHijos().end());
+            const bool mando = dynamic_cast<const Boton*>(c) != nullptr || dynamic_cast<const Switch*>(c) != nullptr ||
+                               dynamic_cast<const Barra*>(c) != nullptr || dentro;
+            if (!mando)
+                continue;
+            SCOPED_TRACE("group " + std::to_string(grupo) + ", control " + std::to_string(c->getId()));
+            ++vistos;
+            EXPECT_NE(c->getFlags() & CF_TOOLTIP, 0u);
+            ASSERT_NE(c->getTooltip(), nullptr);
+            const std::string t = c->getTooltip()->getTexto();
+            ASSERT_GE(t.size(), 4u);
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(t[0]))) << t;
+            for (char ch : t)
+                EXPECT_TRUE(ch >= ' ' && ch <= '~') << t;
+        }
+    }
+    // Cameras, following, the card, nine orders and the confirmation, commentary, the debug panel's eight buttons,
+    // the time controls and the information and stage panels' controls.
+    EXPECT_GE(vistos, 45);
+
+    const struct {
+        int grupo, id;
+        const char* dice;
+    } casos[] = {
+        {9, 1230, "race goes on"}, // the pause stops the 3D view only
+        {5, 1090, "Next"},
+        {5, 1080, "Previous"},
+        {5, 1220, "message"},
+        {5, 1653, "rhythm"},
+    };
+    for (const auto& caso : casos) {
+        const CControl* c = nullptr;
+        std::vector<const CControl*> pila(CGestorControles::instancia()->buscarGrupo(caso.grupo)->getControles().begin(),
+            CGestorControles::instancia()->buscarGrupo(caso.grupo)->getControles().end());
+        while (!pila.empty() && c == nullptr) {
+            c = pila.back()->getId() == caso.id ? pila.back() : nullptr;
+            const CControl* p = pila.back();
+            pila.pop_back();
+            pila.insert(pila.end(), p->getHijos().begin(), p->getHijos().end());
+        }
+        ASSERT_NE(c, nullptr) << caso.id;
+        ASSERT_NE(c->getTooltip(), nullptr) << caso.id;
+        EXPECT_NE(std::string(c->getTooltip()->getTexto()).find(caso.dice), std::string::npos)
+            << caso.id << ": " << c->getTooltip()->getTexto();
+    }
 }

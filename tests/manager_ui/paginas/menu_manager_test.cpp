@@ -74,6 +74,34 @@ TEST_F(MenuManagerTest, ContinuarMueveLaFechaYLlenaLasNoticias)
     EXPECT_GE(filas("NOTICIAS"), 1);
 }
 
+// A news line wider than its column (20 pixels: two letters of the test font, a blank ending a line does not fit)
+// goes on in the rows under it, broken between words; its date stays on its first row, and a newer line goes on top.
+TEST_F(MenuManagerTest, UnaNoticiaMasAnchaQueSuColumnaSigueEnLasFilasDeDebajo)
+{
+    const int antes = filas("NOTICIAS");
+    ASSERT_GE(antes, 0);
+    getNoticias()->agregarNoticia(30, "aa ab ba");
+    ASSERT_EQ(filas("NOTICIAS"), antes + 3);
+    const std::string fecha = celda("NOTICIAS", 0, 0);
+    EXPECT_FALSE(fecha.empty());
+    const char* lineas[] = {"aa", "ab", "ba"};
+    for (int f = 0; f < 3; ++f) {
+        EXPECT_EQ(celda("NOTICIAS", f, 1), lineas[f]) << f;
+        EXPECT_EQ(celda("NOTICIAS", f, 0), f == 0 ? fecha : "") << f;
+    }
+    // A word wider than the column keeps its row alone; what follows it still goes on below.
+    getNoticias()->agregarNoticia(30, "aaa b");
+    ASSERT_EQ(filas("NOTICIAS"), antes + 5);
+    EXPECT_EQ(celda("NOTICIAS", 0, 1), "aaa");
+    EXPECT_EQ(celda("NOTICIAS", 1, 1), "b");
+    EXPECT_EQ(celda("NOTICIAS", 2, 1), "aa");
+    EXPECT_EQ(celda("NOTICIAS", 2, 0), fecha);
+    // A line that fits takes one row.
+    getNoticias()->agregarNoticia(30, "ab");
+    EXPECT_EQ(filas("NOTICIAS"), antes + 6);
+    EXPECT_EQ(celda("NOTICIAS", 0, 1), "ab");
+}
+
 TEST_F(MenuManagerTest, DiaDeCarreraSinElJugadorSeResuelve)
 {
     const int id = hastaDiaDeCarrera();

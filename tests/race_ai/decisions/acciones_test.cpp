@@ -141,7 +141,7 @@ TEST_F(AccionesTest, AtaqueElLiderDejaALosQueConectanYElLejanoSeVa)
     lider->cerebro.getAccion()->tick();
     EXPECT_TRUE(otro->cerebro.getAccion()->finalizada);
     EXPECT_NE(tipoComportamiento(otro), CP_ATACAR);
-    EXPECT_EQ(texto(lider->cerebro.getAccion()).rfind("ACCION ATACAR: PIZARRA 1 ESPERANDO 1 FINALIZADA 0\n", 0), 0u);
+    EXPECT_EQ(texto(lider->cerebro.getAccion()).rfind("ACTION ATTACK: BOARD 1 WAITING 1 DONE 0\n", 0), 0u);
     lider->getEstadoFisico().cansancio = lider->getEstadoFisico().energia;
     lider->cerebro.getAccion()->tick();
     EXPECT_FALSE(lider->cerebro.getAccion()->finalizada);
@@ -188,7 +188,7 @@ TEST_F(AccionesTest, RetrasarseSeRindeYSigueCayendoEnElPeloton)
     accion.tick();
     ASSERT_EQ(tipoComportamiento(a), CP_PELOTON);
     EXPECT_FALSE(accion.finalizada);
-    EXPECT_EQ(texto(&accion).rfind("ACCION RETRASARSE: PIZARRA 1 ESPERANDO 1 FINALIZADA 0\n", 0), 0u);
+    EXPECT_EQ(texto(&accion).rfind("ACTION DROP BACK: BOARD 1 WAITING 1 DONE 0\n", 0), 0u);
 
     // Back in the bunch: from its body it shifts back, at its tail it is left alone.
     auto* pl = dynamic_cast<ICompPeloton*>(a->cerebro.getComportamiento());
@@ -264,7 +264,7 @@ TEST_F(AccionesTest, SprintTerminaCienTicksTrasLlegar)
     accion.tick();
     EXPECT_TRUE(accion.finalizada);
     EXPECT_NE(tipoComportamiento(a), CP_SPRINT);
-    EXPECT_EQ(texto(&accion), "ACCION SPRINT: ROL SPRINTER ACABADO 1\n");
+    EXPECT_EQ(texto(&accion), "ACTION SPRINT: ROLE SPRINTER DONE 1\n");
 
     CRegistroErrores registro;
     CAccionSprint absurda(a, marco, 7);

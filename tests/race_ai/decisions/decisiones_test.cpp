@@ -104,8 +104,8 @@ TEST_F(DecisionesTest, DosAtacantesCompartenPizarraYSalenJuntos) {
 
     std::string t;
     a->cerebro.getAccion()->toString(t);
-    EXPECT_EQ(t, "ACCION ATACAR: PIZARRA 1 ESPERANDO 0 FINALIZADA 0\nPIZARRA: GRP " +
-                     std::to_string(a->grupo->id) + " N_MBS 2 FUN 0 COM 0 ESP " +
+    EXPECT_EQ(t, "ACTION ATTACK: BOARD 1 WAITING 0 DONE 0\nBOARD: GRP " +
+                     std::to_string(a->grupo->id) + " N_MBS 2 MADE 0 START 0 WAIT " +
                      std::to_string(CAccionAtacar::ajustes().tiempoEsperaA) + "\n");
 
     // Members leave as their actions go; the last one takes the blackboard with it.
@@ -193,8 +193,8 @@ TEST_F(DecisionesTest, RetrasarsePorPizarraYEventoDeDescuelgue) {
     EXPECT_EQ(descuelgues.eventos.size(), 1u);
     std::string t;
     a->cerebro.getAccion()->toString(t);
-    EXPECT_EQ(t, "ACCION RETRASARSE: PIZARRA 1 ESPERANDO 0 FINALIZADA 0\nPIZARRA: GRP " +
-                     std::to_string(a->grupo->id) + " N_MBS 1 FUN " + std::to_string(inicio) + " COM " +
+    EXPECT_EQ(t, "ACTION DROP BACK: BOARD 1 WAITING 0 DONE 0\nBOARD: GRP " +
+                     std::to_string(a->grupo->id) + " N_MBS 1 MADE " + std::to_string(inicio) + " START " +
                      std::to_string(inicio + 11) + "\n");
 
     // The group split with the rider behind: it got away at the back.
@@ -220,7 +220,7 @@ TEST_F(DecisionesTest, SeguirTerminaAlCambiarDeGrupo) {
     EXPECT_EQ(tipoComportamiento(a), CP_SEGUIR_A);
     std::string t;
     a->cerebro.getAccion()->toString(t);
-    EXPECT_EQ(t, "ACCION SEGUIR: A 3 DISTANCIA 0.000000");
+    EXPECT_EQ(t, "ACTION FOLLOW: RIDER 3 DISTANCE 0.000000");
 
     aOtroGrupo(3);
     a->cerebro.getAccion()->tick();
@@ -248,7 +248,7 @@ TEST_F(DecisionesTest, SprintComoReaccion) {
     EXPECT_EQ(tipoComportamiento(a), CP_SPRINT);  // near the head: into the group's sprint
     std::string t;
     accion->toString(t);
-    EXPECT_EQ(t, "ACCION SPRINT: ROL SPRINTER ACABADO 0\n");
+    EXPECT_EQ(t, "ACTION SPRINT: ROLE SPRINTER DONE 0\n");
 
     // A split of other groups leaves it running; one of its own group ends it.
     CGrupo* otro = aOtroGrupo(3);

@@ -94,13 +94,13 @@ TEST(FabricaComportamientos, CreaPorTipoYRechazaLosDemas) {
         EXPECT_EQ(CFactoriaComportamientos::crear(tipo, 1, &g), nullptr) << tipo;
         EXPECT_TRUE(registro.contiene(ERROR_COMPORTAMIENTO_INEXISTENTE)) << tipo;
     }
-    EXPECT_STREQ(nombreComportamiento(CP_CONTRARRELOJ), "CP CONRARELOJ");
-    EXPECT_STREQ(nombreComportamiento(CP_SEGUIR_A), "CP SEGUIR A");
-    EXPECT_STREQ(nombreComportamiento(11), "SE TE HA OLVIDADO ALGO?");
+    EXPECT_STREQ(nombreComportamiento(CP_CONTRARRELOJ), "CP TIME TRIAL");
+    EXPECT_STREQ(nombreComportamiento(CP_SEGUIR_A), "CP FOLLOW");
+    EXPECT_STREQ(nombreComportamiento(11), "UNKNOWN BEHAVIOUR");
     GCompNulo nulo(4, &g);
     std::string t;
     nulo.volcar(t);
-    EXPECT_EQ(t, "GComp CP NULO , N_MIEMBROS 0, ID 4, GRUPO 3");
+    EXPECT_EQ(t, "GComp CP NONE , N_MEMBERS 0, ID 4, GROUP 3");
 }
 
 TEST(FabricaComportamientos, QuitarUnMiembroConservaElOrden) {
@@ -166,7 +166,7 @@ TEST_F(FormacionesTest, AsignarReutilizaBorraYRechaza) {
     EXPECT_EQ(cm().numComportamientos(*g), 1);
     std::string t;
     cm().volcar(t);
-    EXPECT_EQ(t.rfind("COMP MANAGER: TOTAL GRUPOS 1\nGRUPO 0:\nLIDER ", 0), 0u) << t;
+    EXPECT_EQ(t.rfind("COMP MANAGER: TOTAL GROUPS 1\nGROUP 0:\nLEADER ", 0), 0u) << t;
 }
 
 // Members read their kind's tuning once per tuning file, not once per member: a new race's file is read again.
@@ -294,7 +294,7 @@ TEST_F(FormacionesTest, PelotonRecalculaLineasYRitmo) {
     EXPECT_GT(p->getFactorRitmo(), 0.0f);
     std::string t;
     p->volcar(t);
-    EXPECT_EQ(t, "LIDER " + p->getOrden().front()->ciclista->nombre + " CABEZA 5 CUERPO 35 COLA 0 ULTCALC " +
+    EXPECT_EQ(t, "LEADER " + p->getOrden().front()->ciclista->nombre + " HEAD 5 BODY 35 TAIL 0 LASTCALC " +
                      std::to_string(estado().getTick()) + "\n");
 }
 
@@ -449,7 +449,7 @@ TEST_F(FormacionesTest, EscapadaAnilloPaqueteYRelevos) {
     EXPECT_GT(e->getFactorRitmo(), 0.0f);
     std::string t;
     e->volcar(t);
-    EXPECT_EQ(t, "ESCAPADOS: LIDER " + std::to_string(e->getLider()->ciclista->id) + " RELEVANDO 4 PAQUETE 1\n");
+    EXPECT_EQ(t, "BREAKAWAY: LEADER " + std::to_string(e->getLider()->ciclista->id) + " RELAYING 4 PACK 1\n");
     // The turn goes to the member before the puller; the old puller falls in behind its ring successor.
     ICompEscapados* viejo = e->getLider();
     ICompEscapados* detrasDe = e->pasarTurno();
@@ -585,7 +585,7 @@ TEST_F(FormacionesTest, JinetesDelPelotonProponen) {
     }
     std::string t;
     m->volcar(t);
-    EXPECT_EQ(t.rfind("ICOMPELOTON ESTADO CUERPO ALTURA 1 POS (6,", 0), 0u) << t;
+    EXPECT_EQ(t.rfind("ICOMPBUNCH STATE BODY ROW 1 POS (6,", 0), 0u) << t;
     m->estado = 9;
     CRegistroErrores registro;
     EXPECT_EQ(m->actualizar(), nullptr);
@@ -689,7 +689,7 @@ TEST_F(FormacionesTest, JinetesDeLaEscapadaRelevanYCaen) {
     EXPECT_FLOAT_EQ(lider->getEsfuerzo(false), ajustesICompEscapados().esfuerzoRelevando);
     std::string t;
     lider->volcar(t);
-    EXPECT_EQ(t, "ICOMP ESCAPADOS: IDX " + std::to_string(lider->ciclista->numero) + " STD RELEVANDO ALTURA " +
-                     std::to_string(lider->ciclista->fila) + " SEGUIR A " +
+    EXPECT_EQ(t, "ICOMP BREAKAWAY: IDX " + std::to_string(lider->ciclista->numero) + " STD RELAYING ROW " +
+                     std::to_string(lider->ciclista->fila) + " FOLLOW " +
                      std::to_string(lider->siguiente->ciclista->numero) + "\n");
 }

@@ -23,7 +23,7 @@ TEST_F(AtaqueTest, ElMasAdelantadoLideraYLosDemasConectan) {
     EXPECT_EQ(a0->estado, ICompAtaque::CONECTANDO);
     std::string t;
     at.volcar(t);
-    EXPECT_EQ(t, "LIDER 102 ALTURA 5 GRUPO 0 CONECTANDO 2\n");
+    EXPECT_EQ(t, "LEADER 102 ROW 5 GROUP 0 BRIDGING 2\n");
 
     // Rider 0 is not yet near the leader (three columns away): it rides to the leader's wheel.
     EXPECT_EQ(orden(a0->actualizar()), propuesta(TipoMovimiento::SEGUIR_A, 4, 3, 9, 1));
@@ -35,7 +35,7 @@ TEST_F(AtaqueTest, ElMasAdelantadoLideraYLosDemasConectan) {
     EXPECT_EQ(at.grupoAtaque, VectorIA<ICompAtaque*>{a0});
     t.clear();
     a0->volcar(t);
-    EXPECT_EQ(t, "ESTADO GRUPO ALTURA 10 SIGUIENDO A 2\n");
+    EXPECT_EQ(t, "STATE GROUP ROW 10 FOLLOWING 2\n");
 
     // The leader leaves: the last of the attackers' group leads.
     at.eliminarMiembro(a2);

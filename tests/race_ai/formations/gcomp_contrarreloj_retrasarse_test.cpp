@@ -67,7 +67,7 @@ TEST_F(TacticasTest, ContrarrelojQuitarActualizarYRitmoMedio)
     EXPECT_FLOAT_EQ(cc.getFactorRitmo(), 0.8f);
     std::string t;
     cc.volcar(t);
-    EXPECT_EQ(t, "GCOMPCONTRARELOJ: MIEMBROS 1 RITMO 0.800000 DE " + std::to_string(ciclista(2)->id));
+    EXPECT_EQ(t, "GCOMPTIMETRIAL: MEMBERS 1 RHYTHM 0.800000 OF " + std::to_string(ciclista(2)->id));
 
     // A rider already riding in a behaviour brings his own pace.
     quitar(cc, m2);

@@ -75,7 +75,7 @@ TEST_F(SprintTest, LosTrenesSeFormanDetrasDeSuLanzadorMasFuerte) {
     std::string t;
     sp.volcar(t);
     m[0]->volcar(t);
-    EXPECT_EQ(t, "GCompSprint: N_GS 1 SPR 0 FIN 0\nICompSprint R SPRINTER E SIGUIENDO SIG_A 3 T_HTA 0 ALT -1\n");
+    EXPECT_EQ(t, "GCompSprint: N_GS 1 SPR 0 END 0\nICompSprint R SPRINTER S FOLLOWING FOLLOWS 3 T_UNTIL 0 ROW -1\n");
     // A train's last rider never aims in front of row 0.
     for (int i = 0; i < 20; ++i) EXPECT_GE(sp.getAlturaObjetivo(m[1]), 0);
     EXPECT_EQ(sp.getAlturaObjetivo(m[0]), GCompSprint::ajustes.alturaBase);

@@ -37,7 +37,7 @@ TEST_F(TacticasTest, CorteCadaLadoHaciaSuParteYElMarcadoPasaAlSiguiente) {
     EXPECT_EQ(orden(m2->actualizar()), propuesta(TipoMovimiento::MOVER_HACIA, ICompCorte::prioridadBase, ADELANTE));
     std::string t;
     m1->volcar(t);
-    EXPECT_EQ(t, "ICOMPCORTE: DIRECCION ATRAS");
+    EXPECT_EQ(t, "ICOMPSPLIT: DIRECTION BACK");
     corte.eliminarMiembro(m0);
     ciclista(0)->cerebro.setComportamiento(nullptr);
     EXPECT_EQ(corte.marcado, m1);
@@ -312,7 +312,7 @@ TEST_F(TacticasTest, SeguirRecorreLaRutaYAlternaConHisteresis) {
     EXPECT_EQ(orden(m->actualizar()), propuesta(TipoMovimiento::SEGUIR_A, p, 6, 9, 2));
     std::string t;
     m->volcar(t);
-    EXPECT_EQ(t, "IC-SEGUIR A: Azul 5 EST: SEGUIENDO_RUTA RUTA " + std::to_string(ruta.size()) + " PASO " +
+    EXPECT_EQ(t, "IC-FOLLOW: Azul 5 STATE: ON_ROUTE ROUTE " + std::to_string(ruta.size()) + " STEP " +
                      std::to_string(ruta.size()) + "\n");
 
     const int cerca = ICompSeguir::ajustes.distanciaObjetivo;
@@ -350,13 +350,13 @@ TEST_F(TacticasTest, VolcadosYEstadosImposibles) {
         const IComp* m;
         std::string grupo, miembro;
     } casos[] = {
-        {&corte, mct, "PARTIENDO POR 20", "ICOMPCORTE: DIRECCION ADELANTE"},
-        {&cc, mcc, "GCOMPCONTRARELOJ: MIEMBROS 1 RITMO 1.000000 DE 100",
-         "ICOMPCONTRARELOJ: ID 0 EST 1 ALT 0 MEN 0 0 DIR 2\n"},
-        {&re, mre, "GCOMP RETRASARSE: COLOCADOS 0 SIN COLOCAR 1 FIN DE GRUPO 0\n",
-         "ICOMP RETRASARSE: ACTOR 0 ESTADO NULO ALTURA 5\n"},
-        {&ret, mret, "GComp Retirarse", "IComp Retirarse: colocado 0"},
-        {&sg, msg, "GCOMP SEGUIRA: SIN ESTADO\n", "IC-SEGUIR A: NADIE EST: NULO RUTA 0 PASO 0\n"},
+        {&corte, mct, "SPLITTING AT 20", "ICOMPSPLIT: DIRECTION AHEAD"},
+        {&cc, mcc, "GCOMPTIMETRIAL: MEMBERS 1 RHYTHM 1.000000 OF 100",
+         "ICOMPTIMETRIAL: ID 0 STATE 1 ROW 0 WEAVE 0 0 DIR 2\n"},
+        {&re, mre, "GCOMP DROP BACK: PLACED 0 UNPLACED 1 GROUP END 0\n",
+         "ICOMP DROP BACK: RIDER 0 STATE NONE ROW 5\n"},
+        {&ret, mret, "GComp Retire", "IComp Retire: placed 0"},
+        {&sg, msg, "GCOMP FOLLOW: NO STATE\n", "IC-FOLLOW: NOBODY STATE: NONE ROUTE 0 STEP 0\n"},
     };
     for (const auto& c : casos) {
         std::string t;

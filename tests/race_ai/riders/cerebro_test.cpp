@@ -201,7 +201,7 @@ TEST_F(CerebroTest, SiempreTieneUnRol) {
     std::string t;
     cerebro().inhibirPet = true;
     cerebro().toString(t);
-    EXPECT_EQ(t, "ROL: R_LIDER FLAGS: COMP(0) NAV(0) PET(1)\nORDEN: NINGUNA\n");
+    EXPECT_EQ(t, "ROLE: R_LEADER FLAGS: COMP(0) NAV(0) PET(1)\nORDER: NONE\n");
 }
 
 TEST_F(CerebroTest, EstaTirando) {
@@ -294,14 +294,14 @@ TEST(Orden, TextosDeDepuracion) {
         int tipo, a, b, accion;
         bool cumplida;
         const char* texto;
-    } casos[] = {{NINGUNA, 0, 0, 0, false, "ORDEN: NINGUNA\n"},
-                 {AYUDAR, 4, 2, 0, false, "ORDEN AYUDAR: A 4 ESTADO 2\n"},
-                 {ATACAR, 0, 0, 0, false, "ORDEN ATACAR: DECIDIENDO, FINALIZADA 0\n"},
-                 {ATACAR, 0, 0, 7, true, "ORDEN ATACAR: ATAQUE, FINALIZADA 1\n"},
-                 {ATACAR, 0, 1, 7, false, "ORDEN ATACAR: AVANZANDO, FINALIZADA 0\n"},
-                 {MODIFICAR_RITMO, 0, 0, 0, false, "ORDEN MODIFICAR RITMO\n"},
-                 {RETROCEDER, 0, 0, 0, false, "RETROCEDER\n"},
-                 {ABANDONAR, 0, 0, 0, false, "ABANDONAR\n"}};
+    } casos[] = {{NINGUNA, 0, 0, 0, false, "ORDER: NONE\n"},
+                 {AYUDAR, 4, 2, 0, false, "ORDER HELP: RIDER 4 STATE 2\n"},
+                 {ATACAR, 0, 0, 0, false, "ORDER ATTACK: DECIDING, DONE 0\n"},
+                 {ATACAR, 0, 0, 7, true, "ORDER ATTACK: ATTACK, DONE 1\n"},
+                 {ATACAR, 0, 1, 7, false, "ORDER ATTACK: MOVING UP, DONE 0\n"},
+                 {MODIFICAR_RITMO, 0, 0, 0, false, "ORDER SET RHYTHM\n"},
+                 {RETROCEDER, 0, 0, 0, false, "ORDER MOVE BACK\n"},
+                 {ABANDONAR, 0, 0, 0, false, "ORDER QUIT\n"}};
     for (const Caso& c : casos) {
         CORDEN o;
         o.tipo = c.tipo;

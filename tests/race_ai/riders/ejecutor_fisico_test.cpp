@@ -209,7 +209,7 @@ TEST_F(EjecutorTest, LiberarYTexto) {
     ASSERT_TRUE(e.ejecutar(orden(TipoMovimiento::MOVER, DERECHA, 0, 0, 4)));
     std::string t;
     e.toString(t);
-    EXPECT_EQ(t, "FIS: BUSY(1) ORDER(MOVER,4) TKS(" + std::to_string(e.ticks) + ") DIR(DERECHA)\n");
+    EXPECT_EQ(t, "FIS: BUSY(1) ORDER(MOVE,4) TKS(" + std::to_string(e.ticks) + ") DIR(RIGHT)\n");
     e.liberar();
     EXPECT_FALSE(e.ocupado);
     EXPECT_EQ(e.antiMeneo, 0);
@@ -219,8 +219,8 @@ TEST_F(EjecutorTest, LiberarYTexto) {
     e.direccion = 9;
     t.clear();
     e.toString(t);
-    EXPECT_EQ(t.rfind("FIS: BUSY(0) ORDER(NULA,4)", 0), 0u);
-    EXPECT_NE(t.find("DIR(NULA)"), std::string::npos);
+    EXPECT_EQ(t.rfind("FIS: BUSY(0) ORDER(NONE,4)", 0), 0u);
+    EXPECT_NE(t.find("DIR(NONE)"), std::string::npos);
 }
 
 TEST_F(EjecutorTest, ElCiclistaNoDecideMientrasSeMueve) {

@@ -96,7 +96,7 @@ TEST_F(NavegadorTest, AntesDentroYDespuesDeUnaCurva) {
 
     std::string t;
     nav().toString(t);
-    EXPECT_EQ(t, "M_NAV: STD SRAIGHT REFINDEX 2 CVT 0.00 PND 0.00 PRD 5\n");
+    EXPECT_EQ(t, "M_NAV: STD STRAIGHT REFINDEX 2 CVT 0.00 PND 0.00 PRD 5\n");
 }
 
 TEST_F(NavegadorTest, CurvaALaIzquierdaYEntradaEnMitad) {

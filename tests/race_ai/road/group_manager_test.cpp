@@ -83,9 +83,9 @@ TEST_F(GroupManagerTest, UnSoloGrupo) {
     CGrupo* g = crear(100);
     EXPECT_EQ(escucha.tipos, std::vector<int>{CREACION_GRUPOS});
     EXPECT_EQ(g->numero, 0);
-    EXPECT_EQ(texto(), "ADMIN GRUPOS: 1 GRUPOS\nGRP 0 EST: NORM REF -1 -1 CHK R0 D0 DIS -1\n");
+    EXPECT_EQ(texto(), "GROUP MANAGER: 1 GROUPS\nGRP 0 STATE: NORM REF -1 -1 CHK R0 D0 DIS -1\n");
     for (int t = 0; t < 5; ++t) gm->update(t);
-    EXPECT_EQ(texto(), "ADMIN GRUPOS: 1 GRUPOS\nGRP 0 EST: NORM REF -1 -1 CHK R50 D0 DIS -1\n");
+    EXPECT_EQ(texto(), "GROUP MANAGER: 1 GROUPS\nGRP 0 STATE: NORM REF -1 -1 CHK R50 D0 DIS -1\n");
     EXPECT_EQ(d(g).estado, EstadoDescriptor::NORM);
     EXPECT_EQ(gm->diferenciaTiempo(g, g), -1);
 }

@@ -283,7 +283,7 @@ TEST_F(GrupoTest, LaNavegacionSubeYBajaPorLaEscalera) {
     g.nav.update();
     EXPECT_EQ(g.nav.espera, 1);
     EXPECT_EQ(g.nav.ACC, 1);
-    EXPECT_EQ(g.nav.toString(), "GRP_NAV: SPD 30 TGT 21 MAX 81 RTM 0.50 ACC(1) BRK(0)\nMODO INHIBIRSE RITMO_F 0.50\n");
+    EXPECT_EQ(g.nav.toString(), "GRP_NAV: SPD 30 TGT 21 MAX 81 RTM 0.50 ACC(1) BRK(0)\nMODE STANDING_BACK FIXED_RHYTHM 0.50\n");
 }
 
 TEST_F(GrupoTest, ElArbitroAcercaElRitmoAlPedido) {
@@ -545,6 +545,6 @@ TEST_F(GrupoTest, RevisarYCrecerLaRejilla) {
 TEST_F(GrupoTest, Texto) {
     CGrupo g(3, 0, 12, 36.0f, 20, &tabla);
     EXPECT_EQ(g.toString(),
-              "GROUP N: 3 POS(0/12,0.00) HEADING:0.00 DST:(0/12)\nTKS 1 LOCKS 0 0\nVEL: 2 p 1 t SINC: 0 CORRECCION: "
-              "0.00\nREJILLA: LARGO 20 CABEZA 290 COLA 309");
+              "GROUP N: 3 POS(0/12,0.00) HEADING:0.00 DST:(0/12)\nTKS 1 LOCKS 0 0\nSPD: 2 p 1 t SYNC: 0 CORRECTION: "
+              "0.00\nGRID: LENGTH 20 HEAD 290 TAIL 309");
 }

@@ -58,7 +58,7 @@ bool agregar(REJILLA& r, VectorIA<CCiclista*>& miembros, CCiclista* c, int carri
 TEST(Rejilla, ConstructoresYTexto) {
     VectorIA<CCiclista*> m;
     const REJILLA r(m);
-    EXPECT_EQ(r.toString(), "REJILLA: LARGO 500 CABEZA 50 COLA 549");
+    EXPECT_EQ(r.toString(), "GRID: LENGTH 500 HEAD 50 TAIL 549");
     struct Caso {
         int largo, cabeza, cola;
     };

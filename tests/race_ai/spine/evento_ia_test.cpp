@@ -62,8 +62,8 @@ TEST(Ciclista, TextoDeDepuracion) {
     c.numero = 4;
     g.agregarCiclista(&c, 6, 3, 0);
     c.gpos = {6, 11, 1};
-    EXPECT_EQ(c.toString(), "CCL: 4 NAME: Nombre Largo EQP:  GRP: 2\nPOS(6,3) GPOS(1,6,11)\n"
-                            "FIS: BUSY(0) ORDER(NULA,0) TKS(0) DIR(ADELANTE)\n");
+    EXPECT_EQ(c.toString(), "CCL: 4 NAME: Nombre Largo TEAM:  GRP: 2\nPOS(6,3) GPOS(1,6,11)\n"
+                            "FIS: BUSY(0) ORDER(NONE,0) TKS(0) DIR(AHEAD)\n");
     c.salir();
     EXPECT_EQ(c.grupo, nullptr);
 }

@@ -25,7 +25,7 @@ TEST(Roles, TablaEnAmbosSentidos) {
     EXPECT_FALSE(rolAContexto(R_NULO, c));
     EXPECT_FALSE(rolAContexto(7, c));
     EXPECT_EQ(c, 9);
-    EXPECT_STREQ(nombreRol(R_GREGARIO), "R_GREGARIO");
+    EXPECT_STREQ(nombreRol(R_GREGARIO), "R_DOMESTIQUE");
 }
 
 TEST(Roles, MetasClasificadas) {
