@@ -55,6 +55,11 @@ struct TAjustesFisicos {
     // A stage whose categorised climb tops this close to the finish (km) is no sprinters' stage: its bunch gives the
     // day's move no room (rr_control_subida_final; 0: any massed-start stage is one).
     float kmControlSubidaFinal = 25.0f;
+    // In a stage race a team whose leader rides in the first `puestosAmenaza` places overall chases, however far
+    // from the finish, a break holding a rider of another team whose overall time less his lead comes within
+    // `margenAmenaza` seconds of the leader's (rr_puestos_amenaza 0: nobody).
+    int puestosAmenaza = 10;
+    int margenAmenaza = 120;
     // A rider far back, with nothing to ride for, paces himself by the energy he has left (fc_dosificar_*).
     float dosificarSegundos = 180.0f;
     int dosificarDelante = 20;

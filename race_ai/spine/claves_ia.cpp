@@ -227,6 +227,8 @@ constexpr TClaveIA kClaves[] = {
     {"rr_hueco_sin_medir", TipoClaveIA::ENTERA, 0, 1},
     {"rr_km_caza", TipoClaveIA::REAL, 0, 1000},
     {"rr_km_final_rampa", TipoClaveIA::REAL, 0, 1000},
+    {"rr_margen_amenaza", TipoClaveIA::ENTERA, -100000, 100000},
+    {"rr_puestos_amenaza", TipoClaveIA::ENTERA, 0, 1000},
     {"re_bastante_atras", TipoClaveIA::ENTERA, 0, 100},
     {"re_esfuerzo", TipoClaveIA::REAL, 0, 10},
     {"re_prioridad_base", TipoClaveIA::ENTERA, 0, 100},

@@ -367,6 +367,49 @@ int huecoConCabeza(CEstadoCarrera* e, const CGrupo& g)
 }
 
 namespace {
+// The context's overall times are milliseconds; a gap is ticks of a tenth of a second.
+constexpr int MS_POR_TICK = 100;
+// A group ahead this big is a chasing bunch, not a break (its rivals are watched by their standing).
+constexpr int CICLISTAS_ESCAPADA_GENERAL = 20;
+} // namespace
+
+bool escapadaAmenazaGeneral(CEstadoCarrera* e, const CCiclista& l, const CGrupo& g)
+{
+    const CInterfazContextoCarrera* ctx = e ? e->getContexto() : nullptr;
+    if (!ctx || ctx->getEtapaActual() <= 0 || grupoDeCabeza(e, g) || l.getEstadoFisico().ajustes().puestosAmenaza <= 0)
+        return false;
+    const int puesto = ctx->getPuestoGeneral(l.id);
+    const int propio = ctx->getTiempoGeneral(l.id);
+    if (puesto < 0 || puesto >= l.getEstadoFisico().ajustes().puestosAmenaza || propio < 0)
+        return false;
+    const CGroupManager& gm = e->getGroupManager();
+    const auto& d = gm.descriptores();
+    const bool estimar = l.getEstadoFisico().ajustes().huecoSinMedir != 0;
+    const long long margen = static_cast<long long>(l.getEstadoFisico().ajustes().margenAmenaza) * 1000;
+    long long hueco = 0; // ms from g to the group ahead
+    for (int i = std::max(0, g.numero); i + 1 < static_cast<int>(d.size()); ++i) {
+        const int h = d[static_cast<size_t>(i)].hueco;
+        if (h >= 0)
+            hueco += static_cast<long long>(h) * MS_POR_TICK;
+        else if (estimar)
+            hueco += static_cast<long long>(huecoPorCarretera(
+                         gm, *d[static_cast<size_t>(i)].grupo, *d[static_cast<size_t>(i + 1)].grupo)) *
+                     MS_POR_TICK;
+        const CGrupo* delante = d[static_cast<size_t>(i + 1)].grupo.get();
+        if (!delante || delante->numMiembros() > CICLISTAS_ESCAPADA_GENERAL)
+            continue;
+        for (const CCiclista* r : delante->miembros) {
+            if (r->equipo == l.equipo)
+                continue;
+            const int t = ctx->getTiempoGeneral(r->id);
+            if (t >= 0 && static_cast<long long>(t) - hueco <= static_cast<long long>(propio) + margen)
+                return true;
+        }
+    }
+    return false;
+}
+
+namespace {
 // A lone rider in front waits for riders this close behind him (ticks), but not in the last km of a stage.
 constexpr int HUECO_ESPERA = 600;
 constexpr float KM_SIN_ESPERA = 30.0f;
@@ -1031,17 +1074,22 @@ bool marcarContrarios(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
 
 bool actuarFinal(CEstadoCarrera* e, CCiclista& c, CORDEN& o, bool montania, bool casoSprinter, float esfuerzo)
 {
-    if (!enCarrera(e, c) || !(montania ? montaniaPorCarretera(e, c) : llanaPorCarretera(e, c)) ||
-        !aMenosDe(e, *c.grupo, DISTANCIA_80KM))
+    if (!enCarrera(e, c) || !(montania ? montaniaPorCarretera(e, c) : llanaPorCarretera(e, c)))
         return false;
     const CGrupo& g = *c.grupo;
     const CCiclista* l = liderEnGrupo(c);
+    // On a flat road a break that would take the leader's place overall is chased however far the finish; in the
+    // mountains the climbs decide, and a chase from the start would spend the team before them.
+    const bool amenaza = !montania && l && escapadaAmenazaGeneral(e, *l, g);
+    if (!amenaza && !aMenosDe(e, g, DISTANCIA_80KM))
+        return false;
     const CCiclista* s = casoSprinter ? sprinterDelEquipo(c) : nullptr;
-    const bool actuar = (l && rivalDelante(e, c, PUESTO_RIVAL_DELANTE)) ||
-                        (!grupoDeCabeza(e, g) && ((l && huecoConCabeza(e, g) > HUECO_PERSECUCION) ||
-                                                     (s && s != &c && s->grupo == &g && sprint(*s) >= 80 &&
-                                                         (montania || !escapadaConsentida(e, c))))) ||
-                        (l && !lideraGeneral(e, *l) && liderGeneralDelante(e, *l));
+    const bool actuar =
+        amenaza || (l && rivalDelante(e, c, PUESTO_RIVAL_DELANTE)) ||
+        (!grupoDeCabeza(e, g) &&
+            ((l && huecoConCabeza(e, g) > HUECO_PERSECUCION) ||
+                (s && s != &c && s->grupo == &g && sprint(*s) >= 80 && (montania || !escapadaConsentida(e, c))))) ||
+        (l && !lideraGeneral(e, *l) && liderGeneralDelante(e, *l));
     if (!actuar)
         return false;
     if (!trabajoPosible(c)) {

@@ -88,6 +88,9 @@ int huecoPorCarretera(const CGroupManager& gm, const CGrupo& detras, const CGrup
 int huecoConCabeza(CEstadoCarrera* e, const CGrupo& g);
 // The gap (ticks) a sprinters' stage's bunch lets a break take with `km` left to the finish.
 int huecoPermitido(const TAjustesFisicos& a, float km);
+// In a stage race l rides in the first rr_puestos_amenaza places overall, and a group of at most 20 riders ahead of g
+// holds a rider of another team whose overall time, less his lead on g, comes within rr_margen_amenaza of l's.
+bool escapadaAmenazaGeneral(CEstadoCarrera* e, const CCiclista& l, const CGrupo& g);
 // On a sprinters' stage the group is a bunch big enough to control a race, with a break of two or more at the head of
 // the race no further ahead than the bunch allows.
 bool escapadaConsentida(CEstadoCarrera* e, const CCiclista& c);

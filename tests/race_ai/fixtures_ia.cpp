@@ -85,6 +85,25 @@ int CContextoPrueba::getIndiceId(int id) const {
     return -1;
 }
 
+int CContextoPrueba::getTiempoGeneral(int id) const {
+    const int p = getPuestoGeneral(id);
+    return p >= 0 ? general[static_cast<size_t>(p)].second : -1;
+}
+
+int CContextoPrueba::getPuestoGeneral(int id) const {
+    for (size_t i = 0; i < general.size(); ++i)
+        if (general[i].first == id) return static_cast<int>(i);
+    return -1;
+}
+
+int CContextoPrueba::getIdPuestoGeneral(int puesto) const {
+    return puesto >= 0 && puesto < static_cast<int>(general.size()) ? general[static_cast<size_t>(puesto)].first : -1;
+}
+
+int CContextoPrueba::getTiempoPuestoGeneral(int puesto) const {
+    return puesto >= 0 && puesto < static_cast<int>(general.size()) ? general[static_cast<size_t>(puesto)].second : -1;
+}
+
 CContextoPrueba contextoDosEquipos(int porEquipo, int tipoEtapa) {
     std::vector<TEquipoPrueba> equipos = {{10, "Azul", {}}, {20, "Rojo", {}}};
     for (int i = 0; i < porEquipo; ++i) {

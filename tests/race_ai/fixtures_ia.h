@@ -2,6 +2,7 @@
 // Courses, race contexts and tuning files built in code for the race AI tests.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "race_ai/spine/contexto_sin_carrera.h"
@@ -71,9 +72,19 @@ public:
     int getIndiceId(int id) const override;
     int getIdIndice(int i) const override { return getIdCiclista(i); }
 
+    // A stage race's stage (from 0) with its overall standings, best first: rider id and time (ms).
+    int numEtapas() const override { return etapaActual + 1; }
+    int getEtapaActual() const override { return etapaActual; }
+    int getTiempoGeneral(int id) const override;
+    int getPuestoGeneral(int id) const override;
+    int getIdPuestoGeneral(int puesto) const override;
+    int getTiempoPuestoGeneral(int puesto) const override;
+
     std::vector<TEquipoPrueba> equipos;
     int tipoEtapa;
     int jugador;
+    int etapaActual = 0;
+    std::vector<std::pair<int, int>> general;
 
 private:
     const TCiclistaPrueba* buscar(int id) const;

@@ -329,6 +329,51 @@ TEST_F(ReglasPorSituacionTest, ElPelotonDejaIrLaEscapadaYElSolitarioEspera)
     EXPECT_FLOAT_EQ(ciclista(3)->getEstadoFisico().esfuerzoObjetivo, 70.0f);
 }
 
+// In a stage race a team whose leader rides high overall chases, however far the finish, a break that would pass him
+// overall. Azul's leader is second overall, ten minutes behind a Rojo rider who rides with him; the break of three
+// Rojo riders rides 10 km ahead, 115 km from the finish, each 30 minutes behind Azul's leader overall. The climber,
+// who chases for a leader in his group, takes up the chase once a rider of the break, less his lead, comes within two
+// minutes of the leader overall (rr_margen_amenaza 120), not before, not for a leader outside the places the team
+// defends (rr_puestos_amenaza), not on a race's first stage, which has no standings, and not on a mountain stage.
+TEST_F(ReglasPorSituacionTest, UnaEscapadaQueAmenazaLaGeneralSeCazaLejosDeLaMeta)
+{
+    constexpr int MINUTO = 60000; // ms, the standings' unit
+    constexpr int MINUTO_TICKS = 600;
+    struct TCaso {
+        const char* nombre;
+        int huecoMinutos; // the break's lead on the bunch
+        int etapa;        // the race's stage, from 0
+        const char* puestos;
+        const char* regla;
+        int tipoEtapa = 0;
+    };
+    const TCaso casos[] = {
+        {"29 minutes ahead: one minute from passing him", 29, 5, "10", "Final en Llano"},
+        {"31 minutes ahead: past him", 31, 5, "10", "Final en Llano"},
+        {"27 minutes ahead: three minutes from him", 27, 5, "10", NINGUNA_REGLA},
+        {"29 minutes ahead, the first place alone defended", 29, 5, "1", NINGUNA_REGLA},
+        {"29 minutes ahead, nobody defends his place", 29, 5, "0", NINGUNA_REGLA},
+        {"29 minutes ahead, the first stage", 29, 0, "10", NINGUNA_REGLA},
+        {"29 minutes ahead, a mountain stage: the climbs decide", 29, 5, "10", NINGUNA_REGLA, 1},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cambios = {{"rr_puestos_amenaza", c.puestos}, {"rr_margen_amenaza", "120"}};
+        preparar({c.nombre, c.tipoEtapa, 10000, CP_PELOTON, CON_EL_GRUPO, 50, c.huecoMinutos * MINUTO_TICKS, false,
+            0.0f, false, {}});
+        if (HasFatalFailure())
+            return;
+        contexto.etapaActual = c.etapa;
+        if (c.etapa > 0) {
+            // Rojo 3 (id 203) leads, Azul's leader (100) second; the break (200-202) and the rest behind.
+            contexto.general = {{203, 0}, {100, 10 * MINUTO}, {200, 40 * MINUTO}, {201, 40 * MINUTO},
+                {202, 40 * MINUTO}, {101, 50 * MINUTO}, {102, 50 * MINUTO}, {103, 50 * MINUTO}, {104, 50 * MINUTO},
+                {105, 50 * MINUTO}, {204, 50 * MINUTO}, {205, 50 * MINUTO}};
+        }
+        EXPECT_EQ(reglaElegida(ciclista(4), false), c.regla);
+    }
+}
+
 TEST(HuecoPermitido, CreceConLaDistanciaHastaSuTope)
 {
     const TAjustesFisicos a; // 3600 at most, 45 a km beyond 22 km
