@@ -156,7 +156,9 @@ struct Generador {
         const Partes& pt = partes[indice(idPais)];
         for (;;) {
             Persona p{dados.uno(pt.nombres), unir(dados.uno(pt.apellidosInicio), dados.uno(pt.apellidosFinal))};
-            if (nombresUsados.insert(p.largo()).second)
+            // The race shows the short name: two riders must not both be "E. Rinaloni". A unique short name
+            // makes the full one unique too.
+            if (nombresUsados.insert(p.corto()).second)
                 return p;
         }
     }
