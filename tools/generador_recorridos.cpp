@@ -358,7 +358,11 @@ void persona(CAutorMalla& m, float x, float z, int n)
         m.cuadrilatero({a.x, b.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, b.z}, {b.x, b.y, b.z}, c);              // +y
     };
     frente({x - 15, -50, z - 23}, {x + 15, alto * 0.84f, z + 23}, camisas[(n * 5 + n / 3) % 7]);
-    frente({x - 11, alto * 0.84f, z - 11}, {x + 11, alto, z + 11}, {0.85f, 0.68f, 0.55f});
+    // The head: its face and its top.
+    const CColorVertice piel{0.85f, 0.68f, 0.55f};
+    const float y0 = alto * 0.84f;
+    m.cuadrilatero({x - 11, y0, z + 11}, {x - 11, y0, z - 11}, {x - 11, alto, z + 11}, {x - 11, alto, z - 11}, tono(piel, 0.9f));
+    m.cuadrilatero({x - 11, alto, z - 11}, {x + 11, alto, z - 11}, {x - 11, alto, z + 11}, {x + 11, alto, z + 11}, piel);
 }
 
 // A banner's face over the road: a quad of the banner's texture, both ways round.
@@ -996,9 +1000,8 @@ void vestirRecorrido(const CEtapa& etapa, RecorridoFichero& r, const std::vector
             ponerObjeto(r, t, global, O_POSTES, 900.0f);
         switch (m.tipo) {
         case SALIDA:
+            // No crowd here: the first seconds of every stage are drawn with the start in view.
             ponerObjeto(r, t, global, O_SALIDA, 0.0f, T_PANCARTA_SALIDA);
-            for (int lado = 0; lado < 2; ++lado)
-                publico(global - 100, lado);
             break;
         case LLEGADA:
             ponerObjeto(r, t, global, O_METAFINAL, 0.0f, T_PANCARTA_META);
