@@ -115,12 +115,17 @@ struct Generador {
     int anio;
     const std::vector<PaisDefectoBD>& paises = paisesDefectoBD();
     std::vector<Partes> partes;
+    // Surnames drawn again for a short name already taken, apart from the main dice so that nothing else drawn
+    // changes.
+    Dados otrosApellidos;
     std::set<std::string> nombresUsados;
+    std::set<std::string> cortosUsados;
     std::set<std::string> marcasUsadas;
 
     Generador(std::int32_t semilla, int anioTemporada)
         : dados(semilla)
         , anio(anioTemporada)
+        , otrosApellidos(semilla ^ 0x5bd1e995)
     {
         for (const PaisDefectoBD& p : paises)
             partes.push_back({partirLista(p.nombres), partirLista(p.idioma->apellidosInicio),
@@ -156,8 +161,14 @@ struct Generador {
         const Partes& pt = partes[indice(idPais)];
         for (;;) {
             Persona p{dados.uno(pt.nombres), unir(dados.uno(pt.apellidosInicio), dados.uno(pt.apellidosFinal))};
-            if (nombresUsados.insert(p.largo()).second)
-                return p;
+            if (nombresUsados.count(p.largo()))
+                continue;
+            // The race shows the short name: two riders must not both be "E. Rinaloni".
+            while (cortosUsados.count(p.corto()) || nombresUsados.count(p.largo()))
+                p.apellido = unir(otrosApellidos.uno(pt.apellidosInicio), otrosApellidos.uno(pt.apellidosFinal));
+            nombresUsados.insert(p.largo());
+            cortosUsados.insert(p.corto());
+            return p;
         }
     }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -34,14 +35,58 @@ constexpr int kFilaMedia = 6;
 constexpr int kMaxCeldaRecorrido = 47;     // cells -47 .. 47: within 10^6 units of the origin
 constexpr double kPendienteCurva = 6.0;    // steepest profile (%) a flat curve may stand on
 
-// Texture ids of the table.
-enum Textura { T_ASFALTO, T_ARCEN, T_HIERBA, T_ROCA, T_MARCAS, T_NUM };
-const char* const kNombresTextura[T_NUM] = {"asfalto.tga", "arcen.tga", "hierba.tga", "roca.tga", "marcas.tga"};
+// Texture ids of the table: the ground's, then the faces of the banners over the road.
+enum Textura {
+    T_ASFALTO,
+    T_ARCEN,
+    T_HIERBA,
+    T_ROCA,
+    T_MARCAS,
+    T_PANCARTA_5KM,
+    T_PANCARTA_1KM,
+    T_PANCARTA_500M,
+    T_PANCARTA_SPRINT,
+    T_PANCARTA_PUERTO,
+    T_PANCARTA_SALIDA,
+    T_PANCARTA_META,
+    T_NUM
+};
+const char* const kNombresTextura[T_NUM] = {"asfalto.tga", "arcen.tga", "hierba.tga", "roca.tga", "marcas.tga",
+    "pancarta_5km.tga", "pancarta_1km.tga", "pancarta_500m.tga", "pancarta_sprint.tga", "pancarta_puerto.tga",
+    "pancarta_salida.tga", "pancarta_meta.tga"};
 const char* const kAnuncios[] = {"anuncio1.tga", "anuncio2.tga", "anuncio3.tga"};
 
-// Objects of the catalogue.
-enum Objeto { O_ARBOL = 1, O_POSTES, O_METAFINAL, O_CARTEL };
-const char* const kNombresObjeto[] = {"", "ARBOL", "POSTES", "METAFINAL", "CARTEL"};
+// Objects of the catalogue. Groups of things (a copse, a row of poplars, a few houses, a crowd) are one object each,
+// so that the scenery costs few draws; crash barriers and rock faces run a whole straight, one object for each
+// gradient of straight (kVallas + rise steps, kRocas + rise steps), as the straight's own meshes do.
+enum Objeto {
+    O_ARBOL = 1,
+    O_POSTES,
+    O_METAFINAL,
+    O_CARTEL,
+    O_CONIFERA,
+    O_ARBOLEDA,
+    O_PINAR,
+    O_ALAMOS,
+    O_SETO,
+    O_TRIGAL,
+    O_ARADO,
+    O_CASAS,
+    O_IGLESIA,
+    O_EDIFICIO,
+    O_SALIDA,
+    O_PANCARTA,
+    O_PUBLICO,
+    O_ESPECTADORES,
+    O_NUM
+};
+const char* const kNombresObjeto[O_NUM] = {"", "ARBOL", "POSTES", "METAFINAL", "CARTEL", "CONIFERA", "ARBOLEDA",
+    "PINAR", "ALAMOS", "SETO", "TRIGAL", "ARADO", "CASAS", "IGLESIA", "EDIFICIO", "SALIDA", "PANCARTA", "PUBLICO",
+    "ESPECTADORES"};
+constexpr int kVallas = 100;
+constexpr int kRocas = 200;
+// The props whose second part shows the adverts in turn.
+const char* const kEspaciosPublicidad[] = {"CARTEL", "PUBLICO"};
 
 // Slope codes of terrain parts.
 enum Pendiente { P_LLANO, P_TALUD, P_ESCARPADO };
@@ -236,24 +281,254 @@ std::unique_ptr<CMalla3D> mallaTerreno(const Clase& c, int lado, int pendiente, 
 const CColorVertice kTronco{0.45f, 0.3f, 0.18f}, kCopa{0.2f, 0.5f, 0.18f}, kRojo{0.8f, 0.1f, 0.1f},
     kGris{0.55f, 0.55f, 0.58f}, kAzul{0.1f, 0.25f, 0.7f};
 
+// The course is drawn unlit: faces are shaded by hand, as if the sun stood high over one side.
+CColorVertice tono(const CColorVertice& c, float f)
+{
+    return {c.r * f, c.g * f, c.b * f};
+}
+
+// A box from n to x seen from outside, without its bottom (never seen), its faces shaded.
+void bloque(CAutorMalla& m, const CVector3D& n, const CVector3D& x, const CColorVertice& c)
+{
+    m.cuadrilatero({n.x, n.y, n.z}, {x.x, n.y, n.z}, {n.x, x.y, n.z}, {x.x, x.y, n.z}, tono(c, 0.82f)); // -z
+    m.cuadrilatero({x.x, n.y, x.z}, {n.x, n.y, x.z}, {x.x, x.y, x.z}, {n.x, x.y, x.z}, tono(c, 0.7f));  // +z
+    m.cuadrilatero({n.x, n.y, x.z}, {n.x, n.y, n.z}, {n.x, x.y, x.z}, {n.x, x.y, n.z}, tono(c, 0.62f)); // -x
+    m.cuadrilatero({x.x, n.y, n.z}, {x.x, n.y, x.z}, {x.x, x.y, n.z}, {x.x, x.y, x.z}, tono(c, 0.9f));  // +x
+    m.cuadrilatero({n.x, x.y, n.z}, {x.x, x.y, n.z}, {n.x, x.y, x.z}, {x.x, x.y, x.z}, c);              // +y
+}
+
+void triangulo(CAutorMalla& m, const CVector3D& bi, const CVector3D& a, const CVector3D& bd, const CColorVertice& c)
+{
+    m.triangulo(m.vertice(bi, 0, 1, c), m.vertice(a, 0.5f, 0, c), m.vertice(bd, 1, 1, c));
+}
+
+// A four-sided pyramid over the square of half side r centred at (x, y, z), its apex h above.
+void piramide(CAutorMalla& m, float x, float y, float z, float r, float h, const CColorVertice& c)
+{
+    const CVector3D a(x, y + h, z);
+    triangulo(m, {x - r, y, z - r}, a, {x + r, y, z - r}, tono(c, 0.82f));
+    triangulo(m, {x + r, y, z + r}, a, {x - r, y, z + r}, tono(c, 0.7f));
+    triangulo(m, {x - r, y, z + r}, a, {x - r, y, z - r}, tono(c, 0.62f));
+    triangulo(m, {x + r, y, z - r}, a, {x + r, y, z + r}, tono(c, 0.95f));
+}
+
+// A house: walls from n to x and a gable roof along x rising alto over them.
+void casa(CAutorMalla& m, const CVector3D& n, const CVector3D& x, float alto, const CColorVertice& pared,
+    const CColorVertice& tejado)
+{
+    bloque(m, n, x, pared);
+    const float y0 = x.y, y1 = x.y + alto, cz = (n.z + x.z) * 0.5f, v = 30.0f;
+    m.cuadrilatero({n.x - v, y0, n.z - v}, {x.x + v, y0, n.z - v}, {n.x - v, y1, cz}, {x.x + v, y1, cz}, tono(tejado, 0.85f));
+    m.cuadrilatero({x.x + v, y0, x.z + v}, {n.x - v, y0, x.z + v}, {x.x + v, y1, cz}, {n.x - v, y1, cz}, tono(tejado, 0.7f));
+    triangulo(m, {n.x, y0, x.z}, {n.x, y1, cz}, {n.x, y0, n.z}, tono(pared, 0.62f));
+    triangulo(m, {x.x, y0, n.z}, {x.x, y1, cz}, {x.x, y0, x.z}, tono(pared, 0.9f));
+}
+
+// A broadleaf tree of height h at (x, z): a trunk and a crown of two offset blocks.
+void arbol(CAutorMalla& m, float x, float z, float h, const CColorVertice& copa)
+{
+    const float t = h * 0.05f, r = h * 0.3f;
+    bloque(m, {x - t, -100, z - t}, {x + t, h * 0.4f, z + t}, kTronco);
+    bloque(m, {x - r, h * 0.33f, z - r}, {x + r, h * 0.8f, z + r}, copa);
+    bloque(m, {x - r * 0.7f, h * 0.75f, z - r * 0.6f}, {x + r * 0.6f, h, z + r * 0.7f}, tono(copa, 1.1f));
+}
+
+// A conifer of height h at (x, z): a short trunk under two stacked pyramids.
+void conifera(CAutorMalla& m, float x, float z, float h)
+{
+    const CColorVertice verde{0.12f, 0.34f, 0.16f};
+    const float t = h * 0.04f;
+    bloque(m, {x - t, -100, z - t}, {x + t, h * 0.2f, z + t}, kTronco);
+    piramide(m, x, z, h * 0.12f, h * 0.28f, h * 0.55f, verde);
+    piramide(m, x, z, h * 0.45f, h * 0.2f, h * 0.55f, tono(verde, 1.1f));
+}
+
+// A standing spectator at (x, z) facing -x (the road), in one of a few shirts.
+void persona(CAutorMalla& m, float x, float z, int n)
+{
+    static const CColorVertice camisas[] = {{0.85f, 0.15f, 0.12f}, {0.95f, 0.85f, 0.2f}, {0.15f, 0.3f, 0.8f},
+        {0.95f, 0.95f, 0.95f}, {0.2f, 0.6f, 0.25f}, {0.9f, 0.5f, 0.1f}, {0.35f, 0.35f, 0.4f}};
+    // Seen from the road only: the faces toward it, its sides and the top; the body in one block, shirt-coloured
+    // (a crowd is many of them, and each face costs).
+    const float alto = 150.0f + float((n * 37) % 35);
+    const auto frente = [&m](const CVector3D& a, const CVector3D& b, const CColorVertice& c) {
+        m.cuadrilatero({a.x, a.y, b.z}, {a.x, a.y, a.z}, {a.x, b.y, b.z}, {a.x, b.y, a.z}, tono(c, 0.9f)); // -x
+        m.cuadrilatero({a.x, a.y, a.z}, {b.x, a.y, a.z}, {a.x, b.y, a.z}, {b.x, b.y, a.z}, tono(c, 0.75f)); // -z
+        m.cuadrilatero({b.x, a.y, b.z}, {a.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}, tono(c, 0.65f)); // +z
+        m.cuadrilatero({a.x, b.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, b.z}, {b.x, b.y, b.z}, c);              // +y
+    };
+    frente({x - 15, -50, z - 23}, {x + 15, alto * 0.84f, z + 23}, camisas[(n * 5 + n / 3) % 7]);
+    // The head: its face and its top.
+    const CColorVertice piel{0.85f, 0.68f, 0.55f};
+    const float y0 = alto * 0.84f;
+    m.cuadrilatero({x - 11, y0, z + 11}, {x - 11, y0, z - 11}, {x - 11, alto, z + 11}, {x - 11, alto, z - 11}, tono(piel, 0.9f));
+    m.cuadrilatero({x - 11, alto, z - 11}, {x + 11, alto, z - 11}, {x - 11, alto, z + 11}, {x + 11, alto, z + 11}, piel);
+}
+
+// A banner's face over the road: a quad of the banner's texture, both ways round.
+void carteleria(CAutorMalla& m, float ancho, float abajo, float arriba)
+{
+    m.cuadrilatero({-ancho, abajo, -12}, {ancho, abajo, -12}, {-ancho, arriba, -12}, {ancho, arriba, -12}, kBlanco);
+    m.cuadrilatero({ancho, abajo, 12}, {-ancho, abajo, 12}, {ancho, arriba, 12}, {-ancho, arriba, 12}, kBlanco);
+}
+
+// A wall of rough rock blocks along a straight rising `subida` steps, the blocks' feet on the road's slope, seen
+// from either side.
+void rocas(CAutorMalla& m, int subida)
+{
+    const float pendiente = float(subida * kPasoSubida) / (2.0f * kMedio);
+    std::uint32_t h = 2166136261u + std::uint32_t(subida);
+    const auto azar = [&h](int n) {
+        h = h * 1664525u + 1013904223u;
+        return int((h >> 8) % std::uint32_t(n));
+    };
+    const CColorVertice grises[] = {{0.52f, 0.48f, 0.44f}, {0.47f, 0.45f, 0.43f}, {0.56f, 0.52f, 0.46f}};
+    // Outcrops of a few blocks each, grass between them, the nearer ones lower.
+    for (float z = -kMedio + 100.0f; z < kMedio - 900.0f;) {
+        const int bloques = 2 + azar(3);
+        for (int b = 0; b < bloques && z < kMedio - 300.0f; ++b) {
+            const float x = float(azar(200)) - 100.0f; // within 3.5 m of the middle, blocks and all
+            const float largo = 250.0f + float(azar(350));
+            const float y = (z + largo * 0.5f) * pendiente;
+            const float fondo = 100.0f + float(azar(150)), alto = 150.0f + float(azar(350)) + 120.0f * float(b % 2);
+            bloque(m, {x - fondo, y - 250.0f, z}, {x + fondo, y + alto, z + largo}, grises[azar(3)]);
+            if (azar(3) == 0)
+                bloque(m, {x - fondo * 0.5f, y + alto, z + largo * 0.2f},
+                    {x + fondo * 0.4f, y + alto + 150.0f, z + largo * 0.7f}, tono(grises[azar(3)], 1.08f));
+            z += largo - 60.0f;
+        }
+        z += 300.0f + float(azar(900));
+    }
+}
+
+// A crash barrier along a straight rising `subida` steps: a rail on posts, in lengths that follow the slope.
+void vallas(CAutorMalla& m, int subida)
+{
+    const float pendiente = float(subida * kPasoSubida) / (2.0f * kMedio);
+    const CColorVertice acero{0.72f, 0.74f, 0.78f};
+    constexpr float kTramo = 1000.0f;
+    for (float z = -kMedio; z < kMedio - 1.0f; z += kTramo) {
+        const float y0 = z * pendiente, y1 = (z + kTramo) * pendiente;
+        // The rail: two faces and a top, sloping with the road.
+        m.cuadrilatero({-8, y0 + 45, z}, {-8, y1 + 45, z + kTramo}, {-8, y0 + 75, z}, {-8, y1 + 75, z + kTramo},
+            tono(acero, 0.9f));
+        m.cuadrilatero({8, y1 + 45, z + kTramo}, {8, y0 + 45, z}, {8, y1 + 75, z + kTramo}, {8, y0 + 75, z},
+            tono(acero, 0.7f));
+        m.cuadrilatero({-8, y0 + 75, z}, {8, y0 + 75, z}, {-8, y1 + 75, z + kTramo}, {8, y1 + 75, z + kTramo}, acero);
+        for (float p = 0.0f; p < kTramo; p += 1000.0f) {
+            const float y = (z + p) * pendiente;
+            bloque(m, {-6, y - 60, z + p - 6}, {6, y + 70, z + p + 6}, {0.4f, 0.4f, 0.42f});
+        }
+    }
+}
+
 std::unique_ptr<CMalla3D> mallaObjeto(int objeto, std::string& error)
 {
-    CAutorMalla m(kNombresObjeto[objeto], CAutorMalla::Formato::Colores);
+    const bool valla = objeto >= kVallas && objeto < kRocas, roca = objeto >= kRocas;
+    char nombre[32];
+    std::snprintf(nombre, sizeof nombre, "%s", objeto < O_NUM ? kNombresObjeto[objeto] : "");
+    if (valla || roca)
+        std::snprintf(nombre, sizeof nombre, "%s_S%02d", valla ? "VALLAS" : "ROCAS", objeto % 100);
+    CAutorMalla m(nombre, CAutorMalla::Formato::Colores);
     m.parte(0);
-    switch (objeto) {
+    if (valla) {
+        vallas(m, objeto - kVallas);
+    } else if (roca) {
+        rocas(m, objeto - kRocas);
+    }
+    switch (valla || roca ? 0 : objeto) {
     case O_ARBOL:
-        m.caja(CVector3D(-40, 0, -40), CVector3D(40, 320, 40), kTronco);
-        m.caja(CVector3D(-260, 300, -260), CVector3D(260, 900, 260), kCopa);
+        arbol(m, 0, 0, 900, kCopa);
+        break;
+    case O_CONIFERA:
+        conifera(m, 0, 0, 1400);
+        break;
+    case O_ARBOLEDA:
+        arbol(m, -300, -500, 1000, kCopa);
+        arbol(m, 400, 200, 750, {0.28f, 0.52f, 0.2f});
+        arbol(m, -200, 700, 1150, {0.18f, 0.44f, 0.15f});
+        arbol(m, 600, -900, 650, {0.3f, 0.55f, 0.16f});
+        break;
+    case O_PINAR:
+        conifera(m, 0, 0, 1500);
+        conifera(m, 500, -600, 1100);
+        conifera(m, -400, 500, 1300);
+        conifera(m, 700, 600, 900);
+        conifera(m, -600, -700, 1200);
+        break;
+    case O_ALAMOS:
+        // Poplars in a row along the road: tall and narrow.
+        for (int k = 0; k < 5; ++k) {
+            const float z = -1200.0f + 600.0f * float(k), h = 1500.0f + float((k * 53) % 300);
+            bloque(m, {-25, -100, z - 25}, {25, 300, z + 25}, kTronco);
+            bloque(m, {-110, 250, z - 110}, {110, h, z + 110}, {0.25f, 0.48f, 0.16f});
+            bloque(m, {-70, h, z - 70}, {70, h + 200, z + 70}, {0.28f, 0.52f, 0.18f});
+        }
+        break;
+    case O_SETO:
+        bloque(m, {-80, -50, -1500}, {80, 160, 1500}, {0.2f, 0.4f, 0.15f});
+        break;
+    case O_TRIGAL:
+    case O_ARADO: {
+        // A field in strips across the road, just above the ground.
+        const CColorVertice a = objeto == O_TRIGAL ? CColorVertice{0.82f, 0.72f, 0.3f} : CColorVertice{0.45f, 0.33f, 0.2f};
+        const CColorVertice b = objeto == O_TRIGAL ? CColorVertice{0.72f, 0.66f, 0.28f} : CColorVertice{0.38f, 0.28f, 0.17f};
+        for (int k = 0; k < 8; ++k) {
+            const float z0 = -2000.0f + 500.0f * float(k);
+            m.cuadrilatero({-1500, 8, z0}, {1500, 8, z0}, {-1500, 8, z0 + 500}, {1500, 8, z0 + 500}, k % 2 ? a : b);
+        }
+        break;
+    }
+    case O_CASAS:
+        casa(m, {-400, -150, -1200}, {400, 550, -450}, 350, {0.92f, 0.86f, 0.72f}, {0.7f, 0.25f, 0.15f});
+        casa(m, {-350, -150, -250}, {350, 650, 450}, 300, {0.85f, 0.8f, 0.78f}, {0.55f, 0.2f, 0.14f});
+        casa(m, {-450, -150, 650}, {450, 500, 1300}, 380, {0.95f, 0.9f, 0.8f}, {0.65f, 0.3f, 0.18f});
+        break;
+    case O_IGLESIA:
+        casa(m, {-400, -150, -1300}, {400, 550, -600}, 350, {0.9f, 0.84f, 0.7f}, {0.68f, 0.26f, 0.16f});
+        // The church: a nave and a tower with a spire.
+        casa(m, {-500, -150, -300}, {500, 800, 700}, 400, {0.82f, 0.78f, 0.7f}, {0.45f, 0.2f, 0.15f});
+        bloque(m, {-200, -150, 750}, {200, 2000, 1150}, {0.8f, 0.76f, 0.68f});
+        piramide(m, 0, 2000, 950, 230, 700, {0.35f, 0.35f, 0.4f});
+        break;
+    case O_EDIFICIO:
+        casa(m, {-400, -150, -1300}, {400, 600, -500}, 330, {0.93f, 0.88f, 0.76f}, {0.62f, 0.24f, 0.15f});
+        // A block of flats, its floors marked by bands.
+        bloque(m, {-600, -150, -200}, {600, 2400, 1200}, {0.78f, 0.76f, 0.72f});
+        for (int k = 1; k < 8; ++k)
+            bloque(m, {-610, 300.0f * float(k) - 10.0f, -210}, {610, 300.0f * float(k) + 20.0f, 1210},
+                {0.45f, 0.5f, 0.58f});
         break;
     case O_POSTES:
         m.caja(CVector3D(-12, 0, -12), CVector3D(12, 110, 12), kBlanco);
         m.caja(CVector3D(-13, 110, -13), CVector3D(13, 130, 13), kRojo);
         break;
     case O_METAFINAL:
-        // Two pillars beyond the verges and a beam with a banner over the road.
-        m.caja(CVector3D(-780, 0, -30), CVector3D(-720, 650, 30), kGris);
-        m.caja(CVector3D(720, 0, -30), CVector3D(780, 650, 30), kGris);
-        m.caja(CVector3D(-780, 560, -20), CVector3D(780, 700, 20), kAzul);
+    case O_SALIDA: {
+        // An arch over the road: its face (the texture) first, then the pillars, the beam and, at the finish, the
+        // line across the road in squares.
+        const bool meta = objeto == O_METAFINAL;
+        carteleria(m, 720, 560, 700);
+        m.parte(1);
+        const CColorVertice pilar = meta ? kGris : CColorVertice{0.15f, 0.3f, 0.7f};
+        bloque(m, {-780, -50, -40}, {-720, 720, 40}, pilar);
+        bloque(m, {720, -50, -40}, {780, 720, 40}, pilar);
+        bloque(m, {-780, 700, -25}, {780, 740, 25}, tono(pilar, 0.8f));
+        if (meta)
+            for (int k = 0; k < 20; ++k)
+                for (int f = 0; f < 2; ++f) {
+                    const float x0 = -300.0f + 30.0f * float(k), z0 = -30.0f + 30.0f * float(f);
+                    const CColorVertice c = (k + f) % 2 ? CColorVertice{0.05f, 0.05f, 0.05f} : kBlanco;
+                    m.cuadrilatero({x0, 4, z0}, {x0 + 30, 4, z0}, {x0, 4, z0 + 30}, {x0 + 30, 4, z0 + 30}, c);
+                }
+        break;
+    }
+    case O_PANCARTA:
+        // A banner on two poles beyond the verges: the face (the texture each banner gives) and its frame.
+        carteleria(m, 700, 560, 680);
+        m.parte(1);
+        bloque(m, {-760, -50, -15}, {-730, 700, 15}, kGris);
+        bloque(m, {730, -50, -15}, {760, 700, 15}, kGris);
         break;
     case O_CARTEL: {
         m.caja(CVector3D(-270, 0, -10), CVector3D(-250, 120, 10), kGris);
@@ -266,6 +541,29 @@ std::unique_ptr<CMalla3D> mallaObjeto(int objeto, std::string& error)
         m.cuadrilatero(e, f, g, h, kBlanco);
         break;
     }
+    case O_PUBLICO: {
+        // A crowd two deep behind a barrier 40 m long (the road toward -x); the barrier's boards show the adverts.
+        for (int k = 0; k < 40; ++k) {
+            const float z = -1950.0f + 100.0f * float(k) + float((k * 29) % 30);
+            persona(m, 60.0f + float((k * 13) % 25), z, k);
+            if (k % 3 != 1)
+                persona(m, 140.0f + float((k * 7) % 30), z + 45.0f, k + 11);
+        }
+        bloque(m, {-30, -50, -2000}, {-20, 100, 2000}, kGris);
+        m.parte(1);
+        for (int k = 0; k < 10; ++k) {
+            const float z0 = -2000.0f + 400.0f * float(k);
+            m.cuadrilatero({-32, 5, z0 + 395}, {-32, 5, z0 + 5}, {-32, 95, z0 + 395}, {-32, 95, z0 + 5}, kBlanco);
+        }
+        break;
+    }
+    case O_ESPECTADORES:
+        persona(m, 0, 0, 1);
+        persona(m, 40, 90, 2);
+        persona(m, 90, -250, 4);
+        persona(m, 250, 500, 6);
+        persona(m, 180, -700, 3);
+        break;
     default:
         break;
     }
@@ -329,8 +627,61 @@ std::uint32_t ruido(std::uint32_t x, std::uint32_t y, std::uint32_t semilla)
     return h ^ (h >> 16);
 }
 
+// The banners' letters, 5 x 7, a row of five bits a line from the top.
+bool tinta(char letra, int columna, int fila)
+{
+    static const std::map<char, std::array<std::uint8_t, 7>> kLetras = {
+        {'0', {14, 17, 19, 21, 25, 17, 14}}, {'1', {4, 12, 4, 4, 4, 4, 14}}, {'5', {31, 16, 30, 1, 1, 17, 14}},
+        {'A', {14, 17, 17, 31, 17, 17, 17}}, {'F', {31, 16, 16, 30, 16, 16, 16}}, {'H', {17, 17, 17, 31, 17, 17, 17}},
+        {'I', {14, 4, 4, 4, 4, 4, 14}}, {'K', {17, 18, 20, 24, 20, 18, 17}}, {'M', {17, 27, 21, 21, 17, 17, 17}},
+        {'N', {17, 25, 21, 19, 17, 17, 17}}, {'P', {30, 17, 17, 30, 16, 16, 16}}, {'R', {30, 17, 17, 30, 20, 18, 17}},
+        {'S', {15, 16, 16, 14, 1, 1, 30}}, {'T', {31, 4, 4, 4, 4, 4, 4}}};
+    const auto it = kLetras.find(letra);
+    return it != kLetras.end() && columna >= 0 && columna < 5 && fila >= 0 && fila < 7 &&
+        (it->second[std::size_t(fila)] >> (4 - columna) & 1) != 0;
+}
+
+// A banner's face at (u, v) in 0..1, for a banner about ten times as wide as it is high: a field, and the text in
+// the middle with its letters square on the banner.
+std::uint32_t colorPancarta(int cual, double u, double v)
+{
+    struct Diseno {
+        const char* texto;
+        std::uint32_t fondo, letra;
+    };
+    static const Diseno kDisenos[] = {{"5 KM", 0xF4F4F4, 0x1A3C9A}, {"1 KM", 0xD01818, 0xFFFFFF},
+        {"500 M", 0xF4F4F4, 0x1A3C9A}, {"SPRINT", 0x1E8C3A, 0xFFFFFF}, {"", 0xFFFFFF, 0xD01818},
+        {"START", 0x1A3C9A, 0xFFFFFF}, {"FINISH", 0x1A3C9A, 0xFFFFFF}};
+    const Diseno& d = kDisenos[cual - 100];
+    if (cual == 104) {
+        // The climbs' banner: red dots on white.
+        const double x = std::fmod(u * 40.0, 1.0) - 0.5, y = std::fmod(v * 4.0, 1.0) - 0.5;
+        return x * x + y * y < 0.09 ? d.letra : d.fondo;
+    }
+    if (cual == 101 && v > 0.15 && v < 0.85) {
+        // The flamme rouge: a triangle pointing down, either side of the text.
+        const double w = std::fabs(u - 0.5);
+        if (w > 0.3 && w < 0.42 && std::fabs(w - 0.36) < (0.85 - v) * 0.1)
+            return 0x101010;
+    }
+    // Cells of a letter: a banner's height holds 9 rows of cells; letters 5 cells and a space wide.
+    const int n = int(std::strlen(d.texto));
+    const double celda = 1.0 / 9.0, ancho = celda / 10.0; // a cell in u on a banner ten times wider than high
+    const double x0 = 0.5 - n * 6 * ancho / 2.0;
+    const int columna = int(std::floor((u - x0) / ancho)), fila = int(std::floor(v / celda)) - 1;
+    if (columna >= 0 && columna < n * 6 && tinta(d.texto[columna / 6], columna % 6, fila))
+        return d.letra;
+    if (cual == 106 && (v < 0.1 || v > 0.9))
+        return ((int(u * 80.0) + (v < 0.1 ? 0 : 1)) % 2) ? 0x101010 : 0xFFFFFF;
+    return d.fondo;
+}
+
 bool escribirTextura(const std::string& ruta, int lado, int cual)
 {
+    if (cual >= 100)
+        return escribirTGA(ruta, lado, lado, [&](int x, int y) {
+            return 0xFF000000u | colorPancarta(cual, (x + 0.5) / lado, (y + 0.5) / lado);
+        });
     return escribirTGA(ruta, lado, lado, [&](int x, int y) {
         // Noise on a 64-cell lattice whatever the size, so that the three sizes show one picture.
         const int gx = x * 64 / lado, gy = y * 64 / lado;
@@ -455,6 +806,7 @@ struct PiezaTrazada {
     bool invertida = false;
     int primerPunto = 0; // course point of its first road point
     int pendiente = P_LLANO;
+    int pendientes[2] = {P_LLANO, P_LLANO}; // the ground's slope code on either side
 };
 
 // Where a course point lies on the pieces: the piece and the point along its road as run.
@@ -466,25 +818,229 @@ std::pair<int, int> piezaDePunto(const std::vector<PiezaTrazada>& t, int punto)
     return {k, std::min(punto - t[std::size_t(k)].primerPunto, t[std::size_t(k)].clase.puntos() - 1)};
 }
 
-// Places an object beside (or over) the road at a course point, across the road by lateral, turned with the road:
-// its own x axis lies across the road (the gantry spans it, a billboard faces the riders coming).
-void ponerObjeto(RecorridoFichero& r, const std::vector<PiezaTrazada>& t, int punto, int objeto, float lateral)
+// Places an object beside (or over) the road at a course point, across the road by lateral (in the piece's own
+// frame), turned with the road: its own x axis lies across the road (the gantry spans it, a billboard faces the riders
+// coming), half a turn more when told. It stands at the road's height, or on the ground of its side when told.
+void ponerObjeto(RecorridoFichero& r, const std::vector<PiezaTrazada>& t, int punto, int objeto, float lateral,
+    int textura = T_MARCAS, bool alSuelo = false, bool mediaVuelta = false)
 {
     const auto [k, q] = piezaDePunto(t, punto);
     const PiezaTrazada& p = t[std::size_t(k)];
     RecorridoFichero::Pieza& pieza = r.piezas[std::size_t(k)];
     const int i = p.invertida ? p.clase.puntos() - 1 - q : q;
     const PuntoLocal l = puntoLocal(p.clase, i);
-    const CVector3D local(l.centro.x + l.lado.x * lateral, l.centro.y, l.centro.z + l.lado.z * lateral);
+    float y = l.centro.y;
+    if (alSuelo)
+        y += (p.clase.curva ? 0.0f : subidaTalud(p.pendientes[lateral > 0.0f ? 1 : 0], std::fabs(lateral))) - 3.0f;
+    const CVector3D local(l.centro.x + l.lado.x * lateral, y, l.centro.z + l.lado.z * lateral);
     const double a = double(pieza.angulo) * kPi / 180.0;
     RecorridoFichero::Objeto o;
     o.id = objeto;
     o.posicion = CVector3D(float(local.z * std::sin(a) + local.x * std::cos(a)), local.y,
         float(local.z * std::cos(a) - local.x * std::sin(a)));
-    o.rotacion = CVector3D(0.0f, std::fmod(float(l.rumbo * 180.0 / kPi) + pieza.angulo + 720.0f, 360.0f),
-        0.0f);
-    o.texturas = {T_MARCAS};
+    o.rotacion = CVector3D(0.0f,
+        std::fmod(float(l.rumbo * 180.0 / kPi) + pieza.angulo + (mediaVuelta ? 180.0f : 0.0f) + 720.0f, 360.0f), 0.0f);
+    o.texturas = {textura};
     pieza.objetos.push_back(std::move(o));
+}
+
+// The stage's own dice: every course is dressed from a seed of its own file name, the same on every run.
+struct DadosRecorrido {
+    std::uint32_t estado;
+    explicit DadosRecorrido(const std::string& semilla)
+    {
+        estado = 2166136261u;
+        for (unsigned char c : semilla)
+            estado = (estado ^ c) * 16777619u;
+    }
+    int entre(int a, int b) // a..b
+    {
+        estado = estado * 1664525u + 1013904223u;
+        return a + int((estado >> 8) % std::uint32_t(b - a + 1));
+    }
+    bool moneda(int porCiento) { return entre(0, 99) < porCiento; }
+};
+
+// The scenery along the road and the race's furniture at the checkpoints.
+void vestirRecorrido(const CEtapa& etapa, RecorridoFichero& r, const std::vector<PiezaTrazada>& t)
+{
+    DadosRecorrido d(etapa.textoSimulador() + "/" + std::to_string(etapa.getLongitud()));
+    const bool montana = etapa.getTipo() == int(TipoEtapa::MONTANA);
+    const int longitud = etapa.getLongitud();
+    const int ultimo = t.back().primerPunto + t.back().clase.puntos() - 1;
+
+    // The towns the road passes: the start, the places the route events name (not a climb or its descent), every
+    // intermediate sprint and the finish; each is a village of a few houses, the start's and finish's larger.
+    struct Pueblo {
+        double metro;
+        double antes, despues; // how far the houses reach either way
+    };
+    std::vector<Pueblo> pueblos{{0.0, 500.0, 300.0}};
+    for (int i = 0; i < etapa.numTramos(); ++i) {
+        const CEventoRecorrido& e = *etapa.getTramo(i);
+        const std::string nombre = e.textoNombre();
+        if (e.getTipo() == EV_MVOL)
+            pueblos.push_back({double(e.getFin()), 300.0, 250.0});
+        else if (i > 0 && e.getTipo() == EV_NULL && nombre.rfind("Descent", 0) != 0 &&
+            pendienteMaxima(etapa, e.getInicio() - 300.0, e.getInicio() + 300.0) < 4.0)
+            pueblos.push_back({double(e.getInicio()), 250.0, 250.0});
+    }
+    pueblos.push_back({double(longitud), 600.0, 400.0});
+    const auto puebloEn = [&](double metro) -> const Pueblo* {
+        for (const Pueblo& p : pueblos)
+            if (metro >= p.metro - p.antes && metro <= p.metro + p.despues)
+                return &p;
+        return nullptr;
+    };
+
+    for (int k = 0; k < int(t.size()); ++k) {
+        const PiezaTrazada& p = t[std::size_t(k)];
+        const int inicio = p.primerPunto;
+        const double metro = (inicio + p.clase.puntos() / 2 - kPuntosAntesSalida) / 2.0;
+        if (inicio + p.clase.puntos() / 2 > ultimo)
+            break;
+        if (p.clase.curva) {
+            // A tree or two outside the bend.
+            if (d.moneda(60))
+                ponerObjeto(r, t, inicio + d.entre(60, 250), montana ? O_PINAR : O_ARBOLEDA,
+                    float(d.entre(2500, 4500)), T_MARCAS, true);
+            continue;
+        }
+        const double grado = double(p.clase.subida) * kPasoSubida / 200.0; // % over the straight
+        const bool bajada = p.invertida && p.clase.subida > 0;
+        // A point along the straight, away from its ends so that nothing reaches the next cell.
+        const auto enRecta = [&](int desde, int hasta) { return inicio + d.entre(desde, hasta); };
+        if (const Pueblo* pueblo = puebloEn(metro)) {
+            // Houses on both sides, facing the road; the piece nearest the town's middle has its church or its
+            // block of flats.
+            const bool centro = std::fabs(metro - pueblo->metro) < 100.0;
+            for (int lado = 0; lado < 2; ++lado)
+                for (int hueco = 0; hueco < 3; ++hueco) {
+                    int objeto = O_CASAS;
+                    if (centro && hueco == 1)
+                        objeto = lado == 0 ? O_IGLESIA : (d.moneda(50) ? O_EDIFICIO : O_CASAS);
+                    else if (d.moneda(15))
+                        continue;
+                    const float lateral = float(d.entre(1600, 2000)) * (lado ? 1.0f : -1.0f);
+                    ponerObjeto(r, t, inicio + 70 + 130 * hueco + d.entre(-10, 10), objeto, lateral, T_MARCAS, true,
+                        lado == 0);
+                }
+            continue;
+        }
+        if (grado >= 2.0) {
+            // A climb or a descent: rock on the mountain side, conifers on the slopes, crash barriers on the
+            // valley side going down, rock on both sides where it is steep, spectators on the steep ramps.
+            ponerObjeto(r, t, inicio + 200, kRocas + p.clase.subida, -float(d.entre(1100, 1300)), T_MARCAS, true);
+            if (bajada && grado >= 3.0)
+                ponerObjeto(r, t, inicio + 200, kVallas + p.clase.subida, 780.0f, T_MARCAS, false);
+            else if (p.pendiente == P_ESCARPADO && d.moneda(40))
+                ponerObjeto(r, t, inicio + 200, kRocas + p.clase.subida, float(d.entre(1100, 1400)), T_MARCAS, true);
+            ponerObjeto(r, t, enRecta(60, 340), O_PINAR, float(d.entre(2500, 5500)), T_MARCAS, true);
+            if (d.moneda(60))
+                ponerObjeto(r, t, enRecta(60, 340), O_PINAR, -float(d.entre(3000, 6500)), T_MARCAS, true);
+            if (!bajada && grado >= 4.0 && d.moneda(70))
+                ponerObjeto(r, t, enRecta(60, 340), O_ESPECTADORES, float(d.entre(850, 1000)), T_MARCAS, true,
+                    false);
+            continue;
+        }
+        if (montana) {
+            // High ground between the climbs: conifers, a few broadleaves.
+            ponerObjeto(r, t, enRecta(50, 180), d.moneda(70) ? O_PINAR : O_ARBOLEDA,
+                float(d.entre(1500, 4500)) * (d.moneda(50) ? 1.0f : -1.0f), T_MARCAS, true);
+            ponerObjeto(r, t, enRecta(220, 350), d.moneda(60) ? O_CONIFERA : O_PINAR,
+                float(d.entre(1200, 5000)) * (d.moneda(50) ? 1.0f : -1.0f), T_MARCAS, true);
+            if (d.moneda(40))
+                ponerObjeto(r, t, enRecta(60, 340), O_ARBOL, float(d.entre(1300, 3000)) * (d.moneda(50) ? 1.0f : -1.0f),
+                    T_MARCAS, true);
+            continue;
+        }
+        // Open country: fields behind hedges or rows of poplars, copses and lone trees.
+        for (int lado = 0; lado < 2; ++lado) {
+            const float signo = lado ? 1.0f : -1.0f;
+            const bool llano = p.pendientes[lado] == P_LLANO;
+            switch (d.entre(0, 5)) {
+            case 0:
+            case 1:
+                ponerObjeto(r, t, enRecta(80, 140), O_ALAMOS, signo * float(d.entre(1200, 1500)), T_MARCAS, true);
+                ponerObjeto(r, t, enRecta(260, 320), O_ALAMOS, signo * float(d.entre(1200, 1500)), T_MARCAS, true);
+                if (llano)
+                    ponerObjeto(r, t, enRecta(150, 250), d.moneda(50) ? O_TRIGAL : O_ARADO,
+                        signo * float(d.entre(3200, 4500)), T_MARCAS, true);
+                break;
+            case 2:
+                ponerObjeto(r, t, enRecta(100, 300), O_SETO, signo * float(d.entre(1000, 1200)), T_MARCAS, true);
+                if (llano)
+                    ponerObjeto(r, t, enRecta(150, 250), d.moneda(50) ? O_TRIGAL : O_ARADO,
+                        signo * float(d.entre(2800, 4000)), T_MARCAS, true);
+                break;
+            case 3:
+                ponerObjeto(r, t, enRecta(60, 340), O_ARBOLEDA, signo * float(d.entre(1800, 5000)), T_MARCAS, true);
+                break;
+            case 4:
+                ponerObjeto(r, t, enRecta(60, 200), O_ARBOL, signo * float(d.entre(1200, 3000)), T_MARCAS, true);
+                ponerObjeto(r, t, enRecta(200, 340), O_ARBOL, signo * float(d.entre(1200, 3000)), T_MARCAS, true);
+                break;
+            default:
+                if (llano)
+                    ponerObjeto(r, t, enRecta(120, 280), d.moneda(50) ? O_TRIGAL : O_ARADO,
+                        signo * float(d.entre(2000, 4000)), T_MARCAS, true);
+                break;
+            }
+        }
+    }
+
+    // The race's furniture: the arches, the banners, crowds behind barriers in the last kilometre and at the
+    // summits, posts at the distance marks, adverts.
+    const auto publico = [&](int punto, int lado) {
+        ponerObjeto(r, t, std::clamp(punto, 0, ultimo), O_PUBLICO, lado ? 930.0f : -930.0f, T_MARCAS, true, lado == 0);
+    };
+    for (const MetaEtapa& m : metasDeEtapa(etapa)) {
+        const int global = kPuntosAntesSalida + m.punto;
+        if (m.tipo >= KILOMETRO_1 && m.tipo <= KILOMETROS_20)
+            ponerObjeto(r, t, global, O_POSTES, 900.0f);
+        switch (m.tipo) {
+        case SALIDA:
+            // No crowd here: the first seconds of every stage are drawn with the start in view.
+            ponerObjeto(r, t, global, O_SALIDA, 0.0f, T_PANCARTA_SALIDA);
+            break;
+        case LLEGADA:
+            ponerObjeto(r, t, global, O_METAFINAL, 0.0f, T_PANCARTA_META);
+            ponerObjeto(r, t, std::max(0, global - 200), O_CARTEL, -1100.0f);
+            // Crowds all along the last 300 m and past the line, every other length before.
+            for (int punto = global - 2000 + 40; punto < global + 200; punto += 80)
+                if (punto >= global - 600 || ((punto - global) / 80) % 2 == 0)
+                    for (int lado = 0; lado < 2; ++lado)
+                        publico(punto, lado);
+            if (global - 1000 >= 0)
+                ponerObjeto(r, t, global - 1000, O_PANCARTA, 0.0f, T_PANCARTA_500M);
+            break;
+        case KILOMETRO_1:
+            ponerObjeto(r, t, global, O_PANCARTA, 0.0f, T_PANCARTA_1KM);
+            break;
+        case KILOMETROS_5:
+            ponerObjeto(r, t, global, O_PANCARTA, 0.0f, T_PANCARTA_5KM);
+            break;
+        case SPRINT_ESPECIAL:
+            ponerObjeto(r, t, global, O_PANCARTA, 0.0f, T_PANCARTA_SPRINT);
+            ponerObjeto(r, t, std::max(0, global - 200), O_CARTEL, -1100.0f);
+            for (int lado = 0; lado < 2; ++lado)
+                publico(global - 40, lado);
+            break;
+        case PUERTO_CATEGORIA_ESPECIAL:
+        case PUERTO_DE_PRIMERA:
+        case PUERTO_DE_SEGUNDA:
+        case PUERTO_DE_TERCERA:
+        case PUERTO_DE_CUARTA:
+            ponerObjeto(r, t, global, O_PANCARTA, 0.0f, T_PANCARTA_PUERTO);
+            for (int lado = 0; lado < 2; ++lado) {
+                publico(global - 120, lado);
+                publico(global - 40, lado);
+            }
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -657,44 +1213,22 @@ bool planificarRecorrido(const CEtapa& etapa, RecorridoFichero& r, std::string& 
         pieza.invertida = p.invertida ? 1 : 0;
         pieza.textura = T_ASFALTO;
         // Left and right ground: the valley side one code gentler.
-        const int pendientes[2] = {p.pendiente, std::max(0, p.pendiente - 1)};
+        p.pendientes[0] = p.pendiente;
+        p.pendientes[1] = std::max(0, p.pendiente - 1);
         for (int lado = 0; lado < 2; ++lado) {
-            pieza.partes[lado].id = idTerreno(p.clase, lado, pendientes[lado]);
-            pieza.partes[lado].texturas = {pendientes[lado] == P_ESCARPADO ? T_ROCA : T_HIERBA};
-        }
-        // A tree on the ground of most straights.
-        if (!paso.curva && (i * 7 + 3) % 5 < 3) {
-            const unsigned h = unsigned(i);
-            const float d = 1500.0f + float((h * 2654435761u >> 8) % 5000u);
-            const float zl = -8000.0f + float((h * 40503u >> 4) % 16000u);
-            const int lado = i % 2;
-            const int q = int(std::lround((zl + kMedio) / kPaso));
-            const CVector3D local(lado ? d : -d, alturaLocal(p.clase, q) + subidaTalud(pendientes[lado], d) - 3.0f, zl);
-            const double a = double(pieza.angulo) * kPi / 180.0;
-            RecorridoFichero::Objeto o;
-            o.id = O_ARBOL;
-            o.posicion = CVector3D(float(local.z * std::sin(a) + local.x * std::cos(a)), local.y,
-                float(local.z * std::cos(a) - local.x * std::sin(a)));
-            o.rotacion = CVector3D(0.0f, float((i * 37) % 90), 0.0f);
-            o.texturas = {T_MARCAS};
-            pieza.objetos.push_back(std::move(o));
+            pieza.partes[lado].id = idTerreno(p.clase, lado, p.pendientes[lado]);
+            pieza.partes[lado].texturas = {p.pendientes[lado] == P_ESCARPADO ? T_ROCA : T_HIERBA};
         }
         r.piezas.push_back(std::move(pieza));
         trazado.push_back(p);
     }
 
-    // Checkpoints, and the props that go with them.
+    // Checkpoints, then what stands along the road.
     for (const MetaEtapa& m : metasDeEtapa(etapa)) {
-        const int global = kPuntosAntesSalida + m.punto;
-        const auto [k, q] = piezaDePunto(trazado, global);
+        const auto [k, q] = piezaDePunto(trazado, kPuntosAntesSalida + m.punto);
         r.metas.push_back({m.tipo, k, q});
-        if (m.tipo >= KILOMETRO_1 && m.tipo <= KILOMETROS_20)
-            ponerObjeto(r, trazado, global, O_POSTES, 900.0f);
-        if (m.tipo == LLEGADA)
-            ponerObjeto(r, trazado, global, O_METAFINAL, 0.0f);
-        if (m.tipo == LLEGADA || m.tipo == SPRINT_ESPECIAL)
-            ponerObjeto(r, trazado, std::max(0, global - 200), O_CARTEL, -1100.0f);
     }
+    vestirRecorrido(etapa, r, trazado);
     return true;
 }
 
@@ -865,17 +1399,34 @@ bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta
         }
         tablaP.push_back({id, nombre, pendiente});
     }
-    for (int o = O_ARBOL; o <= O_CARTEL; ++o) {
-        std::string nombre = kNombresObjeto[o];
+    std::set<int> objetos;
+    for (int o = O_ARBOL; o < O_NUM; ++o)
+        objetos.insert(o);
+    for (const Plan& p : planes)
+        for (const RecorridoFichero::Pieza& pieza : p.recorrido.piezas)
+            for (const RecorridoFichero::Objeto& o : pieza.objetos)
+                objetos.insert(o.id);
+    for (int o : objetos) {
+        std::unique_ptr<CMalla3D> malla = mallaObjeto(o, error);
+        if (!malla) {
+            error = "cannot build the object " + std::to_string(o) + (error.empty() ? "" : ": " + error);
+            return false;
+        }
+        const std::string catalogo = malla->getNombre();
+        std::string nombre = catalogo;
         std::transform(nombre.begin(), nombre.end(), nombre.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
         std::vector<const char*> materiales{kNombresTextura[T_MARCAS]};
-        if (o == O_CARTEL)
+        if (o == O_CARTEL || o == O_PUBLICO)
             materiales.push_back(kAnuncios[0]);
-        if (!escribirGeometria(geometria + nombre + ".geo", mallaObjeto(o, error), materiales)) {
+        if (o == O_METAFINAL || o == O_SALIDA || o == O_PANCARTA)
+            materiales = {kNombresTextura[o == O_METAFINAL ? T_PANCARTA_META
+                                                           : (o == O_SALIDA ? T_PANCARTA_SALIDA : T_PANCARTA_5KM)],
+                kNombresTextura[T_MARCAS]};
+        if (!escribirGeometria(geometria + nombre + ".geo", std::move(malla), materiales)) {
             error = "cannot write the object " + nombre + (error.empty() ? "" : ": " + error);
             return false;
         }
-        tablaO.push_back({o, kNombresObjeto[o], 0});
+        tablaO.push_back({o, catalogo, 0});
     }
     if (!escribirGeometria(geometria + "cielo.geo", mallaCielo(error), {""})) {
         error = "cannot write the sky" + (error.empty() ? "" : ": " + error);
@@ -893,7 +1444,10 @@ bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta
             [&](CFlujo& f) { ListaTexturas::escribir(f, T_NUM - 1, entradas); }, error))
         return false;
     std::string publicidad = "# Advertising spaces of the course props and the adverts they show in turn.\n"
-                             ".ESPACIOS [ \"CARTEL\" ]\n.TEXTURAS [";
+                             ".ESPACIOS [";
+    for (const char* e : kEspaciosPublicidad)
+        publicidad += std::string(" \"") + e + "\"";
+    publicidad += " ]\n.TEXTURAS [";
     for (const char* a : kAnuncios)
         publicidad += std::string(" \"") + a + "\"";
     publicidad += " ]\n";
@@ -908,7 +1462,9 @@ bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta
         const std::string dir = carpeta + "gfx/texturas/" + sub + "/";
         for (int t = 0; t < T_NUM + 3; ++t) {
             const std::string nombre = t < T_NUM ? kNombresTextura[t] : kAnuncios[t - T_NUM];
-            if (!escribirTextura(dir + nombre, lado, t)) {
+            // Ground and paint 0-4, adverts 5-7, banners from 100.
+            const int cual = t < T_PANCARTA_5KM ? t : (t < T_NUM ? 100 + t - T_PANCARTA_5KM : 5 + t - T_NUM);
+            if (!escribirTextura(dir + nombre, lado, cual)) {
                 error = "cannot write " + dir + nombre;
                 return false;
             }

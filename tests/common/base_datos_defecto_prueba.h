@@ -45,7 +45,7 @@ inline std::vector<std::string> problemasBaseDefecto(const CBaseDatosJuego& bd, 
         falla("countries: " + std::to_string(bd.numPaises()));
 
     std::map<int, const CCorredorBD*> corredores;
-    std::set<std::string> nombres;
+    std::set<std::string> nombres, cortos;
     for (int i = 0; i < bd.numCorredores(); ++i) {
         const CCorredorBD* c = bd.corredorEn(i);
         const std::string quien = "rider " + std::to_string(c->getId());
@@ -53,6 +53,9 @@ inline std::vector<std::string> problemasBaseDefecto(const CBaseDatosJuego& bd, 
             falla(quien + ": id repeated");
         if (!nombres.insert(c->getNombreLargo()).second)
             falla(quien + ": name repeated");
+        // The race and its commentary name riders by the short name.
+        if (!cortos.insert(c->getNombreCorto()).second)
+            falla(quien + ": short name repeated: " + c->getNombreCorto());
         if (std::strlen(c->getNombreCorto()) > 63)
             falla(quien + ": short name longer than 63 bytes");
         const int edad = anioTemporada - c->getFechaNacimiento()[0];

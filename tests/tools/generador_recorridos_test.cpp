@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "core/sistema_ficheros.h"
 #include "fichero_memoria.h"
 #include "race_ai/spine/tipos_carrera.h"
+#include "race_scene/course/catalogo_piezas.h"
 #include "race_scene/course/comprobar_recorrido.h"
 #include "race_scene/scenery/recursos_motor.h"
 #include "season/etapa.h"
@@ -136,6 +138,89 @@ TEST_F(RecorridosDefecto, CadaEtapaTieneUnRecorridoQueCargaYSigueSusEventos)
             s.liberar(sin);
         }
     EXPECT_EQ(etapas, 118);
+}
+
+// An object's kind as the catalogue names it, without the gradient of the whole-straight ones ("ROCAS_S05").
+std::string claseObjetoCatalogo(const CCatalogoPiezas& catalogo, int id)
+{
+    std::string n = catalogo.getNombreGeoObjeto(id);
+    n = n.substr(0, n.find('.'));
+    for (char& c : n)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return n.substr(0, n.find("_S"));
+}
+
+// Each course is dressed as its stage: no two open on the same scenery; the race's furniture at its checkpoints
+// (an arch at the start and one at the finish, a banner at the 5 and 1 km marks, 500 m out, every intermediate
+// sprint and every climb's top, crowds along the last kilometre); houses at every intermediate sprint; a mountain
+// stage's country of conifers, a flat stage's of fields and poplars.
+TEST_F(RecorridosDefecto, CadaEtapaSeVisteComoSuRecorrido)
+{
+    CCatalogoPiezas catalogo;
+    ASSERT_TRUE(catalogo.cargar((kInstalacion + "scripts/piezas/piezas.bin").c_str(),
+        (kInstalacion + "scripts/piezas/publicidad.sb").c_str()))
+        << catalogo.error();
+    std::map<std::string, std::string> salidas; // the first kilometre's scenery -> the stage
+    int montana = 0, llano = 0;
+    for (const auto& c : carreras_)
+        for (int i = 0; i < c->numEtapas(); ++i) {
+            const CEtapa& e = *c->getEtapa(i);
+            const std::string etapa = std::string(c->getNombre()) + ", stage " + std::to_string(i + 1);
+            SCOPED_TRACE(etapa);
+            RecorridoFichero r;
+            std::string error;
+            ASSERT_TRUE(planificarRecorrido(e, r, error)) << error;
+            std::map<std::string, int> cuantos;
+            for (const auto& pieza : r.piezas)
+                for (const auto& o : pieza.objetos)
+                    ++cuantos[claseObjetoCatalogo(catalogo, o.id)];
+
+            // The start's pieces and what stands on them.
+            std::string escena;
+            const int salida = r.metas.front().terreno;
+            for (int k = salida; k < salida + 5 && k < int(r.piezas.size()); ++k)
+                for (const auto& o : r.piezas[std::size_t(k)].objetos)
+                    escena += std::to_string(o.id) + "@" + std::to_string(std::lround(o.posicion.x)) + "," +
+                        std::to_string(std::lround(o.posicion.z)) + ";";
+            const auto [igual, nueva] = salidas.emplace(escena, etapa);
+            EXPECT_TRUE(nueva) << "opens on the same scenery as " << igual->second;
+
+            // Banners: at the 5 and 1 km marks, 500 m out, every sprint and every climb.
+            int pancartas = 1;
+            for (const auto& m : r.metas)
+                pancartas += m.tipo == KILOMETROS_5 || m.tipo == KILOMETRO_1 || m.tipo == SPRINT_ESPECIAL ||
+                    (m.tipo >= PUERTO_CATEGORIA_ESPECIAL && m.tipo <= PUERTO_DE_CUARTA);
+            EXPECT_EQ(cuantos["SALIDA"], 1);
+            EXPECT_EQ(cuantos["METAFINAL"], 1);
+            EXPECT_EQ(cuantos["PANCARTA"], pancartas);
+            EXPECT_GE(cuantos["PUBLICO"], 2 * 15) << "crowds along both sides of the last kilometre";
+
+            // A village around every intermediate sprint's line.
+            for (const auto& m : r.metas) {
+                if (m.tipo != SPRINT_ESPECIAL)
+                    continue;
+                int casas = 0;
+                for (int k = std::max(0, m.terreno - 2); k <= m.terreno + 2 && k < int(r.piezas.size()); ++k)
+                    for (const auto& o : r.piezas[std::size_t(k)].objetos) {
+                        const std::string n = claseObjetoCatalogo(catalogo, o.id);
+                        casas += n == "CASAS" || n == "IGLESIA" || n == "EDIFICIO";
+                    }
+                EXPECT_GE(casas, 6) << "houses at the sprint on piece " << m.terreno;
+            }
+
+            const int coniferas = cuantos["PINAR"] + cuantos["CONIFERA"];
+            const int campos = cuantos["ALAMOS"] + cuantos["TRIGAL"] + cuantos["ARADO"];
+            if (e.getTipo() == int(TipoEtapa::MONTANA)) {
+                ++montana;
+                EXPECT_GT(coniferas, 2 * campos) << coniferas << " conifers, " << campos << " fields and poplars";
+                EXPECT_GT(cuantos["ROCAS"], 0);
+            } else if (e.getTipo() == int(TipoEtapa::LLANO)) {
+                ++llano;
+                EXPECT_GT(campos, 2 * coniferas) << coniferas << " conifers, " << campos << " fields and poplars";
+            }
+        }
+    EXPECT_GT(montana, 10);
+    EXPECT_GT(llano, 10);
 }
 
 // Every file of a folder, by its path inside it.

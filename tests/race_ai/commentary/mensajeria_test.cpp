@@ -622,6 +622,49 @@ TEST_F(MensajeriaTest, FrasesPorDefectoQueNoContradicenLaCarrera) {
                 EXPECT_EQ(t.find("sprinters"), std::string::npos) << t;
 }
 
+// The default phrases speak as a commentator does: a group is told by its place on the road ("the leading
+// bunch", "the second group"), never "in first position", and a phrase does not say the checkpoint's own word
+// again ("the sprint for the intermediate sprint").
+TEST_F(MensajeriaTest, FrasesPorDefectoComoLasDiriaUnComentarista) {
+    recorrido = recorridoDeMetas();
+    arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
+    const CVigilanteEtapa& v = *estado().getVigilante();
+    for (int i = 0; i < 3000 && v.getPasos(6).empty(); ++i) motor.update(100);
+    ASSERT_FALSE(v.getPasos(6).empty());
+    CGrupo* bunch = estado().getCiclista(v.getPasos(6).front().ciclista)->grupo;
+    ASSERT_GT(bunch->numMiembros(), 2);
+    CMensajeria& m = mensajeria();
+    auto veces = [](const std::string& texto, const std::string& palabra) {
+        int n = 0;
+        for (size_t i = texto.find(palabra); i != std::string::npos; i = texto.find(palabra, i + 1)) ++n;
+        return n;
+    };
+    const struct {
+        TipoMensaje tipo;
+        int meta;  // -1: no checkpoint
+        const char* palabra;
+        int maximo;  // times the word may be said
+    } casos[] = {
+        {SPRINT_BEGIN_SPRINT, 3, "sprint", 1},
+        {SPRINT_START, 3, "sprint", 1},
+        {POINTS_CHECKPOINT_FIRST, 3, "sprint", 1},
+        {MOUNTAIN_CHECKPOINT_FIRST, 4, "climb", 1},
+        {KILOMETER_CHECKPOINT_PASS, 1, "banner", 1},
+        {KILOMETER_CHECKPOINT_PASS, 1, "position", 0},
+        {TERRAIN_GROUP_PLAIN, -1, "position", 0},
+        {TERRAIN_GROUP_PLAIN, -1, "flat roads", 0},
+        {HIGH_SPEED, -1, "position", 0},
+    };
+    for (const auto& c : casos) {
+        for (int vez = 0; vez < 30; ++vez) {
+            const bool hecho = c.meta < 0 ? m.publicar(c.tipo, bunch) : m.publicar(c.tipo, bunch, TArgMensaje::meta(c.meta));
+            if (!hecho) continue;  // a phrase that needs the stage's sections
+            const std::string& t = m.getMensaje(0)->texto;
+            EXPECT_LE(veces(t, c.palabra), c.maximo) << nombreTipoMensaje(c.tipo) << ": " << t;
+        }
+    }
+}
+
 namespace {
 // Hears each passage after the commentary, checks what it told, and tells it the same passage again with the
 // event's flag turned over: the answer must not change.
