@@ -91,7 +91,8 @@ bool CGestorCamaras::cargar(const CNodoScript& raiz)
         if (!c->cargar(e)) {
             // Its values would give a degenerate view or a camera running away: the race does not start.
             const auto* s = dynamic_cast<const CCamaraSeguimiento*>(c.get());
-            reportarErrorFormato("CAMERAS: %s, camera %d: %s", kRutaScript, i, s != nullptr ? s->rechazo().c_str() : "");
+            const std::string motivo = s != nullptr ? s->rechazo() : std::string();
+            reportarErrorFormato("CAMERAS: %s, camera %d: %s", kRutaScript, i, motivo.c_str());
             return false;
         }
         camaras_.push_back(std::move(c));

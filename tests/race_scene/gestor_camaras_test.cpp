@@ -16,8 +16,8 @@ using namespace camaras_prueba;
 
 // A tracking camera looking level along the road from 800 behind its target, and a fixed camera.
 const char* const kSeguimiento = "[ .ID 2 .OffsetPos [ 0 0 -800 ] .OffsetTarget [ 0 100 0 ] .Aceleracion 36 "
-                                 ".MaxVel 150 .LeftSlope 4 .RightSlope 4 .MinStrafe [ -60 -30 0 ] .MaxStrafe [ 60 30 0 ] .Link 0 "
-                                 ".FarClipping 400000 ]";
+                                 ".MaxVel 150 .LeftSlope 4 .RightSlope 4 .MinStrafe [ -60 -30 0 ] .MaxStrafe [ 60 30 0 ] "
+                                 ".Link 0 .FarClipping 400000 ]";
 const char* const kFija = "[ .ID 1 .OffsetPos [ 0 500 0 ] .OffsetTarget [ 0 0 1000 ] ]";
 
 std::string camaras(const std::vector<std::string>& elementos, const std::string& resto = "")
