@@ -124,7 +124,8 @@ void CCamaraBase::actualizarVista()
 
 void CCamaraBase::actualizarProyeccion()
 {
-    if (!proyeccionSucia_ || !(campoVision_ > 0.0f && campoVision_ < kPi))
+    // A far plane not beyond the near one would divide by zero or turn depth over: the last good matrix stays.
+    if (!proyeccionSucia_ || !(campoVision_ > 0.0f && campoVision_ < kPi) || !(planoLejano_ > planoCercano_))
         return;
     int ancho, alto;
     tamanoPantalla(ancho, alto);

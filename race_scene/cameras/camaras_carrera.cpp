@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "core/flujo.h"
@@ -118,7 +119,24 @@ bool CCamaraSeguimiento::cargar(const CNodoScript& e)
     velAngular_ *= kGradosRadianes;
     minAnguloUnion_ *= kGradosRadianes;
     maxAnguloUnion_ *= kGradosRadianes;
-    return true;
+    return rechazo().empty();
+}
+
+std::string CCamaraSeguimiento::rechazo() const
+{
+    char texto[160];
+    // Negated comparisons, so that a NaN is refused too.
+    if (!(getPlanoLejano() > getPlanoCercano()))
+        std::snprintf(texto, sizeof texto, "\"FarClipping\" %g is not beyond the near plane %g",
+            static_cast<double>(getPlanoLejano()), static_cast<double>(getPlanoCercano()));
+    else if (!(inercia_ >= 0.0f))
+        std::snprintf(texto, sizeof texto, "\"Inercia\" %g is negative", static_cast<double>(inercia_));
+    else if (!(aceleracion_ >= 0.0f))
+        std::snprintf(texto, sizeof texto, "\"Aceleracion\" %g is negative",
+            static_cast<double>(aceleracion_ / kUnTreintaYSeisavo));
+    else
+        return {};
+    return texto;
 }
 
 void CCamaraSeguimiento::update(int dt, int pasos)

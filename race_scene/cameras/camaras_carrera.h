@@ -4,6 +4,7 @@
 // on which road segments it sees the whole road.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/script.h"
@@ -58,7 +59,11 @@ public:
     CCamaraSeguimiento();
     ~CCamaraSeguimiento() override;
 
+    // False, with the values loaded all the same, when rechazo() finds a value it cannot work with.
     bool cargar(const CNodoScript& elemento) override;
+    // Why the loaded values cannot be used: a far plane not beyond the near one, a negative inertia or acceleration;
+    // empty when they can.
+    std::string rechazo() const;
     // One step of dt ms taken pasos times at once.
     void update(int dt, int pasos) override;
     void moverConRaton(bool izquierdo, bool derecho, float dx, float dy) override;

@@ -23,6 +23,27 @@ int ultimaMeta()
     return r != nullptr && !r->getMetas().empty() ? static_cast<int>(r->getMetas().size()) - 1 : 0;
 }
 
+bool carreraPasadaMeta(int meta)
+{
+    const CRecorrido3D* r = entornoCamaras().recorrido;
+    CCarreraCamaras* c = carrera();
+    if (r == nullptr || c == nullptr || meta < 0 || meta >= static_cast<int>(r->getMetas().size()))
+        return false;
+    PosicionCarretera m;
+    m.segmento = r->getMetas()[std::size_t(meta)].segmento;
+    m.punto = r->getMetas()[std::size_t(meta)].punto;
+    const int linea = puntoGlobal(*r, m);
+    bool alguno = false;
+    for (int i = 0; i < c->numCiclistas(); ++i) {
+        if (!c->ciclistaEnCarrera(i))
+            continue;
+        if (puntoGlobal(*r, c->posicionCiclista(i)) <= linea)
+            return false;
+        alguno = true;
+    }
+    return alguno;
+}
+
 void CControladorCamara::anclar(const PosicionCarretera& p, CVector3D& ancla, CVector3D& angulos)
 {
     const CRecorrido3D* r = entornoCamaras().recorrido;

@@ -45,6 +45,9 @@ protected:
 
 // The course's last checkpoint, for subjects that have nothing left to follow; 0 without checkpoints.
 int ultimaMeta();
+// Whether every rider still racing stands past the checkpoint; false with no rider racing, no course or no such
+// checkpoint.
+bool carreraPasadaMeta(int meta);
 
 class CControladorCiclista : public CControladorCamara {
 public:

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/flujo.h"
+#include "core/informe_error.h"
 #include "core/sistema_ficheros.h"
 #include "engine/dispositivo_entrada.h"
 #include "platform/ficheros.h"
@@ -87,7 +88,13 @@ bool CGestorCamaras::cargar(const CNodoScript& raiz)
         default:
             continue;
         }
-        c->cargar(e);
+        if (!c->cargar(e)) {
+            // Its values would give a degenerate view or a camera running away: the race does not start.
+            const auto* s = dynamic_cast<const CCamaraSeguimiento*>(c.get());
+            const std::string motivo = s != nullptr ? s->rechazo() : std::string();
+            reportarErrorFormato("CAMERAS: %s, camera %d: %s", kRutaScript, i, motivo.c_str());
+            return false;
+        }
         camaras_.push_back(std::move(c));
     }
     int inicial = raiz.getValor("DefaultCamera").getEntero();

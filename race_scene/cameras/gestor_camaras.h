@@ -30,7 +30,8 @@ public:
     static void liberar();
 
     // Fixed (ID 1) and tracking (ID 2) cameras, the others skipped; "DefaultCamera" current; every camera reset.
-    // False for a root without elements.
+    // False for a root without elements, and false with a message naming the script, the camera and the key when a
+    // camera's values are refused (CCamaraSeguimiento::rechazo).
     bool cargar(const CNodoScript& raiz);
     void update(int dt, int factor);
     CCamaraCarrera* getCamaraActual();

@@ -186,6 +186,7 @@ std::vector<TEtiquetaMeta> CInterfazCarrera::construirEtiquetas(const std::vecto
 
 void CInterfazCarrera::procesarEntrada(CClienteEntrada* cliente)
 {
+    seguirCabeza();
     if (cliente == nullptr)
         return;
     if (cliente->teclaPulsada(kTeclaPanelEquipo) && equipo_)
@@ -232,8 +233,27 @@ int CInterfazCarrera::grupoDe(int ciclista)
     return c != nullptr && c->grupo != nullptr ? c->grupo->numero : -1;
 }
 
+void CInterfazCarrera::seguirCabeza()
+{
+    const int n = numGrupos();
+    if (eleccionJugador_ || n == 0)
+        return;
+    if (modoSeguimiento_ != SEGUIR_GRUPO) {
+        // The start's view while riders still stand at or behind the line.
+        if (!carreraPasadaMeta(0))
+            return;
+        modoSeguimiento_ = SEGUIR_GRUPO;
+        ponerGrupoSeguido(n - 1);
+        return;
+    }
+    // The list runs from the rearmost group to the leading one.
+    if (grupoSeguido() != n - 1 && !eleccionJugador_)
+        ponerGrupoSeguido(n - 1);
+}
+
 void CInterfazCarrera::setModoSeguimiento(int modo)
 {
+    eleccionJugador_ = true;
     if (modo == modoSeguimiento_)
         return;
     modoSeguimiento_ = modo;
@@ -291,6 +311,7 @@ int CInterfazCarrera::grupoSeguido()
     const CGroupManager& grupos = estado->getGroupManager();
     const int s = seleccion_->getGrupo();
     if (s != grupoSeguidoIndice_) {
+        eleccionJugador_ = true;
         ponerGrupoSeguido(std::clamp(s, 0, n - 1));
         return grupoSeguidoIndice_;
     }
@@ -389,6 +410,7 @@ int CInterfazCarrera::elegirCiclista(int ciclista)
         return ciclistaMostrado_;
     }
     if (ciclista >= 0 && grupoDe(ciclista) >= 0) {
+        eleccionJugador_ = true;
         modoSeguimiento_ = SEGUIR_CICLISTA;
         seleccion_->seleccionar(ciclista);
         camara(kControladorCiclista, ciclista);
@@ -404,6 +426,7 @@ void CInterfazCarrera::elegirMeta(int meta)
 {
     if (meta < 0 || meta >= numEtiquetas())
         return;
+    eleccionJugador_ = true;
     seleccion_->setMetaSeleccionada(meta);
     camara(kControladorMeta, meta);
 }
@@ -413,6 +436,7 @@ void CInterfazCarrera::metaSiguiente()
     const int meta = seleccion_->getMetaSeleccionada() + 1;
     if (meta < 0 || meta >= numEtiquetas())
         return;
+    eleccionJugador_ = true;
     seleccion_->setMetaSeleccionada(meta);
     camara(kControladorMeta, meta);
 }
@@ -422,6 +446,7 @@ void CInterfazCarrera::metaAnterior()
     const int meta = seleccion_->getMetaSeleccionada() - 1;
     if (meta < 0)
         return;
+    eleccionJugador_ = true;
     seleccion_->setMetaSeleccionada(meta);
     camara(kControladorMeta, meta);
 }

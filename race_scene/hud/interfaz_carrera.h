@@ -70,7 +70,11 @@ public:
     // The race's opening sound, once the driver has set the players' switches.
     void anunciarCarrera();
 
+    // The player's choice of what to watch; it ends the following of the head of the race.
     void setModoSeguimiento(int modo);
+    // Once every rider has left the start behind and the player has chosen nothing to watch, the cameras follow
+    // the head of the race, the first group, from one group to the next as the head changes. Run every frame.
+    void seguirCabeza();
     void seguirCiclista();
     void seguirGrupo();
     // The rider the panels show (-1 for none), after the mouse's selection of this frame.
@@ -100,6 +104,8 @@ public:
     CMusicaCarrera* getMusica() const { return musica_.get(); }
     CEscuchaCamaras* getEscuchaCamaras() const { return camaras_.get(); }
     int getModoSeguimiento() const { return modoSeguimiento_; }
+    // Whether the player has chosen a rider, a group, a checkpoint or a follow mode.
+    bool getEleccionJugador() const { return eleccionJugador_; }
     int getCiclistaMostrado() const { return ciclistaMostrado_; }
     bool getOrdenPendiente() const { return ordenPendiente_; }
     int getEquipoJugador() const { return equipoJugador_; }
@@ -146,4 +152,5 @@ private:
     int grupoSeguidoIndice_ = -1;
     // The followed group by its id, which the race never gives to another group; 0 for none.
     int grupoSeguidoId_ = 0;
+    bool eleccionJugador_ = false;
 };

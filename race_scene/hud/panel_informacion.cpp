@@ -315,7 +315,9 @@ void CPanelInformacion::lecturaGrupo(CEstadoCarrera* estado)
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, "%s %d", texto("cpgr"), n - g);
     escribir(titulo_, buffer);
-    std::snprintf(buffer, sizeof buffer, "%d km/h", static_cast<int>(grupo->velocidad()));
+    // The speed of the group's current step on the AI's speed ladder, not an average: a chase reads above the
+    // stage's mean.
+    std::snprintf(buffer, sizeof buffer, "%d km/h now", static_cast<int>(grupo->velocidad()));
     escribir(subtitulo_, buffer);
     const CTablaRecorrido& tabla = estado->getTabla();
     const float km = static_cast<float>(puntoLlegada(*estado) - tabla.puntoAbsoluto(grupo->POS)) * 0.0005f;

@@ -228,6 +228,13 @@ bool CCiclista3D::enVista(CCamaraBase& camara) const
     for (int k = 2; k <= 5; ++k)
         if (esfera_.clasificarPlano(camara.getPlano(k, false)) == CEsfera::kDetras)
             return false;
+    // A model reaching nearer than the near plane would be shown cut open, the camera inside it: it is hidden.
+    const CVector3D adelante = *camara.getObjetivo() - camara.getPosicion();
+    const float largo = adelante.modulo();
+    const float profundidad =
+        largo > 0.0f ? productoEscalar(esfera_.centro - camara.getPosicion(), adelante) / largo : 0.0f;
+    if (largo > 0.0f && profundidad - esfera_.radio < camara.getPlanoCercano())
+        return false;
     return true;
 }
 

@@ -147,7 +147,7 @@ private:
     // Entry i of the library on the body and every level's parts; nothing for an index the library lacks.
     void aplicarAnimacion(int i);
     bool ponerTextura(const char* textura, bool camiseta);
-    // The view test on planes 2 to 5 of the camera's world set.
+    // The view test on planes 2 to 5 of the camera's world set; a model the near plane would cut is out of view.
     bool enVista(CCamaraBase& camara) const;
 
     std::vector<Nivel> niveles_;

@@ -84,6 +84,13 @@ TEST_F(CamaraBaseTest, TheProjectionAt800x600)
     EXPECT_TRUE(d.proyeccionSucia());
     c.setPlanoLejano(1000);
     EXPECT_NEAR(c.getMatrizProyeccion().m[2][2], 1000.0f / 800.0f, 1e-6);
+    // A far plane at or before the near one (200) keeps the last good matrix: no division by zero, no depth
+    // turned over.
+    for (const float lejano : {0.0f, 200.0f, 150.0f}) {
+        c.setPlanoLejano(lejano);
+        EXPECT_NEAR(c.getMatrizProyeccion().m[2][2], 1000.0f / 800.0f, 1e-6) << lejano;
+        EXPECT_NEAR(c.getMatrizProyeccion().m[3][2], -1000.0f / 800.0f * 200.0f, 1e-3) << lejano;
+    }
 }
 
 TEST_F(CamaraBaseTest, PlanesFollowThePositionAndPlane0NeverChanges)

@@ -12,7 +12,8 @@
 
 namespace {
 
-const char* const kCamaras = ".Cameras [ [ .ID 2 .MaxVel 150 .Link 0 ] [ .ID 1 ] [ .ID 2 .MaxVel 150 .Link 1 ] ]";
+const char* const kCamaras = ".Cameras [ [ .ID 2 .MaxVel 150 .Link 0 .FarClipping 400000 ] [ .ID 1 ] "
+                             "[ .ID 2 .MaxVel 150 .Link 1 .FarClipping 400000 ] ]";
 
 } // namespace
 

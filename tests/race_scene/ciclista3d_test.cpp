@@ -314,8 +314,8 @@ TEST_F(Ciclista3DTest, TheLeanTurnsTheFrameAndEverythingOnIt)
 
 TEST_F(Ciclista3DTest, DrawPassesByLevelAndView)
 {
-    // Five levels; the camera far away picks the fifth (level 4).
-    auto c = ciclista({100, 200, 300, 400, 500});
+    // Five levels; the camera far away picks the fifth (level 4). The nearest camera stands clear of the near plane.
+    auto c = ciclista({400, 500, 600, 700, 800});
     c->setAcompanante(std::make_unique<AcompananteContado>());
     auto* acompanante = static_cast<AcompananteContado*>(c->getAcompanante());
     const auto dibujos = [&](const std::function<void()>& pase) {
@@ -329,7 +329,7 @@ TEST_F(Ciclista3DTest, DrawPassesByLevelAndView)
     };
     // Level 0: frame part 0 and body; head; cranks, two wheels, frame part 1. Level 1: no cranks. Level 4: body
     // only, the head still drawn by its pass, and the whole frame as part 0.
-    const Caso casos[] = {{50, 2, 1, 4}, {150, 2, 1, 3}, {2000, 1, 1, 1}};
+    const Caso casos[] = {{350, 2, 1, 4}, {450, 2, 1, 3}, {2000, 1, 1, 1}};
     for (const Caso& k : casos) {
         camara.setPosicion(CVector3D(0, 0, -k.distancia));
         c->actualizar(camara, enCarretera(0, 0, 0, 0), 0.0f, 40, rejilla);
@@ -359,6 +359,32 @@ TEST_F(Ciclista3DTest, DrawPassesByLevelAndView)
     CRayo rayo;
     rayo.setPuntos({-1000, 50, 0}, {1000, 50, 0});
     EXPECT_FALSE(c->intersecta(rayo));
+}
+
+// The near plane stands 200 in front of the camera; the rider's sphere (radius 90, 80 above his feet) reaching
+// nearer than that would be cut open on the screen: he is hidden, in front of the camera or with the camera inside
+// him, and shown again once the camera stands off.
+TEST_F(Ciclista3DTest, ARiderNearerThanTheNearPlaneIsHidden)
+{
+    auto c = ciclista({5000});
+    const struct {
+        CVector3D posicion, objetivo;
+        bool visible;
+    } casos[] = {
+        {{0, 80, -300}, {0, 80, 0}, true},   // 300 - 90 = 210: clear
+        {{0, 80, -280}, {0, 80, 0}, false},  // 190
+        {{0, 80, -100}, {0, 80, 0}, false},  // 10
+        {{0, 80, 0}, {0, 80, 1000}, false},  // inside him
+        {{0, 80, 30}, {0, 80, 1000}, false}, // inside him, looking ahead out of his chest
+        {{0, 380, -1500}, {0, 80, 0}, true},
+    };
+    for (const auto& k : casos) {
+        CCamaraBase vista;
+        vista.setPosicion(k.posicion);
+        vista.setObjetivo(k.objetivo);
+        c->actualizar(vista, enCarretera(0, 0, 0, 0), 0.0f, 40, rejilla);
+        EXPECT_EQ(c->esVisible(), k.visible) << k.posicion.z;
+    }
 }
 
 TEST_F(Ciclista3DTest, AnimationsApplyAtOnceOrAtALoopsStart)

@@ -144,7 +144,8 @@ TEST_F(ControladoresTest, TheManagerCarriesOutAGroupsChange)
 {
     grupo(100, {100});
     grupo(200, {300});
-    ASSERT_TRUE(CGestorCamaras::crear(script(".Cameras [ [ .ID 2 .OffsetPos [ 0 0 -800 ] .MaxVel 150 ] ]")));
+    ASSERT_TRUE(CGestorCamaras::crear(
+        script(".Cameras [ [ .ID 2 .OffsetPos [ 0 0 -800 ] .MaxVel 150 .FarClipping 400000 ] ]")));
     CGestorCamaras& g = *CGestorCamaras::getInstancia();
     g.setControlador(kControladorGrupo, 1);
     g.update(40, 16);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "camaras_prueba.h"
+#include "core/informe_error.h"
 #include "engine/dispositivo_entrada.h"
 #include "platform/mensajes.h"
 #include "race_scene/cameras/gestor_camaras.h"
@@ -15,7 +16,8 @@ using namespace camaras_prueba;
 
 // A tracking camera looking level along the road from 800 behind its target, and a fixed camera.
 const char* const kSeguimiento = "[ .ID 2 .OffsetPos [ 0 0 -800 ] .OffsetTarget [ 0 100 0 ] .Aceleracion 36 "
-                                 ".MaxVel 150 .LeftSlope 4 .RightSlope 4 .MinStrafe [ -60 -30 0 ] .MaxStrafe [ 60 30 0 ] .Link 0 ]";
+                                 ".MaxVel 150 .LeftSlope 4 .RightSlope 4 .MinStrafe [ -60 -30 0 ] .MaxStrafe [ 60 30 0 ] "
+                                 ".Link 0 .FarClipping 400000 ]";
 const char* const kFija = "[ .ID 1 .OffsetPos [ 0 500 0 ] .OffsetTarget [ 0 0 1000 ] ]";
 
 std::string camaras(const std::vector<std::string>& elementos, const std::string& resto = "")
@@ -149,6 +151,60 @@ TEST_F(GestorCamarasTest, ManualSelectionRefusesTheCurrentAndCamerasBlindAtTheSe
     CGestorCamaras& una = crear(camaras({kSeguimiento}));
     EXPECT_FALSE(una.siguienteCamara());
     EXPECT_FALSE(una.anteriorCamara());
+}
+
+// Previous and next go round the list each in its own direction, from the first camera and from the last.
+TEST_F(GestorCamarasTest, PreviousAndNextGoRoundTheListEachItsOwnWay)
+{
+    const struct {
+        int desde;
+        bool siguiente;
+        int hacia;
+    } casos[] = {{0, true, 1}, {0, false, 3}, {3, true, 0}, {3, false, 2}, {1, false, 0}, {2, true, 3}};
+    for (const auto& c : casos) {
+        CGestorCamaras& g = crear(camaras({kSeguimiento, kSeguimiento, kSeguimiento, kSeguimiento}));
+        SujetoFalso* s = sujeto(g, 0);
+        if (c.desde != 0) {
+            ASSERT_TRUE(g.seleccionarCamara(c.desde));
+        }
+        EXPECT_TRUE(c.siguiente ? g.siguienteCamara() : g.anteriorCamara()) << c.desde << " " << c.siguiente;
+        EXPECT_EQ(g.getActual(), c.hacia) << c.desde << " " << c.siguiente;
+        // The subject goes with the view.
+        EXPECT_EQ(g.getSeguimiento(g.getActual())->getControlador(), s) << c.desde << " " << c.siguiente;
+    }
+}
+
+// Values a camera cannot work with refuse the whole script, with a message naming the script, the camera and the
+// key: a far plane missing (read as 0), at or before the near plane (200), a negative inertia or acceleration.
+TEST_F(GestorCamarasTest, ACameraWithValuesItCannotWorkWithRefusesTheScript)
+{
+    const std::string base = "[ .ID 2 .OffsetPos [ 0 0 -800 ] .MaxVel 150 ";
+    const struct {
+        const char* claves;
+        const char* clave; // null: accepted
+    } casos[] = {
+        {"", "FarClipping"},
+        {".FarClipping 200", "FarClipping"},
+        {".FarClipping -5000", "FarClipping"},
+        {".FarClipping 400000 .Inercia -0.5", "Inercia"},
+        {".FarClipping 400000 .Aceleracion -7", "Aceleracion"},
+        {".FarClipping 201 .Inercia 0 .Aceleracion 0", nullptr},
+    };
+    for (const auto& c : casos) {
+        CGestorCamaras::liberar();
+        CRegistroErrores errores;
+        const bool creado = CGestorCamaras::crear(script(camaras({kSeguimiento, base + c.claves + " ]"})));
+        EXPECT_EQ(creado, c.clave == nullptr) << c.claves;
+        if (c.clave == nullptr) {
+            EXPECT_TRUE(errores.textos().empty()) << c.claves;
+            continue;
+        }
+        ASSERT_EQ(errores.textos().size(), 1u) << c.claves;
+        const std::string& texto = errores.textos()[0];
+        EXPECT_NE(texto.find("scripts/cameras.sb"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("camera 1"), std::string::npos) << texto;
+        EXPECT_NE(texto.find(std::string("\"") + c.clave + "\""), std::string::npos) << texto;
+    }
 }
 
 // A checkpoint 100 points away on the same segment is glided to (5000); 120 points (6000) is jumped to; the subject

@@ -16,6 +16,8 @@
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/evento_ia.h"
 #include "race_scene/cameras/controladores_camara.h"
+#include "race_scene/cameras/posicion_carretera.h"
+#include "race_scene/course/recorrido3d.h"
 #include "race_scene/hud/panel_depuracion.h"
 #include "race_scene/hud/panel_equipo.h"
 #include "race_scene/hud/panel_etapa.h"
@@ -299,6 +301,81 @@ TEST_F(InterfazCarreraTest, TheFollowedGroupKeepsItsGroupAcrossRenumbering)
         seleccion().setGrupo(pedido);
         EXPECT_EQ(hud().grupoSeguido(), esperado) << pedido;
         EXPECT_EQ(seleccion().getGrupo(), esperado) << pedido;
+    }
+}
+
+// Every rider still racing stands past the start line (worked from the riders' road places and the course's first
+// checkpoint, point by point along the road).
+bool todosPasadaSalida()
+{
+    const EntornoCamaras& e = entornoCamaras();
+    const TMetaRecorrido& salida = e.recorrido->getMetas().front();
+    int racing = 0;
+    for (int i = 0; i < e.carrera->numCiclistas(); ++i) {
+        if (!e.carrera->ciclistaEnCarrera(i))
+            continue;
+        ++racing;
+        const PosicionCarretera p = e.carrera->posicionCiclista(i);
+        if (p.segmento < salida.segmento || (p.segmento == salida.segmento && p.punto <= salida.punto))
+            return false;
+    }
+    return racing > 0;
+}
+
+// With nothing chosen the race opens on the start and stays there while a rider is still at or behind the line;
+// then the cameras follow the head of the race (the last group of the list, which runs from the back) and keep to
+// the head as another group takes it, until the player chooses something. A choice made at the start is kept.
+TEST_F(InterfazCarreraTest, WithNothingChosenTheCamerasLeaveTheStartForTheHeadOfTheRace)
+{
+    for (const bool eligeAntes : {false, true}) {
+        SCOPED_TRACE(eligeAntes ? "a checkpoint chosen at the start" : "nothing chosen");
+        empezar();
+        if (eligeAntes)
+            hud().elegirMeta(1);
+        EXPECT_FALSE(todosPasadaSalida()) << "the riders start past the line";
+        int frames = 0;
+        for (; frames < 5000 && !todosPasadaSalida(); ++frames) {
+            EXPECT_EQ(sujeto()->getTipo(), kControladorMeta) << frames;
+            EXPECT_EQ(sujeto()->getValor(), eligeAntes ? 1 : 0) << frames;
+            frame();
+        }
+        ASSERT_TRUE(todosPasadaSalida());
+        frame();
+        if (eligeAntes) {
+            frame(25);
+            EXPECT_EQ(hud().getModoSeguimiento(), SEGUIR_META);
+            EXPECT_EQ(sujeto()->getTipo(), kControladorMeta);
+            EXPECT_EQ(sujeto()->getValor(), 1);
+            sesion->finalizar();
+            continue;
+        }
+        const int n = grupos().numGrupos();
+        ASSERT_GE(n, 1);
+        EXPECT_EQ(hud().getModoSeguimiento(), SEGUIR_GRUPO);
+        EXPECT_EQ(sujeto()->getTipo(), kControladorGrupo);
+        EXPECT_EQ(sujeto()->getValor(), n - 1);
+        EXPECT_EQ(hud().grupoSeguido(), n - 1);
+
+        // A group up the road takes the head: it is followed; one behind changes nothing.
+        const CGrupo* cabeza = grupos().getGrupo(n - 1);
+        const CGrupo* delante = grupos().crearGrupo(cabeza->POS.segmento, cabeza->POS.desplazamiento + 100, 30.0f, 20);
+        ASSERT_EQ(delante->numero, n);
+        hud().seguirCabeza();
+        EXPECT_EQ(hud().grupoSeguido(), n);
+        EXPECT_EQ(sujeto()->getValor(), n);
+        grupos().crearGrupo(0, 0, 30.0f, 20);
+        hud().seguirCabeza();
+        EXPECT_EQ(hud().grupoSeguido(), n + 1);
+        EXPECT_EQ(sujeto()->getValor(), n + 1);
+        EXPECT_FALSE(hud().getEleccionJugador());
+
+        // The player picks a group behind: the head is no longer followed.
+        seleccion().setGrupo(n);
+        hud().seguirCabeza();
+        EXPECT_TRUE(hud().getEleccionJugador());
+        EXPECT_EQ(hud().grupoSeguido(), n);
+        EXPECT_EQ(sujeto()->getValor(), n);
+        sesion->finalizar();
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(PanelInformacionTest, GroupsAreNumberedFromTheFrontWithSpeedRidersDistanc
         panel.dibujar();
         EXPECT_EQ(this->titulo(), titulo);
         const CGrupo& g = grupo(indice);
-        EXPECT_EQ(subtitulo(), std::to_string(int(g.velocidad())) + " km/h");
+        EXPECT_EQ(subtitulo(), std::to_string(int(g.velocidad())) + " km/h now");
         // Half metres to the finish at 8000, in kilometres.
         const int cabeza = estado().getTabla().puntoAbsoluto(g.POS);
         char esperada[64];
@@ -148,6 +148,23 @@ TEST_F(PanelInformacionTest, GroupsAreNumberedFromTheFrontWithSpeedRidersDistanc
     hud.grupo = 3;
     panel.dibujar();
     EXPECT_EQ(titulo(), "Group 1");
+}
+
+// The group's figure is its speed of the moment, the step it is riding on the speed ladder (road points of half a
+// metre over ticks of 100 ms: 18 km/h a point a tick), and the label says so; read every step of 30 s of race.
+TEST_F(PanelInformacionTest, TheGroupsSpeedIsThatOfItsCurrentStepAndSaysSo)
+{
+    ASSERT_TRUE(arrancar());
+    CPanelInformacion panel(&hud);
+    hud.modo = CSeleccionHud::kModoGrupo;
+    for (int paso = 0; paso < 300; ++paso) {
+        motorIA().update(100);
+        hud.grupo = estado().getGroupManager().numGrupos() - 1;
+        panel.dibujar();
+        const CGrupo& g = grupo(hud.grupo);
+        const int kmh = static_cast<int>(18.0f * float(g.nav.actual->puntos) / float(g.nav.actual->ticks) + 1e-3f);
+        ASSERT_EQ(subtitulo(), std::to_string(kmh) + " km/h now") << paso;
+    }
 }
 
 TEST_F(PanelInformacionTest, ACheckpointShowsItsDistanceToGoThenItsPassesAndTheirTimes)

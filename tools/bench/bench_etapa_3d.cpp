@@ -9,6 +9,11 @@
 //   bench_etapa_3d --whole 512                            the whole stage at one factor, in fast mode as the game
 //                                                         enters it: frames of 201 ms or more, race time against
 //                                                         factor x wall time, AI steps a frame
+//   bench_etapa_3d --watch [--seconds 120]                the whole stage watched as a player who touches nothing
+//                                                         does: the cameras left to the race's own follow, x1 for
+//                                                         the given seconds, x2, x4, x8 and x16 as long each, then
+//                                                         x32 to the finish; the share of drawn frames with a rider
+//                                                         on the screen (as the UI probe lists them) at each factor
 // Other options: --race FILE (a race script of the install folder, default scripts/competicion/carrera13.sb),
 // --stage N (default 13: 196 km, flat), --seed N, --warmup SECONDS (not measured, default 3), --out FILE (the report
 // also written there), --shot FILE.bmp (the first factor's image near its end); --no-objects, --no-shadows and
@@ -66,6 +71,7 @@ struct TOpcionesEtapa3D {
     double segundos = 60;
     double calentamiento = 3;
     int entera = 0; // factor of the whole-stage run; 0 none
+    bool mirar = false; // the whole stage as a player watches it, the cameras untouched
     std::string carrera = "scripts/competicion/carrera13.sb";
     int etapa = 13;
     int semilla = 11;
@@ -302,6 +308,22 @@ public:
     }
 
     CSesionCarrera& sesion() { return *sesion_; }
+
+    // The riders the UI probe would list: drawn, and their point on the screen.
+    int enPantalla() const
+    {
+        CGestorCamaras* camaras = CGestorCamaras::getInstancia();
+        CCamaraCarrera* camara = camaras != nullptr ? camaras->getCamaraActual() : nullptr;
+        if (camara == nullptr || !CGestorCiclistas3D::existe() || sesion_->getPausada())
+            return 0;
+        CGestorCiclistas3D* ciclistas = CGestorCiclistas3D::getInstancia();
+        int n = 0, x = 0, y = 0;
+        for (const auto& [numero, clase] : ciclistas->getVisibles())
+            if (CCiclista3D* c = ciclistas->getCiclista(numero);
+                c != nullptr && c->esVisible() && camara->proyectar(c->getPosicion(), x, y))
+                ++n;
+        return n;
+    }
     // The next frame's image goes to this file (a 32-bit BMP).
     void capturarEn(std::string fichero) { captura_ = std::move(fichero); }
 
@@ -461,6 +483,74 @@ bool medirEntera(Banco& b, int factor, std::string& informe, std::string& error)
     return true;
 }
 
+// The whole stage with no input but the time: x1, x2, x4, x8 and x16 for `segundos` of wall time each, then x32
+// to the finish; by factor, the drawn frames and the share with a rider on the screen, and the longest race time
+// without one.
+bool medirMirando(Banco& b, const TOpcionesEtapa3D& o, std::string& informe, std::string& error)
+{
+    if (!b.arrancar(1, error))
+        return false;
+    struct Tramo {
+        int factor;
+        long long frames = 0, conCiclistas = 0;
+        double msFrames = 0;
+    };
+    std::vector<Tramo> tramos;
+    for (int f = 1; f <= 32; f *= 2)
+        tramos.push_back({f});
+    std::size_t actual = 0;
+    auto inicioTramo = std::chrono::steady_clock::now();
+    int ultimoVisto = 0, huecoMayor = 0, huecoDesde = 0;
+    while (!b.sesion().getTerminada()) {
+        const auto ahora = std::chrono::steady_clock::now();
+        if (actual + 1 < tramos.size() && std::chrono::duration<double>(ahora - inicioTramo).count() >= o.segundos) {
+            ++actual;
+            inicioTramo = ahora;
+        }
+        // The driver halves the factor on a long frame: set again each frame, as a player pressing >> would.
+        if (b.sesion().getFactorTiempo() != tramos[actual].factor)
+            b.sesion().setVelocidad(tramos[actual].factor);
+        double t = 0;
+        int v = 0;
+        std::vector<int> porNivel;
+        tramos[actual].msFrames += b.frame(false, t, v, porNivel);
+        const int reloj = motorIA().getTiempoTotal();
+        if (b.sesion().getPausada())
+            continue;
+        ++tramos[actual].frames;
+        if (b.enPantalla() > 0) {
+            ++tramos[actual].conCiclistas;
+            ultimoVisto = reloj;
+        } else if (reloj - ultimoVisto > huecoMayor) {
+            huecoMayor = reloj - ultimoVisto;
+            huecoDesde = ultimoVisto;
+        }
+    }
+    const double carrera = motorIA().getTiempoTotal() / 1000.0;
+    b.terminar();
+    char linea[300];
+    std::snprintf(linea, sizeof linea,
+        "watched with no input, %.0f s of wall time a factor up to x16, then x32 to the finish (%.0f s of race)\n"
+        "| factor | frames drawn | mean fps | frames with a rider on the screen | share |\n|---|---|---|---|---|\n",
+        o.segundos, carrera);
+    informe += linea;
+    long long frames = 0, con = 0;
+    for (const Tramo& t : tramos) {
+        frames += t.frames;
+        con += t.conCiclistas;
+        std::snprintf(linea, sizeof linea, "| %d | %lld | %.1f | %lld | %.1f %% |\n", t.factor, t.frames,
+            t.msFrames > 0 ? 1000.0 * double(t.frames) / t.msFrames : 0.0, t.conCiclistas,
+            t.frames > 0 ? 100.0 * double(t.conCiclistas) / double(t.frames) : 0.0);
+        informe += linea;
+    }
+    std::snprintf(linea, sizeof linea,
+        "whole stage: %.1f %% of %lld frames with a rider on the screen; longest stretch without one %.0f s of race "
+        "from %.0f s\n",
+        frames > 0 ? 100.0 * double(con) / double(frames) : 0.0, frames, huecoMayor / 1000.0, huecoDesde / 1000.0);
+    informe += linea;
+    return true;
+}
+
 bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
 {
     for (int i = 1; i < argc; ++i) {
@@ -476,6 +566,8 @@ bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
             o.segundos = std::atof(argv[++i]);
         } else if (a == "--warmup" && valor) {
             o.calentamiento = std::atof(argv[++i]);
+        } else if (a == "--watch") {
+            o.mirar = true;
         } else if (a == "--whole" && valor) {
             o.entera = std::atoi(argv[++i]);
         } else if (a == "--race" && valor) {
@@ -513,7 +605,8 @@ int main(int argc, char** argv)
     if (!leerOpciones(argc, argv, o)) {
         std::fprintf(stderr,
             "usage: bench_etapa_3d [--factors 1,2,8,32] [--seconds S] [--warmup S] [--whole FACTOR] [--race FILE] "
-            "[--stage N] [--seed N] [--out FILE] [--shot FILE.bmp] [--no-objects] [--no-shadows] [--no-riders]\n(factors from 1 to 512)\n");
+            "[--stage N] [--seed N] [--out FILE] [--shot FILE.bmp] [--no-objects] [--no-shadows] [--no-riders] "
+            "[--watch]\n(factors from 1 to 512)\n");
         return 2;
     }
     CRegistroErrores informes;
@@ -527,7 +620,12 @@ int main(int argc, char** argv)
                           std::to_string(kEquipos * kPorEquipo) + " riders, seed " + std::to_string(o.semilla) +
                           ", 800 x 600, objects " + (o.objetos ? "on" : "off") + ", shadows " +
                           (o.sombras ? "on" : "off") + (o.ciclistas ? "" : ", riders not drawn") + "\n";
-    if (o.entera > 0) {
+    if (o.mirar) {
+        if (!medirMirando(b, o, informe, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    } else if (o.entera > 0) {
         std::string texto;
         if (!medirEntera(b, o.entera, texto, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
