@@ -32,6 +32,19 @@ std::optional<std::uint32_t> semillaEntorno()
     return static_cast<std::uint32_t>(valor);
 }
 
+std::optional<std::uint32_t> frameCarreraEntorno()
+{
+    const char* texto = std::getenv(kVariableFrameCarrera);
+    if (texto == nullptr || *texto == '\0')
+        return std::nullopt;
+    char* fin = nullptr;
+    errno = 0;
+    const long valor = std::strtol(texto, &fin, 10);
+    if (errno != 0 || *fin != '\0' || valor < 1 || valor > 1000)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(valor);
+}
+
 } // namespace
 
 std::uint32_t tiempoMs()
@@ -87,6 +100,12 @@ std::uint32_t semillaReloj()
 void fijarSemillaReloj(std::optional<std::uint32_t> semilla)
 {
     semillaFijada = semilla;
+}
+
+std::uint32_t msFrameCarrera(std::uint32_t medido)
+{
+    const std::optional<std::uint32_t> fijo = frameCarreraEntorno();
+    return fijo ? *fijo : medido;
 }
 
 } // namespace plataforma

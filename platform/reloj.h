@@ -29,4 +29,10 @@ void fijarSemillaReloj(std::optional<std::uint32_t> semilla);
 // Name of the environment variable that fixes clock-derived seeds.
 inline constexpr const char* kVariableSemilla = "RODALIA_SEED";
 
+// The frame time a race is handed: the measured one, or the whole number of milliseconds (1 to 1000) in the
+// environment variable RODALIA_RACE_FRAME_MS when it holds one, so that a test's race runs by frames whatever the
+// machine's speed.
+std::uint32_t msFrameCarrera(std::uint32_t medido);
+inline constexpr const char* kVariableFrameCarrera = "RODALIA_RACE_FRAME_MS";
+
 } // namespace plataforma

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config lld
-  zlib1g-dev libminizip-dev libsdl2-dev libjpeg-dev
+  zlib1g-dev libminizip-dev libsdl2-dev libx11-dev libjpeg-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-dev
   xvfb xauth xdotool x11-utils libgl1-mesa-dri libglx-mesa0 libgl-dev

@@ -3,6 +3,7 @@
 #include "core/cronometro.h"
 #include "engine/sistema_grafico.h"
 #include "manager_ui/paginas/resolver_etapa.h"
+#include "platform/reloj.h"
 #include "race_scene/sesion_carrera.h"
 #include "result_sim/modo_resultado.h"
 #include "season/carrera.h"
@@ -108,7 +109,7 @@ void CPantallaSimulador::update()
     if (!cronometro_)
         cronometro_ = std::make_unique<CCronometro>();
     if (activa_)
-        sesion_->update(cronometro_->getParcial());
+        sesion_->update(plataforma::msFrameCarrera(cronometro_->getParcial()));
 }
 
 void CPantallaSimulador::dibujar()

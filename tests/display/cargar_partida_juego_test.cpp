@@ -65,9 +65,10 @@ protected:
         return r == std::string::npos ? -1 : std::atol(t.c_str() + r + 11);
     }
     // The probe text of a shown group of the race display; empty when it is not shown.
-    std::string grupoSonda(int grupo) const
+    std::string grupoSonda(int grupo) const { return grupoSonda(grupo, leerTexto(rutaSonda())); }
+    // The same, from a probe text already read, so that several reads agree on one frame.
+    std::string grupoSonda(int grupo, const std::string& t) const
     {
-        const std::string t = leerTexto(rutaSonda());
         const std::size_t i = t.find("\"race\":{");
         const std::string clave = "{\"id\":" + std::to_string(grupo) + ",\"controls\":[";
         const std::size_t g = i == std::string::npos ? i : t.find(clave, i);
@@ -78,9 +79,10 @@ protected:
     }
     bool grupoCarrera(int grupo) const { return !grupoSonda(grupo).empty(); }
     // Control id of a shown group: its probe object's text.
-    std::string controlSonda(int grupo, int id) const
+    std::string controlSonda(int grupo, int id) const { return controlSonda(grupo, id, leerTexto(rutaSonda())); }
+    std::string controlSonda(int grupo, int id, const std::string& t) const
     {
-        const std::string g = grupoSonda(grupo);
+        const std::string g = grupoSonda(grupo, t);
         const std::size_t c = g.find("\"id\":" + std::to_string(id) + ",");
         if (c == std::string::npos)
             return "";
@@ -786,17 +788,23 @@ TEST_F(CargarPartidaJuego, AnOwnRiderPickedInTheListThenAttackShowsTheOrderPendi
     ASSERT_TRUE(captura(0, antes)) << errores();
     const double escala = 800.0 / antes.ancho;
     const auto clicCarrera = [&](double x, double y) { clicEn(x * escala, y * escala); };
-    // The shown cells of the riders list's first column: [x0, y0, x1, y1] by row.
-    std::vector<std::vector<int>> filas;
-    for (int n = 0; n < 300 && filas.empty(); ++n) {
+    // The shown cells of the riders list's first column as the probe's last frame has them: [x0, y0, x1, y1] by
+    // row. The list follows the race, so a row is looked up again just before each click.
+    const auto celdasLista = [&] {
+        std::vector<std::vector<int>> celdas;
         const std::string c = controlSonda(kGrupoOrdenes, kLista);
         for (std::size_t i = c.find("\"cells\":[") + 9; i > 9 && i < c.size() && c[i] == '['; i = c.find('[', i + 1)) {
             int f = 0, k = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
             char entero[8] = {};
             if (std::sscanf(c.c_str() + i + 1, "%d,%d,%7[a-z],%d,%d,%d,%d", &f, &k, entero, &x0, &y0, &x1, &y1) == 7 &&
                 k == 0)
-                filas.push_back({x0, y0, x1, y1});
+                celdas.push_back({x0, y0, x1, y1});
         }
+        return celdas;
+    };
+    std::vector<std::vector<int>> filas;
+    for (int n = 0; n < 300 && filas.empty(); ++n) {
+        filas = celdasLista();
         if (filas.empty())
             esperarFrames(1);
     }
@@ -806,8 +814,7 @@ TEST_F(CargarPartidaJuego, AnOwnRiderPickedInTheListThenAttackShowsTheOrderPendi
         const std::size_t i = t.find("\"shown_rider\":");
         return i == std::string::npos ? -2 : std::atoi(t.c_str() + i + 14);
     };
-    const auto ordenDe = [&](int ciclista) {
-        const std::string t = leerTexto(rutaSonda());
+    const auto ordenDe = [&](int ciclista, const std::string& t) {
         const std::size_t i = t.find("\"orders\":[");
         const std::string clave = "[" + std::to_string(ciclista) + ",";
         const std::size_t o = i == std::string::npos ? i : t.find(clave, i);
@@ -821,12 +828,14 @@ TEST_F(CargarPartidaJuego, AnOwnRiderPickedInTheListThenAttackShowsTheOrderPendi
     int ciclista = -1;
     bool dado = false;
     for (std::size_t fila = 0; fila < filas.size() && !dado; ++fila) {
-        const std::vector<int>& r = filas[fila];
         const int antes = mostrado();
         int ahora = antes;
         for (int intento = 0; intento < 2 && ahora == antes; ++intento) {
             if (intento > 0)
                 reintento("a row of the riders list showed no other rider");
+            filas = celdasLista();
+            ASSERT_LT(fila, filas.size()) << "the riders list lost its row " << fila << "\n" << grupoSonda(kGrupoOrdenes);
+            const std::vector<int>& r = filas[fila];
             clicCarrera((r[0] + r[2]) / 2.0, (r[1] + r[3]) / 2.0);
             for (int n = 0; n < 60 && (ahora = mostrado()) == antes; ++n)
                 esperarFrames(1);
@@ -835,13 +844,16 @@ TEST_F(CargarPartidaJuego, AnOwnRiderPickedInTheListThenAttackShowsTheOrderPendi
         ciclista = ahora;
         EXPECT_EQ(controlSonda(kGrupoOrdenes, kAtacar).find("\"on\":true"), std::string::npos);
         clicCarrera(atacar[0] + atacar[2] / 2.0, atacar[1] + atacar[3] / 2.0);
+        // The order and its switch read from one frame of the probe: the race goes on between two reads.
         for (int n = 0; n < 30 && !dado; ++n) {
             esperarFrames(1);
-            dado = ordenDe(ciclista) == 5;
+            const std::string t = leerTexto(rutaSonda());
+            dado = ordenDe(ciclista, t) == 5 &&
+                   controlSonda(kGrupoOrdenes, kAtacar, t).find("\"on\":true") != std::string::npos;
         }
     }
-    ASSERT_TRUE(dado) << "no rider of the list took ATACAR\n" << leerTexto(rutaSonda()) << errores();
-    EXPECT_NE(controlSonda(kGrupoOrdenes, kAtacar).find("\"on\":true"), std::string::npos);
+    ASSERT_TRUE(dado) << "no rider of the list took ATACAR with its switch pressed\n" << leerTexto(rutaSonda())
+                      << errores();
     EXPECT_EQ(mostrado(), ciclista);
 
     tecla("Escape");

@@ -777,15 +777,15 @@ TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
 
     marca("riders clicked, orders, cameras");
     // The time doubled nine times: x512, the fast mode with its pause switch pressed and the stage panel shown.
-    // A frame of 201 ms or more halves the factor (the frame-time guard), which a loaded machine's sanitized build
-    // meets at the higher factors: the button is pressed until x512 shows, nine times when no frame is that long.
-    int pulsaciones = 0;
-    for (; pulsaciones < 24 && carrera().factor < 512; ++pulsaciones) {
+    // The game is handed a fixed frame time (the harness's RODALIA_RACE_FRAME_MS), so no frame is long enough to
+    // halve the factor however loaded the machine: each press doubles it.
+    for (int pulsacion = 1; pulsacion <= 9; ++pulsacion) {
         const int factor = carrera().factor;
         ASSERT_TRUE(pulsarControl(kGrupoTiempo, kDoble));
-        esperarCarrera([&](const SondaCarrera& c) { return c.factor != factor; }, 10);
+        const SondaCarrera d = esperarCarrera([&](const SondaCarrera& c) { return c.factor != factor; }, 20);
+        ASSERT_GE(d.frame, 0) << "press " << pulsacion << " of >> left the factor at x" << factor;
+        ASSERT_EQ(d.factor, factor * 2) << "press " << pulsacion << " of >>";
     }
-    std::printf("%d presses of >> to x%d\n", pulsaciones, carrera().factor);
     {
         const SondaCarrera d = esperarCarrera(
             [](const SondaCarrera& c) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -292,20 +293,35 @@ TEST_F(MuestrarioPantalla, ClickingTheThirdRowSelectsItWithItsBand)
 // The two entry boxes (ids 45 and 47) at (604, 464) and (604, 492), 180 x 24, Tab going round them.
 TEST_F(MuestrarioPantalla, TypingIntoTheFirstBoxAndTabbingReportsItsText)
 {
-    clic(700, 476);
-    ASSERT_TRUE(shell("xdotool type --delay 150 'Eq 42'"));
-    esperar(400);
-    tecla("BackSpace");
-    tecla("Tab");
-    EXPECT_EQ(contar("evento 111 id 45 valor 0 extra 0 extra2 0 texto \"Eq 4\""), 1) << todas();
     CGrupoControles* g = sesion.getGui()->buscarGrupo(4);
     ASSERT_NE(g, nullptr);
+    const Edit* primero = nullptr;
     const Edit* segundo = nullptr;
-    for (const CControl* c : g->getControles().front()->getHijos())
+    for (const CControl* c : g->getControles().front()->getHijos()) {
+        if (c->getId() == 45)
+            primero = dynamic_cast<const Edit*>(c);
         if (c->getId() == 47)
             segundo = dynamic_cast<const Edit*>(c);
+    }
+    ASSERT_NE(primero, nullptr);
     ASSERT_NE(segundo, nullptr);
-    EXPECT_TRUE(segundo->tieneFoco());
+    // A loaded X server hands the keys on late: frames run until the box shows them (10 s at most), so the test
+    // waits on the gallery and not on the machine; each key is sent once.
+    const auto hasta = [&](const std::function<bool()>& hecho) {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!hecho() && std::chrono::steady_clock::now() < fin)
+            esperar(50);
+        return hecho();
+    };
+    const auto texto = [&] { return std::string(primero->getTexto() != nullptr ? primero->getTexto() : ""); };
+    clic(700, 476);
+    ASSERT_TRUE(shell("xdotool type --delay 150 'Eq 42'"));
+    EXPECT_TRUE(hasta([&] { return texto() == "Eq 42"; })) << "the first box holds \"" << texto() << "\"";
+    tecla("BackSpace");
+    EXPECT_TRUE(hasta([&] { return texto() == "Eq 4"; })) << "the first box holds \"" << texto() << "\"";
+    tecla("Tab");
+    EXPECT_TRUE(hasta([&] { return segundo->tieneFoco(); })) << "the second box never took the focus";
+    EXPECT_EQ(contar("evento 111 id 45 valor 0 extra 0 extra2 0 texto \"Eq 4\""), 1) << todas();
     tecla("F8");
     const std::vector<std::uint32_t> img = captura(0);
     int tinta = 0;

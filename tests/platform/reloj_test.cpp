@@ -67,4 +67,23 @@ TEST_F(RelojTest, SeedComesFromOverrideThenEnvironmentThenClock) {
     EXPECT_EQ(plataforma::semillaReloj(), 42u);
 }
 
+TEST_F(RelojTest, RaceFrameTimeIsTheMeasuredOneUnlessTheEnvironmentFixesIt) {
+    unsetenv(plataforma::kVariableFrameCarrera);
+    EXPECT_EQ(plataforma::msFrameCarrera(250), 250u);
+    struct Caso {
+        const char* entorno;
+        std::uint32_t esperado;
+    };
+    const Caso casos[] = {
+        {"40", 40u}, {"1", 1u}, {"1000", 1000u},
+        // Out of range or not a whole number: the measured time stands.
+        {"0", 250u}, {"1001", 250u}, {"-40", 250u}, {"", 250u}, {"40ms", 250u}, {"fast", 250u},
+    };
+    for (const Caso& caso : casos) {
+        setenv(plataforma::kVariableFrameCarrera, caso.entorno, 1);
+        EXPECT_EQ(plataforma::msFrameCarrera(250), caso.esperado) << "RODALIA_RACE_FRAME_MS=" << caso.entorno;
+    }
+    unsetenv(plataforma::kVariableFrameCarrera);
+}
+
 } // namespace
