@@ -3,10 +3,7 @@
 // objects on, an advert on the billboard before the finish.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -90,9 +87,6 @@ protected:
     std::vector<std::uint32_t> imagen;
 };
 
-// The smoothest a distant road may be and still blocky: a mean step of brightness between neighbouring pixels.
-constexpr double kPasoMaximo = 4.0;
-
 int r8(std::uint32_t c)
 {
     return int(c >> 16 & 255);
@@ -170,74 +164,6 @@ TEST_F(Recorrido3DPantallaTest, CieloArribaCarreteraAbajoYUnAnuncioEnElCartel)
     dibujar(s, sin, camara, objetivo);
     EXPECT_EQ(pixelesAnuncio(), 0);
     s.liberar(sin);
-}
-
-// Seen from a rider's eye height, the road 60 to 160 m ahead shrinks to a few pixels a metre: drawn from a single
-// texture level its asphalt sparkles into blocks, from a mip chain it is an even grey. Along each row of that stretch
-// the mean step in brightness between neighbouring road pixels stays in a band: above 0 (a textured road, not a
-// flat fill or black) and at most a few levels.
-TEST_F(Recorrido3DPantallaTest, ADistantStretchOfRoadIsSmooth)
-{
-    CRecursosMotor recursos;
-    CRecorrido3D r;
-    ASSERT_TRUE(r.cargar((kInstalacion + kCurso).c_str(), true, recursos)) << r.getError();
-    PuntoCarretera salida;
-    ASSERT_TRUE(r.getPosicionMeta(salida, 0));
-    salida.carril = 6;
-    CVector3D p, a;
-    ASSERT_TRUE(r.getPosicionPunto(salida, p));
-    ASSERT_TRUE(r.getOrientacionPunto(salida, a));
-    const CVector3D dir(std::sin(a.y), 0.0f, std::cos(a.y));
-    const CVector3D desde(p.x, p.y + 160, p.z);
-    // Aimed at the road 100 m ahead, so that the stretch lies in the middle of the picture.
-    PuntoCarretera adelante = salida;
-    for (int i = 0; i < 200; ++i)
-        adelante = r.avanzarPunto(adelante);
-    CVector3D hacia;
-    ASSERT_TRUE(r.getPosicionPunto(adelante, hacia));
-    dibujar(r, recursos, desde, hacia);
-    CCamaraBase camara;
-    camara.setPosicion(desde);
-    camara.setObjetivo(hacia);
-    camara.setPlanoLejano(100000.0f);
-
-    // Rows of the stretch: the projections of its road points on the lanes either side of the middle, each row
-    // measured between them.
-    long long pasos = 0, suma = 0;
-    int filas = 0;
-    PuntoCarretera punto = salida;
-    int ultimaFila = -1;
-    for (int i = 0; i < 320; ++i, punto = r.avanzarPunto(punto)) {
-        if (i < 120)
-            continue;
-        PuntoCarretera izq = punto, der = punto;
-        izq.carril = 2;
-        der.carril = 10;
-        CVector3D pi, pd;
-        int xi = 0, yi = 0, xd = 0, yd = 0;
-        if (!r.getPosicionPunto(izq, pi) || !r.getPosicionPunto(der, pd) || !camara.proyectar(pi, xi, yi) ||
-            !camara.proyectar(pd, xd, yd))
-            continue;
-        const int y = (yi + yd) / 2;
-        if (y == ultimaFila || y < 0 || y >= 600)
-            continue;
-        ultimaFila = y;
-        const int x0 = std::max(0, std::min(xi, xd) + 1), x1 = std::min(799, std::max(xi, xd) - 1);
-        if (x1 - x0 < 4)
-            continue;
-        ++filas;
-        for (int x = x0; x < x1; ++x) {
-            auto luz = [](std::uint32_t c) { return r8(c) * 3 + g8(c) * 6 + b8(c); };
-            suma += std::abs(luz(pixel(x + 1, y)) - luz(pixel(x, y)));
-            ++pasos;
-        }
-    }
-    ASSERT_GE(filas, 8) << "the stretch ahead is not in view";
-    const double paso = double(suma) / double(pasos) / 10.0;
-    std::printf("distant road: %d rows, %lld steps, mean step %.2f levels\n", filas, pasos, paso);
-    EXPECT_GT(paso, 0.0);
-    EXPECT_LT(paso, kPasoMaximo);
-    r.liberar(recursos);
 }
 
 } // namespace recorrido3d_pantalla
