@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "race_scene/course/recorrido3d.h"
+#include "race_scene/interfaz_sesion_carrera.h"
 #include "race_scene/scenery/recursos_motor.h"
-#include "race_scene/sesion_carrera.h"
 
 class CCamaraCarrera;
 class CCamaraBase;
