@@ -75,7 +75,7 @@ set(rodalia_lotes_race_scene
   "cameras/camaras_carrera.cpp cameras/controladores_camara.cpp cameras/gestor_camaras.cpp cameras/linea_visible.cpp
    cameras/posicion_carretera.cpp driver/sesion_carrera.cpp hud/interfaz_carrera.cpp hud/panel_depuracion.cpp"
   "hud/panel_equipo.cpp hud/panel_equipo_perfil.cpp hud/panel_equipo_seguimiento.cpp hud/panel_etapa.cpp
-   hud/panel_informacion.cpp riders/ciclista3d.cpp riders/gestor_ciclistas3d.cpp sesion_carrera.cpp"
+   hud/panel_informacion.cpp riders/ciclista3d.cpp riders/gestor_ciclistas3d.cpp interfaz_sesion_carrera.cpp"
   "hud/panel_tiempo.cpp hud/seleccion_hud.cpp riders/acompanante_ciclista.cpp riders/biblioteca_animaciones.cpp
    riders/camisetas_ciclistas.cpp riders/ficheros_ciclistas.cpp riders/marcador_seleccion.cpp
    riders/raton_carrera.cpp"

@@ -15,7 +15,7 @@
 #include "manager_ui/paginas/pantalla_simulador.h"
 #include "platform/codificacion.h"
 #include "platform/sonda_interfaz.h"
-#include "race_scene/sesion_carrera.h"
+#include "race_scene/interfaz_sesion_carrera.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/sistema_grafico.h"
 #include "manager_ui/paginas/resolver_etapa.h"
 #include "platform/reloj.h"
-#include "race_scene/sesion_carrera.h"
+#include "race_scene/interfaz_sesion_carrera.h"
 #include "result_sim/modo_resultado.h"
 #include "season/carrera.h"
 #include "season/contexto_carrera.h"

@@ -234,8 +234,10 @@ bool CRecorrido3D::calcularDatos()
         for (const auto& [textura, usos] : terrenos_[std::size_t(i)].contarTexturas()) {
             auto it = std::find_if(texturasUsadas_.begin(), texturasUsadas_.end(),
                 [t = textura](const TexturaUsada& u) { return u.textura == t; });
+            // Made mipmapped and filtered, as the geometry's own materials are: the road and the grass run far
+            // into the distance, where a single level shimmers into blocks.
             if (it == texturasUsadas_.end())
-                texturasUsadas_.push_back(TexturaUsada{textura, usos, i, i, false});
+                texturasUsadas_.push_back(TexturaUsada{textura, usos, i, i, true});
             else {
                 it->usos += usos;
                 it->ultimoTerreno = i;

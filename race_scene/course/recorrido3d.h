@@ -64,7 +64,7 @@ public:
         int usos = 0;
         int primerTerreno = 0;
         int ultimoTerreno = 0;
-        bool marca = false;
+        bool marca = false; // made resident with mipmaps and filtering
     };
 
     // By the extension (upper-cased): "BIN" binary course, "DAT" text course script; anything else, a file that

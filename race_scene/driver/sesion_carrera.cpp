@@ -241,19 +241,27 @@ void CSesionCarrera::update(std::uint32_t ms)
 
 void CSesionCarrera::dibujarEscena()
 {
-    if (!activa_ || pausada_)
+    if (!activa_)
         return;
+    if (pausada_ && !capturaPendiente_) {
+        mostrarPausa();
+        return;
+    }
     CCamaraBase* camara = camaraActual();
     setCamara(camara);
     if (g_recorrido)
         g_recorrido->dibujar(camara);
     if (CGestorCiclistas3D::existe())
         CGestorCiclistas3D::getInstancia()->dibujar(camara);
+    if (pausada_) {
+        capturarPausa();
+        mostrarPausa();
+    }
 }
 
 void CSesionCarrera::dibujarCielo()
 {
-    if (!activa_ || pausada_)
+    if (!activa_ || (pausada_ && !capturaPendiente_))
         return;
     if (g_recorrido)
         g_recorrido->dibujarCielo(camaraActual());
@@ -313,13 +321,68 @@ void CSesionCarrera::setPausa(bool pausa)
     if (pausada_ == pausa)
         return;
     pausada_ = pausa;
-    if (!pausada_)
+    capturaPendiente_ = pausada_;
+    if (!pausada_) {
+        soltarPausa();
         if (CCamaraCarrera* c = camaraActual())
             c->reiniciar(true);
+    }
+}
+
+void CSesionCarrera::capturarPausa()
+{
+    capturaPendiente_ = false;
+    soltarPausa();
+    CDispositivoRender* d = getDispositivoRender();
+    if (d == nullptr || !d->leerImagen(pixelesPausa_))
+        return;
+    anchoPausa_ = d->getAncho();
+    altoPausa_ = d->getAlto();
+    if (pixelesPausa_.size() != std::size_t(anchoPausa_) * std::size_t(altoPausa_)) {
+        soltarPausa();
+        return;
+    }
+    // Dimmed to half, so the frozen picture does not pass for the race running.
+    for (std::uint32_t& p : pixelesPausa_)
+        p = 0xFF000000u | ((p >> 1) & 0x7F7F7Fu);
+}
+
+void CSesionCarrera::mostrarPausa()
+{
+    CDispositivoRender* d = getDispositivoRender();
+    if (d == nullptr || !d->listo())
+        return;
+    if (!pixelesPausa_.empty() && anchoPausa_ == d->getAncho() && altoPausa_ == d->getAlto()) {
+        // A picture of an earlier start of the device went with it: made again, once.
+        for (int vez = 0; vez < 2; ++vez) {
+            if (imagenPausa_ == -1 || generacionPausa_ != d->getGeneracion()) {
+                imagenPausa_ = d->capa().crearImagen2D(anchoPausa_, altoPausa_, pixelesPausa_.data());
+                generacionPausa_ = d->getGeneracion();
+            }
+            if (imagenPausa_ == -1 || d->capa().copiarImagen2D(imagenPausa_, 0, 0, 0, 0, anchoPausa_, altoPausa_))
+                break;
+            imagenPausa_ = -1;
+        }
+    }
+    CGestorFuentes::escribir(0, 0, float(d->getAncho() / 2 - kDesplazamientoTexto), float(d->getAlto() / 2), "%s",
+        CTablaTextos::getTexto(codigoTexto("CARP")));
+}
+
+void CSesionCarrera::soltarPausa()
+{
+    CDispositivoRender* d = getDispositivoRender();
+    if (imagenPausa_ != -1 && d != nullptr && d->listo() && d->getGeneracion() == generacionPausa_)
+        d->capa().liberarImagen2D(imagenPausa_);
+    imagenPausa_ = -1;
+    pixelesPausa_.clear();
+    anchoPausa_ = 0;
+    altoPausa_ = 0;
 }
 
 void CSesionCarrera::finalizar()
 {
+    soltarPausa();
+    capturaPendiente_ = false;
     interfaz_.reset();
     if (CGestorEntrada* g = getGestorEntrada())
         g->crearMusica();

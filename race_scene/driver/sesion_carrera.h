@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "race_scene/course/recorrido3d.h"
+#include "race_scene/interfaz_sesion_carrera.h"
 #include "race_scene/scenery/recursos_motor.h"
-#include "race_scene/sesion_carrera.h"
 
 class CCamaraCarrera;
 class CCamaraBase;
@@ -97,6 +98,11 @@ private:
     bool cargarCiclistas(CFichero* f, const CInterfazContextoCarrera& contexto, bool sombras);
     static void mostrarTextoCarga(const char* codigo);
     static CCamaraCarrera* camaraActual();
+    // While paused the 3D view shows its last picture dimmed, with a word that it is paused: black there read as
+    // a crash while the race ran on.
+    void capturarPausa();
+    void mostrarPausa();
+    void soltarPausa();
 
     bool activa_ = false;
     bool pausada_ = false;
@@ -109,4 +115,11 @@ private:
     int factorTiempo_ = 1;
     // iniciar was called and finalizar not since.
     bool montada_ = false;
+    // The frozen scene is drawn once more after a pause begins, to be kept as the paused picture.
+    bool capturaPendiente_ = false;
+    std::vector<std::uint32_t> pixelesPausa_;
+    int anchoPausa_ = 0;
+    int altoPausa_ = 0;
+    int imagenPausa_ = -1;
+    unsigned generacionPausa_ = 0;
 };

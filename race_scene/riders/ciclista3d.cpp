@@ -251,12 +251,64 @@ void CCiclista3D::actualizar(
 {
     if (dt == 0)
         return;
-    const CVector3D anterior = posicion_;
-    if (colocar(posicion, rejilla)) {
-        // The first placement has no earlier one to measure from: the rider starts still.
-        velocidad_ = colocado_ ? (posicion_ - anterior).modulo() / float(dt) : 0.0f;
-        colocado_ = true;
+    situar(posicion, rejilla, dt);
+    completar(camara, inclinacion, dt);
+}
+
+bool CCiclista3D::situar(const TPosicionDisplay& posicion, const CRejillaCiclistas& rejilla, unsigned dt)
+{
+    if (dt == 0 || !colocar(posicion, rejilla))
+        return false;
+    // The first placement has no earlier one to measure from: the rider starts still. Measured on the road, so that
+    // a move to keep him clear of another rider does not spin his wheels.
+    velocidad_ = colocado_ ? (posicion_ - posicionRuta_).modulo() / float(dt) : 0.0f;
+    colocado_ = true;
+    posicionRuta_ = posicion_;
+    return true;
+}
+
+void CCiclista3D::apartar(const CVector3D& desplazamiento)
+{
+    posicion_ = posicionRuta_ + desplazamiento;
+    esfera_.centro = posicion_ + CVector3D(0, 80, 0);
+}
+
+HuellaCiclista CCiclista3D::medirHuella()
+{
+    static const float kIdentidad[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float x0 = 0.0f, x1 = 0.0f, z0 = 0.0f, z1 = 0.0f;
+    bool vacia = true;
+    auto unir = [&](CObjeto3D& o) {
+        o.setMatrizLocal(kIdentidad);
+        const CMatriz* m = o.getMatrizMundo();
+        for (const CVector3D& e : o.getCaja()->esquinas) {
+            CVector3D w;
+            transformarPunto(e, w, *m);
+            if (!std::isfinite(w.x) || !std::isfinite(w.z))
+                continue;
+            x0 = vacia ? w.x : std::min(x0, w.x);
+            x1 = vacia ? w.x : std::max(x1, w.x);
+            z0 = vacia ? w.z : std::min(z0, w.z);
+            z1 = vacia ? w.z : std::max(z1, w.z);
+            vacia = false;
+        }
+    };
+    if (!niveles_.empty()) {
+        Nivel& n = niveles_.front();
+        for (CMalla3D* m : {&n.cabeza, &n.cuadro, &n.ruedaDelantera, &n.ruedaTrasera, &n.bielas})
+            unir(*m);
     }
+    unir(cuerpo_);
+    // A model without a box of any size keeps the default footprint.
+    if (vacia || x1 - x0 < 1.0f || z1 - z0 < 1.0f)
+        return HuellaCiclista{};
+    return HuellaCiclista{x0, x1, z0, z1};
+}
+
+void CCiclista3D::completar(CCamaraBase& camara, float inclinacion, unsigned dt)
+{
+    if (dt == 0)
+        return;
     avanzarAnimacion(dt);
     visible_ = enVista(camara);
     if (!visible_)

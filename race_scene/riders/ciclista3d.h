@@ -16,6 +16,7 @@
 #include "race_ai/spine/trayectorias.h"
 #include "race_scene/course/tipos_recorrido.h"
 #include "race_scene/riders/biblioteca_animaciones.h"
+#include "race_scene/riders/separacion_ciclistas.h"
 
 class CCamaraBase;
 class CNodoGeometria;
@@ -110,6 +111,14 @@ public:
     // The same with the lean given.
     void actualizar(CCamaraBase& camara, const TPosicionDisplay& posicion, float inclinacion, unsigned dt,
         const CRejillaCiclistas& rejilla);
+    // The frame's update in the two halves between which the manager keeps riders apart: placed on the road (false,
+    // nothing changed, off the course or at dt 0), then drawn that far off it (apartar), then the rest (completar).
+    bool situar(const TPosicionDisplay& posicion, const CRejillaCiclistas& rejilla, unsigned dt);
+    void apartar(const CVector3D& desplazamiento);
+    void completar(CCamaraBase& camara, float inclinacion, unsigned dt);
+    // The footprint of the rider on his bicycle, from the boxes of the first level's bicycle meshes and of the body
+    // in their first pose; the default one for models without boxes.
+    HuellaCiclista medirHuella();
     // The bilinear blend of the four grid points around the display position (headings along the road taken the
     // short way round). False, with nothing changed, for a position off the course.
     bool colocar(const TPosicionDisplay& posicion, const CRejillaCiclistas& rejilla);
@@ -136,6 +145,8 @@ public:
     int getNivelActual() const { return nivel_; }
     const CModeloAnimado3D& getCuerpo() const { return cuerpo_; }
     const CVector3D& getPosicion() const { return posicion_; }
+    // Where the road puts him, before the move that keeps him clear of other riders.
+    const CVector3D& getPosicionRuta() const { return posicionRuta_; }
     const CVector3D& getOrientacion() const { return orientacion_; }
     const CEsfera& getEsfera() const { return esfera_; }
     bool esVisible() const { return visible_; }
@@ -156,6 +167,8 @@ private:
     std::int32_t texturaCuerpo_ = -1;
     int nivel_ = 0;
     CVector3D posicion_;
+    // Where the road puts him, before any move that keeps him clear of other riders.
+    CVector3D posicionRuta_;
     CVector3D orientacion_;
     CEsfera esfera_;
     CCajaOrientada cajaBici_;

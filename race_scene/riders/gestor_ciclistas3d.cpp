@@ -1,6 +1,7 @@
 #include "race_scene/riders/gestor_ciclistas3d.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/informe_error.h"
 #include "core/propiedades.h"
@@ -94,6 +95,7 @@ bool CGestorCiclistas3D::cargar(CFicheroPropiedades& propiedades, const CInterfa
         propiedades.limpiarError();
     }
     camisetasLider(contexto, camisetas);
+    huella_ = ciclistas_.empty() ? HuellaCiclista{} : ciclistas_.front()->medirHuella();
     cargado_ = true;
     return true;
 }
@@ -137,14 +139,48 @@ void CGestorCiclistas3D::actualizar(CCamaraBase* camara, unsigned dt)
     visibles_ = motor.ciclistasEnTramos(recorrido_->getSegmentosVisibles());
     const std::vector<CInstantaneaCiclista>& instantaneas = buffer->getEstadoActual().instantaneas;
     const CRejillaRecorrido rejilla(*recorrido_);
+    auto medible = [&](int n) {
+        return valido(n) && n < trayectorias->numPosiciones() && std::size_t(n) < instantaneas.size();
+    };
+    std::vector<int> situados;
     for (const auto& [n, clase] : visibles_) {
-        if (!valido(n) || n >= trayectorias->numPosiciones() || std::size_t(n) >= instantaneas.size())
+        if (!medible(n))
             continue;
         CCiclista3D& c = *ciclistas_[std::size_t(n)];
-        const CInstantaneaCiclista& instantanea = instantaneas[std::size_t(n)];
         if (motor.hayFrameNuevo())
-            c.elegirAnimacion(instantanea, umbralesEstado(), grafo_);
-        c.actualizar(*camara, trayectorias->getPosicion(n), instantanea, dt, rejilla);
+            c.elegirAnimacion(instantaneas[std::size_t(n)], umbralesEstado(), grafo_);
+        if (c.situar(trayectorias->getPosicion(n), rejilla, dt))
+            situados.push_back(n);
+    }
+    if (dt == 0)
+        return;
+    separar(situados, dt);
+    for (const auto& [n, clase] : visibles_)
+        if (medible(n))
+            ciclistas_[std::size_t(n)]->completar(*camara, instantaneas[std::size_t(n)].getInclinacion(), dt);
+}
+
+void CGestorCiclistas3D::separar(const std::vector<int>& situados, unsigned dt)
+{
+    if (apartados_.size() != ciclistas_.size()) {
+        apartados_.assign(ciclistas_.size(), CVector3D());
+        frameApartado_.assign(ciclistas_.size(), 0);
+    }
+    ++frame_;
+    std::vector<CiclistaSeparado> s(situados.size());
+    for (std::size_t i = 0; i < situados.size(); ++i) {
+        const std::size_t n = std::size_t(situados[i]);
+        const CCiclista3D& c = *ciclistas_[n];
+        ejesCiclista(c.getOrientacion(), s[i].adelante, s[i].lado);
+        s[i].posicion = c.getPosicion();
+        s[i].apartado = frameApartado_[n] + 1 == frame_ ? apartados_[n] : CVector3D();
+    }
+    separarCiclistas(s, huella_, std::exp(-float(dt) / kMsDesvanecer));
+    for (std::size_t i = 0; i < situados.size(); ++i) {
+        const std::size_t n = std::size_t(situados[i]);
+        apartados_[n] = s[i].apartado;
+        frameApartado_[n] = frame_;
+        ciclistas_[n]->apartar(s[i].apartado);
     }
 }
 

@@ -46,6 +46,7 @@ public:
 
     // The frame: the riders on the visible segments placed with the camera, dt ms (already scaled by the time
     // factor), their animation chosen when the AI has a new frame. Rider numbers that name no model are skipped.
+    // Riders placed closer than their footprints allow are drawn apart (separacion_ciclistas.h).
     void actualizar(CCamaraBase* camara, unsigned dt);
     // Shadows (lit), bodies, heads, bicycles (blended when "Antialias"), then the markers of the selected riders.
     void dibujar(CCamaraBase* camara);
@@ -64,12 +65,18 @@ public:
     // The (rider number, class) pairs of the last frame.
     const std::vector<std::pair<int, int>>& getVisibles() const { return visibles_; }
     const std::string& getError() const { return error_; }
+    // A rider's footprint, measured on the models at loading.
+    const HuellaCiclista& getHuella() const { return huella_; }
+    // How long a move that keeps riders apart takes to fade to about a third once it is no longer needed, ms of race.
+    static constexpr float kMsDesvanecer = 1500.0f;
 
 private:
     bool fallar(std::string motivo);
     // The models and their jerseys; cannot fail.
     void camisetasLider(const CInterfazContextoCarrera& contexto, const CNodoScript& camisetas);
     bool valido(int numero) const { return numero >= 0 && numero < getNumCiclistas(); }
+    // The riders placed this frame, drawn clear of each other.
+    void separar(const std::vector<int>& situados, unsigned dt);
 
     bool cargado_ = false;
     std::vector<CNivelLOD> niveles_;
@@ -81,4 +88,10 @@ private:
     std::unique_ptr<CSombras> sombra_;
     const CRecorrido3D* recorrido_ = nullptr;
     std::string error_;
+    HuellaCiclista huella_;
+    // Each rider's move off his road place, and the frame it was last worked out in (a rider who was not placed in
+    // the frame before starts again from none).
+    std::vector<CVector3D> apartados_;
+    std::vector<unsigned> frameApartado_;
+    unsigned frame_ = 0;
 };

@@ -422,11 +422,20 @@ protected:
 
     // An F8 screenshot of the race: 800 x 600, not of one colour and, when asked, sky in the top rows of the 3D
     // view between the left and right panels (a camera high above the road, or one looking down on it, shows
-    // little or none).
-    Imagen fotografiarCarrera(const char* que, bool conCielo = true)
+    // little or none). Kept as nombre.bmp in RODALIA_SCREENS_DIR when both are given.
+    Imagen fotografiarCarrera(const char* que, bool conCielo = true, const char* nombre = nullptr)
     {
         Imagen imagen;
-        EXPECT_TRUE(captura(numCaptura++, imagen)) << que << "\n" << errores();
+        const int n = numCaptura++;
+        EXPECT_TRUE(captura(n, imagen)) << que << "\n" << errores();
+        if (const char* carpeta = std::getenv("RODALIA_SCREENS_DIR"); carpeta != nullptr && nombre != nullptr) {
+            char fichero[32];
+            std::snprintf(fichero, sizeof fichero, "default%04d.bmp", n);
+            for (const fs::directory_entry& e : fs::directory_iterator(instalacion.ruta()))
+                if (igualesSinMayusculas(e.path().filename().string(), fichero))
+                    fs::copy_file(
+                        e.path(), fs::path(carpeta) / (std::string(nombre) + ".bmp"), fs::copy_options::overwrite_existing);
+        }
         EXPECT_EQ(imagen.ancho, 800) << que;
         EXPECT_EQ(imagen.alto, 600) << que;
         if (imagen.ancho != 800 || imagen.alto != 600)
@@ -658,7 +667,7 @@ TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
     ASSERT_NO_FATAL_FAILURE(entrarEnCarrera());
     marca("in the race");
     {
-        const Imagen inicio = fotografiarCarrera("the race's start");
+        const Imagen inicio = fotografiarCarrera("the race's start", true, "race-start");
         panelEn(inicio, carrera().control(kGrupoTiempo, kPanelTiempo), "the time panel");
     }
 
@@ -734,7 +743,7 @@ TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
             }
         }
         EXPECT_GE(esperarCarrera(atacando, 5).frame, 0) << "rider " << propio << " has no attack order";
-        const Imagen ordenes = fotografiarCarrera("the orders panel");
+        const Imagen ordenes = fotografiarCarrera("the orders panel", true, "race-orders");
         panelEn(ordenes, carrera().control(kGrupoEquipo, kListaEquipo), "the orders list");
     }
 
@@ -759,6 +768,11 @@ TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
     ASSERT_TRUE(pulsarControl(kGrupoEquipo, kSeguirGrupo));
     EXPECT_GE(esperarCarrera([](const SondaCarrera& c) { return c.seguimiento == 1 && c.tipoSujeto == 2; }, 20).frame, 0)
         << "follow " << carrera().seguimiento << ", subject kind " << carrera().tipoSujeto;
+    {
+        moverA(790, 590);
+        esperarFrames(20);
+        fotografiarCarrera("the bunch followed", false, "race-bunch");
+    }
     ASSERT_TRUE(pulsarControl(kGrupoEquipo, kSeguirMeta));
     EXPECT_GE(esperarCarrera([](const SondaCarrera& c) { return c.seguimiento == 2 && c.tipoSujeto == 3; }, 20).frame, 0)
         << "follow " << carrera().seguimiento << ", subject kind " << carrera().tipoSujeto;
@@ -799,10 +813,18 @@ TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
         ASSERT_NE(pausa, nullptr);
         EXPECT_TRUE(pausa->encendido) << "the pause switch is not pressed in fast mode";
         EXPECT_TRUE(d.grupoMostrado(kGrupoEtapa)) << "no stage panel in fast mode";
-        // The 3D view is not drawn in fast mode.
-        const Imagen rapido = fotografiarCarrera("fast mode", false);
+        // The 3D view is not drawn in fast mode, but it keeps its last picture, dimmed, rather than going black:
+        // black there reads as a crash.
+        const Imagen rapido = fotografiarCarrera("fast mode", false, "race-fast-mode");
         panelEn(rapido, d.control(kGrupoTiempo, kPanelTiempo), "the time panel");
         panelEn(rapido, d.control(kGrupoEtapa, kPanelEtapa), "the stage panel");
+        int negros = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 220; x < 500; ++x) {
+                const std::uint32_t c = rapido.en(x, y);
+                negros += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 24 ? 1 : 0;
+            }
+        EXPECT_LT(negros, 280 * 80 / 4) << "the 3D view is black in fast mode";
     }
 
     // The finish: the stage's standings, and back on the main page the career's record of the stage names the

@@ -113,6 +113,30 @@ TEST_F(DibujoRecorridoTest, LightingOffTexturesOnceVisiblePiecesInOrder)
     EXPECT_EQ(recorrido.getTerrenosVisibles(), (std::vector<int>{0}));
 }
 
+// The road and the grass are seen far off: every texture the course names is asked for with mipmaps and filtering,
+// as the geometry's materials are, so the device gets the whole chain (a 2 x 2 image: 2 x 2 and 1 x 1).
+TEST_F(DibujoRecorridoTest, CourseTexturesAreMadeMipmappedAndFiltered)
+{
+    CDibujoRecorrido dibujo(recorrido, recursos);
+    CCamaraBase camara;
+    camara.setPosicion(CVector3D(69000.0f, 3000.0f, 80000.0f));
+    camara.setObjetivo(CVector3D(40000.0f, 0.0f, 80000.0f));
+    dibujo.update(&camara);
+    grabadora->vaciarRegistro();
+    dibujo.dibujar(&camara);
+    ASSERT_GE(recorrido.getTexturasUsadas().size(), 3u);
+    for (const CRecorrido3D::TexturaUsada& u : recorrido.getTexturasUsadas()) {
+        EXPECT_TRUE(u.marca) << "texture " << u.textura;
+        auto* t = dynamic_cast<CTextureDX7*>(getGestorTexturas()->getTextura(u.textura));
+        ASSERT_NE(t, nullptr) << "texture " << u.textura;
+        EXPECT_NE(t->getSuperficie(), -1) << t->getNombre();
+        EXPECT_TRUE(t->mipmaps()) << t->getNombre();
+        EXPECT_TRUE(t->filtro()) << t->getNombre();
+    }
+    EXPECT_EQ(lineas("crearTextura"),
+        std::vector<std::string>(recorrido.getTexturasUsadas().size(), "crearTextura 2x2 2"));
+}
+
 TEST(OrdenarObjetos, MeshesOfSeveralPartsFirstThenByTexture)
 {
     // (parts, texture of part 0) in the piece's order; the expected order by index.

@@ -16,6 +16,7 @@
 #include "race_ai/spine/estado_carrera.h"
 #include "race_scene/hud/panel_etapa.h"
 #include "race_scene/hud/panel_informacion.h"
+#include "race_scene/hud/panel_tiempo.h"
 #include "sesion_carrera_prueba.h"
 
 namespace {
@@ -36,18 +37,27 @@ protected:
     }
     static std::string texto(int grupo, int id)
     {
+        if (CGestorControles::instancia()->buscarGrupo(grupo) == nullptr)
+            return "<no group>";
+        const CControl* c = buscar(grupo, id);
+        if (c == nullptr)
+            return "<none>";
+        return dynamic_cast<const Texto*>(c) != nullptr ? dynamic_cast<const Texto*>(c)->getTexto() : "<?>";
+    }
+    static const CControl* buscar(int grupo, int id)
+    {
         const CGrupoControles* g = CGestorControles::instancia()->buscarGrupo(grupo);
         if (g == nullptr)
-            return "<no group>";
+            return nullptr;
         std::vector<const CControl*> pila(g->getControles().begin(), g->getControles().end());
         while (!pila.empty()) {
             const CControl* c = pila.back();
             pila.pop_back();
             if (c->getId() == id)
-                return dynamic_cast<const Texto*>(c) != nullptr ? dynamic_cast<const Texto*>(c)->getTexto() : "<?>";
+                return c;
             pila.insert(pila.end(), c->getHijos().begin(), c->getHijos().end());
         }
-        return "<none>";
+        return nullptr;
     }
 };
 
@@ -149,4 +159,17 @@ TEST_F(PanelesHudTest, EveryRaceControlSaysWhatItDoesInATooltip)
         EXPECT_NE(std::string(c->getTooltip()->getTexto()).find(caso.dice), std::string::npos)
             << caso.id << ": " << c->getTooltip()->getTexto();
     }
+}
+
+// The pause switch freezes the 3D view only: its tooltip tells that the race goes on.
+TEST_F(PanelesHudTest, ThePauseSwitchTellsThatTheRaceGoesOn)
+{
+    ASSERT_TRUE(CTablaTextos::cargar(RODALIA_FUENTES "/data/Strings.txt"));
+    ASSERT_TRUE(arrancar());
+    const CControl* pausa = buscar(CPanelTiempo::kGrupo, CPanelTiempo::kPausa);
+    ASSERT_NE(pausa, nullptr);
+    EXPECT_NE(pausa->getFlags() & CF_TOOLTIP, 0u);
+    ASSERT_NE(pausa->getTooltip(), nullptr);
+    const std::string dice = pausa->getTooltip()->getTexto();
+    EXPECT_NE(dice.find("the race goes on"), std::string::npos) << dice;
 }

@@ -236,12 +236,42 @@ TEST_F(SesionCarreraTest, UnpausingResetsTheCameraOnlyWhenPaused)
         sesion->update(100);
     EXPECT_EQ(tiempoIA() - t, 2000);
     EXPECT_TRUE(camaraApartada());
+    // The view keeps the last picture, dimmed to half, rather than going black: the frozen scene is drawn once
+    // more and read back, then each frame only that picture is copied.
+    const auto cuenta = [&](const std::string& prefijo) {
+        return std::count_if(grabadora->registro.begin(), grabadora->registro.end(),
+            [&](const std::string& l) { return l.rfind(prefijo, 0) == 0; });
+    };
+    const int ancho = getDispositivoRender()->getAncho(), alto = getDispositivoRender()->getAlto();
+    grabadora->imagen.assign(std::size_t(ancho) * std::size_t(alto), 0xFF80C0FEu);
     grabadora->vaciarRegistro();
     sesion->dibujarCielo();
     sesion->dibujarEscena();
-    EXPECT_TRUE(grabadora->registro.empty());
+    EXPECT_EQ(cuenta("leerImagen"), 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        grabadora->vaciarRegistro();
+        sesion->dibujarCielo();
+        sesion->dibujarEscena();
+        EXPECT_EQ(cuenta("dibujarBuffer"), 0) << frame;
+        EXPECT_EQ(cuenta("leerImagen"), 0) << frame;
+        EXPECT_EQ(cuenta("copiarPixeles 0 0 " + std::to_string(ancho) + "x" + std::to_string(alto)), 1) << frame;
+    }
+    std::vector<std::uint32_t> guardada;
+    for (int i = 0; i < 4096; ++i)
+        if (grabadora->pixelesImagen2D(i).size() == std::size_t(ancho) * std::size_t(alto))
+            guardada = grabadora->pixelesImagen2D(i);
+    ASSERT_FALSE(guardada.empty());
+    EXPECT_EQ(guardada.front(), 0xFF40607Fu);
+    EXPECT_EQ(guardada.back(), 0xFF40607Fu);
+    EXPECT_TRUE(camaraApartada());
     sesion->setPausa(false);
     EXPECT_FALSE(camaraApartada());
+    EXPECT_EQ(grabadora->numImagenes2D(), 0);
+    grabadora->vaciarRegistro();
+    sesion->dibujarCielo();
+    sesion->dibujarEscena();
+    EXPECT_GT(cuenta("dibujarBuffer"), 0);
+    EXPECT_EQ(cuenta("copiarPixeles"), 0);
 }
 
 TEST_F(SesionCarreraTest, TheCameraSegmentFileIsTheCourseNameUpToItsLastPoint)

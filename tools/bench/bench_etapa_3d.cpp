@@ -14,6 +14,9 @@
 //                                                         the given seconds, x2, x4, x8 and x16 as long each, then
 //                                                         x32 to the finish; the share of drawn frames with a rider
 //                                                         on the screen (as the UI probe lists them) at each factor
+//   bench_etapa_3d --overlaps 1                           the whole stage at one factor in frames of 40 ms of
+//                                                         race (not timed, not drawn): the frames in which two
+//                                                         riders in view are drawn with their footprints overlapping
 // Other options: --race FILE (a race script of the install folder, default scripts/competicion/carrera13.sb),
 // --stage N (default 13: 196 km, flat), --seed N, --warmup SECONDS (not measured, default 3), --out FILE (the report
 // also written there), --shot FILE.bmp (the first factor's image near its end); --no-objects, --no-shadows and
@@ -54,6 +57,7 @@
 #include "race_scene/riders/biblioteca_animaciones.h"
 #include "race_scene/riders/ciclista3d.h"
 #include "race_scene/riders/gestor_ciclistas3d.h"
+#include "race_scene/riders/separacion_ciclistas.h"
 #include "season/lectura_script.h"
 #include "season/temporada.h"
 #include "tools/runner/etapa_carrera.h"
@@ -72,6 +76,7 @@ struct TOpcionesEtapa3D {
     double calentamiento = 3;
     int entera = 0; // factor of the whole-stage run; 0 none
     bool mirar = false; // the whole stage as a player watches it, the cameras untouched
+    int solapes = 0; // factor of the whole-stage count of overlapping riders; 0 none
     std::string carrera = "scripts/competicion/carrera13.sb";
     int etapa = 13;
     int semilla = 11;
@@ -551,6 +556,66 @@ bool medirMirando(Banco& b, const TOpcionesEtapa3D& o, std::string& informe, std
     return true;
 }
 
+// The whole stage at the factor in frames of 40 ms of race, updated and not drawn: in each frame the riders in view,
+// as they are drawn, are checked pair by pair for overlapping footprints.
+bool medirSolapes(Banco& b, int factor, std::string& informe, std::string& error)
+{
+    constexpr std::uint32_t kMsFrame = 40;
+    if (!b.arrancar(factor, error))
+        return false;
+    CGestorCiclistas3D* gestor = CGestorCiclistas3D::getInstancia();
+    const HuellaCiclista huella = gestor->getHuella();
+    long long frames = 0, conSolape = 0, pares = 0, enVista = 0, conSolapeRuta = 0, paresRuta = 0;
+    struct Visto {
+        CVector3D p, ruta, f, l;
+    };
+    std::vector<Visto> vistos;
+    const auto t0 = std::chrono::steady_clock::now();
+    while (!b.sesion().getTerminada()) {
+        if (frames % 25 == 0)
+            camaraEnPeloton();
+        b.sesion().update(kMsFrame);
+        ++frames;
+        vistos.clear();
+        for (const auto& [numero, clase] : gestor->getVisibles())
+            if (CCiclista3D* c = gestor->getCiclista(numero); c != nullptr && c->esVisible()) {
+                Visto v;
+                v.p = c->getPosicion();
+                v.ruta = c->getPosicionRuta();
+                ejesCiclista(c->getOrientacion(), v.f, v.l);
+                vistos.push_back(v);
+            }
+        enVista += static_cast<long long>(vistos.size());
+        // As drawn, and where the race's display places put them (as they were drawn before riders were kept apart).
+        long long aqui = 0, aquiRuta = 0;
+        for (std::size_t i = 0; i < vistos.size(); ++i)
+            for (std::size_t j = i + 1; j < vistos.size(); ++j) {
+                const Visto &a = vistos[i], &v = vistos[j];
+                aqui += huellasSeCortan(huella, a.p, a.f, a.l, v.p, v.f, v.l) ? 1 : 0;
+                aquiRuta += huellasSeCortan(huella, a.ruta, a.f, a.l, v.ruta, v.f, v.l) ? 1 : 0;
+            }
+        pares += aqui;
+        conSolape += aqui > 0 ? 1 : 0;
+        paresRuta += aquiRuta;
+        conSolapeRuta += aquiRuta > 0 ? 1 : 0;
+    }
+    const double pared = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double carrera = motorIA().getTiempoTotal() / 1000.0;
+    b.terminar();
+    const auto porCiento = [&](long long n) { return frames > 0 ? 100.0 * double(n) / double(frames) : 0.0; };
+    char texto[1000];
+    std::snprintf(texto, sizeof texto,
+        "overlaps at %d, frames of %u ms: footprint x %.1f .. %.1f, z %.1f .. %.1f cm\n"
+        "  %lld frames (%.0f s of race, %.0f s of wall time), %.1f riders in view a frame\n"
+        "  frames with two riders overlapping as drawn: %lld (%.2f %%), overlapping pairs over the frames: %lld\n"
+        "  the same at the race's display places: %lld (%.2f %%), %lld\n",
+        factor, kMsFrame, double(huella.xMin), double(huella.xMax), double(huella.zMin), double(huella.zMax), frames,
+        carrera, pared, frames > 0 ? double(enVista) / double(frames) : 0.0, conSolape, porCiento(conSolape), pares,
+        conSolapeRuta, porCiento(conSolapeRuta), paresRuta);
+    informe = texto;
+    return true;
+}
+
 bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
 {
     for (int i = 1; i < argc; ++i) {
@@ -570,6 +635,8 @@ bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
             o.mirar = true;
         } else if (a == "--whole" && valor) {
             o.entera = std::atoi(argv[++i]);
+        } else if (a == "--overlaps" && valor) {
+            o.solapes = std::atoi(argv[++i]);
         } else if (a == "--race" && valor) {
             o.carrera = argv[++i];
         } else if (a == "--stage" && valor) {
@@ -594,7 +661,7 @@ bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
         if (f < CSesionCarrera::kFactorMinimo || f > CSesionCarrera::kFactorMaximo)
             return false;
     return !o.factores.empty() && o.segundos > 0 && o.calentamiento >= 0 && o.entera >= 0 &&
-           o.entera <= CSesionCarrera::kFactorMaximo;
+           o.entera <= CSesionCarrera::kFactorMaximo && o.solapes >= 0 && o.solapes <= CSesionCarrera::kFactorMaximo;
 }
 
 } // namespace
@@ -604,9 +671,9 @@ int main(int argc, char** argv)
     TOpcionesEtapa3D o;
     if (!leerOpciones(argc, argv, o)) {
         std::fprintf(stderr,
-            "usage: bench_etapa_3d [--factors 1,2,8,32] [--seconds S] [--warmup S] [--whole FACTOR] [--race FILE] "
-            "[--stage N] [--seed N] [--out FILE] [--shot FILE.bmp] [--no-objects] [--no-shadows] [--no-riders] "
-            "[--watch]\n(factors from 1 to 512)\n");
+            "usage: bench_etapa_3d [--factors 1,2,8,32] [--seconds S] [--warmup S] [--whole FACTOR] "
+            "[--overlaps FACTOR] [--race FILE] [--stage N] [--seed N] [--out FILE] [--shot FILE.bmp] [--no-objects] "
+            "[--no-shadows] [--no-riders] [--watch]\n(factors from 1 to 512)\n");
         return 2;
     }
     CRegistroErrores informes;
@@ -625,6 +692,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
+    } else if (o.solapes > 0) {
+        std::string texto;
+        if (!medirSolapes(b, o.solapes, texto, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        informe += texto;
     } else if (o.entera > 0) {
         std::string texto;
         if (!medirEntera(b, o.entera, texto, error)) {

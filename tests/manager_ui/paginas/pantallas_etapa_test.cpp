@@ -21,7 +21,7 @@
 #include "race_ai/spine/motor_ia.h"
 #include "engine/tabla_buffers.h"
 #include "race_scene/driver/sesion_carrera.h"
-#include "race_scene/sesion_carrera.h"
+#include "race_scene/interfaz_sesion_carrera.h"
 #include "recorrido_recto.h"
 #include "result_sim/modo_resultado.h"
 #include "season/clasificaciones.h"

@@ -1,4 +1,4 @@
-#include "race_scene/sesion_carrera.h"
+#include "race_scene/interfaz_sesion_carrera.h"
 
 #include <string>
 
