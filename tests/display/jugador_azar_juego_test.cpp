@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -35,6 +36,8 @@ constexpr std::size_t kAccionesMostradas = 40;
 // The race display's time panel: its factor and its double-speed button.
 constexpr int kControlFactor = 1610;
 constexpr int kControlDoble = 1070;
+// The saved career entered in races.
+constexpr const char* kInscrita = "Entered";
 
 std::vector<unsigned> semillasPedidas()
 {
@@ -66,6 +69,19 @@ const char* informeEn(const std::string& errores)
 
 class JugadorAzarJuego : public JuegoPrueba {
 protected:
+    // A new career leaves the player's team out of every race: among the saved careers is one that the season runner
+    // entered in its team's usual races, a day into the season, so that a load of it leads to 3D races.
+    void SetUp() override
+    {
+        JuegoPrueba::SetUp();
+        const fs::path partidas = fs::path(instalacion.ruta()) / "savegame";
+        fs::create_directories(partidas);
+        ASSERT_EQ(shell(std::string("'") + RODALIA_TEMPORADA_HEADLESS + "' --seed 1 --days 1 --install-dir '" +
+                        RODALIA_INSTALL_DIR + "' --save '" + (partidas / (std::string(kInscrita) + ".tch")).string() +
+                        "' > /dev/null"),
+            0);
+    }
+
     // Plays one seed for its time; false (and the fault written to fallo) at the first fault.
     bool jugar(unsigned s, int segundos)
     {
@@ -218,10 +234,30 @@ protected:
         const Sonda s = sonda();
         if (s.frame < 0)
             return pasar(1);
+        const std::string pantalla = s.actual.substr(s.actual.rfind('/') + 1);
+        pantallas.insert(pantalla);
+        // Out of a career (the menus, the database browser, the credits) a run is steered back after a while:
+        // Esc first, then a new start.
+        const bool fuera = pantalla.rfind("Base", 0) == 0 || igualesSinMayusculas(s.actual, kInicio) ||
+                           igualesSinMayusculas(s.actual, kMenu) || igualesSinMayusculas(s.actual, kCreditos) ||
+                           igualesSinMayusculas(s.actual, kAgradece);
+        fueraSeguidas = fuera ? fueraSeguidas + 1 : 0;
+        if (fueraSeguidas > 60) {
+            anotar("out of a career too long: the game started again");
+            fueraSeguidas = 0;
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+            return true;
+        }
+        if (fueraSeguidas > 30 && probable(0.3)) {
+            anotar("key Escape (out of a career)");
+            return pulsarTecla("Escape");
+        }
         if (igualesSinMayusculas(s.actual, kSimulador))
             return accionCarrera();
-        if (igualesSinMayusculas(s.actual, kMenuManager) && s.dialogos.empty() && probable(0.06))
-            return probable(0.5) ? guardar() : cargar();
+        if (igualesSinMayusculas(s.actual, kMenuManager) && s.dialogos.empty() && probable(0.12))
+            return probable(0.4) ? guardar() : cargar();
         struct Opcion {
             double peso;
             const ControlSonda* c;
@@ -232,7 +268,7 @@ protected:
                 continue;
             double peso = 0;
             if (c.tipo == "BOTON") {
-                if (igualesSinMayusculas(c.nombre, "Continuar"))
+                if (igualesSinMayusculas(c.nombre, "Continuar") || igualesSinMayusculas(c.nombre, "MainManager"))
                     peso = 12;
                 else if (igualesSinMayusculas(c.nombre, "OK"))
                     peso = 6;
@@ -366,7 +402,12 @@ protected:
             return false;
         const ControlSonda l = lista("Ficheros");
         if (!l.filas.empty()) {
-            const int fila = entre(0, int(l.filas.size()) - 1);
+            // Most loads take the career entered in races.
+            int fila = entre(0, int(l.filas.size()) - 1);
+            if (probable(0.7))
+                for (std::size_t f = 0; f < l.filas.size(); ++f)
+                    if (!l.filas[f].empty() && l.filas[f][0] == kInscrita)
+                        fila = int(f);
             anotar("pick " + (l.filas[std::size_t(fila)].empty() ? "" : l.filas[std::size_t(fila)][0]));
             if (!clic(l.x + 8, l.y + fila * kPasoFila + kPasoFila / 2.0))
                 return false;
@@ -408,6 +449,8 @@ protected:
     long acciones = 0;
     long enCarrera = 0;
     int arranques = 0;
+    std::set<std::string> pantallas;
+    int fueraSeguidas = 0;
 };
 
 TEST_F(JugadorAzarJuego, PlaysEachSeedForItsTimeWithoutAFault)
@@ -416,11 +459,15 @@ TEST_F(JugadorAzarJuego, PlaysEachSeedForItsTimeWithoutAFault)
     for (unsigned s : semillasPedidas()) {
         const auto comienzo = Reloj::now();
         acciones = enCarrera = 0;
+        pantallas.clear();
         arranques = 0;
         const bool bien = jugar(s, segundos);
         const double minutos = std::chrono::duration<double>(Reloj::now() - comienzo).count() / 60;
-        std::printf("seed %u: %.1f min, %ld actions (%ld in 3D races), %d starts: %s\n", s, minutos, acciones,
-            enCarrera, arranques, bien ? "no fault" : fallo.c_str());
+        std::string vistas;
+        for (const std::string& p : pantallas)
+            vistas += " " + p;
+        std::printf("seed %u: %.1f min, %ld actions (%ld in 3D races), %d starts: %s\nscreens seen:%s\n", s, minutos,
+            acciones, enCarrera, arranques, bien ? "no fault" : fallo.c_str(), vistas.c_str());
         std::fflush(stdout);
         if (!bien) {
             ADD_FAILURE() << informe();
