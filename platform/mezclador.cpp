@@ -36,10 +36,12 @@ struct Estado {
     std::vector<float> acumulado;
 };
 
+// Never destroyed: SDL's audio thread mixes until the device is closed, and a process that ends by exit() without
+// closing it (Xlib ends it so when the display goes) would otherwise tear the state down under that thread.
 Estado& estado()
 {
-    static Estado e;
-    return e;
+    static Estado* e = new Estado;
+    return *e;
 }
 
 float ganancia(long centesimasDb)

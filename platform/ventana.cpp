@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,7 +29,9 @@ namespace {
 
 constexpr const char* kErrorSinProcedimiento = "la ventana necesita un procedimiento";
 
-std::vector<Ventana*> g_ventanas;
+// Never destroyed: a render device still up when the process ends by exit() asks for its window from among the
+// static objects being torn down.
+std::vector<Ventana*>& g_ventanas = *new std::vector<Ventana*>;
 std::deque<Mensaje> g_cola;
 bool g_salidaPedida = false;
 int g_codigoSalida = 0;
@@ -137,7 +140,29 @@ bool tomarDeCola(Mensaje& mensaje)
     return false;
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib's own handler ends the process with exit(): the static objects would then be torn down under the sound and
+// video threads still running, and the window's and OpenGL's objects on a server that is gone. Nothing of X or of
+// the process's state is touched here. A career being saved is not cut short: saves run on this thread, which comes
+// here only from an X call, and a save's file is written aside and renamed over the old one.
+int perdidaPantalla(Display*)
+{
+    static constexpr char kAviso[] = "Rodalia: the connection to the display was lost; the game ends.\n";
+    [[maybe_unused]] const ssize_t escritos = write(STDERR_FILENO, kAviso, sizeof kAviso - 1);
+    _exit(kSalidaPantallaPerdida);
+}
+#endif
+
 } // namespace
+
+void vigilarPerdidaPantalla()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const char* controlador = SDL_GetCurrentVideoDriver();
+    if (controlador != nullptr && std::strcmp(controlador, "x11") == 0)
+        XSetIOErrorHandler(perdidaPantalla);
+#endif
+}
 
 bool ventanaSiempreActiva()
 {
@@ -161,6 +186,7 @@ Ventana* crearVentana(const char* titulo, int ancho, int alto, ProcedimientoVent
         g_error = SDL_GetError();
         return nullptr;
     }
+    vigilarPerdidaPantalla();
     const std::string tituloUtf8 = windows1252AUtf8(titulo != nullptr ? titulo : "");
     const Uint32 banderas = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
     // The render device draws with OpenGL; a video driver without it (the tests' dummy driver) still gets a window.

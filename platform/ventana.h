@@ -27,6 +27,12 @@ bool ventanaSiempreActiva();
 constexpr const char* kVariableEnVentana = "RODALIA_WINDOWED";
 bool juegoEnVentana();
 
+// The display lost under the game (its X server gone): the game ends at once with this exit status and a message
+// on standard error, touching neither the display nor anything of its own again. Watched once video is started
+// (the first window does it).
+constexpr int kSalidaPantallaPerdida = 2;
+void vigilarPerdidaPantalla();
+
 // Creates a hidden window whose client area is ancho x alto pixels, titled by a Windows-1252 text, with the game's
 // icon, whose messages go to procedimiento. Null on failure; errorVentana tells why.
 Ventana* crearVentana(const char* titulo, int ancho, int alto, ProcedimientoVentana procedimiento);

@@ -11,6 +11,7 @@
 #include "platform/eventos.h"
 #include "platform/fuente_dialogo.h"
 #include "platform/icono.h"
+#include "platform/ventana.h"
 
 namespace plataforma {
 
@@ -431,6 +432,7 @@ int mostrarVistaDialogo(Dialogo& dialogo, ParamL parametro, std::string& error)
             return -1;
         }
         videoIniciado = true;
+        vigilarPerdidaPantalla();
     }
     if (controladorSinPantalla(SDL_GetCurrentVideoDriver())) {
         error = "no display to show it on; set RODALIA_CONFIG_ANSWER to answer it";

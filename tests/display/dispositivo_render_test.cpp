@@ -458,4 +458,24 @@ TEST(ArranqueOpenGL, NeedsVersion21AndFramebufferObjects)
     unsetenv("MESA_EXTENSION_OVERRIDE");
 }
 
+// A process that ends by exit() with the render device still up, as Xlib's own handler ends it: the device is torn
+// down among the static objects and asks for its window there.
+void salirConDispositivo()
+{
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    Ventana* v = plataforma::crearVentana("Rodalia", 320, 200, procedimiento);
+    if (v == nullptr)
+        std::_Exit(2);
+    if (!crearDispositivoRender(false) || !getDispositivoRender()->iniciarVentana(v, tarjeta(),
+                                              tarjeta().dispositivos[0], plataforma::rectanguloClientePantalla(v)))
+        std::_Exit(3);
+    std::exit(0);
+}
+
+TEST(ArranqueOpenGL, AProcessEndedWithTheDeviceStillUpEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(salirConDispositivo(), ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace

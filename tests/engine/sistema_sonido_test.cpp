@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -333,6 +336,31 @@ TEST_F(SistemaSonido, UnStreamCortoEnBucleSeLeeUnaVez)
         s->parar();
         s->liberar();
     }
+}
+
+// A process ended by exit() with the sound card's thread still mixing, as Xlib ends the game when the display goes:
+// the thread goes on mixing while the static objects are torn down. The pause, registered before the mixer's state
+// is made, runs after anything of the mixer's own would have been destroyed.
+void pausaAlSalirDelMezclador()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+TEST(MezcladorAlSalir, ElHiloDeSonidoMezclaSinFallarMientrasElProcesoTermina)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::atexit(pausaAlSalirDelMezclador);
+            if (!mezclador::abrir(false))
+                std::_Exit(3);
+            mezclador::Buffer* b = mezclador::crearBuffer(mezclador::FormatoBuffer{2, 16, 44100}, 4096, 0);
+            mezclador::reproducir(b, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

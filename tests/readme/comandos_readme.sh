@@ -24,6 +24,7 @@ declare -A fuera=(
   ["mkdir -p /tmp/screens && RODALIA_SCREENS_DIR=/tmp/screens xvfb-run -a build-tests/tests/display/display_tests --gtest_filter='EquipoJuego.*:CargarPartidaJuego.SavedCareers*'"]="ctest's display_tests/team_pages and display_tests/saved_career, the same tests"
   ["cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-release"]="a whole optimised build with its tests, run by hand"
   ["xvfb-run -a build-tests/tests/display/display_tests --gtest_filter='Carrera3DJuego.*'"]="ctest's display_tests/race_3d, the same filter"
+  ["RODALIA_PLAY_SEEDS=2,3,4 RODALIA_PLAY_SECONDS=600 xvfb-run -a build-tests/tests/display/display_tests --gtest_filter='JugadorAzarJuego.*'"]="ctest's display_tests/random_player, the same test on its default seed and time"
   ["(cd build-release && LP_NUM_THREADS=2 ctest -R display_tests/race_3d)"]="ctest's display_tests/race_3d on the sanitized build"
   ["tools/capturas_png.py /tmp/screens docs/screens"]="refreshes docs/screens/ by hand after that walk"
   ["tests/fuzz/run.sh"]="fuzzing by hand, on a clang build of its own"
