@@ -20,7 +20,7 @@ constexpr auto kMostrarAlMenos = std::chrono::milliseconds(500);
 constexpr int kHzPorDefecto = 60;
 // A screen left alone this many frames is looked at only every kPeriodoReposo, and at once on input.
 constexpr int kFramesHastaReposo = 30;
-constexpr auto kPeriodoReposo = std::chrono::milliseconds(100);
+constexpr auto kPeriodoReposo = std::chrono::milliseconds(200);
 
 class RelojEstable : public RelojFrames {
 public:

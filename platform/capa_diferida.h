@@ -4,7 +4,7 @@
 // call differs, or a buffer, texture or picture changes, what was held back is sent and the rest of the frame goes
 // straight through. A frame that ended as the last one is neither drawn nor shown: the image still holds it. Frames
 // are also paced to the display's refresh rate, as a retrace wait would pace them where the driver has none; after
-// half a second of frames spared, to a tenth of a second, until the player's input or a frame that differs.
+// half a second of frames spared, to five a second, until the player's input or a frame that differs.
 #include <array>
 #include <chrono>
 #include <cstddef>

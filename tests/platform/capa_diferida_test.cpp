@@ -255,16 +255,16 @@ TEST_F(CapaDiferidaPrueba, FramesArePacedToTheRefreshRateWithoutCatchingUpAfterA
     EXPECT_NEAR(sueños[2], 20, 1e-6);
 }
 
-TEST_F(CapaDiferidaPrueba, AScreenLeftAloneIsLookedAtTenTimesASecondUntilInputComes)
+TEST_F(CapaDiferidaPrueba, AScreenLeftAloneIsLookedAtFiveTimesASecondUntilInputComes)
 {
     frame();
     for (int i = 0; i < 30; ++i)
         frame();
-    // Thirty frames spared at 20 ms each; from then on, a frame every 100 ms.
+    // Thirty frames spared at 20 ms each; from then on, a frame every 200 ms.
     sueños.clear();
     frame();
     frame();
-    EXPECT_EQ(sueños, (std::vector<double>{100, 100}));
+    EXPECT_EQ(sueños, (std::vector<double>{200, 200}));
     // Input 30 ms into the wait: the next frame at once, then frames at the full rate again.
     sueños.clear();
     entrada = 30.0;
