@@ -270,8 +270,10 @@ void CDispositivoEntrada::anadirCaracter(unsigned caracter)
         texto_.clear();
         return;
     }
-    if (caracterAceptado(caracter))
+    if (caracterAceptado(caracter)) {
         texto_.push_back(char(caracter));
+        anotarTecleo(CTecleo{true, caracter});
+    }
 }
 
 void CDispositivoEntrada::procesarMensaje(unsigned mensaje, plataforma::ParamW wParam, plataforma::ParamL lParam)
@@ -280,12 +282,12 @@ void CDispositivoEntrada::procesarMensaje(unsigned mensaje, plataforma::ParamW w
     if (tecladoActivo_) {
         // Codes past the table come from no keyboard of ours; they are dropped rather than indexed.
         if (mensaje == WM_KEYDOWN && wParam < ParamW(kNumTeclas)) {
-            teclas_[wParam].estado = kTeclaNueva;
-            teclas_[wParam].soltadaSinLeer = false;
-        } else if (mensaje == WM_KEYUP && wParam < ParamW(kNumTeclas)) {
             Tecla& tecla = teclas_[wParam];
-            tecla.soltadaSinLeer = tecla.estado == kTeclaNueva;
-            tecla.estado = kTeclaArriba;
+            tecla.estado = kTeclaNueva;
+            tecla.sinLeer = std::min(tecla.sinLeer + 1, kMaxPulsacionesSinLeer);
+            anotarTecleo(CTecleo{false, unsigned(wParam)});
+        } else if (mensaje == WM_KEYUP && wParam < ParamW(kNumTeclas)) {
+            teclas_[wParam].estado = kTeclaArriba;
         } else if (mensaje == WM_CHAR) {
             anadirCaracter(unsigned(wParam));
         }
@@ -306,9 +308,13 @@ void CDispositivoEntrada::procesarMensaje(unsigned mensaje, plataforma::ParamW w
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         izquierdo_.recibir(true, tiempoMensaje());
+        for (const auto& c : clientes_)
+            c->anotarBoton(true);
         break;
     case WM_LBUTTONUP:
         izquierdo_.recibir(false, tiempoMensaje());
+        for (const auto& c : clientes_)
+            c->anotarBoton(false);
         break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
@@ -340,21 +346,56 @@ bool CDispositivoEntrada::teclaPulsada(int tecla)
     if (sinEntrada() || !teclaValida(tecla))
         return false;
     Tecla& t = teclas_[tecla];
-    if (t.soltadaSinLeer) {
-        t.soltadaSinLeer = false;
-        return true;
-    }
-    if (t.estado != kTeclaNueva)
+    if (t.sinLeer == 0)
         return false;
-    t.estado = kTeclaVista;
+    --t.sinLeer;
+    if (t.estado == kTeclaNueva)
+        t.estado = kTeclaVista;
+    return true;
+}
+
+void CDispositivoEntrada::borrarTexto()
+{
+    texto_.clear();
+    std::erase_if(tecleo_, [](const CTecleo& t) { return t.caracter; });
+}
+
+void CDispositivoEntrada::anotarTecleo(const CTecleo& tecleo)
+{
+    // Kept only while a holder reads them.
+    if (bloqueosTeclado_ > 0 && tecleo_.size() < kMaxTecleo)
+        tecleo_.push_back(tecleo);
+}
+
+bool CDispositivoEntrada::siguienteTecleo(CTecleo& tecleo)
+{
+    if (sinEntrada() || tecleo_.empty())
+        return false;
+    // The characters waiting are the typed text's last ones, in order.
+    const auto enCola =
+        std::size_t(std::count_if(tecleo_.begin(), tecleo_.end(), [](const CTecleo& t) { return t.caracter; }));
+    tecleo = tecleo_.front();
+    tecleo_.pop_front();
+    if (tecleo.caracter) {
+        const std::size_t i = texto_.size() >= enCola ? texto_.size() - enCola : texto_.size();
+        if (i < texto_.size() && static_cast<unsigned char>(texto_[i]) == tecleo.codigo)
+            texto_.erase(i, 1);
+    } else if (teclaValida(int(tecleo.codigo))) {
+        Tecla& t = teclas_[tecleo.codigo];
+        t.sinLeer = std::max(t.sinLeer - 1, 0);
+        if (t.estado == kTeclaNueva)
+            t.estado = kTeclaVista;
+    }
     return true;
 }
 
 void CDispositivoEntrada::cambiarBloqueosTeclado(int delta)
 {
     bloqueosTeclado_ += delta;
+    // A key still held and never read is seen once by the new holder, as it was before the change.
     for (Tecla& tecla : teclas_)
-        tecla.soltadaSinLeer = false;
+        tecla.sinLeer = tecla.estado == kTeclaNueva ? 1 : 0;
+    tecleo_.clear();
 }
 
 bool CDispositivoEntrada::getMovimientoRaton(int&, int&, bool&, bool&)
@@ -471,6 +512,32 @@ void CClienteEntrada::borrarTexto()
 {
     if (bloqueoTeclado_)
         dispositivo_->borrarTexto();
+}
+
+void CClienteEntrada::recibirBotones(bool recibir)
+{
+    recibeBotones_ = recibir;
+    botones_.clear();
+}
+
+void CClienteEntrada::anotarBoton(bool abajo)
+{
+    if (recibeBotones_ && !ratonBloqueado() && botones_.size() < kMaxBotones)
+        botones_.push_back(abajo);
+}
+
+bool CClienteEntrada::siguienteBoton(bool& abajo)
+{
+    if (botones_.empty())
+        return false;
+    abajo = botones_.front();
+    botones_.pop_front();
+    return true;
+}
+
+bool CClienteEntrada::siguienteTecleo(CTecleo& tecleo)
+{
+    return bloqueoTeclado_ && dispositivo_->siguienteTecleo(tecleo);
 }
 
 bool CClienteEntrada::getMovimientoRaton(int& dx, int& dy, bool& izquierdo, bool& derecho)

@@ -23,6 +23,12 @@ constexpr int kTeclaArriba = 0;
 constexpr int kTeclaNueva = 1;
 constexpr int kTeclaVista = 2;
 
+// One key press or one typed character, in the order the player made them.
+struct CTecleo {
+    bool caracter = false;
+    unsigned codigo = 0; // the key's code, or the character
+};
+
 // One consumer's handle on the device. While another client holds a lock, this one reads nothing through it.
 class CClienteEntrada {
 public:
@@ -36,6 +42,10 @@ public:
     // The typed text, only for the keyboard-lock holder; null for everyone else and while nothing was typed.
     const char* getTexto() const;
     void borrarTexto();
+    // Only for the keyboard-lock holder: the next key press or typed character since the lock was taken, in order
+    // however many came in one frame; false when none waits. A press taken here is read (teclaPulsada no longer
+    // reports it) and a character is taken out of the typed text.
+    bool siguienteTecleo(CTecleo& tecleo);
     bool getMovimientoRaton(int& dx, int& dy, bool& izquierdo, bool& derecho);
     bool getRaton(int& x, int& y, bool& izquierdo, bool& derecho);
     bool hayActividadRaton();
@@ -54,13 +64,27 @@ public:
     bool tieneBloqueoTeclado() const { return bloqueoTeclado_; }
     bool tieneBloqueoRaton() const { return bloqueoRaton_; }
 
+    // A client that asks for them keeps every press and release of the left button in order, however many came
+    // in one frame and whatever the frame's passes read; none while another client holds the mouse.
+    void recibirBotones(bool recibir);
+    // The next left-button change kept (true: pressed); false when none waits.
+    bool siguienteBoton(bool& abajo);
+    void olvidarBotones() { botones_.clear(); }
+    // From the device: a left-button change.
+    void anotarBoton(bool abajo);
+
 private:
     bool tecladoBloqueado() const;
     bool ratonBloqueado() const;
 
+    // More changes than this unread mean the client stopped reading them: later ones are dropped.
+    static constexpr std::size_t kMaxBotones = 64;
+
     CDispositivoEntrada* dispositivo_;
     bool bloqueoRaton_ = false;
     bool bloqueoTeclado_ = false;
+    bool recibeBotones_ = false;
+    std::deque<bool> botones_;
 };
 
 struct CEntradaCursor {
@@ -155,7 +179,9 @@ public:
     CConjuntoCursores& getCursores() { return cursores_; }
 
     const std::string& getTexto() const { return texto_; }
-    void borrarTexto() { texto_.clear(); }
+    // The typed text and the characters waiting in order with the presses.
+    void borrarTexto();
+    bool siguienteTecleo(CTecleo& tecleo);
     int getBloqueosTeclado() const { return bloqueosTeclado_; }
     int getBloqueosRaton() const { return bloqueosRaton_; }
     // A press that ended unread is dropped when the keyboard changes hands: what was typed for one holder must not
@@ -170,6 +196,7 @@ public:
 protected:
     CDispositivoEntrada() = default;
     void anadirCaracter(unsigned caracter);
+    void anotarTecleo(const CTecleo& tecleo);
 
     bool ratonActivo_ = true;
     bool tecladoActivo_ = true;
@@ -179,13 +206,18 @@ protected:
     int bloqueosTeclado_ = 0;
     int bloqueosRaton_ = 0;
 
+    // Presses of one key kept unread beyond this are dropped: nobody is reading that key.
+    static constexpr int kMaxPulsacionesSinLeer = 16;
+    // Presses and characters kept in order for the lock holder; more unread mean nobody reads them.
+    static constexpr std::size_t kMaxTecleo = 256;
     struct Tecla {
         int estado = kTeclaArriba;
-        // Pressed and released before anyone read it: the next read still reports the press once. Without it a
-        // tap between two frames, or any press while the game runs slowly, would never be seen.
-        bool soltadaSinLeer = false;
+        // Presses nobody has read yet, whether the key is still down or not: each read reports one. Without them a
+        // tap between two frames, or two presses in one frame while the game runs slowly, would be lost.
+        int sinLeer = 0;
     };
     Tecla teclas_[kNumTeclas];
+    std::deque<CTecleo> tecleo_;
     int x_ = 0;
     int y_ = 0;
     bool movido_ = false;

@@ -159,27 +159,48 @@ void Edit::alTick(CEventoControl*)
     CClienteEntrada* cliente = getCliente();
     if (cliente == nullptr || !cliente->tieneBloqueoTeclado() || texto_ == nullptr)
         return;
-    if (cliente->teclaPulsada(kTeclaRetroceso)) {
-        texto_->borrarAnterior();
-    } else if (cliente->teclaPulsada(kTeclaIntro)) {
-        desactivar();
-    } else if (cliente->teclaPulsada(kTeclaTab)) {
-        Edit* siguiente = siguiente_.get();
-        desactivar();
-        if (siguiente != nullptr)
-            siguiente->activar();
-    } else if (cliente->teclaPulsada(kTeclaIzquierda)) {
-        texto_->moverCursorIzquierda();
-    } else if (cliente->teclaPulsada(kTeclaDerecha)) {
-        texto_->moverCursorDerecha();
-    } else if (const char* tecleado = cliente->getTexto()) {
+    // Every press and character since the last tick, in the order they were made; characters in a row go in at
+    // once.
+    std::string letras;
+    const auto escribir = [&] {
         const std::size_t largo = std::strlen(texto_->getTexto());
         const std::size_t cabe = largo < kMaxLargoEdit ? kMaxLargoEdit - largo : 0;
-        const std::string nuevo(tecleado, std::min(cabe, std::strlen(tecleado)));
-        if (!nuevo.empty())
-            texto_->insertarTexto(nuevo.c_str());
-        cliente->borrarTexto();
+        if (cabe > 0 && !letras.empty())
+            texto_->insertarTexto(letras.substr(0, cabe).c_str());
+        letras.clear();
+    };
+    CTecleo tecleo;
+    while (cliente->siguienteTecleo(tecleo)) {
+        if (tecleo.caracter) {
+            letras.push_back(char(tecleo.codigo));
+            continue;
+        }
+        escribir();
+        switch (tecleo.codigo) {
+        case kTeclaRetroceso:
+            texto_->borrarAnterior();
+            break;
+        case kTeclaIntro:
+            desactivar();
+            return;
+        case kTeclaTab: {
+            Edit* siguiente = siguiente_.get();
+            desactivar();
+            if (siguiente != nullptr)
+                siguiente->activar();
+            return;
+        }
+        case kTeclaIzquierda:
+            texto_->moverCursorIzquierda();
+            break;
+        case kTeclaDerecha:
+            texto_->moverCursorDerecha();
+            break;
+        default:
+            break;
+        }
     }
+    escribir();
 }
 
 CControl* crearEdit(CNodoPropiedades* seccion, CGrupoControles* grupo, CControl* padre)

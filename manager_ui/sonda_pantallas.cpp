@@ -1,7 +1,9 @@
 #include "manager_ui/sonda_pantallas.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/gestor_fuentes.h"
 #include "gui/control_grafico.h"
@@ -18,6 +20,9 @@
 #include "race_scene/interfaz_sesion_carrera.h"
 
 namespace {
+
+// How often a probe that shows nothing new is written again.
+constexpr auto kSondaSinCambios = std::chrono::milliseconds(100);
 
 const char* nombreTipo(int tipo)
 {
@@ -343,6 +348,22 @@ std::string componerSondaPantallas(const CGestorPantallas& gestor)
 void escribirSondaPantallas(const CGestorPantallas& gestor)
 {
     const char* ruta = plataforma::rutaSondaInterfaz();
-    if (ruta != nullptr)
-        plataforma::escribirFicheroEntero(ruta, componerSondaPantallas(gestor));
+    if (ruta == nullptr)
+        return;
+    // A frame that shows what the last file showed is written only now and then, with its number: whoever waits
+    // for frames still sees them go by, and a screen left alone does not rewrite a file 60 times a second.
+    static std::string rutaEscrita;
+    static std::string escrito;
+    static std::chrono::steady_clock::time_point cuando;
+    const std::string s = componerSondaPantallas(gestor);
+    const std::size_t tras = s.find(",\"current\":");
+    const std::string_view cuerpo = std::string_view(s).substr(tras == std::string::npos ? 0 : tras);
+    const auto ahora = std::chrono::steady_clock::now();
+    if (ruta == rutaEscrita && cuerpo == escrito && ahora - cuando < kSondaSinCambios)
+        return;
+    if (plataforma::escribirFicheroEntero(ruta, s)) {
+        rutaEscrita = ruta;
+        escrito = cuerpo;
+        cuando = ahora;
+    }
 }

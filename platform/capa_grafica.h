@@ -244,7 +244,7 @@ public:
     virtual bool copiarImagen2D(int imagen, int x, int y, int origenX, int origenY, int ancho, int alto) = 0;
     virtual void liberarImagen2D(int imagen) = 0;
 
-    // Shows the image in the window without waiting for the retrace.
+    // Shows the image in the window.
     virtual void presentar() = 0;
     // The image as drawn so far, ARGB, rows from the top; false when there is none.
     virtual bool leerImagen(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) = 0;
@@ -253,7 +253,8 @@ public:
     virtual bool leerVentana(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) = 0;
 };
 
-// OpenGL 2.1 (compatibility) with framebuffer objects, on the window's SDL GL context.
+// OpenGL 2.1 (compatibility) with framebuffer objects, on the window's SDL GL context, shown in step with the
+// display; behind a CapaDiferida (capa_diferida.h) unless RODALIA_UNCAPPED is set.
 std::unique_ptr<CapaGrafica> crearCapaOpenGL();
 
 } // namespace plataforma

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/capa_grafica.h"
+#include "platform/capa_diferida.h"
 #include "platform/encuadre.h"
 #include "platform/ventana.h"
 
@@ -359,8 +360,12 @@ bool CapaOpenGL::iniciar(Ventana* ventana, bool pantallaCompleta, int ancho, int
     if (contexto_ == nullptr)
         return fallar(std::string("OpenGL context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(sdl, contexto_);
-    // Presenting never waits for the retrace.
-    SDL_GL_SetSwapInterval(0);
+    // Shown in step with the display, tearing rather than waiting a whole retrace where the driver allows it; the
+    // benchmarks draw unpaced. A driver that cannot wait is paced by the layer in front (capa_diferida.h).
+    if (sinLimiteFrames())
+        SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
 
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     int mayor = 0;
@@ -1244,7 +1249,9 @@ bool CapaOpenGL::leerVentana(std::vector<std::uint32_t>& pixeles, int& ancho, in
 
 std::unique_ptr<CapaGrafica> crearCapaOpenGL()
 {
-    return std::make_unique<CapaOpenGL>();
+    if (sinLimiteFrames())
+        return std::make_unique<CapaOpenGL>();
+    return std::make_unique<CapaDiferida>(std::make_unique<CapaOpenGL>());
 }
 
 } // namespace plataforma

@@ -83,8 +83,8 @@ void CDlgPartidas::aceptar()
     // A name refused for its length says so, not that its characters are wrong.
     const bool largo = !valida && partidas != nullptr && partidas->esDemasiadoLargo(nombre.c_str());
     const char* codigo = hecho_ ? codigoExito() : largo ? "NLAR" : codigoFallo();
-    const std::string texto = CTablaTextos::getTexto(codigoTexto(codigo));
-    abrirMensaje(navegador_, "", texto.c_str(), 0);
+    // Under the game's title, as every message box has one.
+    abrirMensajeCodigos(navegador_, "APPN", codigo, 0);
 }
 
 void CDlgCargar::onResultadoDialogo(CValorPantalla, int)

@@ -216,8 +216,12 @@ void CSesionCarrera::update(std::uint32_t ms)
             interfaz_->setSonidosActivos(true);
         dt = kMsFrameVacio;
     }
-    if (!pausada_ && CRatonCarrera::existe())
-        CRatonCarrera::getInstancia()->actualizar(camaraActual());
+    if (CRatonCarrera::existe()) {
+        if (!pausada_)
+            CRatonCarrera::getInstancia()->actualizar(camaraActual());
+        else
+            CRatonCarrera::getInstancia()->olvidarClics();
+    }
     motorIA().update(static_cast<unsigned>(factorTiempo_) * dt);
     if (!pausada_) {
         if (CGestorCamaras* c = CGestorCamaras::getInstancia())

@@ -1,5 +1,6 @@
 #include "race_scene/riders/raton_carrera.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/dispositivo_entrada.h"
@@ -21,8 +22,12 @@ CBuscadorCiclistas* buscador()
 
 CRatonCarrera::CRatonCarrera()
 {
-    if (CDispositivoEntrada* d = getDispositivoEntrada())
+    if (CDispositivoEntrada* d = getDispositivoEntrada()) {
         cliente_ = d->crearCliente();
+        // Picked from the button's own changes: the frame's state would hide a click made within one frame.
+        if (cliente_ != nullptr)
+            cliente_->recibirBotones(true);
+    }
 }
 
 CRatonCarrera::~CRatonCarrera()
@@ -77,19 +82,48 @@ void CRatonCarrera::actualizar(CCamaraBase* camara)
 {
     int x = 0, y = 0;
     bool izquierdo = false, derecho = false;
-    if (cliente_ == nullptr || !cliente_->getRaton(x, y, izquierdo, derecho))
+    if (cliente_ == nullptr)
         return;
-    if (izquierdo) {
-        pulsado_ = true;
+    if (!cliente_->getRaton(x, y, izquierdo, derecho)) {
+        cliente_->olvidarBotones();
         return;
     }
-    if (!pulsado_)
-        return;
+    bool abajo = false;
+    while (cliente_->siguienteBoton(abajo)) {
+        if (abajo) {
+            pulsado_ = true;
+            continue;
+        }
+        if (!pulsado_)
+            continue;
+        pulsado_ = false;
+        soltar(camara, x, y);
+    }
+}
+
+void CRatonCarrera::olvidarClics()
+{
     pulsado_ = false;
+    if (cliente_ != nullptr)
+        cliente_->olvidarBotones();
+}
+
+void CRatonCarrera::soltar(CCamaraBase* camara, int x, int y)
+{
     const bool control = cliente_->teclaAbajo(kTeclaControl);
     const int elegido = elegir(camara, x, y);
-    if (!control)
+    if (!control) {
         seleccion_.clear();
-    if (elegido != -1)
+        if (elegido != -1)
+            seleccion_.push_back(elegido);
+        return;
+    }
+    if (elegido == -1)
+        return;
+    // Ctrl+click toggles: a rider is in the selection at most once.
+    const auto it = std::find(seleccion_.begin(), seleccion_.end(), elegido);
+    if (it != seleccion_.end())
+        seleccion_.erase(it);
+    else
         seleccion_.push_back(elegido);
 }

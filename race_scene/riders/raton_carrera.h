@@ -1,7 +1,8 @@
 #pragma once
 // The race mouse: clicks in the 3D race view select riders. A selection acts on the release of the left button; a
 // plain click makes the rider nearest the camera under the cursor the whole selection (or empties it on open
-// ground), a Ctrl+click appends him. It also keeps the HUD's selected checkpoint and followed group.
+// ground), a Ctrl+click appends him, or takes him out when he is in it already. It also keeps the HUD's selected
+// checkpoint and followed group.
 #include <vector>
 
 class CCamaraBase;
@@ -28,8 +29,11 @@ public:
     CRatonCarrera(const CRatonCarrera&) = delete;
     CRatonCarrera& operator=(const CRatonCarrera&) = delete;
 
-    // One frame with the race camera: nothing when the mouse cannot be read (another client holds it).
+    // One frame with the race camera: every press and release since the last frame, in order; nothing when the
+    // mouse cannot be read (another client holds it).
     void actualizar(CCamaraBase* camara);
+    // Clicks made while the race view does not read the mouse (paused) are not picked later.
+    void olvidarClics();
 
     void seleccionar(int ciclista);
     void limpiarSeleccion() { seleccion_.clear(); }
@@ -52,6 +56,7 @@ private:
     CRatonCarrera();
     // The nearest rider under the cursor, or -1.
     int elegir(CCamaraBase* camara, int x, int y) const;
+    void soltar(CCamaraBase* camara, int x, int y);
 
     std::vector<int> seleccion_;
     int metaSeleccionada_ = -1;

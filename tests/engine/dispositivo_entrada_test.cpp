@@ -126,8 +126,6 @@ TEST_F(DispositivoEntrada, APressReleasedBeforeAnyReadIsStillReportedOnce)
     };
     const Caso casos[] = {
         {"tap within one frame", {{"du", 'r', false, true}, {"", 'r', false, false}}},
-        {"two taps within one frame", {{"dudu", 'r', false, true}, {"", 'r', false, false}}},
-        {"tap, then held, within one frame", {{"dud", 'r', true, true}, {"", 'r', true, false}}},
         {"press held across frames", {{"d", 'r', true, true}, {"", 'r', true, false}, {"u", 'r', false, false}}},
         {"held over unread frames, released before the read",
             {{"d", '-', false, false}, {"", '-', false, false}, {"u", 'r', false, true}, {"", 'r', false, false}}},
@@ -165,6 +163,79 @@ TEST_F(DispositivoEntrada, APressReleasedBeforeAnyReadIsStillReportedOnce)
             EXPECT_EQ(c->teclaAbajo('K'), marco.abajoEsperado); // reading it changes nothing else
         }
     }
+}
+
+TEST_F(DispositivoEntrada, EveryPressIsReportedOneReadEachHoweverManyCameInOneFrame)
+{
+    // What comes before the first read (d key down, u key up), the reads that report a press, and whether the key
+    // is down after.
+    struct Caso {
+        const char* nombre;
+        std::string sucesos;
+        int lecturas;
+        bool abajo;
+    };
+    const Caso casos[] = {
+        {"two taps", "dudu", 2, false},
+        {"tap, then held", "dud", 2, true},
+        {"ten taps", std::string(20, 'x'), 10, false},
+        {"more taps than anyone reads: the first sixteen", std::string(80, 'x'), 16, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        crear(kEntradaMensajes);
+        CClienteEntrada* c = d->crearCliente();
+        for (std::size_t i = 0; i < caso.sucesos.size(); ++i) {
+            // x: a down and an up in turn.
+            const char s = caso.sucesos[i] == 'x' ? (i % 2 == 0 ? 'd' : 'u') : caso.sucesos[i];
+            if (s == 'd')
+                abajo(VK_ESCAPE);
+            else
+                arriba(VK_ESCAPE);
+        }
+        int leidas = 0;
+        while (leidas < 100 && c->teclaPulsada(VK_ESCAPE))
+            ++leidas;
+        EXPECT_EQ(leidas, caso.lecturas);
+        EXPECT_EQ(c->teclaAbajo(VK_ESCAPE), caso.abajo);
+    }
+}
+
+TEST_F(DispositivoEntrada, TheKeyboardHolderReadsPressesAndCharactersInTheOrderTheyCame)
+{
+    CClienteEntrada* a = d->crearCliente();
+    CClienteEntrada* b = d->crearCliente();
+    // Before the lock: not for the holder.
+    caracter('z');
+    abajo(VK_BACK);
+    arriba(VK_BACK);
+    a->bloquearTeclado();
+    caracter('x');
+    abajo(VK_BACK);
+    arriba(VK_BACK);
+    caracter('y');
+    abajo(VK_BACK);
+    abajo(VK_BACK); // held: the repeat is a press of its own
+    arriba(VK_BACK);
+    caracter('w');
+    CTecleo t;
+    EXPECT_FALSE(b->siguienteTecleo(t)) << "not the holder";
+    std::string leido;
+    while (a->siguienteTecleo(t))
+        leido += t.caracter ? std::string(1, char(t.codigo)) : "<" + std::to_string(t.codigo) + ">";
+    EXPECT_EQ(leido, "x<8>y<8><8>w");
+    // Taken in order, they are read: neither the key nor the text reports them again.
+    EXPECT_FALSE(a->teclaPulsada(VK_BACK));
+    ASSERT_NE(a->getTexto(), nullptr);
+    EXPECT_STREQ(a->getTexto(), "z") << "typed before the lock, still in the typed text";
+    // Whatever waits when the lock is given back is not for the next holder.
+    caracter('v');
+    abajo('V');
+    arriba('V');
+    a->liberarTeclado();
+    b->bloquearTeclado();
+    EXPECT_FALSE(b->siguienteTecleo(t));
+    EXPECT_FALSE(b->teclaPulsada('V'));
 }
 
 TEST_F(DispositivoEntrada, KeyCodesPastTheTableAreIgnored)

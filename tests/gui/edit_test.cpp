@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "entorno_controles.h"
 #include "gui/edit.h"
@@ -181,8 +182,8 @@ TEST_F(EditTest, EditingKeysAndTypedText)
         {"right", 39, nullptr, "ab", 1},
         {"two characters in one tick, in order", 0, "ba", "abab", 3},
         {"backspace", 8, nullptr, "abb", 2},
-        {"a key wins over typed text", 39, "W", "abb", 3},
-        {"the text waiting goes in at the next tick", 0, nullptr, "abbW", 4},
+        {"a character, then a key, in one tick: in that order", 39, "W", "abWb", 4},
+        {"nothing waits for the next tick", 0, nullptr, "abWb", 4},
     };
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.nombre);
@@ -199,7 +200,47 @@ TEST_F(EditTest, EditingKeysAndTypedText)
     mensaje(plataforma::WM_KEYDOWN, 8, 1);
     tick();
     tick();
-    EXPECT_STREQ(e->getTexto(), "abb");
+    EXPECT_STREQ(e->getTexto(), "abW");
+}
+
+TEST_F(EditTest, EveryPressAndCharacterOfOneTickReachesTheBoxInOrder)
+{
+    // What arrives between two ticks (b: Backspace down and up, l: Left, any other letter typed), the box's text
+    // before, and after the tick.
+    struct Caso {
+        const char* nombre;
+        const char* antes;
+        const char* llega;
+        const char* despues;
+    };
+    const Caso casos[] = {
+        {"ten Backspaces", "manager name", "bbbbbbbbbb", "ma"},
+        {"letters and Backspaces interleaved", "", "xbyzb", "y"},
+        {"a move between letters", "", "xylz", "xzy"},
+        {"more Backspaces than letters", "ab", "bbbbcd", "cd"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Edit* e = cajas[0];
+        e->setTexto(c.antes);
+        e->activar();
+        ASSERT_EQ(e->getTextoHijo()->getPosCursor(), int(std::strlen(c.antes)));
+        for (const char* p = c.llega; *p != '\0'; ++p) {
+            const unsigned vk = *p == 'b' ? 8u : *p == 'l' ? 37u : 0u;
+            if (vk != 0) {
+                mensaje(plataforma::WM_KEYDOWN, vk, 1);
+                mensaje(plataforma::WM_KEYUP, vk, 0);
+            } else {
+                teclear(std::string(1, *p).c_str());
+            }
+        }
+        tick();
+        EXPECT_STREQ(e->getTexto(), c.despues);
+        // Nothing is left for the next tick.
+        tick();
+        EXPECT_STREQ(e->getTexto(), c.despues);
+        e->desactivar();
+    }
 }
 
 TEST_F(EditTest, TheTextStopsAt255Characters)

@@ -114,7 +114,8 @@ TEST_F(RatonCarreraTest, PlainClicksReplaceControlClicksAppendTheNearest)
         {200, true, {7, 12}},   // appended
         {500, true, {7, 12}},   // open ground with Ctrl keeps the selection
         {300, true, {7, 12, 3}},
-        {100, true, {7, 12, 3, 7}}, // the same rider may stand twice
+        {100, true, {12, 3}},   // a selected rider is taken out
+        {100, true, {12, 3, 7}}, // and put back: never twice
         {200, false, {12}},     // a plain click replaces it all
         {500, false, {}},       // a plain click on open ground empties it
     };
@@ -122,6 +123,34 @@ TEST_F(RatonCarreraTest, PlainClicksReplaceControlClicksAppendTheNearest)
         clic(p.x, p.control);
         EXPECT_EQ(raton->getSeleccion(), p.seleccion) << p.x << (p.control ? " ctrl" : "");
     }
+}
+
+TEST_F(RatonCarreraTest, AClickWithinOneFrameSelectsThoughTheFramesPassHasReadTheButtonFirst)
+{
+    // As the game orders a frame: the messages, the GUI's mouse pass ended, then the race view.
+    const auto frameJuego = [&](const std::vector<std::pair<unsigned, int>>& mensajes) {
+        for (const auto& [m, x] : mensajes)
+            if (m == WM_KEYDOWN || m == WM_KEYUP)
+                d->procesarMensaje(m, ParamW(x), m == WM_KEYUP ? KF_SOLTADA | KF_ANTES_ABAJO | 1 : 0);
+            else
+                d->procesarMensaje(m, 0, empaquetarPalabras(x, 50));
+        d->terminarPasadaRaton();
+        raton->actualizar(nullptr);
+    };
+    frameJuego({{WM_MOUSEMOVE, 100}, {WM_LBUTTONDOWN, 100}, {WM_LBUTTONUP, 100}});
+    EXPECT_EQ(raton->getSeleccion(), std::vector<int>{7});
+    EXPECT_FALSE(raton->getPulsado());
+    frameJuego({{WM_KEYDOWN, 0x11}, {WM_MOUSEMOVE, 200}, {WM_LBUTTONDOWN, 200}, {WM_LBUTTONUP, 200}});
+    EXPECT_EQ(raton->getSeleccion(), (std::vector<int>{7, 12}));
+    // Two Ctrl+clicks in one frame on a selected rider: taken out, then put back.
+    frameJuego({{WM_LBUTTONDOWN, 200}, {WM_LBUTTONUP, 200}, {WM_LBUTTONDOWN, 200}, {WM_LBUTTONUP, 200}});
+    EXPECT_EQ(raton->getSeleccion(), (std::vector<int>{7, 12}));
+    // Clicks made while the race is paused are not picked once it runs again.
+    d->procesarMensaje(WM_LBUTTONDOWN, 0, empaquetarPalabras(100, 50));
+    d->procesarMensaje(WM_LBUTTONUP, 0, empaquetarPalabras(100, 50));
+    raton->olvidarClics();
+    frameJuego({{WM_KEYUP, 0x11}});
+    EXPECT_EQ(raton->getSeleccion(), (std::vector<int>{7, 12}));
 }
 
 TEST_F(RatonCarreraTest, AnotherClientHoldingTheMouseLeavesItBlind)

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/modelo_animado3d.h"
 #include "engine/sistema_grafico.h"
 #include "engine/tabla_buffers.h"
+#include "platform/capa_diferida.h"
 #include "platform/ventana.h"
 #include "tools/autor_3d.h"
 
@@ -60,6 +62,8 @@ struct Escena {
 
 bool crearEscena(Escena& e, int anillos, std::string& error)
 {
+    // Every frame drawn and shown at once, unpaced: the benchmark measures the drawing.
+    setenv(plataforma::kVariableSinLimite, "1", 1);
     e.ventana = plataforma::crearVentana("Rodalia riders benchmark", 800, 600, procedimiento);
     if (e.ventana == nullptr) {
         error = "no display: run it under xvfb-run -a";

@@ -177,6 +177,7 @@ public:
     bool iniciar(const TOpcionesEtapa3D& o, std::string& error)
     {
         opciones_ = o;
+        ventana_bench::sinLimite();
         ventana_ = plataforma::crearVentana("Rodalia stage", 800, 600, ventana_bench::procedimiento);
         if (ventana_ == nullptr) {
             error = "no display: run it under xvfb-run -a";

@@ -24,6 +24,8 @@ class PaginaManager : public JuegoPrueba {};
 
 TEST_F(PaginaManager, FramesASecond)
 {
+    // The game draws every frame, unpaced: the figure is what a frame costs.
+    setenv("RODALIA_UNCAPPED", "1", 1);
     ASSERT_NO_FATAL_FAILURE(arrancarHastaPaginaManager());
     moverA(2, 2);
     // Settled: the page's first frames load what it shows.

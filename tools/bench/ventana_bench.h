@@ -1,12 +1,20 @@
 #pragma once
 // The window of the render benchmarks: 800 x 600, shown, with the process's render device started in it on OpenGL.
+#include <cstdlib>
 #include <string>
 
 #include "engine/dispositivo_render.h"
 #include "engine/tarjetas_video.h"
+#include "platform/capa_diferida.h"
 #include "platform/ventana.h"
 
 namespace ventana_bench {
+
+// Every frame drawn and shown at once, unpaced: the benchmarks measure the drawing.
+inline void sinLimite()
+{
+    setenv(plataforma::kVariableSinLimite, "1", 1);
+}
 
 inline plataforma::ResultadoMensaje procedimiento(
     plataforma::Ventana* v, unsigned m, plataforma::ParamW w, plataforma::ParamL l)
@@ -17,6 +25,7 @@ inline plataforma::ResultadoMensaje procedimiento(
 // The device, or null with error saying why (no display, or a device that does not start).
 inline CDispositivoRender* abrir(const char* titulo, plataforma::Ventana*& ventana, std::string& error)
 {
+    sinLimite();
     ventana = plataforma::crearVentana(titulo, 800, 600, procedimiento);
     if (ventana == nullptr) {
         error = "no display: run it under xvfb-run -a";

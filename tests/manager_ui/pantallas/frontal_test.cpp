@@ -48,7 +48,7 @@ protected:
         EntornoManager::SetUp();
         tmp.escribir("Strings.txt", "ERR1 Cannot start\nERR2 Name taken\nERR3 No team\nNPAR New career\n"
                                     "CPOK Loaded\nCPER Not loaded\nGPOK Saved\nGPER Not saved\n"
-                                    "NLAR Name too long\n");
+                                    "NLAR Name too long\nAPPN Rodalia\n");
         ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
         ASSERT_TRUE(crearListaPartidas((tmp / "savegame/").c_str(), "tch"));
         script(rutas::kInicio, ".CONTROLES [\n" + boton("OK") + boton("Otro") + "]");
@@ -346,7 +346,7 @@ TEST_F(FrontalTest, GrabarYCargarRestauranFechaEquipoYDinero)
     escribirNombre("first");
     pulsar("OK");
     ASSERT_THAT(dialogos(), ElementsAre(rutas::kGrabar, rutas::kMensaje));
-    EXPECT_EQ(texto("<Param1>", TC_TEXTO), "");
+    EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Rodalia");
     EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Saved");
     pulsar("OK");
     EXPECT_THAT(dialogos(), IsEmpty());
@@ -371,6 +371,7 @@ TEST_F(FrontalTest, GrabarYCargarRestauranFechaEquipoYDinero)
     escribirNombre("first");
     pulsar("OK");
     ASSERT_THAT(dialogos(), ElementsAre(rutas::kCargar, rutas::kMensaje));
+    EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Rodalia");
     EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Loaded");
     pulsar("OK");
     frame(2);

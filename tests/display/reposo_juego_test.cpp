@@ -1,0 +1,90 @@
+// The game left alone on a screen where nothing changes: the start screen and the manager's main page, with the
+// pointer still. It must not burn a core drawing the same image again and again, and the probe must still count
+// its frames, as every window test waits on them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "juego_prueba.h"
+
+namespace {
+
+using namespace juego_prueba;
+
+// At most this share of one core over the measure.
+constexpr double kCpuReposoMaxima = 0.15;
+constexpr int kSegundosReposo = 10;
+
+class ReposoJuego : public JuegoPrueba {
+protected:
+    // The CPU time the game's process has used, every thread of it, in seconds; -1 when it cannot be read.
+    double cpuJuego() const
+    {
+        std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+        std::string linea;
+        if (!std::getline(f, linea))
+            return -1;
+        // After the command's name, which is in parentheses and may hold spaces: utime and stime are the 12th and
+        // 13th fields that follow.
+        const std::size_t fin = linea.rfind(')');
+        if (fin == std::string::npos)
+            return -1;
+        std::istringstream campos(linea.substr(fin + 1));
+        std::string campo;
+        long utime = 0;
+        long stime = 0;
+        for (int i = 1; i <= 13 && campos >> campo; ++i) {
+            if (i == 12)
+                utime = std::stol(campo);
+            else if (i == 13)
+                stime = std::stol(campo);
+        }
+        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    }
+
+    // The share of one core the game uses while left alone, measured after the screen has settled; the probe must
+    // have counted frames meanwhile.
+    double cpuEnReposo(const char* pantalla)
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const long frameAntes = sonda().frame;
+        const double antes = cpuJuego();
+        const auto inicio = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(kSegundosReposo));
+        const double despues = cpuJuego();
+        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        const Sonda s = sonda();
+        EXPECT_TRUE(igualesSinMayusculas(s.actual, pantalla)) << s.actual;
+        EXPECT_GT(s.frame, frameAntes) << "the probe counted no frame while the game was left alone";
+        EXPECT_GE(antes, 0);
+        const double parte = (despues - antes) / segundos;
+        std::printf("%s left alone: %.1f %% of a core over %.1f s, %ld frames\n", pantalla, 100 * parte, segundos,
+            s.frame - frameAntes);
+        RecordProperty(std::string("cpu_") + pantalla, std::to_string(parte));
+        return parte;
+    }
+};
+
+TEST_F(ReposoJuego, TheStartScreenAndTheManagerMainPageLeftAloneUseLittleOfACore)
+{
+    ASSERT_TRUE(arrancarHastaInicio()) << errores();
+    moverA(2, 2);
+    EXPECT_LE(cpuEnReposo(kInicio), kCpuReposoMaxima);
+    // The game still answers at once.
+    pulsarConEfecto("OK");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ir("MainManager", kPartidaNueva));
+    ASSERT_TRUE(pulsar("1"));
+    ASSERT_TRUE(esperarFrames(3));
+    ASSERT_NO_FATAL_FAILURE(ir("Continuar", kMenuManager));
+    moverA(2, 2);
+    EXPECT_LE(cpuEnReposo(kMenuManager), kCpuReposoMaxima);
+}
+
+} // namespace
