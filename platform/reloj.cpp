@@ -18,31 +18,18 @@ std::uint32_t tiempoReal()
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(ahora).count());
 }
 
-// The seed of the environment, when the variable holds a whole decimal number that fits 32 bits.
-std::optional<std::uint32_t> semillaEntorno()
+// The whole decimal number in the environment variable, when it holds one within [minimo, maximo].
+std::optional<long long> enteroEntorno(const char* nombre, long long minimo, long long maximo)
 {
-    const char* texto = std::getenv(kVariableSemilla);
+    const char* texto = std::getenv(nombre);
     if (texto == nullptr || *texto == '\0')
         return std::nullopt;
     char* fin = nullptr;
     errno = 0;
     const long long valor = std::strtoll(texto, &fin, 10);
-    if (errno != 0 || *fin != '\0' || valor < INT32_MIN || valor > UINT32_MAX)
+    if (errno != 0 || *fin != '\0' || valor < minimo || valor > maximo)
         return std::nullopt;
-    return static_cast<std::uint32_t>(valor);
-}
-
-std::optional<std::uint32_t> frameCarreraEntorno()
-{
-    const char* texto = std::getenv(kVariableFrameCarrera);
-    if (texto == nullptr || *texto == '\0')
-        return std::nullopt;
-    char* fin = nullptr;
-    errno = 0;
-    const long valor = std::strtol(texto, &fin, 10);
-    if (errno != 0 || *fin != '\0' || valor < 1 || valor > 1000)
-        return std::nullopt;
-    return static_cast<std::uint32_t>(valor);
+    return valor;
 }
 
 } // namespace
@@ -92,8 +79,8 @@ std::uint32_t semillaReloj()
 {
     if (semillaFijada)
         return *semillaFijada;
-    if (const auto entorno = semillaEntorno())
-        return *entorno;
+    if (const auto entorno = enteroEntorno(kVariableSemilla, INT32_MIN, UINT32_MAX))
+        return static_cast<std::uint32_t>(*entorno);
     return tiempoMs();
 }
 
@@ -104,8 +91,8 @@ void fijarSemillaReloj(std::optional<std::uint32_t> semilla)
 
 std::uint32_t msFrameCarrera(std::uint32_t medido)
 {
-    const std::optional<std::uint32_t> fijo = frameCarreraEntorno();
-    return fijo ? *fijo : medido;
+    const std::optional<long long> fijo = enteroEntorno(kVariableFrameCarrera, 1, 1000);
+    return fijo ? static_cast<std::uint32_t>(*fijo) : medido;
 }
 
 } // namespace plataforma

@@ -938,6 +938,17 @@ protected:
         shell("xdotool type --delay 80 '" + texto + "'");
         esperarFrames(2);
     }
+    // Replaces the name in the open save or load dialog's box with this one (the box comes with a name of its own).
+    void escribirNombreDialogo(const std::string& nombre)
+    {
+        ASSERT_TRUE(pulsarEnDialogo("EditNombre", "EDITBOX"));
+        for (int i = 0; i < 40 && !texto("EditNombre", "EDITBOX").empty(); ++i)
+            tecla("BackSpace");
+        escribir(nombre);
+        for (int i = 0; i < 40 && texto("EditNombre", "EDITBOX") != nombre; ++i)
+            ASSERT_TRUE(esperarFrames(3));
+        ASSERT_EQ(texto("EditNombre", "EDITBOX"), nombre);
+    }
     // The header's date, day-month-year, as yyyymmdd; 0 when it reads otherwise.
     int fechaCabecera() const
     {

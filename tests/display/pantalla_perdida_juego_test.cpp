@@ -30,14 +30,7 @@ protected:
         ASSERT_TRUE(pulsar("Grabar"));
         ASSERT_TRUE(esperarFrames(4));
         ASSERT_FALSE(sonda().dialogos.empty());
-        ASSERT_TRUE(pulsarEnDialogo("EditNombre", "EDITBOX"));
-        // The box comes with a name of its own.
-        for (int i = 0; i < 40 && !texto("EditNombre", "EDITBOX").empty(); ++i)
-            tecla("BackSpace");
-        escribir(nombre);
-        for (int i = 0; i < 40 && texto("EditNombre", "EDITBOX") != nombre; ++i)
-            ASSERT_TRUE(esperarFrames(3));
-        ASSERT_EQ(texto("EditNombre", "EDITBOX"), nombre);
+        ASSERT_NO_FATAL_FAILURE(escribirNombreDialogo(nombre));
     }
 };
 

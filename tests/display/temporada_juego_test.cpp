@@ -113,13 +113,7 @@ protected:
     // Types a name into the open save or load dialog's box and presses its OK.
     void nombrarEnDialogo(const std::string& nombre)
     {
-        ASSERT_TRUE(pulsarEnDialogo("EditNombre", "EDITBOX"));
-        for (int i = 0; i < 40 && !texto("EditNombre", "EDITBOX").empty(); ++i)
-            tecla("BackSpace");
-        escribir(nombre);
-        for (int i = 0; i < 40 && texto("EditNombre", "EDITBOX") != nombre; ++i)
-            ASSERT_TRUE(esperarFrames(3));
-        ASSERT_EQ(texto("EditNombre", "EDITBOX"), nombre);
+        ASSERT_NO_FATAL_FAILURE(escribirNombreDialogo(nombre));
         ASSERT_TRUE(pulsarEnDialogo("OK"));
         ASSERT_TRUE(esperarFrames(4));
     }
