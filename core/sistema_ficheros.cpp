@@ -36,6 +36,7 @@ struct Estado {
     std::vector<FicheroAbierto> abiertos;
     std::vector<ArchivoZipAbierto> archivos;
     ArchivoZip siguienteId = 1;
+    long long aperturas = 0;
 };
 
 Estado& estado()
@@ -237,6 +238,7 @@ CFichero* CSistemaFicheros::abrir(const char* ruta, bool crear, bool soloLectura
         fichero = disco;
     }
     estado().abiertos.push_back({ruta, nullptr, fichero});
+    ++estado().aperturas;
     return fichero;
 }
 
@@ -263,7 +265,13 @@ CFlujo* CSistemaFicheros::abrirFlujo(const char* ruta, bool crear, bool soloLect
         return nullptr;
     }
     estado().abiertos.push_back({ruta, flujo, nullptr});
+    ++estado().aperturas;
     return flujo;
+}
+
+long long CSistemaFicheros::numAperturas()
+{
+    return estado().aperturas;
 }
 
 void CSistemaFicheros::cerrarFlujo(CFlujo*& s)

@@ -29,6 +29,8 @@ public:
     static void cerrar(CFichero*& f);
     static CFlujo* abrirFlujo(const char* ruta, bool crear, bool soloLectura);
     static void cerrarFlujo(CFlujo*& s);
+    // Files and streams opened so far by this process, for the tests that count how often a reader opens.
+    static long long numAperturas();
 
     // A file (not a folder) of that logical path exists, plain or as an archive member.
     static bool existe(const char* ruta);

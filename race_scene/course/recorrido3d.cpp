@@ -39,6 +39,13 @@ std::string extension(const char* fichero)
 class LectorRecorrido {
 public:
     LectorRecorrido(CRecorrido3D& r, CRecursosRecorrido& recursos) : r_(r), recursos_(recursos) {}
+    ~LectorRecorrido()
+    {
+        for (auto& [ruta, m] : mapas_)
+            CSistemaFicheros::cerrarFlujo(m.flujo);
+    }
+    LectorRecorrido(const LectorRecorrido&) = delete;
+    LectorRecorrido& operator=(const LectorRecorrido&) = delete;
 
     bool colocar(int i, int x, int z, int altura, float angulo)
     {
@@ -54,45 +61,53 @@ public:
         return true;
     }
 
-    // The road file: its segment block every time, its grid and the main mesh the first time the id occurs.
+    // The road file: its segment block for every piece, its grid and the main mesh the first time the id occurs.
+    // Many pieces share one road file, so each is opened and its segment block read once per reading.
     bool carretera(int i, int id, const std::string& mapa, const std::string& geo, bool invertida,
         std::vector<int> texturas)
     {
         const std::string que = "piece " + std::to_string(i) + ", road " + std::to_string(id) + ": ";
         if (mapa.empty())
             return r_.fallar(que + "not in the piece catalogue");
-        CFlujo* flujo = CSistemaFicheros::abrirFlujo(mapa.c_str(), false, true);
-        if (!flujo || !flujo->estaAbierto()) {
-            CSistemaFicheros::cerrarFlujo(flujo);
-            return r_.fallar(que + mapa + " does not open");
-        }
-        std::vector<SegmentoFichero> leidos;
         std::string error;
-        bool ok = leerBloqueSegmentos(*flujo, leidos, error);
-        if (ok) {
-            r_.agregarSegmentos(i, leidos, invertida);
-            auto it = rejillas_.find(id);
-            if (it == rejillas_.end()) {
-                Carretera c;
-                ok = c.rejilla.leer(*flujo, error);
-                if (ok) {
-                    c.malla = recursos_.cargarGeometria(geo);
-                    if (c.malla < 0) {
-                        ok = false;
-                        error = geo + " does not load";
-                    } else
-                        it = rejillas_.emplace(id, std::move(c)).first;
-                }
+        auto m = mapas_.find(mapa);
+        if (m == mapas_.end()) {
+            Mapa nuevo;
+            nuevo.flujo = CSistemaFicheros::abrirFlujo(mapa.c_str(), false, true);
+            if (!nuevo.flujo || !nuevo.flujo->estaAbierto()) {
+                CSistemaFicheros::cerrarFlujo(nuevo.flujo);
+                return r_.fallar(que + mapa + " does not open");
             }
+            if (!leerBloqueSegmentos(*nuevo.flujo, nuevo.segmentos, error)) {
+                CSistemaFicheros::cerrarFlujo(nuevo.flujo);
+                return r_.fallar(que + mapa + ": " + error);
+            }
+            nuevo.rejilla = nuevo.flujo->getPosicion();
+            m = mapas_.emplace(mapa, std::move(nuevo)).first;
+        }
+        bool ok = true;
+        r_.agregarSegmentos(i, m->second.segmentos, invertida);
+        auto it = rejillas_.find(id);
+        if (it == rejillas_.end()) {
+            Carretera c;
+            m->second.flujo->setPosicion(m->second.rejilla);
+            ok = c.rejilla.leer(*m->second.flujo, error);
             if (ok) {
-                CPiezaRecorrido& p = r_.terrenos_[std::size_t(i)];
-                p.setInvertida(invertida);
-                if (!p.setCarretera(it->second.rejilla, it->second.malla, std::move(texturas),
-                        recursos_.numPartes(it->second.malla, 0)))
-                    r_.avisoTexturas_ = true;
+                c.malla = recursos_.cargarGeometria(geo);
+                if (c.malla < 0) {
+                    ok = false;
+                    error = geo + " does not load";
+                } else
+                    it = rejillas_.emplace(id, std::move(c)).first;
             }
         }
-        CSistemaFicheros::cerrarFlujo(flujo);
+        if (ok) {
+            CPiezaRecorrido& p = r_.terrenos_[std::size_t(i)];
+            p.setInvertida(invertida);
+            if (!p.setCarretera(it->second.rejilla, it->second.malla, std::move(texturas),
+                    recursos_.numPartes(it->second.malla, 0)))
+                r_.avisoTexturas_ = true;
+        }
         return ok || r_.fallar(que + mapa + ": " + error);
     }
 
@@ -115,6 +130,13 @@ public:
     CRecorrido3D& r_;
     CRecursosRecorrido& recursos_;
     std::map<int, Carretera> rejillas_;
+    // A road file open for this reading: its segment block and where its grid record starts.
+    struct Mapa {
+        CFlujo* flujo = nullptr;
+        std::vector<SegmentoFichero> segmentos;
+        CPosicionFlujo rejilla;
+    };
+    std::map<std::string, Mapa> mapas_; // by path
     std::map<int, int> piezas_;
     std::map<int, int> objetos_;
 };

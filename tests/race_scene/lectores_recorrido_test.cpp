@@ -265,6 +265,76 @@ TEST_F(LectoresRecorridoTest, EveryTruncationOfTheCourseAndOfItsRoadFileFails)
     }
 }
 
+// Pieces sharing a road file: the file opens once per reading, each piece still gets the file's segments from its
+// start (reversed when inverted) and a bad shared file fails at the first piece that names it.
+TEST_F(LectoresRecorridoTest, PiecesSharingARoadFileOpenItOncePerReading)
+{
+    // Pieces on cells (i, 0) without objects: `recta` pieces on road 7 (odd ones inverted), then `curva` ones on 9.
+    auto curso = [](int rectas, int curvas) {
+        RecorridoFichero r = recorridoPrueba();
+        const RecorridoFichero::Pieza modelo = r.piezas[1];
+        r.piezas.clear();
+        for (int i = 0; i < rectas + curvas; ++i) {
+            RecorridoFichero::Pieza p = modelo;
+            p.x = i;
+            p.z = 0;
+            p.carretera = i < rectas ? 7 : 9;
+            p.invertida = i < rectas ? i % 2 : 0;
+            r.piezas.push_back(p);
+        }
+        r.metas = {{SALIDA, 0, 0}, {LLEGADA, rectas + curvas - 1, 1}};
+        return binarioPrueba(r);
+    };
+    auto aperturas = [this](const std::string& bytes, CRecorrido3D& r, RecursosPrueba& recursosCaso) {
+        tmp.escribir("pistas/compartida.bin", bytes);
+        const long long antes = CSistemaFicheros::numAperturas();
+        EXPECT_TRUE(r.cargar("pistas/compartida.bin", true, recursosCaso)) << r.getError();
+        return CSistemaFicheros::numAperturas() - antes;
+    };
+
+    CRecorrido3D una, seis, siete;
+    RecursosPrueba ru, rs, rv;
+    const long long base = aperturas(curso(1, 0), una, ru);
+    EXPECT_EQ(aperturas(curso(6, 0), seis, rs), base);
+    EXPECT_EQ(aperturas(curso(6, 1), siete, rv), base + 1);
+
+    // 10 then 30 points a piece, 30 then 10 inverted; 100 tan(1 deg) = 1.7455, half a degree flat.
+    ASSERT_EQ(siete.getNumSegmentos(), 13);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const bool inv = i % 2 != 0;
+        const SegmentoCarretera* a = siete.getSegmento(2 * i);
+        const SegmentoCarretera* b = siete.getSegmento(2 * i + 1);
+        EXPECT_EQ((std::vector<int>{a->numPuntos, b->numPuntos, a->terreno, b->terreno, a->primerPunto,
+                      b->primerPunto}),
+            (std::vector<int>{inv ? 30 : 10, inv ? 10 : 30, i, i, 0, inv ? 30 : 10}));
+        EXPECT_FLOAT_EQ(a->angulo, inv ? -0.2f : 0.1f);
+        EXPECT_FLOAT_EQ(b->angulo, inv ? -0.1f : 0.2f);
+        EXPECT_NEAR(a->pendiente, inv ? -1.74551f : 0.0f, 1e-4);
+        EXPECT_NEAR(b->pendiente, inv ? 0.0f : 1.74551f, 1e-4);
+        EXPECT_EQ(siete.getTerreno(i).getPrimerPunto(), 40 * i);
+        EXPECT_EQ(siete.getTerreno(i).esInvertida(), inv);
+        EXPECT_EQ(siete.getTerreno(i).getRejilla().puntos, siete.getTerreno(0).getRejilla().puntos);
+    }
+    EXPECT_EQ(siete.getSegmento(12)->numPuntos, 2);
+    EXPECT_FLOAT_EQ(siete.getSegmento(12)->angulo, -0.3f);
+    EXPECT_EQ(siete.getNumPuntos(), 242);
+    EXPECT_EQ(siete.getMetas().back().puntoGlobal, 241);
+    EXPECT_EQ(rv.veces("recta.geo"), 1);
+    una.liberar(ru);
+    seis.liberar(rs);
+    siete.liberar(rv);
+
+    // A shared road file cut short fails at its first piece, as a file opened for each piece did.
+    tmp.escribir("gfx/geometria/recta.map", mapaRecta().substr(0, 40));
+    tmp.escribir("pistas/compartida.bin", curso(6, 0));
+    CRecorrido3D corto;
+    RecursosPrueba rc;
+    EXPECT_FALSE(corto.cargar("pistas/compartida.bin", true, rc));
+    EXPECT_EQ(corto.getError().rfind("piece 0, road 7: gfx/geometria/recta.map: ", 0), 0u) << corto.getError();
+    corto.liberar(rc);
+}
+
 // One change to the fixture's text script and what the reading gives.
 struct CasoTexto {
     const char* nombre;
