@@ -389,6 +389,14 @@ bool CDispositivoEntrada::siguienteTecleo(CTecleo& tecleo)
     return true;
 }
 
+void CDispositivoEntrada::devolverTecla(unsigned codigo)
+{
+    if (!teclaValida(int(codigo)))
+        return;
+    Tecla& t = teclas_[codigo];
+    t.sinLeer = std::min(t.sinLeer + 1, kMaxPulsacionesSinLeer);
+}
+
 void CDispositivoEntrada::cambiarBloqueosTeclado(int delta)
 {
     bloqueosTeclado_ += delta;
@@ -538,6 +546,12 @@ bool CClienteEntrada::siguienteBoton(bool& abajo)
 bool CClienteEntrada::siguienteTecleo(CTecleo& tecleo)
 {
     return bloqueoTeclado_ && dispositivo_->siguienteTecleo(tecleo);
+}
+
+void CClienteEntrada::devolverTecla(unsigned codigo)
+{
+    if (bloqueoTeclado_)
+        dispositivo_->devolverTecla(codigo);
 }
 
 bool CClienteEntrada::getMovimientoRaton(int& dx, int& dy, bool& izquierdo, bool& derecho)

@@ -46,6 +46,9 @@ public:
     // however many came in one frame; false when none waits. A press taken here is read (teclaPulsada no longer
     // reports it) and a character is taken out of the typed text.
     bool siguienteTecleo(CTecleo& tecleo);
+    // A press taken with siguienteTecleo that the holder has no use for, given back to whoever reads the key next
+    // (the screenshot key while a box has the focus).
+    void devolverTecla(unsigned codigo);
     bool getMovimientoRaton(int& dx, int& dy, bool& izquierdo, bool& derecho);
     bool getRaton(int& x, int& y, bool& izquierdo, bool& derecho);
     bool hayActividadRaton();
@@ -182,6 +185,7 @@ public:
     // The typed text and the characters waiting in order with the presses.
     void borrarTexto();
     bool siguienteTecleo(CTecleo& tecleo);
+    void devolverTecla(unsigned codigo);
     int getBloqueosTeclado() const { return bloqueosTeclado_; }
     int getBloqueosRaton() const { return bloqueosRaton_; }
     // A press that ended unread is dropped when the keyboard changes hands: what was typed for one holder must not

@@ -197,6 +197,7 @@ void Edit::alTick(CEventoControl*)
             texto_->moverCursorDerecha();
             break;
         default:
+            cliente->devolverTecla(tecleo.codigo);
             break;
         }
     }

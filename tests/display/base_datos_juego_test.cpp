@@ -53,8 +53,7 @@ TEST_F(NavegadorJuego, MenuTeamRiderNextTeamsAndBackToTheMenu)
     EXPECT_GT(claros, 40) << "the first history row, its year and team";
 
     ASSERT_TRUE(pulsar("Next"));
-    ASSERT_TRUE(esperarFrames(3));
-    EXPECT_NE(texto("Nombre"), primero);
+    EXPECT_TRUE(esperarQue([&] { return texto("Nombre") != primero; })) << "Next still shows " << primero;
     EXPECT_FALSE(texto("Nombre").empty());
 
     ASSERT_NO_FATAL_FAILURE(ir("Equipos", kBaseMain));

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -715,6 +716,18 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+    // Waits until what the game shows meets the condition, however slowly a loaded machine passes the input on;
+    // false after the time allowed.
+    bool esperarQue(const std::function<bool()>& hecho, int segundos = 30)
+    {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+        while (!hecho()) {
+            if (std::chrono::steady_clock::now() >= fin)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
     }
     // Waits until the current screen is this path (any case); the probe of that moment, frame -1 after the time
     // allowed.

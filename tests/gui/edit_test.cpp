@@ -243,6 +243,25 @@ TEST_F(EditTest, EveryPressAndCharacterOfOneTickReachesTheBoxInOrder)
     }
 }
 
+// A key the box does not use (the screenshot key) is still there for whoever reads it after the box's tick, once.
+TEST_F(EditTest, AKeyTheBoxDoesNotUseIsLeftForOtherReaders)
+{
+    Edit* e = cajas[0];
+    e->setTexto("ab");
+    e->activar();
+    mensaje(plataforma::WM_KEYDOWN, plataforma::VK_F8, 1);
+    mensaje(plataforma::WM_KEYUP, plataforma::VK_F8, 0);
+    mensaje(plataforma::WM_KEYDOWN, 8u, 1);
+    mensaje(plataforma::WM_KEYUP, 8u, 0);
+    tick();
+    EXPECT_STREQ(e->getTexto(), "a");
+    EXPECT_TRUE(getDispositivoEntrada()->teclaPulsada(plataforma::VK_F8));
+    EXPECT_FALSE(getDispositivoEntrada()->teclaPulsada(plataforma::VK_F8));
+    // The Backspace the box used is not seen again.
+    EXPECT_FALSE(getDispositivoEntrada()->teclaPulsada(8));
+    e->desactivar();
+}
+
 TEST_F(EditTest, TheTextStopsAt255Characters)
 {
     Edit* e = cajas[0];
