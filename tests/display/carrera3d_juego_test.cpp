@@ -276,8 +276,10 @@ protected:
     // From the game's start to a new career with the race entered and lined up, on the main page.
     void empezarCarrera()
     {
+        // The race is handed a fixed frame time whatever the machine's load, so that what the test sees of it (the
+        // time factor, which a long frame halves) is the game's doing and not the machine's speed.
         arrancar({{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,ok"}, {"RODALIA_WINDOWED", "1"},
-            {"RODALIA_SEED", kSemilla}});
+            {"RODALIA_SEED", kSemilla}, {"RODALIA_RACE_FRAME_MS", "40"}});
         ASSERT_FALSE(ventana().empty()) << errores();
         shell("xdotool keydown Escape");
         const Sonda arranque = esperarPantalla(kInicio, 120);
@@ -610,7 +612,7 @@ TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
 
     marca("riders clicked, orders, cameras");
     // The time doubled nine times: x512, the fast mode with its pause switch pressed and the stage panel shown.
-    // The game is handed a fixed frame time (the harness's RODALIA_RACE_FRAME_MS), so no frame is long enough to
+    // The game is handed a fixed frame time (RODALIA_RACE_FRAME_MS, set at its start), so no frame is long enough to
     // halve the factor however loaded the machine: each press doubles it.
     for (int pulsacion = 1; pulsacion <= 9; ++pulsacion) {
         const int factor = carrera().factor;

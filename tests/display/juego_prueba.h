@@ -578,9 +578,6 @@ protected:
             setenv("LSAN_OPTIONS", "suppressions=" RODALIA_FUENTES "/tests/display/lsan.supp", 0);
 #endif
             unsetenv("RODALIA_WINDOWED");
-            // A race is handed this frame time whatever the machine's load, so that what a test sees of it (the
-            // time factor, which a long frame halves) is the game's doing and not the machine's speed.
-            setenv("RODALIA_RACE_FRAME_MS", "40", 1);
             for (const auto& [nombre, valor] : variables)
                 setenv(nombre.c_str(), valor.c_str(), 1);
             execl(RODALIA_JUEGO, RODALIA_JUEGO, static_cast<char*>(nullptr));
