@@ -278,8 +278,30 @@ protected:
                 return clic(b->x + b->ancho / 2.0, b->y + b->alto / 2.0);
             }
         }
-        if (igualesSinMayusculas(s.actual, kMenuManager) && s.dialogos.empty() && probable(haciaCarrera ? 0.01 : 0.12))
-            return probable(0.4) ? guardar() : cargar();
+        // A message left open holds the career still: the probe lists the page's controls under it too, so its OK is
+        // taken often.
+        if (!haciaCarrera && !s.dialogos.empty() && probable(0.3)) {
+            const ControlSonda* ok = ultimo(s, "OK", "BOTON");
+            if (ok != nullptr && ok->visible) {
+                anotar("click BOTON OK (the dialog's)");
+                return clic(ok->x + ok->ancho / 2.0, ok->y + ok->alto / 2.0);
+            }
+        }
+        // Until its first 3D race a run goes back to the main page and loads the entered career oftener.
+        const bool sinCarrera = carreras3D == 0;
+        if (sinCarrera && !haciaCarrera && s.dialogos.empty() && !igualesSinMayusculas(s.actual, kMenuManager) &&
+            probable(0.5)) {
+            const ControlSonda* b = s.buscar("Menu Manager", "BOTON");
+            if (b != nullptr && b->visible) {
+                anotar("click BOTON Menu Manager (to load the entered career)");
+                return clic(b->x + b->ancho / 2.0, b->y + b->alto / 2.0);
+            }
+        }
+        if (igualesSinMayusculas(s.actual, kMenuManager) && s.dialogos.empty() &&
+            probable(haciaCarrera ? 0.01
+                     : sinCarrera ? 0.3
+                                  : 0.12))
+            return !sinCarrera && probable(0.4) ? guardar() : cargar();
         struct Opcion {
             double peso;
             const ControlSonda* c;
@@ -436,7 +458,7 @@ protected:
         if (!l.filas.empty()) {
             // Most loads take the career entered in races.
             int fila = entre(0, int(l.filas.size()) - 1);
-            if (probable(0.7))
+            if (carreras3D == 0 || probable(0.7))
                 for (std::size_t f = 0; f < l.filas.size(); ++f)
                     if (!l.filas[f].empty() && l.filas[f][0] == kInscrita)
                         fila = int(f);
