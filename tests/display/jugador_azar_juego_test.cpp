@@ -6,7 +6,7 @@
 // cleanly; the report gives the seed and the last actions, to play the same seed again.
 //
 // RODALIA_PLAY_SEEDS (comma-separated, default 1) and RODALIA_PLAY_SECONDS (each seed's time, default 120) choose
-// what is played.
+// what is played; RODALIA_PLAY_TRACE set prints every action as it is made.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -70,13 +70,14 @@ const char* informeEn(const std::string& errores)
 class JugadorAzarJuego : public JuegoPrueba {
 protected:
     // A new career leaves the player's team out of every race: among the saved careers is one that the season runner
-    // entered in its team's usual races, a day into the season, so that a load of it leads to 3D races.
+    // entered in its team's usual races, a few days before the season's first race, so that a load of it leads to 3D
+    // races.
     void SetUp() override
     {
         JuegoPrueba::SetUp();
         const fs::path partidas = fs::path(instalacion.ruta()) / "savegame";
         fs::create_directories(partidas);
-        ASSERT_EQ(shell(std::string("'") + RODALIA_TEMPORADA_HEADLESS + "' --seed 1 --days 1 --install-dir '" +
+        ASSERT_EQ(shell(std::string("'") + RODALIA_TEMPORADA_HEADLESS + "' --seed 1 --days 6 --install-dir '" +
                         RODALIA_INSTALL_DIR + "' --save '" + (partidas / (std::string(kInscrita) + ".tch")).string() +
                         "' > /dev/null"),
             0);
@@ -113,6 +114,7 @@ protected:
     bool arrancarPartida()
     {
         ++arranques;
+        haciaCarrera = false;
         anotar("start the game (RODALIA_SEED " + std::to_string(semilla) + ")");
         arrancar({{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,ok"}, {"RODALIA_WINDOWED", "1"},
             {"RODALIA_SEED", std::to_string(semilla)}});
@@ -140,6 +142,8 @@ protected:
                           (s.dialogos.empty() ? "" : " + " + s.dialogos.back()) + "] " + que);
         if (ultimas.size() > kAccionesMostradas)
             ultimas.pop_front();
+        if (std::getenv("RODALIA_PLAY_TRACE") != nullptr)
+            std::printf("%s\n", ultimas.back().c_str());
     }
 
     std::string informe() const
@@ -254,10 +258,50 @@ protected:
             anotar("key Escape (out of a career)");
             return pulsarTecla("Escape");
         }
-        if (igualesSinMayusculas(s.actual, kSimulador))
+        if (igualesSinMayusculas(s.actual, kSimulador)) {
+            haciaCarrera = false;
             return accionCarrera();
-        if (igualesSinMayusculas(s.actual, kMenuManager) && s.dialogos.empty() && probable(0.12))
-            return probable(0.4) ? guardar() : cargar();
+        }
+        carreraContada = false;
+        // After a load of the entered career the player mostly heads for its race: a random walk through the pages
+        // and the reloads it draws would hardly ever reach a race day.
+        if (haciaCarrera && probable(0.75)) {
+            const bool dialogo = !s.dialogos.empty();
+            const char* boton =
+                dialogo ? "OK"
+                : igualesSinMayusculas(s.actual, kMenuManager) || igualesSinMayusculas(s.actual, kPreEtapa)
+                    ? "Continuar"
+                    : "Menu Manager";
+            const ControlSonda* b = dialogo ? ultimo(s, boton, "BOTON") : s.buscar(boton, "BOTON");
+            if (b != nullptr && b->visible) {
+                anotar(std::string("click BOTON ") + boton + " (towards the race, on " + texto("Fecha") + ")");
+                return clic(b->x + b->ancho / 2.0, b->y + b->alto / 2.0);
+            }
+        }
+        // A message left open holds the career still: the probe lists the page's controls under it too, so its OK is
+        // taken often.
+        if (!haciaCarrera && !s.dialogos.empty() && probable(0.3)) {
+            const ControlSonda* ok = ultimo(s, "OK", "BOTON");
+            if (ok != nullptr && ok->visible) {
+                anotar("click BOTON OK (the dialog's)");
+                return clic(ok->x + ok->ancho / 2.0, ok->y + ok->alto / 2.0);
+            }
+        }
+        // Until its first 3D race a run goes back to the main page and loads the entered career oftener.
+        const bool sinCarrera = carreras3D == 0;
+        if (sinCarrera && !haciaCarrera && s.dialogos.empty() && !igualesSinMayusculas(s.actual, kMenuManager) &&
+            probable(0.5)) {
+            const ControlSonda* b = s.buscar("Menu Manager", "BOTON");
+            if (b != nullptr && b->visible) {
+                anotar("click BOTON Menu Manager (to load the entered career)");
+                return clic(b->x + b->ancho / 2.0, b->y + b->alto / 2.0);
+            }
+        }
+        if (igualesSinMayusculas(s.actual, kMenuManager) && s.dialogos.empty() &&
+            probable(haciaCarrera ? 0.01
+                     : sinCarrera ? 0.3
+                                  : 0.12))
+            return !sinCarrera && probable(0.4) ? guardar() : cargar();
         struct Opcion {
             double peso;
             const ControlSonda* c;
@@ -274,6 +318,9 @@ protected:
                     peso = 6;
                 else if (igualesSinMayusculas(c.nombre, "MainSalir") || igualesSinMayusculas(c.nombre, "Abortar"))
                     peso = 0.2;
+                else if (haciaCarrera &&
+                         (igualesSinMayusculas(c.nombre, "Cargar") || igualesSinMayusculas(c.nombre, "Grabar")))
+                    peso = 0.1;
                 else
                     peso = 2;
             } else if (c.tipo == "MULTI_LISTA") {
@@ -331,7 +378,10 @@ protected:
     {
         static const char* const kTeclas[] = {"Return", "Tab", "Up", "Down", "Left", "Right", "Page_Up", "Page_Down",
             "space", "BackSpace", "a", "z", "1", "5", "F1", "F2", "F3", "F4", "Home", "End", "plus", "minus"};
-        const std::string t = probable(enCarrera ? 0.04 : 0.15) ? "Escape" : kTeclas[entre(0, 21)];
+        static const char* const kPaneles[] = {"1", "2", "3"};
+        const std::string t = probable(enCarrera ? 0.04 : 0.15) ? "Escape"
+                              : enCarrera && probable(0.4)      ? kPaneles[entre(0, 2)]
+                                                                : kTeclas[entre(0, 21)];
         anotar("key " + t);
         return pulsarTecla(t);
     }
@@ -341,6 +391,10 @@ protected:
         const SondaCarrera c = leerCarrera(leerTexto(rutaSonda()));
         if (c.frame < 0)
             return pasar(1);
+        // A race counts once the probe shows the race itself.
+        if (!carreraContada)
+            ++carreras3D;
+        carreraContada = true;
         ++enCarrera;
         const int que = entre(0, 99);
         if (que < 30 && !c.ciclistas.empty()) {
@@ -404,11 +458,13 @@ protected:
         if (!l.filas.empty()) {
             // Most loads take the career entered in races.
             int fila = entre(0, int(l.filas.size()) - 1);
-            if (probable(0.7))
+            if (carreras3D == 0 || probable(0.7))
                 for (std::size_t f = 0; f < l.filas.size(); ++f)
                     if (!l.filas[f].empty() && l.filas[f][0] == kInscrita)
                         fila = int(f);
-            anotar("pick " + (l.filas[std::size_t(fila)].empty() ? "" : l.filas[std::size_t(fila)][0]));
+            const std::string nombre = l.filas[std::size_t(fila)].empty() ? "" : l.filas[std::size_t(fila)][0];
+            anotar("pick " + nombre);
+            haciaCarrera = nombre == kInscrita;
             if (!clic(l.x + 8, l.y + fila * kPasoFila + kPasoFila / 2.0))
                 return false;
         }
@@ -448,6 +504,9 @@ protected:
     Reloj::time_point cuandoVisto = Reloj::now();
     long acciones = 0;
     long enCarrera = 0;
+    int carreras3D = 0;
+    bool carreraContada = false;
+    bool haciaCarrera = false;
     int arranques = 0;
     std::set<std::string> pantallas;
     int fueraSeguidas = 0;
@@ -459,6 +518,8 @@ TEST_F(JugadorAzarJuego, PlaysEachSeedForItsTimeWithoutAFault)
     for (unsigned s : semillasPedidas()) {
         const auto comienzo = Reloj::now();
         acciones = enCarrera = 0;
+        carreras3D = 0;
+        carreraContada = haciaCarrera = false;
         pantallas.clear();
         arranques = 0;
         const bool bien = jugar(s, segundos);
@@ -466,13 +527,18 @@ TEST_F(JugadorAzarJuego, PlaysEachSeedForItsTimeWithoutAFault)
         std::string vistas;
         for (const std::string& p : pantallas)
             vistas += " " + p;
-        std::printf("seed %u: %.1f min, %ld actions (%ld in 3D races), %d starts: %s\nscreens seen:%s\n", s, minutos,
-            acciones, enCarrera, arranques, bien ? "no fault" : fallo.c_str(), vistas.c_str());
+        std::printf("seed %u: %.1f min, %ld actions, %d 3D races entered (%ld actions in them), %d starts: %s\n"
+                    "screens seen:%s\n",
+            s, minutos, acciones, carreras3D, enCarrera, arranques, bien ? "no fault" : fallo.c_str(), vistas.c_str());
         std::fflush(stdout);
         if (!bien) {
             ADD_FAILURE() << informe();
             return;
         }
+        // Two minutes are enough to load the entered career and reach its race: a run that never raced in 3D
+        // tested less than it claims.
+        if (segundos >= 120)
+            EXPECT_GT(carreras3D, 0) << "seed " << s << " entered no 3D race";
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
