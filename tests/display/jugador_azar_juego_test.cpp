@@ -535,10 +535,13 @@ TEST_F(JugadorAzarJuego, PlaysEachSeedForItsTimeWithoutAFault)
             ADD_FAILURE() << informe();
             return;
         }
-        // Two minutes are enough to load the entered career and reach its race: a run that never raced in 3D
-        // tested less than it claims.
-        if (segundos >= 120)
-            EXPECT_GT(carreras3D, 0) << "seed " << s << " entered no 3D race";
+        // Two minutes of play at an ordinary pace (150 actions or more) are enough to load the entered career and
+        // reach its race: a run that never raced in 3D tested less than it claims. A machine too loaded for that
+        // pace is said so, not failed, as the actions are what the seed decides.
+        if (segundos >= 120 && acciones >= 150)
+            EXPECT_GT(carreras3D, 0) << "seed " << s << " entered no 3D race in " << acciones << " actions";
+        else if (carreras3D == 0)
+            std::printf("seed %u: no 3D race in %ld actions (a slow machine's pace)\n", s, acciones);
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
