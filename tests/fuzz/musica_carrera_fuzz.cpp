@@ -6,7 +6,7 @@
 #include "platform/mezclador.h"
 #include "race_scene/sound/musica_carrera.h"
 
-#include "fuzz_comun.h"
+#include "sonido_fuzz.h"
 
 #include <cstdint>
 #include <string>
@@ -14,13 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
 {
-    static const bool sistema = [] {
-        usarMezclaManual(true);
-        CSistemaFicheros::activar();
-        CSistemaFicheros::agregarRaiz(fuzz::carpeta().c_str(), "snd/");
-        return crearSistemaSonido(1, nullptr, 1, 44100, 4);
-    }();
-    if (!sistema)
+    if (!fuzz::sistemaSonido())
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(datos), tamano);
     for (int pista = 1; pista <= 5; ++pista)

@@ -7,7 +7,7 @@
 #include "engine/sistema_sonido.h"
 #include "platform/mezclador.h"
 
-#include "fuzz_comun.h"
+#include "sonido_fuzz.h"
 #include "tests/common/fichero_memoria.h"
 
 #include <cstddef>
@@ -59,13 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano)
                  "same format back");
 
     // Streamed and looped, a quarter of a second mixed in three steps.
-    static const bool sistema = [] {
-        usarMezclaManual(true);
-        CSistemaFicheros::activar();
-        CSistemaFicheros::agregarRaiz(fuzz::carpeta().c_str(), "snd/");
-        return crearSistemaSonido(1, nullptr, 1, 44100, 4);
-    }();
-    if (!sistema)
+    if (!fuzz::sistemaSonido())
         return 0;
     CSonido* s = getSistemaSonido()->crearSonido("snd/a.wav", kSonidoStream);
     if (!s)
