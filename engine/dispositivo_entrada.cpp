@@ -307,15 +307,17 @@ void CDispositivoEntrada::procesarMensaje(unsigned mensaje, plataforma::ParamW w
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        izquierdo_.recibir(true, tiempoMensaje());
+    case WM_LBUTTONUP: {
+        const bool abajo = mensaje != WM_LBUTTONUP;
+        izquierdo_.recibir(abajo, tiempoMensaje());
+        CClienteEntrada::CambioBoton cambio;
+        cambio.abajo = abajo;
+        cambio.control = (wParam & MK_CONTROL) != 0 || teclas_[VK_CONTROL].estado != kTeclaArriba;
+        getPosicionCursor(cambio.x, cambio.y);
         for (const auto& c : clientes_)
-            c->anotarBoton(true);
+            c->anotarBoton(cambio);
         break;
-    case WM_LBUTTONUP:
-        izquierdo_.recibir(false, tiempoMensaje());
-        for (const auto& c : clientes_)
-            c->anotarBoton(false);
-        break;
+    }
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
         derecho_.recibir(true, tiempoMensaje());
@@ -528,17 +530,17 @@ void CClienteEntrada::recibirBotones(bool recibir)
     botones_.clear();
 }
 
-void CClienteEntrada::anotarBoton(bool abajo)
+void CClienteEntrada::anotarBoton(const CambioBoton& cambio)
 {
     if (recibeBotones_ && !ratonBloqueado() && botones_.size() < kMaxBotones)
-        botones_.push_back(abajo);
+        botones_.push_back(cambio);
 }
 
-bool CClienteEntrada::siguienteBoton(bool& abajo)
+bool CClienteEntrada::siguienteBoton(CambioBoton& cambio)
 {
     if (botones_.empty())
         return false;
-    abajo = botones_.front();
+    cambio = botones_.front();
     botones_.pop_front();
     return true;
 }

@@ -70,11 +70,19 @@ public:
     // A client that asks for them keeps every press and release of the left button in order, however many came
     // in one frame and whatever the frame's passes read; none while another client holds the mouse.
     void recibirBotones(bool recibir);
-    // The next left-button change kept (true: pressed); false when none waits.
-    bool siguienteBoton(bool& abajo);
+    // A left-button change as it was made: Ctrl and the cursor are taken then, since the frame that reads it may
+    // come after Ctrl was let go or the mouse moved on.
+    struct CambioBoton {
+        bool abajo = false;
+        bool control = false;
+        int x = 0;
+        int y = 0;
+    };
+    // The next left-button change kept; false when none waits.
+    bool siguienteBoton(CambioBoton& cambio);
     void olvidarBotones() { botones_.clear(); }
     // From the device: a left-button change.
-    void anotarBoton(bool abajo);
+    void anotarBoton(const CambioBoton& cambio);
 
 private:
     bool tecladoBloqueado() const;
@@ -87,7 +95,7 @@ private:
     bool bloqueoRaton_ = false;
     bool bloqueoTeclado_ = false;
     bool recibeBotones_ = false;
-    std::deque<bool> botones_;
+    std::deque<CambioBoton> botones_;
 };
 
 struct CEntradaCursor {

@@ -88,16 +88,16 @@ void CRatonCarrera::actualizar(CCamaraBase* camara)
         cliente_->olvidarBotones();
         return;
     }
-    bool abajo = false;
-    while (cliente_->siguienteBoton(abajo)) {
-        if (abajo) {
+    CClienteEntrada::CambioBoton cambio;
+    while (cliente_->siguienteBoton(cambio)) {
+        if (cambio.abajo) {
             pulsado_ = true;
             continue;
         }
         if (!pulsado_)
             continue;
         pulsado_ = false;
-        soltar(camara, x, y);
+        soltar(camara, cambio.control, cambio.x, cambio.y);
     }
 }
 
@@ -108,9 +108,8 @@ void CRatonCarrera::olvidarClics()
         cliente_->olvidarBotones();
 }
 
-void CRatonCarrera::soltar(CCamaraBase* camara, int x, int y)
+void CRatonCarrera::soltar(CCamaraBase* camara, bool control, int x, int y)
 {
-    const bool control = cliente_->teclaAbajo(kTeclaControl);
     const int elegido = elegir(camara, x, y);
     if (!control) {
         seleccion_.clear();

@@ -17,7 +17,6 @@ public:
 
 class CRatonCarrera {
 public:
-    static constexpr int kTeclaControl = 0x11;
 
     // Made on first use with a client of the input device (none when there is no device: it then reads nothing).
     static CRatonCarrera* getInstancia();
@@ -56,7 +55,8 @@ private:
     CRatonCarrera();
     // The nearest rider under the cursor, or -1.
     int elegir(CCamaraBase* camara, int x, int y) const;
-    void soltar(CCamaraBase* camara, int x, int y);
+    // Ctrl and the cursor as they were at the release.
+    void soltar(CCamaraBase* camara, bool control, int x, int y);
 
     std::vector<int> seleccion_;
     int metaSeleccionada_ = -1;

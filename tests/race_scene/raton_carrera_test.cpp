@@ -151,6 +151,27 @@ TEST_F(RatonCarreraTest, AClickWithinOneFrameSelectsThoughTheFramesPassHasReadTh
     raton->olvidarClics();
     frameJuego({{WM_KEYUP, 0x11}});
     EXPECT_EQ(raton->getSeleccion(), (std::vector<int>{7, 12}));
+    // Ctrl held for the click only, and the mouse moved on, all before the frame reads them: the click is a
+    // Ctrl+click on the rider under the cursor when it was made.
+    frameJuego({{WM_MOUSEMOVE, 100}, {WM_KEYDOWN, 0x11}, {WM_LBUTTONDOWN, 100}, {WM_LBUTTONUP, 100},
+                {WM_KEYUP, 0x11}, {WM_MOUSEMOVE, 500}});
+    EXPECT_EQ(raton->getSeleccion(), std::vector<int>{12});
+    // A plain click made before Ctrl goes down replaces the selection.
+    frameJuego({{WM_MOUSEMOVE, 100}, {WM_LBUTTONDOWN, 100}, {WM_LBUTTONUP, 100}, {WM_KEYDOWN, 0x11}});
+    EXPECT_EQ(raton->getSeleccion(), std::vector<int>{7});
+    frameJuego({{WM_KEYUP, 0x11}});
+}
+
+TEST_F(RatonCarreraTest, TheControlFlagOfAMouseMessageCountsAsCtrl)
+{
+    // The window's own mouse messages carry Ctrl in their flags even when its key message went to another window.
+    clic(100);
+    d->procesarMensaje(WM_MOUSEMOVE, 0, empaquetarPalabras(200, 50));
+    d->procesarMensaje(WM_LBUTTONDOWN, MK_CONTROL, empaquetarPalabras(200, 50));
+    d->procesarMensaje(WM_LBUTTONUP, MK_CONTROL, empaquetarPalabras(200, 50));
+    d->terminarPasadaRaton();
+    raton->actualizar(nullptr);
+    EXPECT_EQ(raton->getSeleccion(), (std::vector<int>{7, 12}));
 }
 
 TEST_F(RatonCarreraTest, AnotherClientHoldingTheMouseLeavesItBlind)
