@@ -2,8 +2,8 @@
 // Clicks on the controls the probe shows (most often "Continuar", OK, list rows and the pages' tabs), keys, careers
 // saved and loaded under random names, and in a 3D race its time factor, riders, orders and the display's panels;
 // Esc now and then. A fault is the game ending with a status other than 0 or by a signal, a sanitizer's report or a
-// failed assertion on its standard error, no new probe frame for 10 s (a hang), or SIGTERM at the end not ending it
-// cleanly; the report gives the seed and the last actions, to play the same seed again.
+// failed assertion on its standard error, no new probe frame while the game spent 10 s of processor time or for 60 s
+// (a hang), or SIGTERM at the end not ending it cleanly; the report gives the seed and the last actions, to play the same seed again.
 //
 // RODALIA_PLAY_SEEDS (comma-separated, default 1) and RODALIA_PLAY_SECONDS (each seed's time, default 120) choose
 // what is played; RODALIA_PLAY_TRACE set prints every action as it is made.
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -31,7 +32,10 @@ namespace jugador_azar {
 using namespace juego_prueba;
 using Reloj = std::chrono::steady_clock;
 
-constexpr auto kColgado = std::chrono::seconds(10);
+// A hang is judged on the game's own processor time, since a loaded machine may leave a race's loading without a
+// core for longer than a spinning game would take; a game that waits on nothing at all is caught by the wall clock.
+constexpr double kColgadoCpu = 10.0;
+constexpr auto kColgado = std::chrono::seconds(60);
 constexpr std::size_t kAccionesMostradas = 40;
 // The race display's time panel: its factor and its double-speed button.
 constexpr int kControlFactor = 1610;
@@ -178,13 +182,43 @@ protected:
             return fallar(std::string("the game reported a fault (") + i + ")");
         const long f = sonda().frame;
         const auto ahora = Reloj::now();
+        const double cpu = segundosCpu(pid);
         if (f != frameVisto || pid < 0) {
             frameVisto = f;
             cuandoVisto = ahora;
+            cpuVisto = cpu;
+        } else if (cpu - cpuVisto > kColgadoCpu) {
+            return fallar("hang: no new probe frame while the game spent 10 s of processor time (frame " +
+                          std::to_string(f) + ")");
         } else if (ahora - cuandoVisto > kColgado) {
-            return fallar("hang: no new probe frame for 10 s (frame " + std::to_string(f) + ")");
+            return fallar("hang: no new probe frame for 60 s (frame " + std::to_string(f) + ")");
         }
         return true;
+    }
+
+    // The processor time of every thread of the game so far; 0 once it is gone.
+    static double segundosCpu(pid_t p)
+    {
+        if (p <= 0)
+            return 0.0;
+        std::ifstream f("/proc/" + std::to_string(p) + "/stat");
+        std::string linea;
+        std::getline(f, linea);
+        // The name in parentheses may hold spaces: the fields are counted from its closing one.
+        const auto cierre = linea.rfind(')');
+        if (cierre == std::string::npos)
+            return 0.0;
+        std::istringstream campos(linea.substr(cierre + 2));
+        std::string campo;
+        unsigned long usuario = 0, sistema = 0;
+        // After the name: state is field 3, utime 14 and stime 15.
+        for (int n = 3; n <= 15 && campos >> campo; ++n) {
+            if (n == 14)
+                usuario = std::stoul(campo);
+            else if (n == 15)
+                sistema = std::stoul(campo);
+        }
+        return double(usuario + sistema) / double(sysconf(_SC_CLK_TCK));
     }
 
     // Lets n frames pass, watching the game.
@@ -502,6 +536,7 @@ protected:
     std::string fallo;
     long frameVisto = -1;
     Reloj::time_point cuandoVisto = Reloj::now();
+    double cpuVisto = 0.0;
     long acciones = 0;
     long enCarrera = 0;
     int carreras3D = 0;
