@@ -18,6 +18,9 @@
 //   bench_etapa_3d --overlaps 1                           the whole stage at one factor in frames of 40 ms of
 //                                                         race (not timed, not drawn): the frames in which two
 //                                                         riders in view are drawn with their footprints overlapping
+// With RODALIA_RACE_FRAME_MS set the race is handed that frame time, as the game hands it, and the warm-up, the
+// measured seconds, the camera's moves and --shot go by frames of it: two runs draw the same frames, so that their
+// shots can be compared pixel for pixel (the frame times are still measured).
 // Other options: --race FILE (a race script of the install folder, default scripts/competicion/carrera13.sb),
 // --stage N (default 13: 196 km, flat), --seed N, --warmup SECONDS (not measured, default 3), --out FILE (the report
 // also written there), --shot FILE.bmp (the first factor's image near its end); --no-objects, --no-shadows and
@@ -281,7 +284,7 @@ public:
         gestor->pasadaEntrada();
         iniciarFrame();
         gestor->pasadaTareas();
-        sesion_->update(static_cast<std::uint32_t>(ms));
+        sesion_->update(plataforma::msFrameCarrera(static_cast<std::uint32_t>(ms)));
         sesion_->dibujarCielo();
         triangulosCiclistas = -1;
         visibles = 0;
@@ -402,8 +405,11 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
     int carreraInicio = 0;
     std::vector<int> porNivel;
     double cpuInicio = 0;
+    const double fijo = double(plataforma::msFrameCarrera(0));
     while (!b.sesion().getTerminada()) {
-        const double ahora = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // With a fixed frame time the run is counted in frames of it, so that two runs show the same frames.
+        const double ahora = fijo > 0 ? double(n) * fijo / 1000.0
+                                      : std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (!midiendo && ahora >= o.calentamiento) {
             midiendo = true;
             calentado = ahora;
