@@ -1,5 +1,7 @@
 #include "engine/dispositivo_render.h"
 
+#include "engine/estadisticas.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
@@ -247,6 +249,7 @@ void CDispositivoRender::dibujar(Primitiva primitiva, FormatoVertice formato, co
     const unsigned n = cuenta16(numVertices);
     if (!listo_ || vertices == nullptr || n == 0)
         return;
+    contarLlamada();
     capa_->dibujar(primitiva, formato, vertices, n);
 }
 
@@ -261,6 +264,7 @@ void CDispositivoRender::dibujarIndexado(
     for (unsigned i = 0; i < ni; ++i)
         if (indices[i] >= n)
             return;
+    contarLlamada();
     capa_->dibujarIndexado(Primitiva::Triangulos, formato, vertices, n, indices, ni);
 }
 
@@ -467,6 +471,7 @@ void CDispositivoRender::dibujarLote(const VERTICE_TL* vertices, unsigned numQua
 {
     // From the caller's memory: the renderer streams it as it draws. Written into a vertex buffer of the layer
     // between draws, the same text drew at about half the frames a second on the software renderer.
+    contarLlamada();
     capa_->dibujarIndexado(
         Primitiva::Triangulos, FormatoVertice::TL, vertices, 4 * numQuads, indicesQuads(), 6 * numQuads);
 }

@@ -41,6 +41,7 @@ void iniciarEstadisticasFrame()
         e->vertices = 0;
         e->poligonos = 0;
         e->texturas = 0;
+        e->llamadas = 0;
     }
 }
 
@@ -57,6 +58,12 @@ void contarObjeto(std::uint32_t vertices, std::uint32_t poligonos)
         e->vertices += vertices;
         e->poligonos += poligonos;
     }
+}
+
+void contarLlamada()
+{
+    if (g_estadisticas != nullptr)
+        ++g_estadisticas->llamadas;
 }
 
 void dibujarEstadisticas()

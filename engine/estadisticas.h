@@ -10,6 +10,8 @@ struct CEstadisticas {
     std::uint32_t vertices = 0;
     std::uint32_t poligonos = 0;
     std::uint32_t texturas = 0;
+    // Draw calls handed to the graphics layer, whatever drew them.
+    std::uint32_t llamadas = 0;
     // Since the last rate update, at this time of the platform clock.
     std::uint32_t ultimaActualizacion = 0;
     std::uint32_t frames = 0;
@@ -29,6 +31,8 @@ void iniciarEstadisticasFrame();
 void contarTextura();
 // One object drawn with these vertices and polygons.
 void contarObjeto(std::uint32_t vertices, std::uint32_t poligonos);
+// One draw call handed to the graphics layer.
+void contarLlamada();
 // Counts the frame, updates the rates when more than 500 ms have passed since the last update, and writes the
 // overlay with font 0 when visible.
 void dibujarEstadisticas();

@@ -6,6 +6,7 @@
 
 #include "engine/dispositivo_render.h"
 #include "engine/gestor_texturas.h"
+#include "engine/lote_dibujo.h"
 #include "engine/tabla_buffers.h"
 
 static_assert(sizeof(CVector3D) == 12 && sizeof(CCoordTextura) == 8 && sizeof(CColorVertice) == 12);
@@ -486,6 +487,37 @@ void CMalla3D::dibujarParte(std::size_t i, bool conTransformacion)
     if (CInterfazTexturas* texturas = getGestorTexturas())
         texturas->usarTextura(0, p.textura);
     dibujarBuffer(buffer_, int(p.primerVertice), int(p.numVertices), p.datosIndices(), int(p.indices->size()));
+}
+
+void CMalla3D::agregarParte(CLoteDibujo& lote, std::size_t i)
+{
+    if (i >= partes_.size() || !bufferListo_)
+        return;
+    const CParteMalla& p = partes_[i];
+    const int formato = formatoBuffer(buffer_);
+    if ((formato != BUFFER_VERTICE_NORMAL && formato != BUFFER_VERTICE_COLOR) || p.numVertices == 0 ||
+        p.indices->empty() || p.numVertices > kMaxVerticesBuffer)
+        return;
+    const void* vertices =
+        bloquearBuffer(buffer_, BLOQUEO_SOLO_LECTURA, int(p.primerVertice), int(p.numVertices));
+    if (vertices == nullptr)
+        return;
+    CLoteDibujo::Pieza pieza;
+    pieza.textura = p.textura;
+    pieza.formato = formato == BUFFER_VERTICE_NORMAL ? plataforma::FormatoVertice::Normal
+                                                     : plataforma::FormatoVertice::Color;
+    pieza.vertices = vertices;
+    pieza.numVertices = p.numVertices;
+    pieza.indices = p.datosIndices();
+    pieza.numIndices = unsigned(p.indices->size());
+    lote.agregar(pieza, *getMatrizMundo());
+    desbloquearBuffer(buffer_);
+}
+
+void CMalla3D::agregar(CLoteDibujo& lote)
+{
+    for (std::size_t i = 0; i < partes_.size(); ++i)
+        agregarParte(lote, i);
 }
 
 void CMalla3D::dibujar()

@@ -13,6 +13,8 @@
 #include "engine/objeto3d.h"
 #include "engine/registro3d.h"
 
+class CLoteDibujo;
+
 // The most vertices one buffer, and so one mesh, can hold, and the most indices of one draw: counts are 16-bit.
 constexpr std::uint32_t kMaxVerticesBuffer = 65535;
 constexpr std::uint32_t kMaxIndicesParte = 65535;
@@ -183,6 +185,10 @@ public:
     // World transform, then each part: its texture on stage 0 and one indexed draw.
     void dibujar();
     void dibujarParte(std::size_t i, bool conTransformacion);
+    // Part i, or every part, into a batch under the world matrix instead of drawn now (vertices read back from the
+    // buffer); a part the batch refuses is left out, as a draw would leave it.
+    void agregarParte(CLoteDibujo& lote, std::size_t i);
+    void agregar(CLoteDibujo& lote);
     // Draws unless the view test says the mesh lies outside the camera's view.
     void dibujarSiVisible(CCamaraBase* camara);
 

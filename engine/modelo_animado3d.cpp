@@ -8,6 +8,7 @@
 
 #include "engine/dispositivo_render.h"
 #include "engine/gestor_texturas.h"
+#include "engine/lote_dibujo.h"
 #include "engine/tabla_buffers.h"
 
 namespace {
@@ -426,4 +427,44 @@ void CModeloAnimado3D::dibujarAnimado()
     if (CInterfazTexturas* texturas = getGestorTexturas())
         texturas->usarTextura(0, textura_);
     dibujarBuffer(buffer_, int(primero), int(n), nivel->datosIndices(), int(nivel->indices->size()));
+}
+
+void CModeloAnimado3D::agregarAnimado(CLoteDibujo& lote)
+{
+    CAnimacionVertices* a = animacion_.get();
+    CTablaRecursos3D* tabla = getTablaRecursos3D();
+    CRecursoModelo3D* recurso = tabla->getRecurso(recurso_);
+    const CParteMalla* nivel = recurso != nullptr ? recurso->getLOD(nivelDetalle_) : nullptr;
+    int i = 0, j = 0;
+    float u = 0.0f;
+    if (nivel == nullptr || !getFotogramas(i, j, u) || !a->getFotograma(0)->tieneColores())
+        return;
+    const std::vector<CVector3D>* pi = a->getPosiciones(i);
+    const std::vector<CVector3D>* pj = a->getPosiciones(j);
+    const std::uint32_t primero = nivel->primerVertice, n = nivel->numVertices;
+    if (pi == nullptr || pj == nullptr || primero > pi->size() || n > pi->size() - primero || pj->size() != pi->size() ||
+        n == 0)
+        return;
+    const int formato = formatoBuffer(buffer_);
+    if (formato != BUFFER_VERTICE_NORMAL && formato != BUFFER_VERTICE_COLOR)
+        return;
+    // The pose is blended here; colours and texture coordinates are the buffer's, which no pose changes.
+    static thread_local std::vector<CVector3D> pose;
+    pose.resize(n);
+    for (std::uint32_t v = 0; v < n; ++v)
+        pose[v] = (*pi)[primero + v] * (1.0f - u) + (*pj)[primero + v] * u;
+    const void* vertices = bloquearBuffer(buffer_, BLOQUEO_SOLO_LECTURA, int(primero), int(n));
+    if (vertices == nullptr)
+        return;
+    CLoteDibujo::Pieza pieza;
+    pieza.textura = textura_;
+    pieza.formato =
+        formato == BUFFER_VERTICE_NORMAL ? plataforma::FormatoVertice::Normal : plataforma::FormatoVertice::Color;
+    pieza.vertices = vertices;
+    pieza.numVertices = n;
+    pieza.posiciones = pose.data();
+    pieza.indices = nivel->datosIndices();
+    pieza.numIndices = unsigned(nivel->indices->size());
+    lote.agregar(pieza, *getMatrizMundo());
+    desbloquearBuffer(buffer_);
 }

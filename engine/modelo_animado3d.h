@@ -169,6 +169,8 @@ public:
     // 0, and one indexed draw. Nothing when the first frame has no vertex colours, nor for a level or model that is
     // not in the table.
     void dibujarAnimado();
+    // The same pose into a batch under the world matrix instead (the buffer only read), with the texture.
+    void agregarAnimado(CLoteDibujo& lote);
 
 private:
     CPtrContado<CAnimacionVertices> animacion_;

@@ -128,6 +128,7 @@ int dibujarBuffer(int indice, int primerVertice, int numVertices, const std::uin
     for (unsigned i = 0; i < ni; ++i)
         if (indices[i] >= n)
             return 0;
+    contarLlamada();
     d->capa().dibujarBuffer(e->capa, unsigned(primerVertice), n, indices, ni);
     const int poligonos = int(ni / 3);
     contarObjeto(n, unsigned(poligonos));

@@ -18,10 +18,10 @@ void CSombraYMarcador::seguir(unsigned dt, std::uint32_t tiempo, const CMatriz& 
     }
 }
 
-void CSombraYMarcador::dibujarSombra()
+void CSombraYMarcador::dibujarSombra(CLoteDibujo& lote)
 {
     if (sombra_)
-        sombra_->dibujar();
+        sombra_->agregar(lote);
 }
 
 void CSombraYMarcador::dibujarMarcador(const CVector3D& posicion, CCamaraBase* camara)

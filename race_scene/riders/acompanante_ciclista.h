@@ -14,7 +14,7 @@ public:
 
     // The marker spins on; the shadow takes the animation time and rides on the bicycle frame.
     void seguir(unsigned dt, std::uint32_t tiempo, const CMatriz& cuadro) override;
-    void dibujarSombra() override;
+    void dibujarSombra(CLoteDibujo& lote) override;
     void dibujarMarcador(const CVector3D& posicion, CCamaraBase* camara) override;
 
     const CSombras* getSombra() const { return sombra_.get(); }

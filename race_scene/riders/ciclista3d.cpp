@@ -349,42 +349,42 @@ void CCiclista3D::completar(CCamaraBase& camara, float inclinacion, unsigned dt)
     }
 }
 
-void CCiclista3D::dibujarCuerpo()
+void CCiclista3D::dibujarCuerpo(CLoteDibujo& lote)
 {
     if (!visible_)
         return;
     if (!niveles_.empty() && nivel_ < kNivelSinDetalle)
-        niveles_[std::size_t(nivel_)].cuadro.dibujarParte(0, true);
-    cuerpo_.dibujarAnimado();
+        niveles_[std::size_t(nivel_)].cuadro.agregarParte(lote, 0);
+    cuerpo_.agregarAnimado(lote);
 }
 
-void CCiclista3D::dibujarCabeza()
+void CCiclista3D::dibujarCabeza(CLoteDibujo& lote)
 {
     if (!visible_ || niveles_.empty())
         return;
-    niveles_[std::size_t(nivel_)].cabeza.dibujar();
+    niveles_[std::size_t(nivel_)].cabeza.agregar(lote);
 }
 
-void CCiclista3D::dibujarBicicleta()
+void CCiclista3D::dibujarBicicleta(CLoteDibujo& lote)
 {
     if (!visible_ || niveles_.empty())
         return;
     Nivel& n = niveles_[std::size_t(nivel_)];
     if (nivel_ < kNivelSinBielas)
-        n.bielas.dibujar();
+        n.bielas.agregar(lote);
     if (nivel_ < kNivelSinDetalle) {
-        n.ruedaDelantera.dibujar();
-        n.ruedaTrasera.dibujar();
-        n.cuadro.dibujarParte(1, true);
+        n.ruedaDelantera.agregar(lote);
+        n.ruedaTrasera.agregar(lote);
+        n.cuadro.agregarParte(lote, 1);
     } else {
-        n.cuadro.dibujarParte(0, true);
+        n.cuadro.agregarParte(lote, 0);
     }
 }
 
-void CCiclista3D::dibujarSombra()
+void CCiclista3D::dibujarSombra(CLoteDibujo& lote)
 {
     if (visible_ && acompanante_ != nullptr)
-        acompanante_->dibujarSombra();
+        acompanante_->dibujarSombra(lote);
 }
 
 void CCiclista3D::dibujarMarcador(CCamaraBase* camara)

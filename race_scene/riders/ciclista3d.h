@@ -19,6 +19,7 @@
 #include "race_scene/riders/separacion_ciclistas.h"
 
 class CCamaraBase;
+class CLoteDibujo;
 class CNodoGeometria;
 class CRecorrido3D;
 
@@ -46,13 +47,13 @@ private:
 
 // What travels with a rider besides his body and bike, each frame he is in view: his shadow, which follows the
 // bicycle frame and his animation time, and his selection marker, which spins on while he is seen and is drawn over
-// him when he is selected.
+// him when he is selected. The shadow goes into the batch of the shadows' pass.
 class CAcompananteCiclista {
 public:
     virtual ~CAcompananteCiclista() = default;
     // dt ms, the rider's animation time and the world matrix of his bicycle frame.
     virtual void seguir(unsigned dt, std::uint32_t tiempo, const CMatriz& cuadro) = 0;
-    virtual void dibujarSombra() = 0;
+    virtual void dibujarSombra(CLoteDibujo& lote) = 0;
     virtual void dibujarMarcador(const CVector3D& posicion, CCamaraBase* camara) = 0;
 };
 
@@ -125,11 +126,12 @@ public:
     // The first level, but the last, whose distance lies beyond the camera's; the last otherwise.
     void elegirLOD(const CCamaraBase& camara);
 
-    // The draw passes; each only while in view, the marker whatever.
-    void dibujarCuerpo();
-    void dibujarCabeza();
-    void dibujarBicicleta();
-    void dibujarSombra();
+    // The draw passes, each into its pass's batch, which draws every rider's parts together; each only while in
+    // view, the marker (drawn at once) whatever.
+    void dibujarCuerpo(CLoteDibujo& lote);
+    void dibujarCabeza(CLoteDibujo& lote);
+    void dibujarBicicleta(CLoteDibujo& lote);
+    void dibujarSombra(CLoteDibujo& lote);
     void dibujarMarcador(CCamaraBase* camara);
 
     // The ray meets the sphere and then the bicycle's box (raised 50) or the rider's (raised 120), both turned by

@@ -189,25 +189,32 @@ void CGestorCiclistas3D::dibujar(CCamaraBase* camara)
     CDispositivoRender* d = getDispositivoRender();
     if (!cargado_ || d == nullptr)
         return;
-    auto pasada = [this](auto&& dibujo) {
+    // Kept about the camera, where the riders in view stand.
+    const CVector3D origen = camara != nullptr ? camara->getPosicion() : CVector3D();
+    auto reunir = [this, &origen](auto&& dibujo) {
+        lote_.iniciar(origen);
         for (const auto& [n, clase] : visibles_)
             if (valido(n))
                 dibujo(*ciclistas_[std::size_t(n)]);
     };
     if (sombras_) {
         d->setEstado(ER_ILUMINACION, 1);
-        pasada([](CCiclista3D& c) { c.dibujarSombra(); });
+        reunir([this](CCiclista3D& c) { c.dibujarSombra(lote_); });
+        CSombras::dibujarLote(lote_);
         d->setEstado(ER_ILUMINACION, 0);
     }
-    pasada([](CCiclista3D& c) { c.dibujarCuerpo(); });
-    pasada([](CCiclista3D& c) { c.dibujarCabeza(); });
+    reunir([this](CCiclista3D& c) { c.dibujarCuerpo(lote_); });
+    lote_.dibujar();
+    reunir([this](CCiclista3D& c) { c.dibujarCabeza(lote_); });
+    lote_.dibujar();
     if (antialias_) {
         d->setEstado(ER_PRUEBA_ALFA, 0);
         d->setEstado(ER_MEZCLA, 1);
         d->setEstado(ER_MEZCLA_ORIGEN, 5);
         d->setEstado(ER_MEZCLA_DESTINO, 8);
     }
-    pasada([](CCiclista3D& c) { c.dibujarBicicleta(); });
+    reunir([this](CCiclista3D& c) { c.dibujarBicicleta(lote_); });
+    lote_.dibujar();
     if (antialias_) {
         d->setEstado(ER_MEZCLA, 0);
         d->setEstado(ER_PRUEBA_ALFA, 1);

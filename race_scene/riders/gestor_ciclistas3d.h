@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/geometria_lod.h"
+#include "engine/lote_dibujo.h"
 #include "engine/nodo_geometria.h"
 #include "race_scene/riders/ciclista3d.h"
 #include "race_scene/riders/raton_carrera.h"
@@ -49,6 +50,8 @@ public:
     // Riders placed closer than their footprints allow are drawn apart (separacion_ciclistas.h).
     void actualizar(CCamaraBase* camara, unsigned dt);
     // Shadows (lit), bodies, heads, bicycles (blended when "Antialias"), then the markers of the selected riders.
+    // Each pass gathers every visible rider's parts and draws them together: a few draw calls for each texture the
+    // pass uses, whatever the riders in view.
     void dibujar(CCamaraBase* camara);
     // The visible riders the ray through (x, y) meets, appended in visible order, then sorted nearest first.
     void buscarCiclistas(std::vector<int>& lista, CCamaraBase* camara, int x, int y) override;
@@ -94,4 +97,6 @@ private:
     std::vector<CVector3D> apartados_;
     std::vector<unsigned> frameApartado_;
     unsigned frame_ = 0;
+    // The passes' batch, its storage kept from frame to frame.
+    CLoteDibujo lote_;
 };

@@ -2,13 +2,27 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "core/propiedades.h"
 #include "engine/gestor_texturas.h"
+#include "engine/lote_dibujo.h"
 #include "race_scene/riders/texturas_ciclistas.h"
 
 namespace {
+
+// The quad's strip of five as a triangle list: the strip's triangles, every second one turned back as a strip
+// turns it.
+constexpr std::uint16_t kIndicesTira[] = {0, 1, 2, 2, 1, 3, 2, 3, 4};
+
+void ponerMaterial(CDispositivoRender& d)
+{
+    MATERIAL material;
+    material.difusa = {1.0f, 0.0f, 0.0f, 0.5f};
+    material.ambiente = {1.0f, 1.0f, 1.0f, 1.0f};
+    d.setMaterial(&material);
+}
 
 constexpr const char* kClaves[] = {
     "TexturaSombra", "NumSombras", "FPS", "Ancho", "Alto", "Altura", "PosX", "PosY", "PosZ"};
@@ -102,14 +116,40 @@ void CSombras::dibujar()
     if (vertices_.empty() || texturas_.empty() || d == nullptr)
         return;
     texturas_ciclistas::activar(0, texturas_[std::size_t(getFotograma())]);
-    MATERIAL material;
-    material.difusa = {1.0f, 0.0f, 0.0f, 0.5f};
-    material.ambiente = {1.0f, 1.0f, 1.0f, 1.0f};
-    d->setMaterial(&material);
+    ponerMaterial(*d);
     d->setTransformacion(TRANSFORMACION_MUNDO, getMatrizMundo());
     d->setEstado(ER_MEZCLA_ORIGEN, 5);
     d->setEstado(ER_MEZCLA_DESTINO, 8);
     d->setEstado(ER_MEZCLA, 1);
     d->dibujarTira(vertices_.data(), int(vertices_.size()));
+    d->setEstado(ER_MEZCLA, 0);
+}
+
+void CSombras::agregar(CLoteDibujo& lote)
+{
+    if (vertices_.size() != std::size_t(kNumVertices) || texturas_.empty())
+        return;
+    CLoteDibujo::Pieza pieza;
+    pieza.textura = texturas_[std::size_t(getFotograma())];
+    pieza.formato = plataforma::FormatoVertice::Normal;
+    pieza.vertices = vertices_.data();
+    pieza.numVertices = unsigned(vertices_.size());
+    pieza.indices = kIndicesTira;
+    pieza.numIndices = unsigned(std::size(kIndicesTira));
+    lote.agregar(pieza, *getMatrizMundo());
+}
+
+void CSombras::dibujarLote(CLoteDibujo& lote)
+{
+    CDispositivoRender* d = getDispositivoRender();
+    if (lote.vacio() || d == nullptr) {
+        lote.dibujar();
+        return;
+    }
+    ponerMaterial(*d);
+    d->setEstado(ER_MEZCLA_ORIGEN, 5);
+    d->setEstado(ER_MEZCLA_DESTINO, 8);
+    d->setEstado(ER_MEZCLA, 1);
+    lote.dibujar();
     d->setEstado(ER_MEZCLA, 0);
 }

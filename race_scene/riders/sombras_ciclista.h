@@ -10,6 +10,7 @@
 #include "engine/objeto3d.h"
 
 class CFicheroPropiedades;
+class CLoteDibujo;
 
 class CSombras : public CObjeto3D {
 public:
@@ -27,6 +28,10 @@ public:
     bool cargar(CFicheroPropiedades& propiedades);
     // The frame of the animation time, blended over what is drawn; nothing without a quad or textures.
     void dibujar();
+    // The same quad and frame into a batch of shadows under the world matrix; nothing without a quad or textures.
+    void agregar(CLoteDibujo& lote);
+    // A batch of shadows drawn as dibujar draws one: the shadow's material, blended; nothing for an empty batch.
+    static void dibujarLote(CLoteDibujo& lote);
 
     // The frame shown at the object's animation time (0 without textures).
     int getFotograma() const;

@@ -16,6 +16,7 @@
 #include "core/sistema_ficheros.h"
 #include "engine/camara_base.h"
 #include "engine/dispositivo_render.h"
+#include "engine/lote_dibujo.h"
 #include "engine/estadisticas.h"
 #include "engine/geometria_lod.h"
 #include "engine/gestor_texturas.h"
@@ -84,9 +85,15 @@ protected:
         setCamara(&camara);
         setIluminacion(false);
         iniciarEstadisticasFrame();
-        ciclista.dibujarCuerpo();
-        ciclista.dibujarCabeza();
-        ciclista.dibujarBicicleta();
+        // Pass by pass, as the rider-model manager draws them.
+        CLoteDibujo lote;
+        lote.iniciar(camara.getPosicion());
+        ciclista.dibujarCuerpo(lote);
+        lote.dibujar();
+        ciclista.dibujarCabeza(lote);
+        lote.dibujar();
+        ciclista.dibujarBicicleta(lote);
+        lote.dibujar();
         d->finalizarEscena();
         imagen.clear();
         ASSERT_TRUE(d->leerImagen(imagen));

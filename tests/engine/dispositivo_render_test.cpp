@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/dispositivo_render.h"
+#include "engine/estadisticas.h"
 #include "engine/escritor_texto.h"
 #include "platform/capa_grabadora.h"
 #include "platform/ventana.h"
@@ -232,6 +233,7 @@ TEST_F(DispositivoTest, CountsTravelAs16Bits)
 TEST_F(DispositivoTest, EachDrawCallReachesTheLayerWithItsPrimitiveAndLayout)
 {
     iniciar();
+    crearEstadisticas();
     const VERTICE_TL tl[4] = {};
     const VERTICE_COLOR color[4] = {};
     const VERTICE_NORMAL normal[4] = {};
@@ -252,11 +254,15 @@ TEST_F(DispositivoTest, EachDrawCallReachesTheLayerWithItsPrimitiveAndLayout)
             "dibujar Abanico Normal 4", "dibujar Tira TL 4", "dibujar Tira Normal 4", "dibujar Lineas TL 2",
             "dibujar Lineas Color 2", "dibujar Lineas Normal 2", "dibujar Polilinea TL 3", "dibujar Polilinea Color 3",
             "dibujar Polilinea Normal 3"}));
+    // Each one counted in the frame's draw calls.
+    EXPECT_EQ(getEstadisticas()->llamadas, 12u);
+    liberarEstadisticas();
 }
 
 TEST_F(DispositivoTest, IndexedDrawsWithAnIndexPastTheVerticesDrawNothing)
 {
     iniciar();
+    crearEstadisticas();
     const VERTICE_NORMAL normal[4] = {};
     const VERTICE_COLOR color[4] = {};
     const std::uint16_t bien[6] = {0, 1, 2, 0, 2, 3};
@@ -268,6 +274,9 @@ TEST_F(DispositivoTest, IndexedDrawsWithAnIndexPastTheVerticesDrawNothing)
     d->dibujarTriangulosIndexados(normal, 4, nullptr, 6);
     EXPECT_EQ(
         grabadora->registro, (Lineas{"dibujarIndexado Triangulos Normal 4 6", "dibujarIndexado Triangulos Color 4 6"}));
+    // A draw that is dropped is no draw call.
+    EXPECT_EQ(getEstadisticas()->llamadas, 2u);
+    liberarEstadisticas();
 }
 
 TEST_F(DispositivoTest, TransformsLightMaterialAndFill)

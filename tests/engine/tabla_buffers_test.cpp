@@ -171,6 +171,7 @@ TEST_F(TablaBuffersTest, DrawingAddsPolygonsAndCountsFromTheFirstVertex)
     EXPECT_EQ(e.objetos, 2u);
     EXPECT_EQ(e.vertices, 20u);
     EXPECT_EQ(e.poligonos, 35u);
+    EXPECT_EQ(e.llamadas, 2u);
 }
 
 TEST_F(TablaBuffersTest, DrawsPastTheBufferOrItsVerticesDrawNothing)
@@ -189,6 +190,7 @@ TEST_F(TablaBuffersTest, DrawsPastTheBufferOrItsVerticesDrawNothing)
     EXPECT_EQ(dibujarBuffer(0, 0, 10, nullptr, 6), 0);
     EXPECT_TRUE(grabadora->registro.empty());
     EXPECT_EQ(getEstadisticas()->objetos, 0u);
+    EXPECT_EQ(getEstadisticas()->llamadas, 0u);
 }
 
 TEST_F(TablaBuffersTest, ReleasingTheTableReleasesTheLastBufferFirst)

@@ -1,17 +1,21 @@
 // The 3D rider: levels of detail from the bicycle geometries, jerseys and heads, the placing on the road grid (lane
-// 12, headings across pi), speed and wheels, the level by distance, the view test and the draw passes by level, the
-// animation applied at once or at a loop's start, and the picking boxes.
+// 12, headings across pi), speed and wheels, the level by distance, the view test and the draw passes by level, a
+// bunch of riders drawn in a few calls whatever its size, the animation applied at once or at a loop's start, and
+// the picking boxes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../engine/imagenes_prueba.h"
 #include "ciclistas_prueba.h"
 #include "engine/camara_base.h"
 #include "engine/gestor_texturas.h"
+#include "engine/lote_dibujo.h"
 #include "race_scene/course/recorrido3d.h"
 #include "race_scene/riders/ciclista3d.h"
 #include "recorrido_prueba.h"
@@ -166,7 +170,7 @@ struct AcompananteContado : CAcompananteCiclista {
         ++seguidos;
         tiempo = t;
     }
-    void dibujarSombra() override { ++sombras; }
+    void dibujarSombra(CLoteDibujo&) override { ++sombras; }
     void dibujarMarcador(const CVector3D&, CCamaraBase*) override { ++marcadores; }
 };
 
@@ -318,10 +322,14 @@ TEST_F(Ciclista3DTest, DrawPassesByLevelAndView)
     auto c = ciclista({400, 500, 600, 700, 800});
     c->setAcompanante(std::make_unique<AcompananteContado>());
     auto* acompanante = static_cast<AcompananteContado*>(c->getAcompanante());
+    // The parts a pass puts into its batch; nothing is drawn until the batch is.
+    CLoteDibujo lote;
     const auto dibujos = [&](const std::function<void()>& pase) {
         grabadora->vaciarRegistro();
+        lote.iniciar(camara.getPosicion());
         pase();
-        return lineas("dibujarBuffer").size();
+        EXPECT_TRUE(lineas("dibujar").empty());
+        return std::size_t(lote.getNumPiezas());
     };
     struct Caso {
         float distancia;
@@ -334,11 +342,11 @@ TEST_F(Ciclista3DTest, DrawPassesByLevelAndView)
         camara.setPosicion(CVector3D(0, 0, -k.distancia));
         c->actualizar(camara, enCarretera(0, 0, 0, 0), 0.0f, 40, rejilla);
         ASSERT_TRUE(c->esVisible()) << k.distancia;
-        EXPECT_EQ(dibujos([&] { c->dibujarCuerpo(); }), k.cuerpo) << k.distancia;
-        EXPECT_EQ(dibujos([&] { c->dibujarCabeza(); }), k.cabeza) << k.distancia;
-        EXPECT_EQ(dibujos([&] { c->dibujarBicicleta(); }), k.bici) << k.distancia;
+        EXPECT_EQ(dibujos([&] { c->dibujarCuerpo(lote); }), k.cuerpo) << k.distancia;
+        EXPECT_EQ(dibujos([&] { c->dibujarCabeza(lote); }), k.cabeza) << k.distancia;
+        EXPECT_EQ(dibujos([&] { c->dibujarBicicleta(lote); }), k.bici) << k.distancia;
     }
-    c->dibujarSombra();
+    c->dibujarSombra(lote);
     c->dibujarMarcador(&camara);
     EXPECT_EQ(acompanante->sombras, 1);
     EXPECT_EQ(acompanante->marcadores, 1);
@@ -347,10 +355,10 @@ TEST_F(Ciclista3DTest, DrawPassesByLevelAndView)
     c->actualizar(camara, enCarretera(0, 0, 0, 0), 0.0f, 40, rejilla);
     EXPECT_FALSE(c->esVisible());
     EXPECT_EQ(dibujos([&] {
-        c->dibujarCuerpo();
-        c->dibujarCabeza();
-        c->dibujarBicicleta();
-        c->dibujarSombra();
+        c->dibujarCuerpo(lote);
+        c->dibujarCabeza(lote);
+        c->dibujarBicicleta(lote);
+        c->dibujarSombra(lote);
     }),
         0u);
     EXPECT_EQ(acompanante->sombras, 1);
@@ -359,6 +367,62 @@ TEST_F(Ciclista3DTest, DrawPassesByLevelAndView)
     CRayo rayo;
     rayo.setPuntos({-1000, 50, 0}, {1000, 50, 0});
     EXPECT_FALSE(c->intersecta(rayo));
+}
+
+// A bunch in the three passes: two jerseys and three heads in turn over the riders. Each pass draws one call for
+// each texture it uses, however many riders stand in view, and every rider's triangles are in them.
+TEST_F(Ciclista3DTest, ABunchSharingTexturesIsDrawnInAFewCallsWhateverItsSize)
+{
+    const std::uint32_t blanco[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    for (const char* f : {"a.tga", "b.tga", "c1.tga", "c2.tga", "c3.tga"})
+        tmp.escribir(std::string("tex/") + f, imagenes_prueba::tga(2, 2, 32, 0x28, imagenes_prueba::palabras(blanco, 4, 4)));
+    const char* camisetas[] = {"a.tga", "b.tga"};
+    const char* cabezas[] = {"c1.tga", "c2.tga", "c3.tga"};
+    // Calls and triangles of each pass (body, head, bicycle) for the first n riders of 13 abreast, rows 100 apart.
+    struct Pases {
+        unsigned llamadas[3] = {0, 0, 0};
+        unsigned long triangulos[3] = {0, 0, 0};
+    };
+    const auto dibujar = [&](int n) -> Pases {
+        std::vector<std::unique_ptr<CCiclista3D>> bunch;
+        for (int i = 0; i < n; ++i) {
+            // Jerseys and heads go on every level but the last: all of them stand within the first.
+            bunch.push_back(ciclista({5000, 9000}));
+            EXPECT_TRUE(bunch.back()->setCamiseta(camisetas[i % 2]));
+            EXPECT_TRUE(bunch.back()->setCabeza(cabezas[i % 3]));
+            bunch.back()->actualizar(camara, enCarretera(i % 13, i / 13, 0, 0), 0.0f, 40, rejilla);
+            EXPECT_TRUE(bunch.back()->esVisible()) << i;
+        }
+        Pases p;
+        CLoteDibujo lote;
+        const std::function<void(CCiclista3D&)> pases[] = {[&](CCiclista3D& c) { c.dibujarCuerpo(lote); },
+            [&](CCiclista3D& c) { c.dibujarCabeza(lote); }, [&](CCiclista3D& c) { c.dibujarBicicleta(lote); }};
+        for (int k = 0; k < 3; ++k) {
+            lote.iniciar(camara.getPosicion());
+            for (auto& c : bunch)
+                pases[k](*c);
+            grabadora->vaciarRegistro();
+            lote.dibujar();
+            EXPECT_TRUE(lineas("dibujarBuffer").empty());
+            for (const std::string& l : lineas("dibujarIndexado Triangulos")) {
+                unsigned v = 0, i = 0;
+                EXPECT_EQ(std::sscanf(l.c_str(), "dibujarIndexado Triangulos %*s %u %u", &v, &i), 2) << l;
+                ++p.llamadas[k];
+                p.triangulos[k] += i / 3;
+            }
+        }
+        return p;
+    };
+    const Pases uno = dibujar(1), seis = dibujar(6), muchos = dibujar(180);
+    // The bodies and the jerseyed frame part: one call a jersey; the heads: one a head.
+    EXPECT_EQ(seis.llamadas[0], 2u);
+    EXPECT_EQ(seis.llamadas[1], 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(muchos.llamadas[k], seis.llamadas[k]) << k;
+        EXPECT_LE(muchos.llamadas[k], 3u) << k;
+        EXPECT_EQ(muchos.triangulos[k], 180 * uno.triangulos[k]) << k;
+        EXPECT_GT(uno.triangulos[k], 0u) << k;
+    }
 }
 
 // The near plane stands 200 in front of the camera; the rider's sphere (radius 90, 80 above his feet) reaching

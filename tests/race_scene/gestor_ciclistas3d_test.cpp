@@ -137,18 +137,34 @@ TEST_F(GestorCiclistas3DTest, FramesPlaceTheVisibleRidersAndDrawThemInPasses)
     ASSERT_GT(vistos, 0);
     grabadora->vaciarRegistro();
     gestor().dibujar(camara());
-    // Shadows lit, then the bodies (their blended buffers), then the bicycles; no marker without a selection.
-    const std::vector<std::string> r =
-        registro({"setEstado Iluminacion", "dibujar Tira Normal 5", "dibujarBuffer", "dibujar Triangulos Color 6"});
+    // Shadows lit, then the bodies, heads and bicycles; no marker without a selection. Each pass draws its riders
+    // together, a call for each texture it uses: the shadows' three frames at most; the bodies' two team jerseys, the
+    // one face and the bicycle parts' own textures after them. No rider is drawn on his own.
+    const std::vector<std::string> r = registro({"setEstado Iluminacion", "dibujarIndexado Triangulos Normal",
+        "dibujarIndexado", "dibujarBuffer", "dibujar ", "dibujar Triangulos Color 6"});
     ASSERT_GE(r.size(), 4u);
     EXPECT_EQ(r.front(), "setEstado Iluminacion 1");
     const auto apagada = std::find(r.begin(), r.end(), "setEstado Iluminacion 0");
     ASSERT_NE(apagada, r.end());
-    EXPECT_EQ(std::count(r.begin(), apagada, "dibujar Tira Normal 5"), vistos);
-    EXPECT_EQ(std::count(apagada, r.end(), "dibujar Tira Normal 5"), 0);
-    EXPECT_GT(std::count_if(apagada, r.end(), [](const std::string& l) { return l.rfind("dibujarBuffer", 0) == 0; }),
-        0);
-    EXPECT_EQ(std::count(r.begin(), r.end(), "dibujar Triangulos Color 6"), 0);
+    unsigned sombras = 0, verticesSombra = 0, indicesSombra = 0;
+    for (auto l = r.begin(); l != apagada; ++l) {
+        unsigned v = 0, i = 0;
+        if (std::sscanf(l->c_str(), "dibujarIndexado Triangulos Normal %u %u", &v, &i) == 2) {
+            ++sombras;
+            verticesSombra += v;
+            indicesSombra += i;
+        }
+    }
+    EXPECT_GE(sombras, 1u);
+    EXPECT_LE(sombras, 3u);
+    // Each shadow: its quad of five and the strip's three triangles.
+    EXPECT_EQ(verticesSombra, 5u * unsigned(vistos));
+    EXPECT_EQ(indicesSombra, 9u * unsigned(vistos));
+    const auto llamadas = std::count_if(apagada, r.end(), [](const std::string& l) { return l.rfind("dibujar", 0) == 0; });
+    EXPECT_GE(llamadas, 3);
+    EXPECT_LE(llamadas, 2 + 1 + 3);
+    EXPECT_EQ(std::count_if(r.begin(), r.end(), [](const std::string& l) { return l.rfind("dibujarBuffer", 0) == 0; }), 0);
+    EXPECT_EQ(std::count_if(r.begin(), r.end(), [](const std::string& l) { return l.rfind("dibujar ", 0) == 0; }), 0);
 }
 
 TEST_F(GestorCiclistas3DTest, PickingSortsHitsByDistanceAndMarksTheSelected)
@@ -253,8 +269,12 @@ TEST_F(GestorCiclistas3DTest, AShadowThatDoesNotLoadLeavesTheRidersWithout)
     correr();
     grabadora->vaciarRegistro();
     gestor().dibujar(camara());
-    EXPECT_TRUE(lineas("dibujar Tira Normal 5").empty());
-    EXPECT_FALSE(lineas("dibujarBuffer").empty());
+    // Nothing drawn in the shadows' pass (lit), the riders after it.
+    const std::vector<std::string> r = registro({"setEstado Iluminacion", "dibujar"});
+    const auto apagada = std::find(r.begin(), r.end(), "setEstado Iluminacion 0");
+    ASSERT_NE(apagada, r.end());
+    EXPECT_TRUE(std::none_of(r.begin(), apagada, [](const std::string& l) { return l.rfind("dibujar", 0) == 0; }));
+    EXPECT_TRUE(std::any_of(apagada, r.end(), [](const std::string& l) { return l.rfind("dibujarIndexado", 0) == 0; }));
 }
 
 TEST_F(GestorCiclistas3DTest, AntialiasBlendsTheBicyclePassOnly)

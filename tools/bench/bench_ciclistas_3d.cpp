@@ -21,6 +21,7 @@
 #include "engine/dispositivo_render.h"
 #include "engine/estadisticas.h"
 #include "engine/geometria_lod.h"
+#include "engine/lote_dibujo.h"
 #include "engine/gestor_texturas.h"
 #include "engine/modelo_animado3d.h"
 #include "engine/nodo_geometria.h"
@@ -103,6 +104,7 @@ void medir(benchmark::State& state, int separacion)
     CRejillaRecta rejilla(-300.0f);
     std::vector<double> ms;
     double triangulos = 0;
+    CLoteDibujo lote;
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
         for (int i = 0; i < kCiclistas; ++i) {
@@ -116,12 +118,16 @@ void medir(benchmark::State& state, int separacion)
         setCamara(&camara);
         setIluminacion(false);
         iniciarEstadisticasFrame();
+        lote.iniciar(camara.getPosicion());
         for (auto& c : e.ciclistas)
-            c->dibujarCuerpo();
+            c->dibujarCuerpo(lote);
+        lote.dibujar();
         for (auto& c : e.ciclistas)
-            c->dibujarCabeza();
+            c->dibujarCabeza(lote);
+        lote.dibujar();
         for (auto& c : e.ciclistas)
-            c->dibujarBicicleta();
+            c->dibujarBicicleta(lote);
+        lote.dibujar();
         triangulos = double(getEstadisticas()->poligonos);
         e.d->finalizarEscena();
         e.d->presentar();

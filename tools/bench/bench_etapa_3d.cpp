@@ -5,7 +5,8 @@
 // teams); the camera is the chase camera on the largest group; course objects and shadows are on.
 //
 //   bench_etapa_3d [--factors 1,2,8,32] [--seconds 60]   each factor on a fresh start of the stage: frames a second,
-//                                                         99th-percentile frame, CPU a frame, riders' triangles
+//                                                         99th-percentile frame, CPU a frame, draw calls (the
+//                                                         riders' apart), riders' triangles
 //   bench_etapa_3d --whole 512                            the whole stage at one factor, in fast mode as the game
 //                                                         enters it: frames of 201 ms or more, race time against
 //                                                         factor x wall time, AI steps a frame
@@ -17,6 +18,9 @@
 //   bench_etapa_3d --overlaps 1                           the whole stage at one factor in frames of 40 ms of
 //                                                         race (not timed, not drawn): the frames in which two
 //                                                         riders in view are drawn with their footprints overlapping
+// With RODALIA_RACE_FRAME_MS set the race is handed that frame time, as the game hands it, and the warm-up, the
+// measured seconds, the camera's moves and --shot go by frames of it: two runs draw the same frames, so that their
+// shots can be compared pixel for pixel (the frame times are still measured).
 // Other options: --race FILE (a race script of the install folder, default scripts/competicion/carrera13.sb),
 // --stage N (default 13: 196 km, flat), --seed N, --warmup SECONDS (not measured, default 3), --out FILE (the report
 // also written there), --shot FILE.bmp (the first factor's image near its end); --no-objects, --no-shadows and
@@ -280,7 +284,7 @@ public:
         gestor->pasadaEntrada();
         iniciarFrame();
         gestor->pasadaTareas();
-        sesion_->update(static_cast<std::uint32_t>(ms));
+        sesion_->update(plataforma::msFrameCarrera(static_cast<std::uint32_t>(ms)));
         sesion_->dibujarCielo();
         triangulosCiclistas = -1;
         visibles = 0;
@@ -291,10 +295,12 @@ public:
             if (CRecorridoCarrera* r = getRecorridoCarrera())
                 r->dibujar(camara);
             const std::uint32_t antes = getEstadisticas()->poligonos;
+            const std::uint32_t llamadasAntes = getEstadisticas()->llamadas;
             CGestorCiclistas3D* ciclistas = CGestorCiclistas3D::getInstancia();
             if (opciones_.ciclistas)
                 ciclistas->dibujar(camara);
             triangulosCiclistas = double(getEstadisticas()->poligonos - antes);
+            llamadasCiclistas_ = getEstadisticas()->llamadas - llamadasAntes;
             for (const auto& [numero, clase] : ciclistas->getVisibles())
                 if (CCiclista3D* c = ciclistas->getCiclista(numero); c != nullptr && c->esVisible()) {
                     ++visibles;
@@ -307,6 +313,7 @@ public:
             sesion_->dibujarEscena();
         }
         gestor->pasadaTareasDespues();
+        llamadas_ = getEstadisticas()->llamadas;
         if (!captura_.empty())
             capturar();
         finalizarFrame();
@@ -314,6 +321,9 @@ public:
     }
 
     CSesionCarrera& sesion() { return *sesion_; }
+    // The draw calls of the last frame, and of its riders in the last frame that counted them apart.
+    std::uint32_t llamadas() const { return llamadas_; }
+    std::uint32_t llamadasCiclistas() const { return llamadasCiclistas_; }
 
     // The riders the UI probe would list: drawn, and their point on the screen.
     int enPantalla() const
@@ -361,6 +371,8 @@ private:
     }
 
     std::string captura_;
+    std::uint32_t llamadas_ = 0;
+    std::uint32_t llamadasCiclistas_ = 0;
     TOpcionesEtapa3D opciones_;
     plataforma::Ventana* ventana_ = nullptr;
     TEtapaCarrera etapa_;
@@ -382,7 +394,7 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
     if (!b.arrancar(factor, error))
         return false;
     std::vector<double> ms;
-    double triangulos = 0, visibles = 0;
+    double triangulos = 0, visibles = 0, llamadas = 0, llamadasCiclistas = 0;
     int muestras = 0;
     long long n = 0;
     double calentado = 0;
@@ -393,8 +405,11 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
     int carreraInicio = 0;
     std::vector<int> porNivel;
     double cpuInicio = 0;
+    const double fijo = double(plataforma::msFrameCarrera(0));
     while (!b.sesion().getTerminada()) {
-        const double ahora = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // With a fixed frame time the run is counted in frames of it, so that two runs show the same frames.
+        const double ahora = fijo > 0 ? double(n) * fijo / 1000.0
+                                      : std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (!midiendo && ahora >= o.calentamiento) {
             midiendo = true;
             calentado = ahora;
@@ -418,9 +433,11 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
         const double f = b.frame(contar, t, v, porNivel);
         if (midiendo) {
             ms.push_back(f);
+            llamadas += b.llamadas();
             if (t >= 0) {
                 triangulos += t;
                 visibles += v;
+                llamadasCiclistas += b.llamadasCiclistas();
                 ++muestras;
             }
         }
@@ -444,10 +461,14 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
     std::string niveles;
     for (int x : porNivel)
         niveles += (niveles.empty() ? "" : " / ") + std::to_string(muestras > 0 ? (x + muestras / 2) / muestras : 0);
-    char linea[400];
-    std::snprintf(linea, sizeof linea, "| %d | %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.0f | %.0f | %s | %.0f | %d |\n",
-        factor, hilos().c_str(), ms.size(), double(ms.size()) / pared, suma / double(ms.size()), percentil(ms, 0.5),
-        percentil(ms, 0.99), percentil(ms, 1.0), cpu / double(ms.size()), porCiclista, enVista, niveles.c_str(), carrera, factorFinal);
+    const double llamadasFrame = llamadas / double(ms.size());
+    const double llamadasRiders = muestras > 0 ? llamadasCiclistas / muestras : 0;
+    char linea[480];
+    std::snprintf(linea, sizeof linea,
+        "| %d | %s | %zu | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.0f | %.0f | %.0f | %.0f | %s | %.0f | %d |\n", factor,
+        hilos().c_str(), ms.size(), double(ms.size()) / pared, suma / double(ms.size()), percentil(ms, 0.5),
+        percentil(ms, 0.99), percentil(ms, 1.0), cpu / double(ms.size()), llamadasFrame, llamadasRiders, porCiclista,
+        enVista, niveles.c_str(), carrera, factorFinal);
     fila = linea;
     return true;
 }
@@ -708,12 +729,13 @@ int main(int argc, char** argv)
         }
         informe += texto;
     } else {
-        char cabecera[300];
+        char cabecera[400];
         std::snprintf(cabecera, sizeof cabecera,
             "%.0f s a factor after %.0f s of warm-up\n"
             "| factor | llvmpipe threads | frames | mean fps | mean ms | median ms | p99 ms | longest ms | CPU ms a frame | "
-            "triangles a rider | riders in view | in view at each level | race s | factor at the end |\n"
-            "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n",
+            "draw calls a frame | riders' draw calls | triangles a rider | riders in view | in view at each level | "
+            "race s | factor at the end |\n"
+            "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n",
             o.segundos, o.calentamiento);
         informe += cabecera;
         for (int f : o.factores) {
