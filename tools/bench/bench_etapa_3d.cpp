@@ -119,8 +119,8 @@ bool nombrarComoBaseDatos(std::vector<TEquipoCampo>& campo, std::string& error)
     std::vector<std::vector<int>> plantillas(campo.size());
     for (std::size_t t = 0; t < campo.size() && int(t) < equipos; ++t)
         for (int id : bd.equipoEn(int(t))->idsCorredores())
-            if (const int i = indice(id); i >= 0 && !usado[std::size_t(i)] &&
-                                          plantillas[t].size() < campo[t].corredores.size()) {
+            if (const int i = indice(id);
+                i >= 0 && !usado[std::size_t(i)] && plantillas[t].size() < campo[t].corredores.size()) {
                 usado[std::size_t(i)] = true;
                 plantillas[t].push_back(i);
             }
