@@ -60,6 +60,10 @@ bool amarillo(std::uint32_t rgb)
     return r > 180 && g > 160 && b < 110;
 }
 
+// The race watched untouched: x1 to this race time, then each factor from x2 to x32 for this many frames.
+constexpr int kSegundosSinTocar = 40;
+constexpr int kFramesPorFactor = 60;
+
 // The display's groups: orders, information, stage, time.
 constexpr int kGrupoEquipo = 5;
 constexpr int kGrupoInformacion = 6;
@@ -427,6 +431,53 @@ protected:
         return ::testing::Test::HasFatalFailure() ? "" : ganadorMostrado();
     }
 
+    // The race watched as a player who touches nothing but the time factor: x1 until the race clock reads
+    // kSegundosSinTocar (well past the moment the whole field has left the start, where the start's camera sees the
+    // bunch go), then x2, x4, x8, x16 and x32, each for kFramesPorFactor frames of the race. Every probe frame read is
+    // counted: the share of them with a rider in view.
+    double mirarSinTocar()
+    {
+        long ultimo = -1;
+        int frames = 0, conCiclistas = 0, cabeza = -1;
+        // A loaded machine draws few frames a second: the time allowed is far beyond what a two-core run takes.
+        const auto mirar = [&](const auto& hasta) {
+            const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+            for (;;) {
+                const SondaCarrera s = carrera();
+                if (s.frame >= 0 && s.frame != ultimo) {
+                    ultimo = s.frame;
+                    ++frames;
+                    conCiclistas += s.ciclistas.empty() ? 0 : 1;
+                    if (cabeza < 0 && s.tipoSujeto == 2)
+                        cabeza = s.relojMs;
+                    if (hasta(s))
+                        return true;
+                }
+                if (std::chrono::steady_clock::now() > fin)
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        };
+        EXPECT_TRUE(mirar([](const SondaCarrera& s) { return s.relojMs >= kSegundosSinTocar * 1000; }))
+            << "the race clock did not reach " << kSegundosSinTocar << " s";
+        for (int factor = 2; factor <= 32; factor *= 2) {
+            EXPECT_TRUE(pulsarControl(kGrupoTiempo, kDoble));
+            moverA(790, 590);
+            long desde = -1;
+            EXPECT_TRUE(mirar([&](const SondaCarrera& s) {
+                if (s.factor != factor)
+                    return false;
+                if (desde < 0)
+                    desde = s.frame;
+                return s.frame - desde >= kFramesPorFactor;
+            })) << "x" << factor;
+        }
+        std::printf("riders in view in %d of %d probe frames; %s\n", conCiclistas, frames,
+            cabeza < 0 ? "no group followed"
+                       : ("a group followed from " + std::to_string(cabeza / 1000) + " s of race").c_str());
+        return frames > 0 ? double(conCiclistas) / frames : 0;
+    }
+
     void marca(const char* que) const
     {
         std::printf("%.1f s: %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(), que);
@@ -465,13 +516,21 @@ TEST_F(Carrera3DJuego, EscQuitsTheRaceTheStandingsFillAndTheSameSeedGivesTheSame
         std::chrono::duration<double>(std::chrono::steady_clock::now() - comienzo).count());
 }
 
-// The display lost in the middle of the race (its X server ended): the game ends by itself with its message.
-TEST_F(Carrera3DJuego, TheDisplayLostInTheRaceEndsTheGameWithAMessage)
+// The race left alone stays on the screen: the start's view while the riders are at the start, then the head of
+// the race, at x1 and at every factor up to x32. Then the display is lost in the middle of the race (its X server
+// ended): the game ends by itself with its message.
+TEST_F(Carrera3DJuego, TheRaceLeftAloneStaysOnTheScreenAndTheDisplayLostEndsTheGameWithAMessage)
 {
     ServidorPropio servidor;
     ASSERT_TRUE(servidor.arrancar());
     ASSERT_NO_FATAL_FAILURE(empezarCarrera());
+    marca("lined up");
     ASSERT_NO_FATAL_FAILURE(entrarEnCarrera());
+    marca("in the race");
+    moverA(790, 590);
+    const double enVista = mirarSinTocar();
+    EXPECT_GE(enVista, 0.95) << "the race left the screen";
+    marca("watched untouched to x32");
     servidor.matar();
     const int estado = esperarFin(60);
     comprobarFinPorPantalla(estado, errores());

@@ -1,9 +1,10 @@
 // A default 3D course drawn on OpenGL in a real window: a mountain stage's course read from the install folder as
 // the race reads it, seen from a camera over the road: the sky at the top, the road and the ground below, and with
-// objects on, an advert on the billboard before the finish.
+// objects on, an advert on the billboard before the finish; and the distant road smooth, its textures filtered.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -164,6 +165,49 @@ TEST_F(Recorrido3DPantallaTest, CieloArribaCarreteraAbajoYUnAnuncioEnElCartel)
     dibujar(s, sin, camara, objetivo);
     EXPECT_EQ(pixelesAnuncio(), 0);
     s.liberar(sin);
+}
+
+// Asphalt: grey, neither the white paint nor the black of nothing drawn.
+bool asfalto(std::uint32_t c)
+{
+    const int luz = (r8(c) + g8(c) + b8(c)) / 3;
+    return std::abs(r8(c) - g8(c)) < 14 && std::abs(g8(c) - b8(c)) < 14 && luz > 20 && luz < 170;
+}
+
+// The road 40 to 330 m ahead of a camera at a rider's eye height, looking level down the first straight of a flat
+// stage from the right-hand lane: mipmapped and filtered, each pixel there is an even blend of many of the asphalt's
+// texels, so that neighbouring pixels differ by a step or two of brightness; one texel picked per pixel makes a
+// speckle of the texture's darkest and lightest (a mean square step of 75 to 270 there, against 1 filtered).
+TEST_F(Recorrido3DPantallaTest, LaCarreteraLejanaSeVeLisa)
+{
+    CRecursosMotor recursos;
+    CRecorrido3D r;
+    ASSERT_TRUE(r.cargar((kInstalacion + "gfx/recorridos/carrera13_etapa13.bin").c_str(), false, recursos))
+        << r.getError();
+    PuntoCarretera salida;
+    ASSERT_TRUE(r.getPosicionMeta(salida, 0));
+    salida.carril = 3;
+    CVector3D p, a;
+    ASSERT_TRUE(r.getPosicionPunto(salida, p));
+    ASSERT_TRUE(r.getOrientacionPunto(salida, a));
+    const CVector3D dir(std::sin(a.y), 0.0f, std::cos(a.y));
+    dibujar(r, recursos, CVector3D(p.x, p.y + 170, p.z),
+        CVector3D(p.x + dir.x * 100000, p.y + 170, p.z + dir.z * 100000));
+    r.liberar(recursos);
+    // The horizon is the middle row; 1.7 m below the eye, row 305 lies 330 m ahead and row 344 some 40 m.
+    double suma = 0;
+    int pares = 0;
+    for (int y = 305; y < 345; ++y)
+        for (int x = 0; x + 1 < 800; ++x) {
+            const std::uint32_t c = pixel(x, y), d = pixel(x + 1, y);
+            if (!asfalto(c) || !asfalto(d))
+                continue;
+            const double paso = (r8(c) + g8(c) + b8(c) - r8(d) - g8(d) - b8(d)) / 3.0;
+            suma += paso * paso;
+            ++pares;
+        }
+    ASSERT_GT(pares, 2000) << "the road is not where the camera looks";
+    EXPECT_LT(suma / pares, 10.0) << "the distant road is not filtered: mean square step " << suma / pares;
 }
 
 } // namespace recorrido3d_pantalla

@@ -1,8 +1,8 @@
 // A default stage raced in 3D through the race driver, in an 800 x 600 window on OpenGL, frame by frame as the game
 // runs it: each frame is timed on the wall clock, handed to the driver as its elapsed time (so the race runs at the
 // time factor of real time), and drawn with the frame scheduler's passes around the driver's sky and scene.
-// The field is 20 line-ups of 9 riders wearing the database teams' jerseys (reused where the database has fewer
-// teams); the camera is the chase camera on the largest group; course objects and shadows are on.
+// The field is 20 line-ups of 9 riders wearing the database teams' jerseys and names (reused where the database has
+// fewer teams); the camera is the chase camera on the largest group; course objects and shadows are on.
 //
 //   bench_etapa_3d [--factors 1,2,8,32] [--seconds 60]   each factor on a fresh start of the stage: frames a second,
 //                                                         99th-percentile frame, CPU a frame, draw calls (the
@@ -23,9 +23,11 @@
 // shots can be compared pixel for pixel (the frame times are still measured).
 // Other options: --race FILE (a race script of the install folder, default scripts/competicion/carrera13.sb),
 // --stage N (default 13: 196 km, flat), --seed N, --warmup SECONDS (not measured, default 3), --out FILE (the report
-// also written there), --shot FILE.bmp (the first factor's image near its end); --no-objects, --no-shadows and
-// --no-riders (the riders raced and placed but not drawn) show what each costs. It needs a display, and llvmpipe's
-// thread count set outside, once per run (one command line):
+// also written there), --shot FILE.bmp (the first factor's image near its end; with --shot-km KM, the run raced in
+// fast mode to 500 m before km KM of the stage, at the factor, kept, from there and ended by the image of the frame
+// in which the largest group's head reaches km KM); --no-objects, --no-shadows and --no-riders (the riders raced and
+// placed but not drawn) show what each costs. It needs a display, and llvmpipe's thread count set outside, once per
+// run (one command line):
 //   LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 taskset -c 6,7 xvfb-run -a -s "-screen 0 800x600x24"
 //     build-rel/tools/bench/bench_etapa_3d
 // The exit status is 0 when every run raced, 1 on a start-up error, 2 on bad options.
@@ -53,6 +55,9 @@
 #include "frame/gestor_entrada.h"
 #include "gui/gestor_controles.h"
 #include "platform/reloj.h"
+#include "race_ai/referee/vigilante_etapa.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/motor_ia.h"
 #include "race_scene/cameras/controladores_camara.h"
 #include "race_scene/cameras/gestor_camaras.h"
@@ -62,6 +67,7 @@
 #include "race_scene/riders/ciclista3d.h"
 #include "race_scene/riders/gestor_ciclistas3d.h"
 #include "race_scene/riders/separacion_ciclistas.h"
+#include "season/fichero_base_datos.h"
 #include "season/lectura_script.h"
 #include "season/temporada.h"
 #include "tools/runner/etapa_carrera.h"
@@ -86,9 +92,66 @@ struct TOpcionesEtapa3D {
     int semilla = 11;
     std::string salida;
     std::string captura; // the last measured frame of the first factor, as a BMP
+    double capturaKm = -1; // or, when set, the frame in which the largest group reaches this km of the stage
     // To find where the time goes: the race without course objects, without shadows, or with the riders undrawn.
     bool objetos = true, sombras = true, ciclistas = true;
 };
+
+// The generated field named as the default database's riders and teams, so that the panels and the commentary read
+// as in the game: team i (from 0) is the database's team i mod its team count, whose jersey it wears; its riders are
+// that team's first nine, and a team past the database's count takes the riders no team has taken yet (the squads'
+// others, then those without a team).
+bool nombrarComoBaseDatos(std::vector<TEquipoCampo>& campo, std::string& error)
+{
+    const std::filesystem::path ruta = std::filesystem::path(RODALIA_INSTALL_DIR) / "db" / "db" / "dbase.cdb";
+    std::ifstream entrada(ruta, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    CFicheroBaseDatos fichero;
+    if (!fichero.leerBytes(bytes.data(), bytes.size())) {
+        error = ruta.string() + ": " + fichero.getError();
+        return false;
+    }
+    CBaseDatosJuego& bd = *fichero.getBaseDatos();
+    const int equipos = bd.numEquipos();
+    std::vector<bool> usado(std::size_t(bd.numCorredores()), false);
+    auto indice = [&bd](int id) {
+        for (int i = 0; i < bd.numCorredores(); ++i)
+            if (bd.corredorEn(i)->getId() == id)
+                return i;
+        return -1;
+    };
+    std::vector<std::vector<int>> plantillas(campo.size());
+    for (std::size_t t = 0; t < campo.size() && int(t) < equipos; ++t)
+        for (int id : bd.equipoEn(int(t))->idsCorredores())
+            if (const int i = indice(id);
+                i >= 0 && !usado[std::size_t(i)] && plantillas[t].size() < campo[t].corredores.size()) {
+                usado[std::size_t(i)] = true;
+                plantillas[t].push_back(i);
+            }
+    std::vector<int> resto;
+    for (int e = 0; e < equipos; ++e)
+        for (int id : bd.equipoEn(e)->idsCorredores())
+            if (const int i = indice(id); i >= 0 && !usado[std::size_t(i)]) {
+                usado[std::size_t(i)] = true;
+                resto.push_back(i);
+            }
+    for (int i = 0; i < bd.numCorredores(); ++i)
+        if (!usado[std::size_t(i)])
+            resto.push_back(i);
+    std::size_t siguiente = 0;
+    for (std::size_t t = 0; t < campo.size(); ++t) {
+        while (plantillas[t].size() < campo[t].corredores.size() && siguiente < resto.size())
+            plantillas[t].push_back(resto[siguiente++]);
+        if (equipos == 0 || plantillas[t].size() < campo[t].corredores.size()) {
+            error = ruta.string() + " holds too few teams or riders for the field";
+            return false;
+        }
+        campo[t].nombre = bd.equipoEn(int(t) % equipos)->getNombreCorto();
+        for (std::size_t c = 0; c < campo[t].corredores.size(); ++c)
+            campo[t].corredores[c].nombre = bd.corredorEn(plantillas[t][c])->getNombreCorto();
+    }
+    return true;
+}
 
 // The field, generated, with team ids 1 to 20, and a jersey file for it in the folder carpeta/scripts/ (the install
 // folder's other scripts linked in beside it): team i wears the database's jersey of team ((i - 1) mod its team
@@ -110,6 +173,8 @@ bool prepararCampo(int semilla, const std::filesystem::path& carpeta, std::vecto
         return false;
     }
     campo = CContextoCampo::generar(semilla, kEquipos, kPorEquipo);
+    if (!nombrarComoBaseDatos(campo, error))
+        return false;
     std::string texto = ".EQUIPOS [\n";
     for (std::size_t t = 0; t < campo.size(); ++t) {
         campo[t].id = int(t) + 1;
@@ -174,6 +239,24 @@ void camaraEnPeloton()
     }
     if (mejor >= 0)
         camaras->setControlador(kControladorGrupo, mejor);
+}
+
+// How far the largest group's head has raced from the start line, in km; -1 before the race is laid out.
+double kmPeloton()
+{
+    CEstadoCarrera* estado = motorIA().getEstado();
+    const CVigilanteEtapa* vigilante = estado != nullptr ? estado->getVigilante() : nullptr;
+    if (vigilante == nullptr || vigilante->numMetas() == 0)
+        return -1;
+    const CGrupo* mayor = nullptr;
+    CGroupManager& grupos = estado->getGroupManager();
+    for (int g = 0; g < grupos.numGrupos(); ++g)
+        if (const CGrupo* grupo = grupos.getGrupo(g);
+            grupo != nullptr && (mayor == nullptr || grupo->numMiembros() > mayor->numMiembros()))
+            mayor = grupo;
+    if (mayor == nullptr)
+        return -1;
+    return (estado->getTabla().puntoAbsoluto(mayor->POS) - vigilante->getMeta(0).punto) * 0.0005;
 }
 
 class Banco {
@@ -398,12 +481,26 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
     int muestras = 0;
     long long n = 0;
     double calentado = 0;
+    std::vector<int> porNivel;
+    if (!o.captura.empty() && o.capturaKm >= 0 && factor == o.factores.front()) {
+        // To the shot's place in fast mode, undrawn, as the game's x512 (set again where a long frame halved it);
+        // its last 500 m drawn at the factor.
+        double t = 0;
+        int v = 0;
+        while (!b.sesion().getTerminada() && kmPeloton() < o.capturaKm - 0.5) {
+            b.sesion().setVelocidad(512);
+            b.frame(false, t, v, porNivel);
+        }
+        // Out of fast mode as the game's ">" leaves it, the 3D view running again.
+        b.sesion().setVelocidad(1);
+        b.sesion().setPausa(false);
+        b.sesion().setVelocidad(factor);
+    }
     const auto t0 = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point inicioMedida;
     bool midiendo = false;
     int ultimoGrupo = -1000;
     int carreraInicio = 0;
-    std::vector<int> porNivel;
     double cpuInicio = 0;
     const double fijo = double(plataforma::msFrameCarrera(0));
     while (!b.sesion().getTerminada()) {
@@ -421,8 +518,19 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
         }
         if (midiendo && ahora - calentado >= o.segundos)
             break;
-        if (midiendo && !o.captura.empty() && ahora - calentado >= o.segundos - 0.5 && factor == o.factores.front())
-            b.capturarEn(o.captura);
+        bool ultimo = false;
+        if (midiendo && !o.captura.empty() && factor == o.factores.front()) {
+            if (o.capturaKm >= 0) {
+                ultimo = kmPeloton() >= o.capturaKm;
+                // Not a measure: the factor a loaded machine's long frames halved is set again.
+                b.sesion().setVelocidad(factor);
+            }
+            else
+                ultimo = ahora - calentado >= o.segundos - 0.5;
+            if (ultimo)
+                b.capturarEn(o.captura);
+            ultimo = ultimo && o.capturaKm >= 0;
+        }
         if (int(ahora) != ultimoGrupo) {
             ultimoGrupo = int(ahora);
             camaraEnPeloton();
@@ -442,6 +550,8 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
             }
         }
         ++n;
+        if (ultimo)
+            break;
     }
     const double pared = midiendo ? std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioMedida).count() : 0;
     const double cpu = cpuMs() - cpuInicio;
@@ -673,6 +783,8 @@ bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
             o.ciclistas = false;
         } else if (a == "--shot" && valor) {
             o.captura = argv[++i];
+        } else if (a == "--shot-km" && valor) {
+            o.capturaKm = std::atof(argv[++i]);
         } else if (a == "--out" && valor) {
             o.salida = argv[++i];
         } else {
@@ -694,8 +806,8 @@ int main(int argc, char** argv)
     if (!leerOpciones(argc, argv, o)) {
         std::fprintf(stderr,
             "usage: bench_etapa_3d [--factors 1,2,8,32] [--seconds S] [--warmup S] [--whole FACTOR] "
-            "[--overlaps FACTOR] [--race FILE] [--stage N] [--seed N] [--out FILE] [--shot FILE.bmp] [--no-objects] "
-            "[--no-shadows] [--no-riders] [--watch]\n(factors from 1 to 512)\n");
+            "[--overlaps FACTOR] [--race FILE] [--stage N] [--seed N] [--out FILE] [--shot FILE.bmp] [--shot-km KM] "
+            "[--no-objects] [--no-shadows] [--no-riders] [--watch]\n(factors from 1 to 512)\n");
         return 2;
     }
     CRegistroErrores informes;
