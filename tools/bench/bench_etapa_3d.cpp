@@ -20,7 +20,9 @@
 // Other options: --race FILE (a race script of the install folder, default scripts/competicion/carrera13.sb),
 // --stage N (default 13: 196 km, flat), --seed N, --warmup SECONDS (not measured, default 3), --out FILE (the report
 // also written there), --shot FILE.bmp (the first factor's image near its end); --no-objects, --no-shadows and
-// --no-riders (the riders raced and placed but not drawn) show what each costs. It needs a display, and llvmpipe's
+// --no-riders (the riders raced and placed but not drawn) show what each costs; --paced draws as the game does, through
+// the layer that spares repeated frames and paces them to the display (not set: every frame drawn at once, as the other
+// rendering benchmarks do), to show what that layer costs a race frame. It needs a display, and llvmpipe's
 // thread count set outside, once per run (one command line):
 //   LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 taskset -c 6,7 xvfb-run -a -s "-screen 0 800x600x24"
 //     build-rel/tools/bench/bench_etapa_3d
@@ -84,6 +86,7 @@ struct TOpcionesEtapa3D {
     std::string captura; // the last measured frame of the first factor, as a BMP
     // To find where the time goes: the race without course objects, without shadows, or with the riders undrawn.
     bool objetos = true, sombras = true, ciclistas = true;
+    bool pausado = false; // --paced: the game's frame pacing and repeated-frame layer kept
 };
 
 // The field, generated, with team ids 1 to 20, and a jersey file for it in the folder carpeta/scripts/ (the install
@@ -177,7 +180,8 @@ public:
     bool iniciar(const TOpcionesEtapa3D& o, std::string& error)
     {
         opciones_ = o;
-        ventana_bench::sinLimite();
+        if (!o.pausado)
+            ventana_bench::sinLimite();
         ventana_ = plataforma::crearVentana("Rodalia stage", 800, 600, ventana_bench::procedimiento);
         if (ventana_ == nullptr) {
             error = "no display: run it under xvfb-run -a";
@@ -650,6 +654,8 @@ bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
             o.sombras = false;
         } else if (a == "--no-riders") {
             o.ciclistas = false;
+        } else if (a == "--paced") {
+            o.pausado = true;
         } else if (a == "--shot" && valor) {
             o.captura = argv[++i];
         } else if (a == "--out" && valor) {
@@ -674,7 +680,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
             "usage: bench_etapa_3d [--factors 1,2,8,32] [--seconds S] [--warmup S] [--whole FACTOR] "
             "[--overlaps FACTOR] [--race FILE] [--stage N] [--seed N] [--out FILE] [--shot FILE.bmp] [--no-objects] "
-            "[--no-shadows] [--no-riders] [--watch]\n(factors from 1 to 512)\n");
+            "[--no-shadows] [--no-riders] [--paced] [--watch]\n(factors from 1 to 512)\n");
         return 2;
     }
     CRegistroErrores informes;
