@@ -198,6 +198,7 @@ void CTemporada::liberarListas()
     fecha_ = CFecha(14, 10, 1977);
     fechaInicio_ = fecha_;
     cargada_ = false;
+    huellaGuardada_.reset();
 }
 
 int CTemporada::reiniciar()
@@ -409,6 +410,7 @@ bool CTemporada::cargar()
         return false;
     }
     cargada_ = true;
+    marcarGuardada();
     return true;
 }
 
@@ -471,14 +473,10 @@ int CTemporada::guardarPartida(const char* nombre)
     if (!nombre || !*nombre || !cargada_)
         return R_RECHAZADO;
     CFicheroEscrituraPartida memoria;
-    if (!escribirPartida(memoria)) {
+    if (!datosPartida(memoria.datos)) {
         reportarErrorFormato("%s: the career could not be written", nombre);
         return R_RECHAZADO;
     }
-    std::vector<std::int32_t> liberados;
-    for (const auto& p : participantes_)
-        liberados.push_back(p->getIdUltimoCorredorLiberado());
-    cola_partida::sellar(memoria.datos, liberados);
     // A save its own load would refuse loses the career: what was written is read back with the load's rules first,
     // and the old file stays when it fails.
     {
@@ -505,7 +503,39 @@ int CTemporada::guardarPartida(const char* nombre)
         reportarErrorFormato("cannot write %s", nombre);
         return R_RECHAZADO;
     }
+    marcarGuardada();
     return R_HECHO;
+}
+
+bool CTemporada::datosPartida(std::vector<unsigned char>& datos) const
+{
+    CFicheroEscrituraPartida memoria;
+    if (!escribirPartida(memoria))
+        return false;
+    std::vector<std::int32_t> liberados;
+    for (const auto& p : participantes_)
+        liberados.push_back(p->getIdUltimoCorredorLiberado());
+    cola_partida::sellar(memoria.datos, liberados);
+    datos = std::move(memoria.datos);
+    return true;
+}
+
+std::optional<std::uint64_t> CTemporada::huellaPartida() const
+{
+    std::vector<unsigned char> datos;
+    if (!cargada_ || !datosPartida(datos))
+        return std::nullopt;
+    // FNV-1a: the trailer's checksum alone is 32 bits, too few to trust for "nothing changed".
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char b : datos)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+bool CTemporada::hayCambiosSinGuardar() const
+{
+    const std::optional<std::uint64_t> ahora = huellaPartida();
+    return ahora.has_value() && ahora != huellaGuardada_;
 }
 
 bool CTemporada::leerPartida(CFichero& fichero, Partida& p)
@@ -701,5 +731,6 @@ int CTemporada::cargarPartida(const char* nombre)
     // The news restart with the loaded date: the items of the career played before belong to another day.
     if (CNoticias* noticias = getNoticias())
         noticias->reiniciar(fecha_);
+    marcarGuardada();
     return R_HECHO;
 }
