@@ -80,6 +80,15 @@ public:
     std::vector<unsigned char> datos;
 };
 
+// FNV-1a of a save's bytes: the trailer's checksum alone is 32 bits, too few to trust for "nothing changed".
+std::uint64_t huella(const std::vector<unsigned char>& datos)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char b : datos)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
 // Smallest sizes of the variable records, to bound a count by the bytes left before anything is built.
 constexpr std::size_t kBytesEntradaMercado = 8 + CFecha::kEnterosBloque * 4;
 constexpr std::size_t kMinimoBloqueRegistro = 4;
@@ -410,7 +419,8 @@ bool CTemporada::cargar()
         return false;
     }
     cargada_ = true;
-    marcarGuardada();
+    // Not begun yet: the baseline comes with the team's choice.
+    huellaGuardada_.reset();
     return true;
 }
 
@@ -503,7 +513,7 @@ int CTemporada::guardarPartida(const char* nombre)
         reportarErrorFormato("cannot write %s", nombre);
         return R_RECHAZADO;
     }
-    marcarGuardada();
+    huellaGuardada_ = huella(memoria.datos);
     return R_HECHO;
 }
 
@@ -525,15 +535,14 @@ std::optional<std::uint64_t> CTemporada::huellaPartida() const
     std::vector<unsigned char> datos;
     if (!cargada_ || !datosPartida(datos))
         return std::nullopt;
-    // FNV-1a: the trailer's checksum alone is 32 bits, too few to trust for "nothing changed".
-    std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char b : datos)
-        h = (h ^ b) * 1099511628211ull;
-    return h;
+    return huella(datos);
 }
 
 bool CTemporada::hayCambiosSinGuardar() const
 {
+    // A career not begun has nothing to lose.
+    if (!huellaGuardada_)
+        return false;
     const std::optional<std::uint64_t> ahora = huellaPartida();
     return ahora.has_value() && ahora != huellaGuardada_;
 }

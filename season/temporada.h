@@ -129,8 +129,8 @@ public:
     // liberarListas, the generators seeded as at start-up, then cargar; 0.
     virtual int reiniciar();
     // Whether quitting now loses anything: what a save would write differs from what the career held when it was
-    // last saved, loaded or begun (its team chosen). A call that changed nothing (an order repeated, a setting put
-    // back) leaves it false.
+    // last saved, loaded or begun (its team chosen); false before it is begun. A call that changed nothing (an order
+    // repeated, a setting put back) leaves it false.
     virtual bool hayCambiosSinGuardar() const;
     virtual bool esFinTemporada() const { return finTemporada_; }
     // Why the career ended; null while it goes on.

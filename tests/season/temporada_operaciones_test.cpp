@@ -254,8 +254,8 @@ TEST_F(Operaciones, CambiosSinGuardarDesdeLaUltimaPartida)
     } casos[] = {
         {"an unlisted rider taken off the market", [](CTemporada& c) { return c.quitarDelMercado(1); },
             CTemporada::R_NO_EN_MERCADO, false},
-        {"the renewal set as it is", [](CTemporada& c) { return c.setRenovarCorredor(1, c.getCorredor(1)->getRenovar()); },
-            0, false},
+        {"the renewal set as it is",
+            [](CTemporada& c) { return c.setRenovarCorredor(1, c.getCorredor(1)->getRenovar()); }, 0, false},
         {"a race refused", [](CTemporada& c) { return c.inscribirEnCarrera(99); }, CTemporada::R_RECHAZADO, false},
         {"a race entered", [](CTemporada& c) { return c.inscribirEnCarrera(7); }, 0, true},
         {"the same race entered again", [](CTemporada& c) { return c.inscribirEnCarrera(7); }, 0, false},

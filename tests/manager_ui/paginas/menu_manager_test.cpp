@@ -273,7 +273,8 @@ TEST_F(FinTemporadaTest, AlAvanzarElDia)
 // A career with days played since it began is quit only once the player says so, and then it starts again.
 TEST_F(MenuManagerTest, AbortarReiniciaYVaAlMenu)
 {
-    script(CPaginaMenuManager::kRutaGrabarAntes, ".CONTROLES [\n" + sBoton("Grabar") + sBoton("Salir") + sBoton("Cancelar") + "]");
+    script(CPaginaMenuManager::kRutaGrabarAntes,
+        ".CONTROLES [\n" + sBoton("Grabar") + sBoton("Salir") + sBoton("Cancelar") + "]");
     carrera()->avanzarDia();
     pulsar("Abortar");
     EXPECT_THAT(dialogos(), ElementsAre(CPaginaMenuManager::kRutaGrabarAntes));
