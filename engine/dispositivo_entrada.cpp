@@ -399,13 +399,17 @@ void CDispositivoEntrada::devolverTecla(unsigned codigo)
     t.sinLeer = std::min(t.sinLeer + 1, kMaxPulsacionesSinLeer);
 }
 
-void CDispositivoEntrada::cambiarBloqueosTeclado(int delta)
+void CDispositivoEntrada::olvidarPulsaciones()
 {
-    bloqueosTeclado_ += delta;
-    // A key still held and never read is seen once by the new holder, as it was before the change.
     for (Tecla& tecla : teclas_)
         tecla.sinLeer = tecla.estado == kTeclaNueva ? 1 : 0;
     tecleo_.clear();
+}
+
+void CDispositivoEntrada::cambiarBloqueosTeclado(int delta)
+{
+    bloqueosTeclado_ += delta;
+    olvidarPulsaciones();
 }
 
 bool CDispositivoEntrada::getMovimientoRaton(int&, int&, bool&, bool&)

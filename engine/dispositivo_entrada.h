@@ -196,8 +196,11 @@ public:
     void devolverTecla(unsigned codigo);
     int getBloqueosTeclado() const { return bloqueosTeclado_; }
     int getBloqueosRaton() const { return bloqueosRaton_; }
-    // A press that ended unread is dropped when the keyboard changes hands: what was typed for one holder must not
-    // reach the next (letters typed into a box firing a screen's keys afterwards).
+    // Presses and typed characters nobody read are dropped: what was pressed for one screen or one holder of the
+    // keyboard must not act on the next (letters typed into a box firing a screen's keys afterwards, Esc pressed on
+    // a manager page ending the 3D race entered next). A key still held and never read is seen once, as it was.
+    void olvidarPulsaciones();
+    // The keyboard changing hands drops what is unread (olvidarPulsaciones).
     void cambiarBloqueosTeclado(int delta);
     void cambiarBloqueosRaton(int delta) { bloqueosRaton_ += delta; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/dispositivo_entrada.h"
 #include "gui/gestor_controles.h"
 #include "manager_ui/fichero_script.h"
 #include "manager_ui/sonda_pantallas.h"
@@ -195,6 +196,9 @@ void CGestorPantallas::ejecutarOrden()
         return;
     COrdenNavegacion orden = std::move(ordenes_.back());
     ordenes_.pop_back();
+    // Keys pressed for the screen shown until now are not for the next one.
+    if (CDispositivoEntrada* entrada = getDispositivoEntrada())
+        entrada->olvidarPulsaciones();
     CGestorControles* g = gui();
     auto ocultar = [&](int i) {
         if (registros_[static_cast<std::size_t>(i)].grupo != -1 && g != nullptr)

@@ -73,6 +73,7 @@ const char* const kPantallas[CModoManager::kNumPantallas] = {
     "scripts/manager/dlgOferta.sb",
     "scripts/manager/dlgGrabar.sb",
     "scripts/manager/dlgCargar.sb",
+    "scripts/manager/dlgGrabarAntes.sb",
 };
 
 } // namespace
@@ -178,6 +179,8 @@ std::unique_ptr<CPantalla> CModoManager::crearPantalla(int i)
         return std::make_unique<CDlgGrabar>();
     case 41:
         return std::make_unique<CDlgCargar>();
+    case 42:
+        return std::make_unique<CDlgGrabarAntes>();
     default:
         break;
     }

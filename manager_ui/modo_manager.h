@@ -13,7 +13,7 @@ public:
     static constexpr const char* kRutaDefControles = "scripts/manager/DefControles.sb";
     static constexpr const char* kRutaCommonControls = "scripts/manager/CommonControls.sb";
     static constexpr const char* kRutaSonidos = "scripts/manager/Sonidos.sb";
-    static constexpr int kNumPantallas = 42;
+    static constexpr int kNumPantallas = 43;
 
     CModoManager();
     virtual ~CModoManager();

@@ -80,6 +80,15 @@ public:
     std::vector<unsigned char> datos;
 };
 
+// FNV-1a of a save's bytes: the trailer's checksum alone is 32 bits, too few to trust for "nothing changed".
+std::uint64_t huella(const std::vector<unsigned char>& datos)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char b : datos)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
 // Smallest sizes of the variable records, to bound a count by the bytes left before anything is built.
 constexpr std::size_t kBytesEntradaMercado = 8 + CFecha::kEnterosBloque * 4;
 constexpr std::size_t kMinimoBloqueRegistro = 4;
@@ -198,6 +207,7 @@ void CTemporada::liberarListas()
     fecha_ = CFecha(14, 10, 1977);
     fechaInicio_ = fecha_;
     cargada_ = false;
+    huellaGuardada_.reset();
 }
 
 int CTemporada::reiniciar()
@@ -409,6 +419,8 @@ bool CTemporada::cargar()
         return false;
     }
     cargada_ = true;
+    // Not begun yet: the baseline comes with the team's choice.
+    huellaGuardada_.reset();
     return true;
 }
 
@@ -471,14 +483,10 @@ int CTemporada::guardarPartida(const char* nombre)
     if (!nombre || !*nombre || !cargada_)
         return R_RECHAZADO;
     CFicheroEscrituraPartida memoria;
-    if (!escribirPartida(memoria)) {
+    if (!datosPartida(memoria.datos)) {
         reportarErrorFormato("%s: the career could not be written", nombre);
         return R_RECHAZADO;
     }
-    std::vector<std::int32_t> liberados;
-    for (const auto& p : participantes_)
-        liberados.push_back(p->getIdUltimoCorredorLiberado());
-    cola_partida::sellar(memoria.datos, liberados);
     // A save its own load would refuse loses the career: what was written is read back with the load's rules first,
     // and the old file stays when it fails.
     {
@@ -505,7 +513,38 @@ int CTemporada::guardarPartida(const char* nombre)
         reportarErrorFormato("cannot write %s", nombre);
         return R_RECHAZADO;
     }
+    huellaGuardada_ = huella(memoria.datos);
     return R_HECHO;
+}
+
+bool CTemporada::datosPartida(std::vector<unsigned char>& datos) const
+{
+    CFicheroEscrituraPartida memoria;
+    if (!escribirPartida(memoria))
+        return false;
+    std::vector<std::int32_t> liberados;
+    for (const auto& p : participantes_)
+        liberados.push_back(p->getIdUltimoCorredorLiberado());
+    cola_partida::sellar(memoria.datos, liberados);
+    datos = std::move(memoria.datos);
+    return true;
+}
+
+std::optional<std::uint64_t> CTemporada::huellaPartida() const
+{
+    std::vector<unsigned char> datos;
+    if (!cargada_ || !datosPartida(datos))
+        return std::nullopt;
+    return huella(datos);
+}
+
+bool CTemporada::hayCambiosSinGuardar() const
+{
+    // A career not begun has nothing to lose.
+    if (!huellaGuardada_)
+        return false;
+    const std::optional<std::uint64_t> ahora = huellaPartida();
+    return ahora.has_value() && ahora != huellaGuardada_;
 }
 
 bool CTemporada::leerPartida(CFichero& fichero, Partida& p)
@@ -701,5 +740,6 @@ int CTemporada::cargarPartida(const char* nombre)
     // The news restart with the loaded date: the items of the career played before belong to another day.
     if (CNoticias* noticias = getNoticias())
         noticias->reiniciar(fecha_);
+    marcarGuardada();
     return R_HECHO;
 }

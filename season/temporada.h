@@ -14,7 +14,9 @@
 #include "season/puntuaciones.h"
 #include "season/viajes.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,10 @@ public:
     virtual int guardarPartida(const char* nombre);
     // liberarListas, the generators seeded as at start-up, then cargar; 0.
     virtual int reiniciar();
+    // Whether quitting now loses anything: what a save would write differs from what the career held when it was
+    // last saved, loaded or begun (its team chosen); false before it is begun. A call that changed nothing (an order
+    // repeated, a setting put back) leaves it false.
+    virtual bool hayCambiosSinGuardar() const;
     virtual bool esFinTemporada() const { return finTemporada_; }
     // Why the career ended; null while it goes on.
     virtual const char* getMensajeFin() const { return finTemporada_ ? mensajeFin_.c_str() : nullptr; }
@@ -192,6 +198,12 @@ protected:
     bool leerPartidaSellada(const std::vector<unsigned char>& datos, Partida& p, std::size_t& tamanoCuerpo,
         std::string& motivo);
     bool escribirPartida(CFichero& f) const;
+    // The bytes a save would write (body and trailer); false when the career cannot be written.
+    bool datosPartida(std::vector<unsigned char>& datos) const;
+    // A digest of datosPartida; none before the career is loaded or when it cannot be written.
+    std::optional<std::uint64_t> huellaPartida() const;
+    // The state just saved, loaded or begun is the one quitting is measured against.
+    void marcarGuardada() { huellaGuardada_ = huellaPartida(); }
     void reconstruirCorredoresPorId();
     // Every generator the career and the stage-result simulator draw from, seeded from the clock (the fixed seed of
     // a test or RODALIA_SEED) as a fresh run has them, and the simulator's pending normal value dropped.
@@ -243,6 +255,7 @@ protected:
     CFecha fechaDeuda_;
     bool enDeuda_ = false;
     int modoActual_ = 0;
+    std::optional<std::uint64_t> huellaGuardada_;
     std::string error_;
     mutable char fechaTexto_[48] = {};
 };

@@ -27,6 +27,8 @@ int CTemporada::elegirEquipo(const char* nombre, int idEquipo)
     (*elegido)->setNombre(nombre);
     (*elegido)->setJugador(true);
     std::swap(*elegido, participantes_.front());
+    // The career begins with the team chosen: quitting before anything else happened loses nothing.
+    marcarGuardada();
     return R_HECHO;
 }
 

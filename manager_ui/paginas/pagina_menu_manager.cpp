@@ -16,6 +16,8 @@
 #include "gui/texto.h"
 #include "manager_ui/paginas/rellenar_listas.h"
 #include "manager_ui/paginas/resolver_etapa.h"
+#include "manager_ui/pantallas/dlg_message_box.h"
+#include "manager_ui/pantallas/dlg_partidas.h"
 #include "season/alineacion.h"
 #include "season/carrera.h"
 #include "season/equipo_temporada.h"
@@ -217,9 +219,18 @@ void CPaginaMenuManager::onEvento(const CEventoControl& evento)
         // The page is refreshed when the dialog hands back a loaded career.
         navegador_->abrirDialogo(kRutaCargar, 0, kContextoCargar);
     } else if (strcasecmp(evento.nombre, "Abortar") == 0) {
-        carrera_->reiniciar();
-        navegador_->irA(kRutaMenuPpal, 0);
+        // Days played since the last save are not thrown away without a question.
+        if (carrera_->hayCambiosSinGuardar())
+            abrirMensajeCodigos(navegador_, "APPN", "QSAL", kContextoAbandonar, kRutaGrabarAntes);
+        else
+            abandonar();
     }
+}
+
+void CPaginaMenuManager::abandonar()
+{
+    carrera_->reiniciar();
+    navegador_->irA(kRutaMenuPpal, 0);
 }
 
 void CPaginaMenuManager::continuar()
@@ -295,8 +306,16 @@ void CPaginaMenuManager::onResultadoDialogo(CValorPantalla resultado, int contex
     if (contexto == kContextoFicha) {
         rellenarNoticias();
     } else if (contexto == kContextoFinTemporada) {
-        carrera_->reiniciar();
-        navegador_->irA(kRutaMenuPpal, 0);
+        abandonar();
+    } else if (contexto == kContextoAbandonar) {
+        if (resultado.getEntero() == CDlgGrabarAntes::kSalir)
+            abandonar();
+        else if (resultado.getEntero() == CDlgGrabarAntes::kGrabar)
+            navegador_->abrirDialogo(kRutaGrabar, CDlgGrabar::kAntesDeSalir, kContextoGrabarYSalir);
+    } else if (contexto == kContextoGrabarYSalir) {
+        // Only a save that succeeded quits; after a failure or a cancel the career stays.
+        if (resultado.getEntero() == 1)
+            abandonar();
     } else if (contexto == kContextoCargar && !resultado.esNada() && resultado.getTipo() == CValorPantalla::Tipo::Registro) {
         // Only now is the loaded career in place: refresh from it, not from the one before.
         if (carrera_->esFinTemporada()) {

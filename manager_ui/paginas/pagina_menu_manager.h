@@ -38,6 +38,10 @@ public:
     static constexpr int kContextoFicha = 1;
     static constexpr int kContextoFinTemporada = 666;
     static constexpr int kContextoCargar = 6969;
+    static constexpr const char* kRutaGrabarAntes = "scripts/manager/dlgGrabarAntes.sb";
+    // The question before quitting a career with unsaved changes, and the save it may lead to.
+    static constexpr int kContextoAbandonar = 7;
+    static constexpr int kContextoGrabarYSalir = 8;
 
     bool onEntrar(CNavegadorPantallas* navegador, CTemporada* carrera, CValorPantalla parametro) override;
     bool onSalir() override;
@@ -56,6 +60,8 @@ private:
     void rellenarNoticias();
     void mensaje(const char* titulo, const char* texto, int contexto);
     void mostrarFinTemporada();
+    // The career starts again and the player goes to the main menu.
+    void abandonar();
 
     Texto* carreraTexto_ = nullptr;
     Texto* etapa_ = nullptr;

@@ -30,19 +30,33 @@ void CDlgMessageBox::onEvento(const CEventoControl& evento)
         navegador_->cerrarDialogo(0);
 }
 
-void abrirMensaje(CNavegadorPantallas* navegador, const char* primero, const char* segundo, int contexto)
+void CDlgGrabarAntes::onEvento(const CEventoControl& evento)
+{
+    if (navegador_ == nullptr || evento.codigo != EV_BOTON_PULSADO || evento.nombre == nullptr)
+        return;
+    if (plataforma::igualesSinMayusculas(evento.nombre, "Grabar"))
+        navegador_->cerrarDialogo(kGrabar);
+    else if (plataforma::igualesSinMayusculas(evento.nombre, "Salir"))
+        navegador_->cerrarDialogo(kSalir);
+    else if (plataforma::igualesSinMayusculas(evento.nombre, "Cancelar"))
+        navegador_->cerrarDialogo(kCancelar);
+}
+
+void abrirMensaje(
+    CNavegadorPantallas* navegador, const char* primero, const char* segundo, int contexto, const char* ruta)
 {
     if (navegador == nullptr)
         return;
     auto lista = std::make_unique<CListaCadenas>();
     lista->asignar("<Param1>", primero, "<Param2>", segundo);
-    navegador->abrirDialogo(CDlgMessageBox::kRuta, CValorPantalla::registro(std::move(lista)), contexto);
+    navegador->abrirDialogo(ruta, CValorPantalla::registro(std::move(lista)), contexto);
 }
 
-void abrirMensajeCodigos(CNavegadorPantallas* navegador, const char* codigo1, const char* codigo2, int contexto)
+void abrirMensajeCodigos(
+    CNavegadorPantallas* navegador, const char* codigo1, const char* codigo2, int contexto, const char* ruta)
 {
     // A placeholder text lasts only until the next lookup: copy each before asking for the other.
     const std::string primero = CTablaTextos::getTexto(codigoTexto(codigo1));
     const std::string segundo = CTablaTextos::getTexto(codigoTexto(codigo2));
-    abrirMensaje(navegador, primero.c_str(), segundo.c_str(), contexto);
+    abrirMensaje(navegador, primero.c_str(), segundo.c_str(), contexto, ruta);
 }

@@ -112,9 +112,19 @@ void CDlgCargar::cancelar()
     navegador_->cerrarDialogo(0);
 }
 
+bool CDlgGrabar::onEntrar(CNavegadorPantallas* navegador, CTemporada* carrera, CValorPantalla parametro)
+{
+    antesDeSalir_ = parametro.getEntero() == kAntesDeSalir;
+    return CDlgPartidas::onEntrar(navegador, carrera, std::move(parametro));
+}
+
 void CDlgGrabar::onResultadoDialogo(CValorPantalla, int)
 {
-    if (navegador_ != nullptr)
+    if (navegador_ == nullptr)
+        return;
+    if (antesDeSalir_)
+        navegador_->cerrarDialogo(getHecho() ? 1 : 0);
+    else
         navegador_->irA(kMenuManager, 0);
 }
 
@@ -125,5 +135,8 @@ int CDlgGrabar::operar(const char* ruta)
 
 void CDlgGrabar::cancelar()
 {
-    navegador_->irA(kMenuManager, 0);
+    if (antesDeSalir_)
+        navegador_->cerrarDialogo(0);
+    else
+        navegador_->irA(kMenuManager, 0);
 }

@@ -52,8 +52,12 @@ protected:
 class CDlgGrabar : public CDlgPartidas {
 public:
     static constexpr const char* kRuta = "scripts/manager/dlgGrabar.sb";
+    // The parameter of a save on the way out of the career.
+    static constexpr int kAntesDeSalir = 1;
 
-    // Whatever the outcome, the player goes back to the manager's main page.
+    bool onEntrar(CNavegadorPantallas* navegador, CTemporada* carrera, CValorPantalla parametro) override;
+    // Whatever the outcome, the player goes back to the manager's main page; a save opened with kAntesDeSalir
+    // closes instead, with 1 after a save that succeeded and 0 otherwise, so that its opener quits or stays.
     void onResultadoDialogo(CValorPantalla resultado, int contexto) override;
 
 protected:
@@ -61,4 +65,7 @@ protected:
     const char* codigoExito() const override { return "GPOK"; }
     const char* codigoFallo() const override { return "GPER"; }
     void cancelar() override;
+
+private:
+    bool antesDeSalir_ = false;
 };

@@ -546,14 +546,15 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
         }
     }
 
-    // The career quit, the main menu, and the game's way out.
+    // The career quit without saving it (the season played asks first), the main menu, and the game's way out.
     ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
     ASSERT_TRUE(pulsar("Abortar"));
     for (int i = 0; i < 5 && !igualesSinMayusculas(sonda().actual, kMenu); ++i) {
         esperarFrames(4);
         if (!sonda().dialogos.empty()) {
             std::printf("quit: %s\n", texto("<Param2>").c_str());
-            pulsarEnDialogo("OK");
+            if (!pulsarEnDialogo("Salir"))
+                pulsarEnDialogo("OK");
         }
     }
     ASSERT_GE(esperarPantalla(kMenu).frame, 0) << sonda().actual;

@@ -153,6 +153,8 @@ const std::map<std::string, Esperado>& esperados()
             {{{"Tip", TC_TEXTO}, {"NombreEq", TC_TEXTO}, {"EditNombre", TC_EDITBOX}, {"Continuar", TC_BOTON},
                 {"InfoEquipo", TC_BOTON}, {"Cargar", TC_BOTON}, {"Abortar", TC_BOTON}}}},
         {"scripts/manager/dlgMessageBox.sb", {{{"<Param1>", TC_TEXTO}, {"<Param2>", TC_TEXTO}, {"OK", TC_BOTON}}}},
+        {"scripts/manager/dlgGrabarAntes.sb", {{{"<Param1>", TC_TEXTO}, {"<Param2>", TC_TEXTO}, {"Grabar", TC_BOTON},
+                                                  {"Salir", TC_BOTON}, {"Cancelar", TC_BOTON}}}},
         {"scripts/manager/dlgGrabar.sb",
             {{{"Ficheros", TC_MULTI_LISTA}, {"EditNombre", TC_EDITBOX}, {"OK", TC_BOTON}, {"CANCELAR", TC_BOTON}}}},
         {"scripts/manager/dlgCargar.sb",

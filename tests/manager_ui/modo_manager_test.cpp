@@ -26,16 +26,17 @@ TEST_F(ModoManagerTest, SinScriptsDelManagerArrancaEnLaPantallaDeInicio)
     ASSERT_NE(gestor(), nullptr);
     ASSERT_NE(modo.getTemporada(), nullptr);
     EXPECT_GT(modo.getTemporada()->numCarreras(), 0);
-    ASSERT_EQ(gestor()->numRegistros(), 42);
+    ASSERT_EQ(gestor()->numRegistros(), 43);
     EXPECT_EQ(gestor()->getRegistro(0).ruta, rutas::kInicio);
     EXPECT_EQ(gestor()->getRegistro(1).ruta, "scripts/manager/menuppal.sb");
     EXPECT_EQ(gestor()->getRegistro(27).ruta, "scripts/manager/empezarPartida.sb");
     EXPECT_EQ(gestor()->getRegistro(41).ruta, "scripts/manager/dlgCargar.sb");
-    for (int i = 0; i < 42; ++i) {
+    EXPECT_EQ(gestor()->getRegistro(42).ruta, "scripts/manager/dlgGrabarAntes.sb");
+    for (int i = 0; i < 43; ++i) {
         EXPECT_EQ(gestor()->getRegistro(i).ruta, CModoManager::rutaPantalla(i));
         EXPECT_EQ(gestor()->getRegistro(i).pantalla->getIndice(), i);
     }
-    EXPECT_EQ(CModoManager::rutaPantalla(42), nullptr);
+    EXPECT_EQ(CModoManager::rutaPantalla(43), nullptr);
     EXPECT_EQ(gestor()->getEntorno()->getSonidos()->numEntradas(), 0) << "no Sonidos.sb: silence";
 
     frame();

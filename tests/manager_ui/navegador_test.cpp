@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+#include "engine/dispositivo_entrada.h"
 #include "entorno_manager.h"
+#include "platform/mensajes.h"
 #include "pantalla_prueba.h"
 
 namespace {
@@ -207,6 +210,47 @@ TEST_F(NavegadorTest, UnIrADesdeUnDialogoDejaTambienLaPantallaDeDebajo)
     gp->cerrarDialogo(0);
     frame(2);
     EXPECT_EQ(rutaActual(), kPaginaA);
+}
+
+// Keys pressed while one screen shows, which none of its controls read, do not act on the screen after it: a page
+// change, or a dialog opened or closed, drops them (Esc pressed on a manager page would end the 3D race entered
+// next). A press made after the change reaches whoever reads it.
+TEST_F(NavegadorTest, LasTeclasQueNadieLeyoNoPasanALaPantallaSiguiente)
+{
+    registrar("A", kPaginaA);
+    registrar("B", kPaginaB);
+    registrar("D", kD);
+    frame();
+    CDispositivoEntrada* entrada = getDispositivoEntrada();
+    ASSERT_NE(entrada, nullptr);
+    const auto pulsarTecla = [](unsigned tecla) {
+        mensaje(plataforma::WM_KEYDOWN, tecla);
+        mensaje(plataforma::WM_KEYUP, tecla);
+    };
+    const struct {
+        const char* que;
+        std::function<void()> cambiar;
+    } casos[] = {
+        {"a page change", [this] { gp->irA(kPaginaB); }},
+        {"a dialog opened", [this] { gp->abrirDialogo(kD, 0, 0); }},
+        {"a dialog closed", [this] { gp->cerrarDialogo(0); }},
+        {"the same page again", [this] { gp->irA(kPaginaB); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        pulsarTecla(plataforma::VK_ESCAPE);
+        pulsarTecla(plataforma::VK_ESCAPE);
+        pulsarTecla('1');
+        frame();
+        c.cambiar();
+        frame();
+        EXPECT_FALSE(entrada->teclaPulsada(plataforma::VK_ESCAPE));
+        EXPECT_FALSE(entrada->teclaPulsada('1'));
+        pulsarTecla(plataforma::VK_ESCAPE);
+        frame();
+        EXPECT_TRUE(entrada->teclaPulsada(plataforma::VK_ESCAPE)) << "a press after the change";
+        EXPECT_FALSE(entrada->teclaPulsada(plataforma::VK_ESCAPE));
+    }
 }
 
 TEST_F(NavegadorTest, BuscarControlPorNombreSinMayusculasYPorTipo)

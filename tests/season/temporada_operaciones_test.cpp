@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,82 @@ TEST_F(Operaciones, Ofertas)
     EXPECT_TRUE(t.getParticipanteJugador()->tieneCorredor(25));
     EXPECT_TRUE(t.getCorredoresLibres().empty());
     EXPECT_EQ(t.getCorredor(25), libre);
+}
+
+// Quitting loses something exactly when what a save would write moved on since the team was chosen or the career
+// was last saved or loaded: each kind of change the player or the calendar makes counts, a call that changes nothing
+// does not. Each case starts from a save of the state the cases before it left.
+TEST_F(Operaciones, CambiosSinGuardarDesdeLaUltimaPartida)
+{
+    EXPECT_FALSE(t.hayCambiosSinGuardar()) << "a career just loaded";
+    ASSERT_EQ(t.elegirEquipo("Mine", 1), 0);
+    EXPECT_FALSE(t.hayCambiosSinGuardar()) << "a career just begun";
+    const int ids[] = {3, 1, 2};
+    const auto otroEntrenamiento = [](const CTemporada& c) {
+        return c.getCorredor(1)->getProgresion().getEntrenamientoDia(2) == ENT_FONDO ? ENT_SUBIDA : ENT_FONDO;
+    };
+    const struct {
+        const char* que;
+        std::function<int(CTemporada&)> hacer;
+        int codigo;
+        bool cambia;
+    } casos[] = {
+        {"an unlisted rider taken off the market", [](CTemporada& c) { return c.quitarDelMercado(1); },
+            CTemporada::R_NO_EN_MERCADO, false},
+        {"the renewal set as it is",
+            [](CTemporada& c) { return c.setRenovarCorredor(1, c.getCorredor(1)->getRenovar()); }, 0, false},
+        {"a race refused", [](CTemporada& c) { return c.inscribirEnCarrera(99); }, CTemporada::R_RECHAZADO, false},
+        {"a race entered", [](CTemporada& c) { return c.inscribirEnCarrera(7); }, 0, true},
+        {"the same race entered again", [](CTemporada& c) { return c.inscribirEnCarrera(7); }, 0, false},
+        {"a line-up", [&ids](CTemporada& c) { return c.setAlineacion(ids, 3, 7); }, 0, true},
+        {"a role", [](CTemporada& c) { return c.setRolCorredor(7, 1, 4); }, 0, true},
+        {"a trip", [](CTemporada& c) { return c.setViaje(7, 2, 3); }, 0, true},
+        {"a training day",
+            [&otroEntrenamiento](CTemporada& c) { return c.setEntrenamiento(1, 2, otroEntrenamiento(c)); }, 0, true},
+        {"a rider put on the market", [](CTemporada& c) { return c.ponerEnMercado(1); }, 0, true},
+        {"the renewal turned", [](CTemporada& c) { return c.setRenovarCorredor(1, !c.getCorredor(1)->getRenovar()); },
+            0, true},
+        {"an offer for a free rider", [](CTemporada& c) { return c.hacerOferta(25, 1, 600000, 1000000, 2); }, 0, true},
+        {"the race options", [](CTemporada& c) {
+             COpcionesCarrera o = c.getOpciones();
+             o.sombras = !o.sombras;
+             c.setRutaTexturas(o);
+             return 0;
+         },
+            0, true},
+        {"a day advanced", [](CTemporada& c) { return c.avanzarDia(); }, 0, true},
+        {"a race day's race started", [](CTemporada& c) { return c.empezarCarrera(); }, 0, true},
+        {"its stage raced", [this](CTemporada& c) { return c.terminarEtapa(&sinLlegadas); }, 0, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        ASSERT_EQ(t.guardarPartida((tmp / "base.sav").c_str()), 0);
+        EXPECT_FALSE(t.hayCambiosSinGuardar()) << "just saved";
+        EXPECT_EQ(caso.hacer(t), caso.codigo);
+        EXPECT_EQ(t.hayCambiosSinGuardar(), caso.cambia);
+    }
+
+    // A load is a fresh start too, whatever the career held before it; a change after it counts again, and a change
+    // put back counts no more.
+    ASSERT_EQ(t.setRenovarCorredor(3, !t.getCorredor(3)->getRenovar()), 0);
+    ASSERT_TRUE(t.hayCambiosSinGuardar());
+    ASSERT_EQ(t.cargarPartida((tmp / "base.sav").c_str()), 0);
+    EXPECT_FALSE(t.hayCambiosSinGuardar()) << "just loaded";
+    const bool renovar = t.getCorredor(1)->getRenovar();
+    ASSERT_EQ(t.setRenovarCorredor(1, !renovar), 0);
+    EXPECT_TRUE(t.hayCambiosSinGuardar());
+    ASSERT_EQ(t.setRenovarCorredor(1, renovar), 0);
+    EXPECT_FALSE(t.hayCambiosSinGuardar());
+    // A load that fails leaves the career, and what it has not saved, as they were.
+    ASSERT_EQ(t.setRenovarCorredor(3, !t.getCorredor(3)->getRenovar()), 0);
+    tmp.escribir("roto.sav", "not a career");
+    EXPECT_NE(t.cargarPartida((tmp / "roto.sav").c_str()), 0);
+    EXPECT_TRUE(t.hayCambiosSinGuardar());
+    // A restart is a career of its own, not yet begun.
+    EXPECT_EQ(t.reiniciar(), 0);
+    EXPECT_FALSE(t.hayCambiosSinGuardar());
+    // Nothing loaded, nothing to lose.
+    EXPECT_FALSE(CTemporada().hayCambiosSinGuardar());
 }
 
 TEST_F(Operaciones, LecturasDeLaPantalla)

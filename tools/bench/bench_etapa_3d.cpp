@@ -26,8 +26,10 @@
 // also written there), --shot FILE.bmp (the first factor's image near its end; with --shot-km KM, the run raced in
 // fast mode to 500 m before km KM of the stage, at the factor, kept, from there and ended by the image of the frame
 // in which the largest group's head reaches km KM); --no-objects, --no-shadows and --no-riders (the riders raced and
-// placed but not drawn) show what each costs. It needs a display, and llvmpipe's thread count set outside, once per
-// run (one command line):
+// placed but not drawn) show what each costs; --paced draws as the game does, through the layer that spares repeated
+// frames and paces them to the display (not set: every frame drawn at once, as the other rendering benchmarks do), to
+// show what that layer costs a race frame. It needs a display, and llvmpipe's thread count set outside, once per run
+// (one command line):
 //   LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 taskset -c 6,7 xvfb-run -a -s "-screen 0 800x600x24"
 //     build-rel/tools/bench/bench_etapa_3d
 // The exit status is 0 when every run raced, 1 on a start-up error, 2 on bad options.
@@ -95,6 +97,7 @@ struct TOpcionesEtapa3D {
     double capturaKm = -1; // or, when set, the frame in which the largest group reaches this km of the stage
     // To find where the time goes: the race without course objects, without shadows, or with the riders undrawn.
     bool objetos = true, sombras = true, ciclistas = true;
+    bool pausado = false; // --paced: the game's frame pacing and repeated-frame layer kept
 };
 
 // The generated field named as the default database's riders and teams, so that the panels and the commentary read
@@ -264,7 +267,8 @@ public:
     bool iniciar(const TOpcionesEtapa3D& o, std::string& error)
     {
         opciones_ = o;
-        ventana_bench::sinLimite();
+        if (!o.pausado)
+            ventana_bench::sinLimite();
         ventana_ = plataforma::crearVentana("Rodalia stage", 800, 600, ventana_bench::procedimiento);
         if (ventana_ == nullptr) {
             error = "no display: run it under xvfb-run -a";
@@ -781,6 +785,8 @@ bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
             o.sombras = false;
         } else if (a == "--no-riders") {
             o.ciclistas = false;
+        } else if (a == "--paced") {
+            o.pausado = true;
         } else if (a == "--shot" && valor) {
             o.captura = argv[++i];
         } else if (a == "--shot-km" && valor) {
@@ -807,7 +813,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
             "usage: bench_etapa_3d [--factors 1,2,8,32] [--seconds S] [--warmup S] [--whole FACTOR] "
             "[--overlaps FACTOR] [--race FILE] [--stage N] [--seed N] [--out FILE] [--shot FILE.bmp] [--shot-km KM] "
-            "[--no-objects] [--no-shadows] [--no-riders] [--watch]\n(factors from 1 to 512)\n");
+            "[--no-objects] [--no-shadows] [--no-riders] [--paced] [--watch]\n(factors from 1 to 512)\n");
         return 2;
     }
     CRegistroErrores informes;

@@ -270,10 +270,16 @@ TEST_F(FinTemporadaTest, AlAvanzarElDia)
     finDeTemporadaMostrado();
 }
 
+// A career with days played since it began is quit only once the player says so, and then it starts again.
 TEST_F(MenuManagerTest, AbortarReiniciaYVaAlMenu)
 {
+    script(CPaginaMenuManager::kRutaGrabarAntes,
+        ".CONTROLES [\n" + sBoton("Grabar") + sBoton("Salir") + sBoton("Cancelar") + "]");
     carrera()->avanzarDia();
     pulsar("Abortar");
+    EXPECT_THAT(dialogos(), ElementsAre(CPaginaMenuManager::kRutaGrabarAntes));
+    pulsar("Salir");
+    EXPECT_THAT(dialogos(), IsEmpty());
     EXPECT_EQ(rutaActual(), "scripts/manager/menuppal.sb");
     EXPECT_EQ(carrera()->getFecha(), carrera()->getFechaInicio());
 }

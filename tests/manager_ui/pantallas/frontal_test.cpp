@@ -48,7 +48,7 @@ protected:
         EntornoManager::SetUp();
         tmp.escribir("Strings.txt", "ERR1 Cannot start\nERR2 Name taken\nERR3 No team\nNPAR New career\n"
                                     "CPOK Loaded\nCPER Not loaded\nGPOK Saved\nGPER Not saved\n"
-                                    "NLAR Name too long\nAPPN Rodalia\n");
+                                    "NLAR Name too long\nAPPN Rodalia\nQSAL Save first?\n");
         ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
         ASSERT_TRUE(crearListaPartidas((tmp / "savegame/").c_str(), "tch"));
         script(rutas::kInicio, ".CONTROLES [\n" + boton("OK") + boton("Otro") + "]");
@@ -383,6 +383,83 @@ TEST_F(FrontalTest, GrabarYCargarRestauranFechaEquipoYDinero)
     EXPECT_STREQ(jugador->getNombre(), "Ana Brel");
     EXPECT_EQ(carrera()->getFecha(), fecha);
     EXPECT_EQ(jugador->getSaldo(), saldo);
+}
+
+// "Quit career" on the main page asks first when the career changed since it was begun, saved or loaded: Cancel
+// stays, Quit leaves without writing, Save writes the career under the typed name and then leaves (a save cancelled
+// stays); a career with nothing new leaves at once.
+TEST_F(FrontalTest, AbandonarConCambiosSinGuardarPreguntaAntes)
+{
+    script(rutas::kMenuManager, ".CONTROLES [\n" + boton("Abortar") + "]");
+    script(CDlgGrabarAntes::kRuta, ".CONTROLES [\n" + etiqueta("<Param1>", "") + etiqueta("<Param2>", "") +
+                                       boton("Grabar") + boton("Salir") + boton("Cancelar") + "]");
+    empezarEn(rutas::kPartidaNueva);
+    const auto enPaginaManager = [this] {
+        if (rutaActual() == rutas::kMenuManager)
+            return;
+        gestor()->irA(rutas::kPartidaNueva);
+        frame();
+        pulsar("2");
+        escribirNombre("Ana Brel");
+        pulsar("Continuar");
+        ASSERT_EQ(rutaActual(), rutas::kMenuManager);
+    };
+    ASSERT_NO_FATAL_FAILURE(enPaginaManager());
+    pulsar("Abortar");
+    EXPECT_THAT(dialogos(), IsEmpty()) << "a career just begun has nothing to lose";
+    EXPECT_EQ(rutaActual(), rutas::kMenuPrincipal);
+
+    const struct {
+        const char* respuesta;
+        // The save dialog's button after Save, and the name typed before it.
+        const char* enGrabar;
+        const char* nombre;
+        bool sale;
+    } casos[] = {
+        {"Cancelar", nullptr, nullptr, false},
+        {"Grabar", "CANCELAR", nullptr, false},
+        {"Salir", nullptr, nullptr, true},
+        {"Grabar", "OK", "kept", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.respuesta) + " " + (c.enGrabar ? c.enGrabar : ""));
+        ASSERT_NO_FATAL_FAILURE(enPaginaManager());
+        carrera()->avanzarDia();
+        const CFecha fecha = carrera()->getFecha();
+        pulsar("Abortar");
+        ASSERT_THAT(dialogos(), ElementsAre(CDlgGrabarAntes::kRuta));
+        EXPECT_EQ(texto("<Param1>", TC_TEXTO), "Rodalia");
+        EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Save first?");
+        pulsar(c.respuesta);
+        if (c.enGrabar != nullptr) {
+            ASSERT_THAT(dialogos(), ElementsAre(rutas::kGrabar));
+            if (c.nombre != nullptr)
+                escribirNombre(c.nombre);
+            pulsar(c.enGrabar);
+            if (dialogos().size() == 2) {
+                EXPECT_EQ(texto("<Param2>", TC_TEXTO), "Saved");
+                pulsar("OK");
+            }
+            frame(2);
+        }
+        EXPECT_THAT(dialogos(), IsEmpty());
+        EXPECT_EQ(rutaActual(), c.sale ? rutas::kMenuPrincipal : rutas::kMenuManager);
+        if (c.sale) {
+            EXPECT_FALSE(carrera()->getParticipanteJugador()->esJugador()) << "the career started again";
+        } else {
+            EXPECT_EQ(carrera()->getFecha(), fecha);
+            EXPECT_TRUE(carrera()->hayCambiosSinGuardar());
+        }
+        std::set<std::string> guardadas;
+        for (const auto& e : std::filesystem::directory_iterator(tmp / "savegame"))
+            guardadas.insert(e.path().filename().string());
+        EXPECT_EQ(guardadas, c.nombre != nullptr ? std::set<std::string>{"kept.tch"} : std::set<std::string>{});
+    }
+    // The career saved on the way out is the one that was quit.
+    ASSERT_NO_FATAL_FAILURE(enPaginaManager());
+    ASSERT_EQ(carrera()->cargarPartida((tmp / "savegame/kept.tch").c_str()), 0);
+    EXPECT_STREQ(carrera()->getParticipanteJugador()->getNombre(), "Ana Brel");
+    EXPECT_FALSE(carrera()->getFecha() == carrera()->getFechaInicio());
 }
 
 // A load that fails, or a cancel, closes the dialog with 0: the new-game screen stays and the career is as it was.
