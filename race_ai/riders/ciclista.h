@@ -33,6 +33,15 @@ public:
     // asks for every rider at every step, and most of a race nobody is seen ahead).
     TRegistroPosicion posicionVista() const { return adelanto > 0.0f ? adelantar(posicion()) : posicion(); }
     TPosicionCiclista gposVista() const { return adelanto >= 1.0f ? adelantar(gpos) : gpos; }
+    // Asks the memory for the fields a step reads first, ahead of the rider's turn: a field of riders outgrows the
+    // cache, and a rider's first touch would otherwise wait on it.
+    void precargar() const
+    {
+        __builtin_prefetch(&gpos);
+        __builtin_prefetch(&ejecutor.ocupado);
+        __builtin_prefetch(&ejecutor.estadoFisico.esfuerzo);
+        __builtin_prefetch(&dormir);
+    }
     // Leaves its group and the race; enRejilla false: its group's grid no longer holds it.
     void salir(bool enRejilla = true);
     void setRol(int codigo) { cerebro.setRol(codigo); }

@@ -87,8 +87,11 @@ void CGrupo::update(int tick)
 {
     arbitro.update(comportamientos);
     // By index: a member's step may grow the grid but never changes the member list.
-    for (size_t i = 0; i < miembros.size(); ++i)
+    for (size_t i = 0; i < miembros.size(); ++i) {
+        if (i + 1 < miembros.size())
+            miembros[i + 1]->precargar();
         miembros[i]->tick();
+    }
     const bool llega = TKS == 1;
     --TKS;
     // A speed row taken part-way through a move (keeping the pace of the group ahead, say) changes the rate but

@@ -35,10 +35,14 @@ void leerUmbralesEstado(const CInitFile& f)
     u.maxInclinacion = f.getFloat("st_max_inclinacion");
 }
 
+// The body's values are read from the body itself, not through the rider's views of them, which lie on a cache
+// line of their own: the display frame reads every rider at every step.
 CInstantaneaCiclista::CInstantaneaCiclista(const CCiclista& c)
-    : esfuerzo(c.esfuerzo),
-      energia(c.energia / 1000.0f),
-      cansancio(c.energia != 0.0f ? c.cansancio * 100.0f / c.energia : 0.0f),
+    : esfuerzo(c.getEstadoFisico().esfuerzo),
+      energia(c.getEstadoFisico().energia / 1000.0f),
+      cansancio(c.getEstadoFisico().energia != 0.0f
+                    ? c.getEstadoFisico().cansancio * 100.0f / c.getEstadoFisico().energia
+                    : 0.0f),
       numero(c.numero)
 {
     // As he is seen: a rider seen drawing ahead of his group over a summit rides faster, on the road further on.

@@ -279,6 +279,8 @@ void CMotorIA::escribirFrame()
     TFrameIA& frame = buffer_->siguienteEstado();
     for (int n = 0; n < estado_->numCiclistas(); ++n) {
         const CCiclista& c = *estado_->getCiclista(n);
+        if (n + 1 < estado_->numCiclistas())
+            estado_->getCiclista(n + 1)->precargar();
         if (!c.grupo)
             continue; // keeps what the frame held
         const size_t i = static_cast<size_t>(n);

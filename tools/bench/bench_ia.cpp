@@ -1,5 +1,5 @@
 // The cost of one race AI step: the calibration's flat 180-km and mountain 160-km stages with a full field (20 teams
-// of 9) raced from start to finish, each 100-ms step timed on its own. Every race is run three times (the runs are
+// of 9, and 22 teams of 9) raced from start to finish, each 100-ms step timed on its own. Every race is run three times (the runs are
 // identical step by step) and each step counts with its cheapest run, so that what the machine does meanwhile
 // (preemption, interrupts, another process's cache traffic) drops out. Reports the mean, the 99.9th percentile and
 // the worst step in microseconds, both on the wall clock and in the thread's own CPU time, and the heap allocations
@@ -122,7 +122,6 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 namespace {
 constexpr const char* AJUSTES = "scripts/ia+.ini";
 constexpr int SEMILLA = 1; // the calibration's first seed
-constexpr int EQUIPOS = 20;
 constexpr int POR_EQUIPO = 9;
 constexpr int MARGEN_PASOS = 36000;
 
@@ -142,10 +141,10 @@ double percentil(std::vector<double> v, double p)
     return v[k];
 }
 
-void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
+void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km, int equipos)
 {
     CRegistroErrores registro; // the engine's reports stay out of the figures
-    const CEtapaGenerada etapa(perfil, km, CContextoCampo::generar(SEMILLA, EQUIPOS, POR_EQUIPO), -1);
+    const CEtapaGenerada etapa(perfil, km, CContextoCampo::generar(SEMILLA, equipos, POR_EQUIPO), -1);
     const int maxPasos = km * 1000 * 2 + MARGEN_PASOS; // twice a 36-km/h bunch's steps, and a margin
     std::vector<double> muro, cpu;                     // every step's cost over the runs so far, in microseconds
     muro.reserve(static_cast<size_t>(maxPasos));
@@ -204,7 +203,7 @@ void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
     double totalUs = 0.0;
     for (double us : muro)
         totalUs += us;
-    state.counters["riders"] = EQUIPOS * POR_EQUIPO;
+    state.counters["riders"] = equipos * POR_EQUIPO;
     state.counters["steps"] = pasos;
     state.counters["us_mean"] = pasos > 0 ? totalUs / pasos : 0.0;
     state.counters["us_p999"] = percentil(muro, 0.999);
@@ -224,11 +223,19 @@ void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km)
 
 void pasoIALlano180(benchmark::State& state)
 {
-    pasoIA(state, PerfilEtapa::LLANO, 180);
+    pasoIA(state, PerfilEtapa::LLANO, 180, 20);
 }
 void pasoIAMontana160(benchmark::State& state)
 {
-    pasoIA(state, PerfilEtapa::MONTANA, 160);
+    pasoIA(state, PerfilEtapa::MONTANA, 160, 20);
+}
+void pasoIALlano180x198(benchmark::State& state)
+{
+    pasoIA(state, PerfilEtapa::LLANO, 180, 22);
+}
+void pasoIAMontana160x198(benchmark::State& state)
+{
+    pasoIA(state, PerfilEtapa::MONTANA, 160, 22);
 }
 
 constexpr int CARRERAS = 3; // the runs each step's cheapest is taken from
@@ -239,6 +246,16 @@ BENCHMARK(pasoIALlano180)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(pasoIAMontana160)
     ->Name("ai_step/mountain_160km")
+    ->UseManualTime()
+    ->Iterations(CARRERAS)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pasoIALlano180x198)
+    ->Name("ai_step/flat_180km_198_riders")
+    ->UseManualTime()
+    ->Iterations(CARRERAS)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pasoIAMontana160x198)
+    ->Name("ai_step/mountain_160km_198_riders")
     ->UseManualTime()
     ->Iterations(CARRERAS)
     ->Unit(benchmark::kMillisecond);
