@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "core/informe_error.h"
 #include "core/propiedades.h"
@@ -131,6 +132,7 @@ CCiclista3D* CGestorCiclistas3D::getCiclista(int i)
 void CGestorCiclistas3D::actualizar(CCamaraBase* camara, unsigned dt)
 {
     visibles_.clear();
+    numSeparados_ = 0;
     CMotorIA& motor = motorIA();
     CTrayectorias* trayectorias = motor.getTrayectorias();
     CBufferIA* buffer = motor.getBuffer();
@@ -154,13 +156,14 @@ void CGestorCiclistas3D::actualizar(CCamaraBase* camara, unsigned dt)
     }
     if (dt == 0)
         return;
-    separar(situados, dt);
+    separar(situados, *trayectorias, rejilla, dt);
     for (const auto& [n, clase] : visibles_)
         if (medible(n))
             ciclistas_[std::size_t(n)]->completar(*camara, instantaneas[std::size_t(n)].getInclinacion(), dt);
 }
 
-void CGestorCiclistas3D::separar(const std::vector<int>& situados, unsigned dt)
+void CGestorCiclistas3D::separar(
+    const std::vector<int>& situados, CTrayectorias& trayectorias, const CRejillaCiclistas& rejilla, unsigned dt)
 {
     if (apartados_.size() != ciclistas_.size()) {
         apartados_.assign(ciclistas_.size(), CVector3D());
@@ -174,8 +177,25 @@ void CGestorCiclistas3D::separar(const std::vector<int>& situados, unsigned dt)
         ejesCiclista(c.getOrientacion(), s[i].adelante, s[i].lado);
         s[i].posicion = c.getPosicion();
         s[i].apartado = frameApartado_[n] + 1 == frame_ ? apartados_[n] : CVector3D();
+        const TPosicionDisplay& d = trayectorias.getPosicion(int(n));
+        CVector3D bordes[2];
+        bool conBordes = true;
+        for (int k = 0; k < 2 && conBordes; ++k) {
+            const PuntoCarretera a{k == 0 ? 0 : CCiclista3D::kUltimoCarril, d.desplazamiento, d.segmento};
+            CVector3D pa, pb;
+            conBordes = rejilla.getPosicion(a, pa) && rejilla.getPosicion(rejilla.siguiente(a), pb);
+            bordes[k] = pa + (pb - pa) * d.fraccionDesplazamiento;
+        }
+        if (conBordes)
+            limitarACarretera(s[i], huella_, bordes[0], bordes[1]);
     }
+    // The thread's CPU time, which other work on a loaded machine hardly moves.
+    timespec inicio{}, fin{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &inicio);
     separarCiclistas(s, huella_, std::exp(-float(dt) / kMsDesvanecer));
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &fin);
+    msSeparacion_ = double(fin.tv_sec - inicio.tv_sec) * 1000.0 + double(fin.tv_nsec - inicio.tv_nsec) / 1e6;
+    numSeparados_ = int(s.size());
     for (std::size_t i = 0; i < situados.size(); ++i) {
         const std::size_t n = std::size_t(situados[i]);
         apartados_[n] = s[i].apartado;

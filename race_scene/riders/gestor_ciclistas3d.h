@@ -20,6 +20,7 @@ class CFicheroPropiedades;
 class CInterfazContextoCarrera;
 class CNodoScript;
 class CRecorrido3D;
+class CTrayectorias;
 
 class CGestorCiclistas3D : public CBuscadorCiclistas {
 public:
@@ -67,6 +68,9 @@ public:
     const std::string& getError() const { return error_; }
     // A rider's footprint, measured on the models at loading.
     const HuellaCiclista& getHuella() const { return huella_; }
+    // The last frame's keeping riders apart: the riders it worked on and the CPU time it took, ms (for the benchmark).
+    int getNumSeparados() const { return numSeparados_; }
+    double getMsSeparacion() const { return msSeparacion_; }
     // How long a move that keeps riders apart takes to fade to about a third once it is no longer needed, ms of race.
     static constexpr float kMsDesvanecer = 1500.0f;
 
@@ -75,8 +79,10 @@ private:
     // The models and their jerseys; cannot fail.
     void camisetasLider(const CInterfazContextoCarrera& contexto, const CNodoScript& camisetas);
     bool valido(int numero) const { return numero >= 0 && numero < getNumCiclistas(); }
-    // The riders placed this frame, drawn clear of each other.
-    void separar(const std::vector<int>& situados, unsigned dt);
+    // The riders placed this frame, drawn clear of each other and on the road's surface (between its first and last
+    // rows at their places).
+    void separar(
+        const std::vector<int>& situados, CTrayectorias& trayectorias, const CRejillaCiclistas& rejilla, unsigned dt);
 
     bool cargado_ = false;
     std::vector<CNivelLOD> niveles_;
@@ -94,4 +100,6 @@ private:
     std::vector<CVector3D> apartados_;
     std::vector<unsigned> frameApartado_;
     unsigned frame_ = 0;
+    int numSeparados_ = 0;
+    double msSeparacion_ = 0.0;
 };
