@@ -156,14 +156,13 @@ void CGestorCiclistas3D::actualizar(CCamaraBase* camara, unsigned dt)
     }
     if (dt == 0)
         return;
-    separar(situados, *trayectorias, rejilla, dt);
+    separar(situados, dt);
     for (const auto& [n, clase] : visibles_)
         if (medible(n))
             ciclistas_[std::size_t(n)]->completar(*camara, instantaneas[std::size_t(n)].getInclinacion(), dt);
 }
 
-void CGestorCiclistas3D::separar(
-    const std::vector<int>& situados, CTrayectorias& trayectorias, const CRejillaCiclistas& rejilla, unsigned dt)
+void CGestorCiclistas3D::separar(const std::vector<int>& situados, unsigned dt)
 {
     if (apartados_.size() != ciclistas_.size()) {
         apartados_.assign(ciclistas_.size(), CVector3D());
@@ -177,17 +176,6 @@ void CGestorCiclistas3D::separar(
         ejesCiclista(c.getOrientacion(), s[i].adelante, s[i].lado);
         s[i].posicion = c.getPosicion();
         s[i].apartado = frameApartado_[n] + 1 == frame_ ? apartados_[n] : CVector3D();
-        const TPosicionDisplay& d = trayectorias.getPosicion(int(n));
-        CVector3D bordes[2];
-        bool conBordes = true;
-        for (int k = 0; k < 2 && conBordes; ++k) {
-            const PuntoCarretera a{k == 0 ? 0 : CCiclista3D::kUltimoCarril, d.desplazamiento, d.segmento};
-            CVector3D pa, pb;
-            conBordes = rejilla.getPosicion(a, pa) && rejilla.getPosicion(rejilla.siguiente(a), pb);
-            bordes[k] = pa + (pb - pa) * d.fraccionDesplazamiento;
-        }
-        if (conBordes)
-            limitarACarretera(s[i], huella_, bordes[0], bordes[1]);
     }
     // The thread's CPU time, which other work on a loaded machine hardly moves.
     timespec inicio{}, fin{};

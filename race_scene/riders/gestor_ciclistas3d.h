@@ -20,7 +20,6 @@ class CFicheroPropiedades;
 class CInterfazContextoCarrera;
 class CNodoScript;
 class CRecorrido3D;
-class CTrayectorias;
 
 class CGestorCiclistas3D : public CBuscadorCiclistas {
 public:
@@ -79,10 +78,8 @@ private:
     // The models and their jerseys; cannot fail.
     void camisetasLider(const CInterfazContextoCarrera& contexto, const CNodoScript& camisetas);
     bool valido(int numero) const { return numero >= 0 && numero < getNumCiclistas(); }
-    // The riders placed this frame, drawn clear of each other and on the road's surface (between its first and last
-    // rows at their places).
-    void separar(
-        const std::vector<int>& situados, CTrayectorias& trayectorias, const CRejillaCiclistas& rejilla, unsigned dt);
+    // The riders placed this frame, drawn clear of each other.
+    void separar(const std::vector<int>& situados, unsigned dt);
 
     bool cargado_ = false;
     std::vector<CNivelLOD> niveles_;
