@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "core/informe_error.h"
 #include "core/propiedades.h"
@@ -131,6 +132,7 @@ CCiclista3D* CGestorCiclistas3D::getCiclista(int i)
 void CGestorCiclistas3D::actualizar(CCamaraBase* camara, unsigned dt)
 {
     visibles_.clear();
+    numSeparados_ = 0;
     CMotorIA& motor = motorIA();
     CTrayectorias* trayectorias = motor.getTrayectorias();
     CBufferIA* buffer = motor.getBuffer();
@@ -175,7 +177,13 @@ void CGestorCiclistas3D::separar(const std::vector<int>& situados, unsigned dt)
         s[i].posicion = c.getPosicion();
         s[i].apartado = frameApartado_[n] + 1 == frame_ ? apartados_[n] : CVector3D();
     }
+    // The thread's CPU time, which other work on a loaded machine hardly moves.
+    timespec inicio{}, fin{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &inicio);
     separarCiclistas(s, huella_, std::exp(-float(dt) / kMsDesvanecer));
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &fin);
+    msSeparacion_ = double(fin.tv_sec - inicio.tv_sec) * 1000.0 + double(fin.tv_nsec - inicio.tv_nsec) / 1e6;
+    numSeparados_ = int(s.size());
     for (std::size_t i = 0; i < situados.size(); ++i) {
         const std::size_t n = std::size_t(situados[i]);
         apartados_[n] = s[i].apartado;

@@ -70,6 +70,9 @@ public:
     const std::string& getError() const { return error_; }
     // A rider's footprint, measured on the models at loading.
     const HuellaCiclista& getHuella() const { return huella_; }
+    // The last frame's keeping riders apart: the riders it worked on and the CPU time it took, ms (for the benchmark).
+    int getNumSeparados() const { return numSeparados_; }
+    double getMsSeparacion() const { return msSeparacion_; }
     // How long a move that keeps riders apart takes to fade to about a third once it is no longer needed, ms of race.
     static constexpr float kMsDesvanecer = 1500.0f;
 
@@ -99,4 +102,6 @@ private:
     unsigned frame_ = 0;
     // The passes' batch, its storage kept from frame to frame.
     CLoteDibujo lote_;
+    int numSeparados_ = 0;
+    double msSeparacion_ = 0.0;
 };

@@ -1,8 +1,9 @@
 // A default stage raced in 3D through the race driver, in an 800 x 600 window on OpenGL, frame by frame as the game
 // runs it: each frame is timed on the wall clock, handed to the driver as its elapsed time (so the race runs at the
 // time factor of real time), and drawn with the frame scheduler's passes around the driver's sky and scene.
-// The field is 20 line-ups of 9 riders wearing the database teams' jerseys and names (reused where the database has
-// fewer teams); the camera is the chase camera on the largest group; course objects and shadows are on.
+// The field is 20 line-ups of 9 riders (--teams N for another count) wearing the database teams' jerseys and names
+// (reused where the database has fewer teams); the camera is the chase camera on the largest group; course objects and
+// shadows are on.
 //
 //   bench_etapa_3d [--factors 1,2,8,32] [--seconds 60]   each factor on a fresh start of the stage: frames a second,
 //                                                         99th-percentile frame, CPU a frame, draw calls (the
@@ -17,7 +18,10 @@
 //                                                         on the screen (as the UI probe lists them) at each factor
 //   bench_etapa_3d --overlaps 1                           the whole stage at one factor in frames of 40 ms of
 //                                                         race (not timed, not drawn): the frames in which two
-//                                                         riders in view are drawn with their footprints overlapping
+//                                                         riders in view are drawn with their footprints overlapping,
+//                                                         the frames with a rider drawn past the road's edge, how
+//                                                         far and how smoothly the drawn riders move off their race
+//                                                         places, and the time keeping them apart takes a frame
 // With RODALIA_RACE_FRAME_MS set the race is handed that frame time, as the game hands it, and the warm-up, the
 // measured seconds, the camera's moves and --shot go by frames of it: two runs draw the same frames, so that their
 // shots can be compared pixel for pixel (the frame times are still measured).
@@ -61,6 +65,7 @@
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/motor_ia.h"
+#include "race_ai/spine/trayectorias.h"
 #include "race_scene/cameras/controladores_camara.h"
 #include "race_scene/cameras/gestor_camaras.h"
 #include "race_scene/cameras/posicion_carretera.h"
@@ -77,13 +82,13 @@
 
 namespace {
 
-constexpr int kEquipos = 20;
 constexpr int kPorEquipo = 9;
 // Every this many frames the scene is drawn in its two parts to count the riders' triangles apart from the course's.
 constexpr int kMuestraTriangulos = 15;
 
 struct TOpcionesEtapa3D {
     std::vector<int> factores = {1, 2, 8, 32};
+    int equipos = 20; // line-ups of kPorEquipo riders
     double segundos = 60;
     double calentamiento = 3;
     int entera = 0; // factor of the whole-stage run; 0 none
@@ -159,7 +164,7 @@ bool nombrarComoBaseDatos(std::vector<TEquipoCampo>& campo, std::string& error)
 // The field, generated, with team ids 1 to 20, and a jersey file for it in the folder carpeta/scripts/ (the install
 // folder's other scripts linked in beside it): team i wears the database's jersey of team ((i - 1) mod its team
 // count) + 1, each rider his team's jersey and one of the heads in turn, the leaders' jerseys as the install folder's.
-bool prepararCampo(int semilla, const std::filesystem::path& carpeta, std::vector<TEquipoCampo>& campo,
+bool prepararCampo(int semilla, int equipos, const std::filesystem::path& carpeta, std::vector<TEquipoCampo>& campo,
     std::string& error)
 {
     const std::filesystem::path scripts = std::filesystem::path(RODALIA_INSTALL_DIR) / "scripts";
@@ -175,7 +180,7 @@ bool prepararCampo(int semilla, const std::filesystem::path& carpeta, std::vecto
         error = "the install folder's scripts/camisetas.ini holds no teams or no leaders' jerseys";
         return false;
     }
-    campo = CContextoCampo::generar(semilla, kEquipos, kPorEquipo);
+    campo = CContextoCampo::generar(semilla, equipos, kPorEquipo);
     if (!nombrarComoBaseDatos(campo, error))
         return false;
     std::string texto = ".EQUIPOS [\n";
@@ -303,7 +308,7 @@ public:
         if (!leerFicheroCarrera(std::string(RODALIA_INSTALL_DIR "/") + o.carrera, o.etapa, etapa_, error))
             return false;
         std::vector<TEquipoCampo> campo;
-        if (!prepararCampo(o.semilla, carpeta_, campo, error))
+        if (!prepararCampo(o.semilla, o.equipos, carpeta_, campo, error))
             return false;
         CSistemaFicheros::agregarRaiz((carpeta_ / "scripts/").string().c_str(), "scripts/");
         contexto_ = std::make_unique<CContextoEtapaCarrera>(etapa_, std::move(campo), -1);
@@ -570,7 +575,7 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
     double suma = 0;
     for (double x : ms)
         suma += x;
-    const double porCiclista = muestras > 0 ? triangulos / muestras / (kEquipos * kPorEquipo) : 0;
+    const double porCiclista = muestras > 0 ? triangulos / muestras / (o.equipos * kPorEquipo) : 0;
     const double enVista = muestras > 0 ? visibles / muestras : 0;
     std::string niveles;
     for (int x : porNivel)
@@ -693,18 +698,55 @@ bool medirMirando(Banco& b, const TOpcionesEtapa3D& o, std::string& informe, std
 }
 
 // The whole stage at the factor in frames of 40 ms of race, updated and not drawn: in each frame the riders in view,
-// as they are drawn, are checked pair by pair for overlapping footprints.
+// as they are drawn and at the race's display places, are checked pair by pair for overlapping footprints and each
+// against the road's edges (its first and last rows), and each rider seen in the frame before for how far his drawn
+// move off his race place changed (a jump) and how far that change changed (a jolt: a move that goes one way and then
+// back shows here, a steady drift does not).
 bool medirSolapes(Banco& b, int factor, std::string& informe, std::string& error)
 {
     constexpr std::uint32_t kMsFrame = 40;
+    constexpr float kFueraCm = 1.0f; // past the edge by more than this counts as off the road
+    constexpr float kSaltoCm = 10.0f, kSacudidaCm = 5.0f;
     if (!b.arrancar(factor, error))
         return false;
     CGestorCiclistas3D* gestor = CGestorCiclistas3D::getInstancia();
+    CTrayectorias* trayectorias = motorIA().getTrayectorias();
+    CRecorridoCarrera* recorrido = getRecorridoCarrera();
+    if (trayectorias == nullptr || recorrido == nullptr) {
+        error = "the race has no display places or no course";
+        return false;
+    }
+    const CRejillaRecorrido rejilla(recorrido->getRecorrido());
     const HuellaCiclista huella = gestor->getHuella();
+    // How far past the road's edges a footprint at p, side l, reaches (0 on the road); -1 where the edges are unknown.
+    auto fuera = [&](const TPosicionDisplay& d, const CVector3D& p, const CVector3D& l) {
+        float lados[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const PuntoCarretera a{k == 0 ? 0 : CCiclista3D::kUltimoCarril, d.desplazamiento, d.segmento};
+            CVector3D pa, pb;
+            if (!rejilla.getPosicion(a, pa) || !rejilla.getPosicion(rejilla.siguiente(a), pb))
+                return -1.0f;
+            const CVector3D borde = pa + (pb - pa) * d.fraccionDesplazamiento;
+            lados[k] = (borde.x - p.x) * l.x + (borde.z - p.z) * l.z;
+        }
+        const float lo = std::min(lados[0], lados[1]), hi = std::max(lados[0], lados[1]);
+        return std::max({0.0f, lo - huella.xMin, huella.xMax - hi});
+    };
     long long frames = 0, conSolape = 0, pares = 0, enVista = 0, conSolapeRuta = 0, paresRuta = 0;
+    long long conFuera = 0, conFueraRuta = 0, fueraCiclistas = 0, fueraCiclistasRuta = 0;
+    long long seguidos = 0, saltos = 0, sacudidas = 0;
+    double apartadoMaximo = 0, apartadoSuma = 0, saltoMaximo = 0, sacudidaMaxima = 0, fueraMaximo = 0;
+    std::vector<double> msSeparacion;
+    long long separados = 0;
     struct Visto {
         CVector3D p, ruta, f, l;
     };
+    struct Rastro {
+        long long frame = -10;
+        CVector3D apartado, cambio; // last frame's move, and how it changed from the frame before
+        bool conCambio = false;
+    };
+    std::vector<Rastro> rastros(std::size_t(gestor->getNumCiclistas()));
     std::vector<Visto> vistos;
     const auto t0 = std::chrono::steady_clock::now();
     while (!b.sesion().getTerminada()) {
@@ -712,17 +754,54 @@ bool medirSolapes(Banco& b, int factor, std::string& informe, std::string& error
             camaraEnPeloton();
         b.sesion().update(kMsFrame);
         ++frames;
+        if (gestor->getNumSeparados() > 0) {
+            msSeparacion.push_back(gestor->getMsSeparacion());
+            separados += gestor->getNumSeparados();
+        }
         vistos.clear();
-        for (const auto& [numero, clase] : gestor->getVisibles())
-            if (CCiclista3D* c = gestor->getCiclista(numero); c != nullptr && c->esVisible()) {
-                Visto v;
-                v.p = c->getPosicion();
-                v.ruta = c->getPosicionRuta();
-                ejesCiclista(c->getOrientacion(), v.f, v.l);
-                vistos.push_back(v);
+        bool fueraAqui = false, fueraRutaAqui = false;
+        for (const auto& [numero, clase] : gestor->getVisibles()) {
+            CCiclista3D* c = gestor->getCiclista(numero);
+            if (c == nullptr || !c->esVisible() || numero >= trayectorias->numPosiciones())
+                continue;
+            Visto v;
+            v.p = c->getPosicion();
+            v.ruta = c->getPosicionRuta();
+            ejesCiclista(c->getOrientacion(), v.f, v.l);
+            vistos.push_back(v);
+            const TPosicionDisplay& d = trayectorias->getPosicion(numero);
+            const float f = fuera(d, v.p, v.l), fr = fuera(d, v.ruta, v.l);
+            fueraCiclistas += f > kFueraCm ? 1 : 0;
+            fueraCiclistasRuta += fr > kFueraCm ? 1 : 0;
+            fueraAqui = fueraAqui || f > kFueraCm;
+            fueraRutaAqui = fueraRutaAqui || fr > kFueraCm;
+            fueraMaximo = std::max(fueraMaximo, double(f));
+            CVector3D apartado = v.p - v.ruta;
+            apartado.y = 0;
+            apartadoMaximo = std::max(apartadoMaximo, double(apartado.modulo()));
+            apartadoSuma += apartado.modulo();
+            Rastro& r = rastros[std::size_t(numero)];
+            if (r.frame == frames - 1) {
+                const CVector3D cambio = apartado - r.apartado;
+                ++seguidos;
+                saltos += cambio.modulo() > kSaltoCm ? 1 : 0;
+                saltoMaximo = std::max(saltoMaximo, double(cambio.modulo()));
+                if (r.conCambio) {
+                    const float s = (cambio - r.cambio).modulo();
+                    sacudidas += s > kSacudidaCm ? 1 : 0;
+                    sacudidaMaxima = std::max(sacudidaMaxima, double(s));
+                }
+                r.cambio = cambio;
+                r.conCambio = true;
+            } else {
+                r.conCambio = false;
             }
+            r.apartado = apartado;
+            r.frame = frames;
+        }
+        conFuera += fueraAqui ? 1 : 0;
+        conFueraRuta += fueraRutaAqui ? 1 : 0;
         enVista += static_cast<long long>(vistos.size());
-        // As drawn, and where the race's display places put them (as they were drawn before riders were kept apart).
         long long aqui = 0, aquiRuta = 0;
         for (std::size_t i = 0; i < vistos.size(); ++i)
             for (std::size_t j = i + 1; j < vistos.size(); ++j) {
@@ -739,15 +818,33 @@ bool medirSolapes(Banco& b, int factor, std::string& informe, std::string& error
     const double carrera = motorIA().getTiempoTotal() / 1000.0;
     b.terminar();
     const auto porCiento = [&](long long n) { return frames > 0 ? 100.0 * double(n) / double(frames) : 0.0; };
-    char texto[1000];
+    const auto entre = [](double a, long long n) { return n > 0 ? a / double(n) : 0.0; };
+    double sumaMs = 0;
+    for (double x : msSeparacion)
+        sumaMs += x;
+    char texto[2400];
     std::snprintf(texto, sizeof texto,
         "overlaps at %d, frames of %u ms: footprint x %.1f .. %.1f, z %.1f .. %.1f cm\n"
         "  %lld frames (%.0f s of race, %.0f s of wall time), %.1f riders in view a frame\n"
         "  frames with two riders overlapping as drawn: %lld (%.2f %%), overlapping pairs over the frames: %lld\n"
-        "  the same at the race's display places: %lld (%.2f %%), %lld\n",
+        "  the same at the race's display places: %lld (%.2f %%), %lld\n"
+        "  frames with a rider drawn past the road's edge (over %.0f cm): %lld (%.2f %%), riders over the frames: %lld, "
+        "furthest %.1f cm\n"
+        "  the same at the race's display places: %lld (%.2f %%), %lld\n"
+        "  drawn off the race place: mean %.1f cm, furthest %.1f cm\n"
+        "  from frame to frame, over %lld riders seen in both: jumps over %.0f cm %lld (largest %.1f cm), "
+        "jolts over %.0f cm %lld (largest %.1f cm)\n"
+        "  keeping riders apart (CPU time): %.1f riders placed a frame, %.3f ms a frame on average, median %.3f ms, "
+        "99th percentile %.3f ms, longest %.3f ms\n",
         factor, kMsFrame, double(huella.xMin), double(huella.xMax), double(huella.zMin), double(huella.zMax), frames,
-        carrera, pared, frames > 0 ? double(enVista) / double(frames) : 0.0, conSolape, porCiento(conSolape), pares,
-        conSolapeRuta, porCiento(conSolapeRuta), paresRuta);
+        carrera, pared, entre(double(enVista), frames), conSolape, porCiento(conSolape), pares, conSolapeRuta,
+        porCiento(conSolapeRuta), paresRuta, double(kFueraCm), conFuera, porCiento(conFuera), fueraCiclistas,
+        fueraMaximo, conFueraRuta, porCiento(conFueraRuta), fueraCiclistasRuta, entre(apartadoSuma, enVista),
+        apartadoMaximo, seguidos, double(kSaltoCm), saltos, saltoMaximo, double(kSacudidaCm), sacudidas,
+        sacudidaMaxima, entre(double(separados), static_cast<long long>(msSeparacion.size())),
+        entre(sumaMs, static_cast<long long>(msSeparacion.size())), percentil(msSeparacion, 0.5),
+        percentil(msSeparacion, 0.99),
+        percentil(msSeparacion, 1.0));
     informe = texto;
     return true;
 }
@@ -773,6 +870,8 @@ bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
             o.entera = std::atoi(argv[++i]);
         } else if (a == "--overlaps" && valor) {
             o.solapes = std::atoi(argv[++i]);
+        } else if (a == "--teams" && valor) {
+            o.equipos = std::atoi(argv[++i]);
         } else if (a == "--race" && valor) {
             o.carrera = argv[++i];
         } else if (a == "--stage" && valor) {
@@ -801,7 +900,7 @@ bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
         if (f < CSesionCarrera::kFactorMinimo || f > CSesionCarrera::kFactorMaximo)
             return false;
     return !o.factores.empty() && o.segundos > 0 && o.calentamiento >= 0 && o.entera >= 0 &&
-           o.entera <= CSesionCarrera::kFactorMaximo && o.solapes >= 0 && o.solapes <= CSesionCarrera::kFactorMaximo;
+           o.entera <= CSesionCarrera::kFactorMaximo && o.solapes >= 0 && o.solapes <= CSesionCarrera::kFactorMaximo && o.equipos >= 1 && o.equipos <= 60;
 }
 
 } // namespace
@@ -812,8 +911,8 @@ int main(int argc, char** argv)
     if (!leerOpciones(argc, argv, o)) {
         std::fprintf(stderr,
             "usage: bench_etapa_3d [--factors 1,2,8,32] [--seconds S] [--warmup S] [--whole FACTOR] "
-            "[--overlaps FACTOR] [--race FILE] [--stage N] [--seed N] [--out FILE] [--shot FILE.bmp] [--shot-km KM] "
-            "[--no-objects] [--no-shadows] [--no-riders] [--paced] [--watch]\n(factors from 1 to 512)\n");
+            "[--overlaps FACTOR] [--teams N] [--race FILE] [--stage N] [--seed N] [--out FILE] [--shot FILE.bmp] "
+            "[--shot-km KM] [--no-objects] [--no-shadows] [--no-riders] [--paced] [--watch]\n(factors from 1 to 512)\n");
         return 2;
     }
     CRegistroErrores informes;
@@ -824,7 +923,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string informe = "stage " + std::to_string(o.etapa) + " of " + o.carrera + ", " +
-                          std::to_string(kEquipos * kPorEquipo) + " riders, seed " + std::to_string(o.semilla) +
+                          std::to_string(o.equipos * kPorEquipo) + " riders, seed " + std::to_string(o.semilla) +
                           ", 800 x 600, objects " + (o.objetos ? "on" : "off") + ", shadows " +
                           (o.sombras ? "on" : "off") + (o.ciclistas ? "" : ", riders not drawn") + "\n";
     if (o.mirar) {
