@@ -182,6 +182,7 @@ constexpr TClaveIA kClaves[] = {
     {"pl_caza_movimiento", TipoClaveIA::REAL, 0, 2},
     {"pl_ciclistas_cabeza", TipoClaveIA::ENTERA, 0, 100},
     {"pl_ciclistas_corte", TipoClaveIA::ENTERA, 0, 300},
+    {"pl_ciclistas_orden_subida", TipoClaveIA::ENTERA, 2, 10000},
     {"pl_ciclistas_por_linea", TipoClaveIA::ENTERA, 0, 100},
     {"pl_corte_factor_tamanio", TipoClaveIA::ENTERA, 1, 200},
     {"pl_corte_mod_pendiente", TipoClaveIA::REAL, 0, 10},
