@@ -531,6 +531,7 @@ TEST_F(GroupManagerTest, UnaSeparacionQueNoCreceTermina) {
     tabla.rellenar(largo);
     gm = std::make_unique<CGroupManager>(nullptr, tabla);
     auto p = ciclista(1), q = ciclista(2);
+    int tick = 0; // the race's clock runs on from case to case
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         gm->vaciar();
@@ -543,7 +544,7 @@ TEST_F(GroupManagerTest, UnaSeparacionQueNoCreceTermina) {
             // The gap as the rear part measures it; the front part's reference kept out of its reach.
             d(g).hueco = 30 + k.huecoCada600 * t / 600;
             d(n).referencia = tabla.mover(n->POS, 3000);
-            gm->update(t);
+            gm->update(++tick);
         }
         EXPECT_EQ(d(g).estado == EstadoDescriptor::SEPA, k.sigue);
         EXPECT_EQ(g->nav.modo == RITMO_FIJADO, k.sigue);
