@@ -307,9 +307,9 @@ int companerosEnGrupo(const CCiclista& c)
 }
 
 namespace {
-// General-classification time a rival may lose per stage raced and still threaten (the context's overall times are
-// milliseconds): one minute a stage, so that a rival a few minutes down is watched in the second week.
-constexpr int MARGEN_PELIGRO_POR_ETAPA = 60 * 1000;
+// General-classification time a rival may lose per stage raced and still threaten (the context's time unit, the
+// second): one minute a stage, so that a rival a few minutes down is watched in the second week.
+constexpr int MARGEN_PELIGRO_POR_ETAPA = 60;
 } // namespace
 
 bool rivalPeligrosoEnGrupo(CEstadoCarrera* e, const CCiclista& c, const CGrupo& g)

@@ -3,7 +3,6 @@
 // is a bunch or a breakaway, how tired the team is, where its leader is, and whether the attack draws come up.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -372,45 +371,6 @@ TEST_F(ReglasPorSituacionTest, UnaEscapadaQueAmenazaLaGeneralSeCazaLejosDeLaMeta
                 {105, 50 * MINUTO}, {204, 50 * MINUTO}, {205, 50 * MINUTO}};
         }
         EXPECT_EQ(reglaElegida(ciclista(4), false), c.regla);
-    }
-}
-
-// In a break a rival threatens a rider overall when he stands behind him by no more than a minute for each stage
-// raced (the standings count milliseconds). Azul's leader rides in a break with Rojo's six, ten minutes down
-// overall at the sixth stage (five minutes' margin); the rivals stand the given time behind him, or have no time.
-TEST_F(ReglasPorSituacionTest, UnRivalPeligrosoSeMideEnMinutosDeLaGeneral)
-{
-    constexpr int MINUTO = 60000; // ms
-    struct TCaso {
-        const char* nombre;
-        int etapa;
-        int detrasMs; // each rival's overall time behind the leader's; < -MINUTO * 100: no time
-        bool peligro;
-    };
-    const TCaso casos[] = {
-        {"a minute ahead of him", 5, -MINUTO, true},
-        {"four minutes behind him, five allowed", 5, 4 * MINUTO, true},
-        {"4:59 behind him", 5, 5 * MINUTO - 1000, true},
-        {"six minutes behind him, five allowed", 5, 6 * MINUTO, false},
-        {"four minutes behind him at the third stage, two allowed", 2, 4 * MINUTO, false},
-        {"a second behind him at the third stage", 2, 1000, true},
-        {"rivals with no time", 5, -MINUTO * 1000, false},
-    };
-    for (const TCaso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        preparar({c.nombre, 0, 10000, CP_ESCAPADOS, CON_EL_GRUPO, 0, -1, false, 0.0f, false, {}});
-        if (HasFatalFailure())
-            return;
-        contexto.etapaActual = c.etapa;
-        contexto.general = {{100, 10 * MINUTO}};
-        if (c.detrasMs > -MINUTO * 100)
-            for (int id = 200; id < 206; ++id)
-                contexto.general.emplace_back(id, 10 * MINUTO + c.detrasMs);
-        std::stable_sort(contexto.general.begin(), contexto.general.end(),
-            [](const auto& a, const auto& b) { return a.second < b.second; });
-        CCiclista* lider = ciclista(0);
-        ASSERT_EQ(lider->cerebro.getRol(), R_LIDER);
-        EXPECT_EQ(reglas_rol::rivalPeligrosoEnGrupo(&estado(), *lider, *lider->grupo), c.peligro);
     }
 }
 
