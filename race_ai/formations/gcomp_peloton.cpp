@@ -66,9 +66,8 @@ bool antesEnCuerpoRampa(const ICompPeloton* a, const ICompPeloton* b)
 }
 
 constexpr float PENDIENTE_ORDEN_SUBIDA = 4.0f;
-// Only a big bunch is strung out so that a rider who cannot hold the pace is far from its front: the same bunches
-// the drop-back splits behind the riders who hold it.
-constexpr int CICLISTAS_ORDEN_SUBIDA = GCompRetrasarse::CICLISTAS_TRAS_LOS_QUE_AGUANTAN;
+// Only a big bunch (pl_ciclistas_orden_subida) is strung out so that a rider who cannot hold the pace is far from its
+// front: the same bunches the drop-back splits behind the riders who hold it.
 } // namespace
 
 const TAjustesPeloton& ajustesPeloton()
@@ -103,6 +102,7 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
     leerAjuste(f, "pl_ritmo_final_inicio", a.ritmoFinalInicio);
     leerAjuste(f, "pl_ritmo_final_meta", a.ritmoFinalMeta);
     leerAjuste(f, "pl_caza_movimiento", a.cazaMovimiento);
+    leerAjuste(f, "pl_ciclistas_orden_subida", a.ciclistasOrdenSubida);
 }
 
 std::unique_ptr<IComp> GCompPeloton::crearMiembro(CCiclista* c)
@@ -249,7 +249,7 @@ void GCompPeloton::recalcularYa(bool conCorte)
     }
     nuevos.clear();
     numCabeza = std::min(numCabeza, static_cast<int>(orden.size()));
-    const bool grande = grupo && grupo->numMiembros() >= CICLISTAS_ORDEN_SUBIDA;
+    const bool grande = grupo && grupo->numMiembros() >= ajustes().ciclistasOrdenSubida;
     // Teams fight for the front before a steep ramp that decides the stage: the riders who climb it best ride up
     // behind the head, so that the bunch breaks behind them, not behind whoever happened to be there.
     const int rampa = grande ? rampaDelante() : 0;

@@ -44,6 +44,9 @@ struct TAjustesPeloton {
     // A climb-free road's bunch whose day's move is further ahead than it allows rides at least the move's pace times
     // this (0: never).
     float cazaMovimiento = 0.0f;
+    // A bunch of this many riders or more on a climb orders its body by who can hold the pace, and the riders
+    // dropping back split off behind those who hold it (pl_ciclistas_orden_subida).
+    int ciclistasOrdenSubida = 80;
 };
 const TAjustesPeloton& ajustesPeloton();
 // The km to the line of a bunch in a road stage's finale clear of climbs, where the sprinters' teams line the finish up

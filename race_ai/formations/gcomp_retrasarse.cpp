@@ -11,6 +11,7 @@
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/tabla_recorrido.h"
+#include "race_ai/formations/gcomp_peloton.h"
 #include "race_ai/formations/tacticas.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "race_ai/referee/vigilante_etapa.h"
@@ -80,7 +81,7 @@ bool GCompRetrasarse::colocar()
     // A climb that cracks riders by the dozen leaves them all through a big bunch, not at its back: the bunch
     // splits behind the riders still holding the pace as soon as nearly everyone behind a free row is going back,
     // and the few behind it who are not are left with them.
-    if (subiendo && grupo->numMiembros() >= CICLISTAS_TRAS_LOS_QUE_AGUANTAN && separarTrasLosQueAguantan())
+    if (subiendo && grupo->numMiembros() >= ajustesPeloton().ciclistasOrdenSubida && separarTrasLosQueAguantan())
         return true;
     auto colocado = [](const IComp& m) {
         return m.estado == ICompRetrasarse::ATRAS_GRUPO || m.estado == ICompRetrasarse::ACABADO;

@@ -10,7 +10,6 @@ public:
     static constexpr int DISTANCIA_SEPARACION = 4;
     static constexpr float CUOTA_TRAS_LOS_QUE_AGUANTAN = 0.75f;
     static constexpr int MINIMO_TRAS_LOS_QUE_AGUANTAN = 2;
-    static constexpr int CICLISTAS_TRAS_LOS_QUE_AGUANTAN = 80; // a smaller group waits for the ordinary placement
     static constexpr int FILAS_RECUENTO = 1024; // a longer group waits for the ordinary placement
 
     GCompRetrasarse(int id, CGrupo* grupo);

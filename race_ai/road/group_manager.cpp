@@ -18,6 +18,7 @@
 namespace {
 constexpr const char* CLAVE_ALARMA_FUSION = "gm_alarma_fusion";
 constexpr const char* CLAVE_REFERENCIA_SEPARACION = "gm_referencia_separacion";
+constexpr const char* CLAVE_SEPARACION_ESTANCADA = "gm_separacion_estancada";
 constexpr const char* CLAVE_CORTE_EMPINADO = "gm_corte_empinado";
 constexpr const char* ERROR_ESTADO_NULO = "ESTADO NULO EN UN DESCRIPTOR DE GRUPO EN COMPMANAGER";
 constexpr const char* ERROR_TIPO_FUSION = "TIPO DE FUSION ABSURDO EN GROUP MANAGER";
@@ -94,6 +95,8 @@ CGroupManager::CGroupManager(const CInitFile* fichero, const CTablaRecorrido& ta
     if (fichero) {
         alarmaFusion_ = fichero->getInt(CLAVE_ALARMA_FUSION);
         referenciaSeparacion_ = fichero->getInt(CLAVE_REFERENCIA_SEPARACION);
+        if (fichero->existe(CLAVE_SEPARACION_ESTANCADA))
+            separacionEstancada_ = fichero->getInt(CLAVE_SEPARACION_ESTANCADA);
         corteEmpinado_ = fichero->getFloat(CLAVE_CORTE_EMPINADO);
         leerAjustesNavegacion(*fichero);
     }
@@ -398,7 +401,15 @@ void CGroupManager::revisarParejas(int i)
             const bool enFinal = kmFinalLlanoRapido(CEstadoCarrera::getInstanciaActual(), *d.grupo) >= 0.0f;
             const bool sigue = !enFinal && ((d.hueco == -1 && dist <= 4 * alarmaFusion_) ||
                                                (d.hueco != -1 && d.hueco <= referenciaSeparacion_));
-            if (!sigue)
+            // Two parts held at the split's paces a few seconds apart, the gap neither closing nor growing, would
+            // ride so for ever: the split ends and each rides its own pace again.
+            bool estancada = false;
+            if (separacionEstancada_ > 0 && tick_ - d.tickEstancada >= separacionEstancada_) {
+                estancada = std::max(0, d.hueco) - std::max(0, d.huecoEstancada) < HUECO_CRECE;
+                d.tickEstancada = tick_;
+                d.huecoEstancada = d.hueco;
+            }
+            if (!sigue || estancada)
                 terminarSeparacion(i, i + 1, d.tipoSeparacion);
         } else if (!contrarreloj_ && !ultimo && cerca(i) == 1) {
             if (i > 0)
@@ -623,6 +634,8 @@ void CGroupManager::comenzarSeparacion(int ir, int iF, int tipo)
     CGrupo& gf = *f.grupo;
     r.estado = EstadoDescriptor::SEPA;
     r.activo = 1;
+    r.tickEstancada = tick_;
+    r.huecoEstancada = -1;
     r.tipoSeparacion = tipo;
     gr.compactar();
     gr.crecerCola(FILAS_SEPARACION);

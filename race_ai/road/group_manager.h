@@ -33,6 +33,9 @@ struct DescriptorGrupo {
     int esperaSincro = -1;        // steps left before a forced merge; -1 none
     int tipoFusion = 0;
     int tipoSeparacion = 0;
+    // SEPA, the rear group: when the split's gap was last seen to grow, and what it was then.
+    int tickEstancada = 0;
+    int huecoEstancada = -1;
 };
 
 class CGroupManager {
@@ -45,8 +48,9 @@ public:
     static constexpr float MARGEN_PRIMEROS = 1; // points: a group's first rider a step's ride and this much behind
                                                 // the first rider ahead rides no faster than that group
     static constexpr int CONTACTO_PRIMEROS = 2; // points: this close, the two groups merge at once
+    static constexpr int HUECO_CRECE = 10;      // ticks a split's gap must grow by over gm_separacion_estancada
 
-    // Reads "gm_alarma_fusion", "gm_referencia_separacion" and the navigation tuning.
+    // Reads "gm_alarma_fusion", "gm_referencia_separacion", "gm_separacion_estancada" and the navigation tuning.
     CGroupManager(const CInitFile* fichero, const CTablaRecorrido& tabla);
     ~CGroupManager();
     CGroupManager(const CGroupManager&) = delete;
@@ -126,6 +130,8 @@ private:
     int tick_ = 0;
     int alarmaFusion_ = 40;
     int referenciaSeparacion_ = 80;
+    // Ticks a split may go without its gap growing by HUECO_CRECE before it ends (gm_separacion_estancada; 0: never).
+    int separacionEstancada_ = 1800;
     // From this gradient (percent) up a cut's front part rides no faster than its strongest riders can climb
     // (gm_corte_empinado; 1000: never).
     float corteEmpinado_ = 8.0f;

@@ -150,7 +150,8 @@ TEST(Calibracion, OpcionesErroneas)
         const char* error;
     };
     const TCaso casos[] = {
-        {{"--case", "pave"}, "--case takes one of flat, mountain, time-trial, hilly, flat-21, punchy, punchy-mountain, not \"pave\"\n"},
+        {{"--case", "pave"}, "--case takes one of flat, mountain, time-trial, hilly, flat-21, punchy, punchy-mountain, "
+                             "summit-giro-8, summit-tour-15, summit-giro-5, summit-valdeserra-3, not \"pave\"\n"},
         {{"--seeds", "0"}, "--seeds takes a whole number from 1 to 1000, not \"0\"\n"},
         {{"--first", "1000000001"}, "--first takes a whole number from 1 to 1000000000, not \"1000000001\"\n"},
         {{"--trace"}, "--trace wants a value\n"},
@@ -244,4 +245,53 @@ TEST(Calibracion, UnInvarianteRotoEsUnFallo)
     r.fallos.clear();
     comprobarMarcas(r);
     EXPECT_TRUE(r.fallos.empty());
+}
+
+// A summit finish selects: at most four riders within a second of the winner (the winner among them) in nine seeds of
+// ten, and never twenty within ten seconds. A field that reaches the line in one group misses both.
+TEST(Calibracion, MarcasDeUnaLlegadaEnAlto)
+{
+    struct TCaso {
+        std::vector<int> juntos, cerca; // by seed
+        std::vector<const char*> fallos;
+    };
+    const TCaso casos[] = {
+        {{1, 2, 4, 1, 1, 3, 1, 2, 1, 4}, {1, 5, 9, 2, 3, 19, 1, 2, 6, 4}, {}},
+        {{1, 2, 5, 1, 1, 3, 1, 2, 1, 4}, {1, 5, 9, 2, 3, 7, 1, 2, 6, 4}, {}},
+        {{1, 2, 5, 5, 1, 3, 1, 2, 1, 4}, {1, 5, 9, 9, 3, 7, 1, 2, 6, 4},
+            {"at most 4 riders within a second of the winner in 80 %"}},
+        {{1, 2, 4, 1, 1, 3, 1, 2, 1, 4}, {1, 5, 9, 2, 3, 20, 1, 2, 6, 4},
+            {"seed 6: 20 riders within 10 s of the winner (fewer than 20)"}},
+        {{1, 2, 4, 1, 1, 3, 1, 2, 1, 9}, {1, 5, 9, 2, 3, 20, 1, 2, 6, 70},
+            {"seed 6: 20 riders within 10 s", "seed 10: 70 riders within 10 s"}},
+    };
+    for (const TCaso& k : casos) {
+        TResultadoCaso r;
+        r.caso = caso("summit-giro-8");
+        r.caso.fraccionDecimo = 0;
+        for (size_t i = 0; i < k.juntos.size(); ++i) {
+            TMedidaEtapa m;
+            m.semilla = static_cast<int>(i) + 1;
+            m.terminada = true;
+            m.juntosGanador = k.juntos[i];
+            m.cercaGanador = k.cerca[i];
+            r.medidas.push_back(m);
+        }
+        comprobarMarcas(r);
+        SCOPED_TRACE(testing::PrintToString(k.juntos) + testing::PrintToString(k.cerca));
+        ASSERT_EQ(r.fallos.size(), k.fallos.size()) << testing::PrintToString(r.fallos);
+        for (size_t i = 0; i < k.fallos.size(); ++i)
+            EXPECT_EQ(r.fallos[i].rfind(k.fallos[i], 0), 0u) << r.fallos[i];
+    }
+}
+
+// A summit case whose race script does not read races nothing and fails, naming the script.
+TEST(Calibracion, UnaLlegadaEnAltoSinSuGuionEsUnFallo)
+{
+    TCasoCalibracion c = caso("summit-giro-8");
+    c.carrera = "scripts/competicion/no_such_race.sb";
+    const TResultadoCaso r = calibrar(c, RODALIA_INSTALL_DIR, "scripts/ia+.ini");
+    EXPECT_TRUE(r.medidas.empty());
+    ASSERT_EQ(r.fallos.size(), 1u);
+    EXPECT_NE(r.fallos[0].find("no_such_race.sb"), std::string::npos) << r.fallos[0];
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "race_ai/spine/tipos_carrera.h"
 #include "tools/runner/campo_etapa.h"
 #include "tools/runner/corredor_etapa.h"
+#include "tools/runner/etapa_carrera.h"
 #include "tools/runner/etapa_generada.h"
 #include "tools/runner/observador_realismo.h"
 #include "tools/runner/principal_etapa.h"
@@ -25,6 +27,7 @@
 namespace {
 constexpr int PASOS_MUESTRA = 10; // breaks and energy are sampled once a race second
 constexpr int MS_GRUPO = 1000;    // a gap of a second or more opens a new time group
+constexpr int MS_CERCA_GANADOR = 10000;
 constexpr double LEAD_MINUTO = 60.0;
 constexpr int ESCAPADA_MIN = 2, ESCAPADA_MAX = 10;
 // A flat stage's move in professional racing: 2-6 riders go in the first 30 km, gain 3-8 minutes and are caught in
@@ -37,10 +40,12 @@ constexpr const char* AJUSTES_POR_DEFECTO = "scripts/ia+.ini";
 constexpr const char* AYUDA =
     "usage: calibracion [options]\n"
     "Races the calibration cases over many seeds and checks them against their marks (docs/calibration.md).\n"
-    "  --case NAME          flat, mountain, time-trial, hilly, flat-21, punchy or punchy-mountain (all seven)\n"
+    "  --case NAME          flat, mountain, time-trial, hilly, flat-21, punchy, punchy-mountain, summit-giro-8,\n"
+    "                       summit-tour-15, summit-giro-5 or summit-valdeserra-3 (the first seven; a\n"
+    "                       summit case, whose marks are still open, only by its name)\n"
     "  --seeds N            seeds per case (20; 1 to 1000)\n"
     "  --first N            the first seed (1; 1 to 1000000000)\n"
-    "  --km N               the stage's length (the case's; 1 to 1000)\n"
+    "  --km N               the stage's length (the case's; 1 to 1000); a summit case's is its race script's\n"
     "  --install-dir DIR    the install folder (the build's)\n"
     "  --tuning FILE        the AI's tuning file inside it (scripts/ia+.ini)\n"
     "  --set KEY=VALUE      sets a tuning key (repeatable)\n"
@@ -184,8 +189,8 @@ private:
     std::set<int> fugados_;
 };
 
-TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>& campo, const TInformeEtapa& inf,
-    const CObservadorCalibracion& obs, const CObservadorRealismo& realismo)
+TMedidaEtapa medir(const TCasoCalibracion& caso, double km, const std::vector<TEquipoCampo>& campo,
+    const TInformeEtapa& inf, const CObservadorCalibracion& obs, const CObservadorRealismo& realismo)
 {
     TMedidaEtapa m;
     m.kmhGrupoMax = realismo.grupoMaximo;
@@ -219,7 +224,7 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>
     if (!meta || meta->llegadas.empty())
         return m;
     const auto& ll = meta->llegadas;
-    m.kmh = caso.km * 3600.0 / (ll.front().tiempo / 1000.0);
+    m.kmh = km * 3600.0 / (ll.front().tiempo / 1000.0);
 
     std::map<int, int> valor;
     const TCorredorCampo* ganador = nullptr;
@@ -254,6 +259,10 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, const std::vector<TEquipoCampo>
     const int mayor = static_cast<int>(std::max_element(tamanio.begin(), tamanio.end()) - tamanio.begin());
     if (ll.size() >= 10)
         m.decimo = (ll[9].tiempo - ll[0].tiempo) / 1000.0;
+    for (const auto& l : ll) {
+        m.juntosGanador += l.tiempo - ll.front().tiempo < MS_GRUPO ? 1 : 0;
+        m.cercaGanador += l.tiempo - ll.front().tiempo < MS_CERCA_GANADOR ? 1 : 0;
+    }
     for (size_t i = 0; i < ll.size(); ++i)
         if (grupoDe[i] < mayor && obs.escapados.count(ll[i].idCiclista))
             m.escapadaCazada = false;
@@ -318,6 +327,9 @@ void comprobar(TResultadoCaso& r)
         if (c.segundosMismoTiempoTope > 0 && m.mismoTiempoMax > c.segundosMismoTiempoTope)
             fallo(textoFormato("seed %d: two riders %.1f s apart on the line given one time (at most %.1f)", m.semilla,
                 m.mismoTiempoMax, c.segundosMismoTiempoTope));
+        if (c.cercaGanadorTope > 0 && m.cercaGanador >= c.cercaGanadorTope)
+            fallo(textoFormato("seed %d: %d riders within 10 s of the winner (fewer than %d)", m.semilla,
+                m.cercaGanador, c.cercaGanadorTope));
         if (m.abandonos > c.abandonosMax)
             fallo(textoFormato("seed %d: %.1f %% abandon", m.semilla, 100 * m.abandonos));
         if (!m.contradicciones.empty())
@@ -376,6 +388,10 @@ void comprobar(TResultadoCaso& r)
     exigir(c.fraccionDiezSeparados,
         fraccion(ms, [&](const TMedidaEtapa& m) { return m.huecoDiezMin >= c.segundosSeparacionDiez; }),
         "the first ten on times of their own");
+    if (c.juntosGanadorMax > 0)
+        exigir(c.fraccionJuntosGanador,
+            fraccion(ms, [&](const TMedidaEtapa& m) { return m.juntosGanador <= c.juntosGanadorMax; }),
+            textoFormato("at most %d riders within a second of the winner", c.juntosGanadorMax).c_str());
     exigir(c.fraccionDecimo,
         fraccion(ms,
             [&](const TMedidaEtapa& m) {
@@ -465,6 +481,32 @@ std::vector<TCasoCalibracion> casosCalibracion()
     montana.nombre = "punchy-mountain";
     montana.tipoEtapa = static_cast<int>(TipoEtapa::MONTANA);
     casos.push_back(montana);
+    // The default season's long summit finishes, raced on their 3D courses by a grand tour's field (16 teams of 9).
+    // Real racing: the winner arrives alone or with one to three, never twenty riders within ten seconds, the tenth
+    // 30 s to 3 min down.
+    struct TCima {
+        const char* nombre;
+        const char* carrera;
+        int etapa;
+    };
+    const TCima cimas[] = {{"summit-giro-8", "scripts/competicion/carrera13.sb", 8},
+        {"summit-tour-15", "scripts/competicion/carrera14.sb", 15},
+        {"summit-giro-5", "scripts/competicion/carrera13.sb", 5},
+        {"summit-valdeserra-3", "scripts/competicion/carrera01.sb", 3}};
+    for (const TCima& k : cimas)
+        casos.push_back({.nombre = k.nombre,
+            .perfil = PerfilEtapa::MONTANA,
+            .equipos = 16,
+            .porEquipo = 9,
+            .carrera = k.carrera,
+            .etapaCarrera = k.etapa,
+            .soloPorNombre = true,
+            .diferenciaDecimoMin = 30,
+            .diferenciaDecimoMax = 180,
+            .fraccionDecimo = 0.51,
+            .juntosGanadorMax = 4,
+            .fraccionJuntosGanador = 0.9,
+            .cercaGanadorTope = 20});
     // What a spectator would never see, in every case: groups and riders faster than racing allows, a rider falling
     // back on the road; and in a road race one time given to riders who crossed more than a second apart.
     for (TCasoCalibracion& c : casos) {
@@ -484,23 +526,47 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
 {
     TResultadoCaso r;
     r.caso = caso;
+    TEtapaCarrera etapaCarrera;
+    if (!caso.carrera.empty()) {
+        std::string error;
+        if (!leerFicheroCarrera(carpeta + "/" + caso.carrera, caso.etapaCarrera, etapaCarrera, error)) {
+            r.fallos.push_back(error);
+            return r;
+        }
+    }
     for (int s = primeraSemilla; s < primeraSemilla + caso.semillas; ++s) {
         std::vector<TEquipoCampo> campo = CContextoCampo::generar(s, caso.equipos, caso.porEquipo);
         const int corredores = caso.equipos * caso.porEquipo;
-        const CEtapaGenerada etapa(caso.perfil, caso.km, campo, -1, caso.tipoEtapa);
-        CObservadorCalibracion obs(
-            CRecorridoGenerado(caso.perfil, caso.km).getPuntoLlegada(), caso.perfil != PerfilEtapa::CONTRARRELOJ);
+        std::unique_ptr<CFuenteEtapa> etapa;
+        int llegada = CRecorridoGenerado(caso.perfil, caso.km).getPuntoLlegada();
+        double km = caso.km;
+        if (caso.carrera.empty()) {
+            etapa = std::make_unique<CEtapaGenerada>(caso.perfil, caso.km, campo, -1, caso.tipoEtapa);
+        } else {
+            auto deCarrera = std::make_unique<CEtapaDeCarrera>(etapaCarrera, campo, -1);
+            std::string error;
+            if (!deCarrera->cargarRecorrido(carpeta, error)) {
+                r.fallos.push_back(error);
+                return r;
+            }
+            for (const TMetaRecorrido& meta : deCarrera->recorrido().getMetas())
+                if (meta.tipo == LLEGADA)
+                    llegada = meta.puntoGlobal;
+            km = etapaCarrera.etapa.getLongitud() / 1000.0;
+            etapa = std::move(deCarrera);
+        }
+        CObservadorCalibracion obs(llegada, caso.perfil != PerfilEtapa::CONTRARRELOJ);
         TOpcionesEtapa o;
         o.semilla = s;
         o.carpeta = carpeta;
         o.ajustes = ajustes;
         o.cambios = cambios;
-        o.maxPasos = pasosMaximos(caso.perfil, caso.km, corredores);
+        o.maxPasos = pasosMaximos(caso.perfil, static_cast<int>(std::ceil(km)), corredores);
         // Every step of every race is checked: a broken invariant stops the race and fails the case.
         o.invariantes = true;
         CRevisorComentario revisor;
         CObservadorRealismo realismo;
-        realismo.puntoLlegada = CRecorridoGenerado(caso.perfil, caso.km).getPuntoLlegada();
+        realismo.puntoLlegada = llegada;
         o.observador = [&](CEstadoCarrera& e, int paso) {
             obs.observar(e, paso);
             realismo.observar(e, paso);
@@ -508,7 +574,7 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
             if (traza)
                 traza(e, paso);
         };
-        TMedidaEtapa m = medir(caso, campo, correrEtapa(etapa, o), obs, realismo);
+        TMedidaEtapa m = medir(caso, km, campo, correrEtapa(*etapa, o), obs, realismo);
         m.semilla = s;
         m.contradicciones = revisor.contradicciones;
         r.medidas.push_back(m);
@@ -521,9 +587,13 @@ TResultadoCaso calibrar(const TCasoCalibracion& caso, const std::string& carpeta
 
 void escribirCabeceraCalibracion(const TCasoCalibracion& c, std::ostream& salida)
 {
-    salida << textoFormato("CASE %s %d KM, %d SEEDS\n", c.nombre.c_str(), c.km, c.semillas);
+    if (c.carrera.empty())
+        salida << textoFormato("CASE %s %d KM, %d SEEDS\n", c.nombre.c_str(), c.km, c.semillas);
+    else
+        salida << textoFormato("CASE %s STAGE %d OF %s, %d SEEDS\n", c.nombre.c_str(), c.etapaCarrera,
+            c.carrera.c_str(), c.semillas);
     salida << "   seed   km/h   rank  group%  groups   tenth     break caught  aband%   energy  us/step worst"
-              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught  same^  ten-gap  top-x  top-x_ who spr\n";
+              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught  same^  ten-gap  top-x  top-x_ who spr  1s 10s\n";
 }
 
 void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
@@ -549,7 +619,7 @@ void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
     // sprint rating.
     constexpr const char* ROLES = "LDFSCI";
     salida << "   " << (m.rolGanador >= 0 && m.rolGanador <= 5 ? ROLES[m.rolGanador] : '-')
-           << textoFormato(" %3d\n", m.rangoSprintGanador);
+           << textoFormato(" %3d %3d %3d\n", m.rangoSprintGanador, m.juntosGanador, m.cercaGanador);
 }
 
 void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)
@@ -685,7 +755,7 @@ int ejecutarCalibracion(const std::vector<std::string>& args, std::ostream& sali
     std::string nombres;
     for (const TCasoCalibracion& c : casosCalibracion()) {
         nombres += (nombres.empty() ? "" : ", ") + c.nombre;
-        if (nombreCaso.empty() || c.nombre == nombreCaso)
+        if (nombreCaso.empty() ? !c.soloPorNombre : c.nombre == nombreCaso)
             casos.push_back(c);
     }
     if (casos.empty()) {
@@ -701,7 +771,7 @@ int ejecutarCalibracion(const std::vector<std::string>& args, std::ostream& sali
     for (TCasoCalibracion& c : casos) {
         if (semillas > 0)
             c.semillas = semillas;
-        if (km > 0)
+        if (km > 0 && c.carrera.empty())
             c.km = km;
         escribirCabeceraCalibracion(c, salida);
         salida.flush();

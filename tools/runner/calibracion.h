@@ -19,6 +19,12 @@ struct TCasoCalibracion {
     int semillas = 20;
     int equipos = 20;
     int porEquipo = 9;
+    // A stage of the install folder's race scripts instead of a generated course: the script (relative to the
+    // install folder) and the stage's number, from 1. Its road is its 3D course, its length the script's.
+    std::string carrera;
+    int etapaCarrera = 0;
+    // Raced only when named (--case): a case whose marks the race AI does not meet yet (docs/calibration.md).
+    bool soloPorNombre = false;
     // Marks; a range with both ends 0 is not checked.
     double kmhMin = 0, kmhMax = 0;     // the winner's average speed, every seed
     int rangoGanador = 10;             // the winner ranks among this many best of the case's terrain
@@ -35,6 +41,12 @@ struct TCasoCalibracion {
     double fraccionFuga = 0;
     double diferenciaDecimoMin = 0, diferenciaDecimoMax = 0; // seconds between the winner and the tenth
     double fraccionDecimo = 0;                               // share of the seeds where the tenth is within that range
+    // A summit finish that selects: at most `juntosGanadorMax` riders (the winner among them) within a second of the
+    // winner in at least `fraccionJuntosGanador` of the seeds, and fewer than `cercaGanadorTope` within ten seconds
+    // in every seed; 0 not checked.
+    int juntosGanadorMax = 0;
+    double fraccionJuntosGanador = 0;
+    int cercaGanadorTope = 0;
     int gruposMin = 0;                                       // time groups at the finish, in most seeds
     double abandonosMax = 1;                                 // share of the field, every seed
     // km/h no group, no rider (over a second) and no rider on flat road outside a sprint exceeds, every seed;
@@ -64,6 +76,8 @@ struct TMedidaEtapa {
     double fraccionGrupoGanador = 0; // finishers sharing the winner's time
     int grupos = 0;                  // time groups at the finish (a gap of a second or more opens a new one)
     double decimo = 0;               // seconds between the winner and the tenth
+    int juntosGanador = 0;           // finishers within a second of the winner's time, the winner among them
+    int cercaGanador = 0;            // ... within ten seconds
     double escapadaMaxima = 0;       // seconds: the largest lead a front group of 2-10 riders had on the biggest group
     bool escapadaCazada = true;      // no rider of that break finished ahead of the biggest time group
     // The move: the front group of 1-10 riders at the largest lead any had on the biggest group (seconds), the

@@ -509,3 +509,44 @@ TEST_F(GroupManagerTest, LaSeparacionEmparejaLasDosPartes) {
     EXPECT_EQ(d(y).estado, EstadoDescriptor::NORM);
     EXPECT_EQ(y->bloqueado, 0);
 }
+
+// A split ends once its gap has not grown by a second (10 ticks) over gm_separacion_estancada (1800 ticks): two
+// parts held a few seconds apart at the split's paces would otherwise ride so to the finish. A gap that keeps
+// growing, however slowly, keeps the split until it reaches gm_referencia_separacion.
+TEST_F(GroupManagerTest, UnaSeparacionQueNoCreceTermina) {
+    struct Caso {
+        const char* nombre;
+        int huecoCada600; // ticks the gap grows by every minute, from 30
+        int tick;         // ticks ridden since the split
+        bool sigue;
+    };
+    const Caso casos[] = {
+        {"held at 3 s, one window", 0, 1799, true},
+        {"held at 3 s, two windows", 0, 3601, false},
+        {"growing a tenth of a second a minute", 1, 3601, false},
+        {"growing half a second a minute", 5, 3601, true},
+    };
+    // 400 km: room for the hour the parts ride.
+    CRecorridoPrueba largo(std::vector<int>(100, 4000), {});
+    tabla.rellenar(largo);
+    gm = std::make_unique<CGroupManager>(nullptr, tabla);
+    auto p = ciclista(1), q = ciclista(2);
+    int tick = 0; // the race's clock runs on from case to case
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        gm->vaciar();
+        CGrupo* g = crear(2000, 40.0f, 60);
+        ASSERT_TRUE(g->agregarCiclista(p.get(), 0, 0, 0));
+        ASSERT_TRUE(g->agregarCiclista(q.get(), 0, 30, 0));
+        ASSERT_TRUE(gm->separarGrupo(g, 10, SEP_CORTE));
+        CGrupo* n = gm->getGrupo(1);
+        for (int t = 1; t <= k.tick; ++t) {
+            // The gap as the rear part measures it; the front part's reference kept out of its reach.
+            d(g).hueco = 30 + k.huecoCada600 * t / 600;
+            d(n).referencia = tabla.mover(n->POS, 3000);
+            gm->update(++tick);
+        }
+        EXPECT_EQ(d(g).estado == EstadoDescriptor::SEPA, k.sigue);
+        EXPECT_EQ(g->nav.modo == RITMO_FIJADO, k.sigue);
+    }
+}
