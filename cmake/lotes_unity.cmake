@@ -15,10 +15,10 @@ set(rodalia_lotes_engine
    sistema_grafico.cpp tabla_buffers.cpp"
   "dispositivo_render.cpp fichero_wav.cpp formato_pixel.cpp fuente.cpp geometria_lod.cpp gestor_fuentes.cpp
    gestor_texturas.cpp sistema_sonido.cpp"
-  "gestor_imagenes.cpp imagen.cpp imagen_bmp.cpp imagen_jpeg.cpp imagen_tga.cpp malla3d.cpp material3d.cpp
-   modelo_animado3d.cpp"
-  "nodo_geometria.cpp objeto3d.cpp pista_animacion.cpp registro3d.cpp reproductor_video.cpp servicios_motor.cpp
-   tarjetas_video.cpp textura.cpp"
+  "gestor_imagenes.cpp imagen.cpp imagen_bmp.cpp imagen_jpeg.cpp imagen_tga.cpp lote_dibujo.cpp malla3d.cpp
+   material3d.cpp"
+  "modelo_animado3d.cpp nodo_geometria.cpp objeto3d.cpp pista_animacion.cpp registro3d.cpp reproductor_video.cpp
+   servicios_motor.cpp tarjetas_video.cpp"
 )
 set(rodalia_lotes_frame
   "escucha_entrada.cpp gestor_entrada.cpp servicios_frame.cpp tarea_interfaz.cpp"
@@ -44,11 +44,11 @@ set(rodalia_lotes_manager_ui
   "sonda_pantallas.cpp sonidos_ui.cpp"
 )
 set(rodalia_lotes_platform
-  "audio_cd.cpp capa_grabadora.cpp capa_grafica.cpp codificacion.cpp encuadre.cpp perfil.cpp video_codificador.cpp
-   vista_dialogo.cpp"
-  "capa_opengl.cpp dialogo.cpp eventos.cpp ficheros.cpp icono.cpp mensaje.cpp respuesta_dialogo.cpp
+  "audio_cd.cpp capa_diferida.cpp capa_grabadora.cpp capa_grafica.cpp codificacion.cpp perfil.cpp
+   video_codificador.cpp vista_dialogo.cpp"
+  "capa_opengl.cpp dialogo.cpp encuadre.cpp eventos.cpp ficheros.cpp mensaje.cpp respuesta_dialogo.cpp
    video_decodificador.cpp"
-  "mezclador.cpp raton.cpp registro.cpp reloj.cpp sonda_interfaz.cpp ventana.cpp video.cpp video_ffmpeg.cpp"
+  "icono.cpp mezclador.cpp raton.cpp registro.cpp reloj.cpp sonda_interfaz.cpp ventana.cpp video.cpp"
 )
 set(rodalia_lotes_race_ai
   "commentary/fichero_mensajes.cpp commentary/mensajeria.cpp decisions/maniobras.cpp formations/icomp.cpp
@@ -56,31 +56,31 @@ set(rodalia_lotes_race_ai
    spine/inicializar_carrera.cpp"
   "decisions/accion_sprint.cpp formations/gcomp.cpp formations/icomp_escapado.cpp referee/fichero_grupos.cpp
    referee/guion_sucesos.cpp referee/sucesos.cpp riders/navegador.cpp teams/equipo.cpp"
-  "decisions/accion.cpp decisions/accion_seguir.cpp decisions/reacciones.cpp formations/icomp_peloton.cpp
-   riders/agenda.cpp riders/cerebro.cpp spine/resultado_etapa_ia.cpp teams/roles.cpp"
-  "decisions/corden.cpp formations/comp_manager.cpp formations/fabrica_comportamientos.cpp
-   formations/gcomp_ataque.cpp formations/gcomp_retrasarse.cpp formations/tacticas.cpp referee/gestor_sucesos.cpp
-   road/navegacion_grupo.cpp"
-  "decisions/accion_atacar.cpp formations/gcomp_escapados.cpp formations/gcomp_sprint.cpp riders/ciclista.cpp
-   riders/ejecutor_fisico.cpp riders/estado_fisico.cpp road/busqueda_ruta.cpp road/estiramiento.cpp"
-  "decisions/accion_retrasarse.cpp formations/gcomp_contrarreloj.cpp formations/gcomp_peloton.cpp road/grupo.cpp
-   road/rejilla.cpp road/tabla_velocidades.cpp spine/aleatorio_ia.cpp spine/buffer_ia.cpp"
-  "formations/gcomp_corte.cpp referee/marco_sprint.cpp referee/vigilante_etapa.cpp spine/bus_eventos_ia.cpp
-   spine/claves_ia.cpp spine/estado_carrera.cpp spine/evento_ia.cpp spine/init_file.cpp"
-  "formations/gcomp_seguir.cpp spine/instantanea_ciclista.cpp spine/memoria_ia.cpp spine/motor_ia.cpp
-   spine/ruta_datos.cpp spine/tabla_recorrido.cpp spine/tipos_carrera.cpp spine/trayectorias.cpp"
-  "formations/gcomp_retirarse.cpp teams/reglas_rol.cpp teams/rol.cpp"
+  "decisions/accion.cpp decisions/reacciones.cpp formations/icomp_peloton.cpp riders/agenda.cpp riders/cerebro.cpp
+   spine/resultado_etapa_ia.cpp teams/reglas_rol.cpp teams/roles.cpp"
+  "decisions/accion_seguir.cpp decisions/corden.cpp formations/comp_manager.cpp
+   formations/fabrica_comportamientos.cpp formations/gcomp_ataque.cpp formations/gcomp_retrasarse.cpp
+   formations/tacticas.cpp road/navegacion_grupo.cpp"
+  "decisions/accion_atacar.cpp formations/gcomp_escapados.cpp formations/gcomp_sprint.cpp referee/gestor_sucesos.cpp
+   riders/ciclista.cpp riders/ejecutor_fisico.cpp riders/estado_fisico.cpp road/busqueda_ruta.cpp"
+  "decisions/accion_retrasarse.cpp formations/gcomp_contrarreloj.cpp formations/gcomp_peloton.cpp
+   road/estiramiento.cpp road/grupo.cpp road/rejilla.cpp road/tabla_velocidades.cpp spine/aleatorio_ia.cpp"
+  "formations/gcomp_corte.cpp referee/marco_sprint.cpp referee/vigilante_etapa.cpp spine/buffer_ia.cpp
+   spine/bus_eventos_ia.cpp spine/claves_ia.cpp spine/estado_carrera.cpp spine/evento_ia.cpp"
+  "formations/gcomp_seguir.cpp spine/init_file.cpp spine/instantanea_ciclista.cpp spine/memoria_ia.cpp
+   spine/motor_ia.cpp spine/ruta_datos.cpp spine/tabla_recorrido.cpp spine/tipos_carrera.cpp"
+  "formations/gcomp_retirarse.cpp spine/trayectorias.cpp teams/rol.cpp"
 )
 set(rodalia_lotes_race_scene
   "cameras/camaras_carrera.cpp cameras/controladores_camara.cpp cameras/gestor_camaras.cpp cameras/linea_visible.cpp
    cameras/posicion_carretera.cpp driver/sesion_carrera.cpp hud/interfaz_carrera.cpp hud/panel_depuracion.cpp"
   "hud/panel_equipo.cpp hud/panel_equipo_perfil.cpp hud/panel_equipo_seguimiento.cpp hud/panel_etapa.cpp
-   hud/panel_informacion.cpp riders/ciclista3d.cpp riders/gestor_ciclistas3d.cpp interfaz_sesion_carrera.cpp"
+   hud/panel_informacion.cpp interfaz_sesion_carrera.cpp riders/ciclista3d.cpp riders/gestor_ciclistas3d.cpp"
   "hud/panel_tiempo.cpp hud/seleccion_hud.cpp riders/acompanante_ciclista.cpp riders/biblioteca_animaciones.cpp
    riders/camisetas_ciclistas.cpp riders/ficheros_ciclistas.cpp riders/marcador_seleccion.cpp
    riders/raton_carrera.cpp"
-  "riders/sombras_ciclista.cpp riders/texturas_ciclistas.cpp scenery/cielo.cpp scenery/dibujo_recorrido.cpp
-   scenery/recursos_motor.cpp sound/eventos_sonido.cpp sound/musica_carrera.cpp"
+  "riders/separacion_ciclistas.cpp riders/sombras_ciclista.cpp riders/texturas_ciclistas.cpp scenery/cielo.cpp
+   scenery/dibujo_recorrido.cpp scenery/recursos_motor.cpp sound/eventos_sonido.cpp sound/musica_carrera.cpp"
 )
 set(rodalia_lotes_race_course
   "catalogo_piezas.cpp comprobar_recorrido.cpp ficheros_carretera.cpp lista_texturas.cpp metas_etapa.cpp
