@@ -20,6 +20,8 @@ using namespace juego_prueba;
 // At most this share of one core over the measure.
 constexpr double kCpuReposoMaxima = 0.15;
 constexpr int kSegundosReposo = 10;
+// Frames a second at rest, with room for a frame that input or a change let through.
+constexpr long kFramesPorSegundoReposo = 7;
 
 class ReposoJuego : public JuegoPrueba {
 protected:
@@ -52,7 +54,15 @@ protected:
     // have counted frames meanwhile.
     double cpuEnReposo(const char* pantalla)
     {
+        // The game rests after a number of unchanged frames, which a loaded machine takes longer to draw: the measure
+        // starts once the probe's frames come at the resting pace (about five a second), not after a fixed time.
         std::this_thread::sleep_for(std::chrono::seconds(2));
+        for (int i = 0; i < 30; ++i) {
+            const long desde = sonda().frame;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (sonda().frame - desde <= kFramesPorSegundoReposo)
+                break;
+        }
         const long frameAntes = sonda().frame;
         const double antes = cpuJuego();
         const auto inicio = std::chrono::steady_clock::now();
