@@ -505,8 +505,10 @@ TEST_F(TemporadaJuego, AShortSeasonPlayedThroughTheScreensSavedLoadedAndOnIntoTh
             }
             const bool renovado = encendido("renv") == 1;
             ASSERT_TRUE(pulsarEnDialogo("ok"));
-            for (int i = 0; i < 20 && !sonda().dialogos.empty(); ++i)
-                esperarFrames(2);
+            // Waited on by the card itself: a loaded machine may take more than a few frames to close it, and a
+            // click on the page meanwhile would fall on the card.
+            ASSERT_TRUE(esperarQue([&] { return sonda().dialogos.empty(); }))
+                << "the rider card of row " << f << " stayed open after its OK (frame " << sonda().frame << ")";
             siguen += renovado ? 1 : 0;
         }
         std::printf("%d riders stay\n", siguen);
