@@ -14,6 +14,13 @@ for d in build-tests build-tests-release; do
   echo "compile time by target (seconds summed over its sources, the ten largest):"
   awk 'NR > 1 && $4 ~ /\.o$/ { split($4, a, ".dir/"); sub(/.*CMakeFiles\//, "", a[1]); t[a[1]] += ($2 - $1) / 1000 }
        END { for (k in t) printf "  %7.1f  %s\n", t[k], k }' "$log" | sort -rn | head -n 10
+  # CPU seconds, when the build ran with tools/cpu_compilacion.sh as its compiler launcher.
+  if [ -f "$raiz/$d/cpu_compilacion.log" ]; then
+    echo "compile CPU seconds by target (user + system, the ten largest):"
+    awk '{ o = $3; sub(/\.dir\/.*/, "", o); sub(/.*CMakeFiles\//, "", o); t[o] += $1 + $2; s += $1 + $2 }
+         END { for (k in t) printf "  %7.1f  %s\n", t[k], k; printf "  %7.1f  (all %d compiles)\n", s, NR }' \
+      "$raiz/$d/cpu_compilacion.log" | sort -rn | head -n 11
+  fi
   if [ -f "$raiz/$d/ctest.log" ]; then
     echo "tests:"
     grep -E '^ *[0-9]+/[0-9]+ Test +#' "$raiz/$d/ctest.log" | sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: //' |
