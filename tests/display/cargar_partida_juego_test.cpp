@@ -383,16 +383,6 @@ protected:
         return sonda().actual;
     }
 
-    // Waits until the probe shows these dialogs over the page; false after the time allowed.
-    bool esperarDialogos(const std::vector<std::string>& dialogos, int segundos = 30)
-    {
-        for (int i = 0; i < segundos * 20; ++i) {
-            if (sonda().dialogos == dialogos)
-                return true;
-            esperarFrames(1);
-        }
-        return false;
-    }
     void nuevaCarrera()
     {
         ASSERT_TRUE(arrancarHastaMenu()) << errores();

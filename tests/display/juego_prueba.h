@@ -726,6 +726,37 @@ protected:
         }
         return true;
     }
+    // Waits until the probe shows these dialogs over the page; false after the time allowed.
+    bool esperarDialogos(const std::vector<std::string>& dialogos, int segundos = 30)
+    {
+        return esperarQue([&] { return sonda().dialogos == dialogos; }, segundos);
+    }
+    // The processor time every thread of the game has used so far, in seconds; -1 when it cannot be read (no game).
+    double cpuJuego() const
+    {
+        if (pid <= 0)
+            return -1;
+        std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+        std::string linea;
+        if (!std::getline(f, linea))
+            return -1;
+        // After the command's name, which is in parentheses and may hold spaces: utime and stime are the 12th and
+        // 13th fields that follow.
+        const std::size_t fin = linea.rfind(')');
+        if (fin == std::string::npos)
+            return -1;
+        std::istringstream campos(linea.substr(fin + 1));
+        std::string campo;
+        long utime = 0;
+        long stime = 0;
+        for (int i = 1; i <= 13 && campos >> campo; ++i) {
+            if (i == 12)
+                utime = std::stol(campo);
+            else if (i == 13)
+                stime = std::stol(campo);
+        }
+        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    }
     // Waits until the current screen is this path (any case); the probe of that moment, frame -1 after the time
     // allowed.
     Sonda esperarPantalla(const std::string& ruta, int segundos = 30)

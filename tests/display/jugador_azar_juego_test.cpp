@@ -182,7 +182,7 @@ protected:
             return fallar(std::string("the game reported a fault (") + i + ")");
         const long f = sonda().frame;
         const auto ahora = Reloj::now();
-        const double cpu = segundosCpu(pid);
+        const double cpu = cpuJuego();
         if (f != frameVisto || pid < 0) {
             frameVisto = f;
             cuandoVisto = ahora;
@@ -194,31 +194,6 @@ protected:
             return fallar("hang: no new probe frame for 60 s (frame " + std::to_string(f) + ")");
         }
         return true;
-    }
-
-    // The processor time of every thread of the game so far; 0 once it is gone.
-    static double segundosCpu(pid_t p)
-    {
-        if (p <= 0)
-            return 0.0;
-        std::ifstream f("/proc/" + std::to_string(p) + "/stat");
-        std::string linea;
-        std::getline(f, linea);
-        // The name in parentheses may hold spaces: the fields are counted from its closing one.
-        const auto cierre = linea.rfind(')');
-        if (cierre == std::string::npos)
-            return 0.0;
-        std::istringstream campos(linea.substr(cierre + 2));
-        std::string campo;
-        unsigned long usuario = 0, sistema = 0;
-        // After the name: state is field 3, utime 14 and stime 15.
-        for (int n = 3; n <= 15 && campos >> campo; ++n) {
-            if (n == 14)
-                usuario = std::stoul(campo);
-            else if (n == 15)
-                sistema = std::stoul(campo);
-        }
-        return double(usuario + sistema) / double(sysconf(_SC_CLK_TCK));
     }
 
     // Lets n frames pass, watching the game.

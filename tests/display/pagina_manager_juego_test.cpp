@@ -30,15 +30,6 @@ protected:
         ASSERT_TRUE(esperarFrames(4));
         ASSERT_TRUE(igualesSinMayusculas(sonda().actual, kMenuManager)) << sonda().actual << "\n" << errores();
     }
-    bool esperarDialogos(const std::vector<std::string>& dialogos, int segundos = 30)
-    {
-        for (int i = 0; i < segundos * 20; ++i) {
-            if (sonda().dialogos == dialogos)
-                return true;
-            esperarFrames(1);
-        }
-        return false;
-    }
     // The saved careers' file names.
     std::set<std::string> guardadas() const
     {

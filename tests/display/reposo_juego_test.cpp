@@ -25,31 +25,6 @@ constexpr long kFramesPorSegundoReposo = 7;
 
 class ReposoJuego : public JuegoPrueba {
 protected:
-    // The CPU time the game's process has used, every thread of it, in seconds; -1 when it cannot be read.
-    double cpuJuego() const
-    {
-        std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-        std::string linea;
-        if (!std::getline(f, linea))
-            return -1;
-        // After the command's name, which is in parentheses and may hold spaces: utime and stime are the 12th and
-        // 13th fields that follow.
-        const std::size_t fin = linea.rfind(')');
-        if (fin == std::string::npos)
-            return -1;
-        std::istringstream campos(linea.substr(fin + 1));
-        std::string campo;
-        long utime = 0;
-        long stime = 0;
-        for (int i = 1; i <= 13 && campos >> campo; ++i) {
-            if (i == 12)
-                utime = std::stol(campo);
-            else if (i == 13)
-                stime = std::stol(campo);
-        }
-        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-    }
-
     // The share of one core the game uses while left alone, measured after the screen has settled; the probe must
     // have counted frames meanwhile.
     double cpuEnReposo(const char* pantalla)
