@@ -66,23 +66,53 @@ void CCiclista::tick()
     }
 }
 
-const TRegistroPosicion& CCiclista::posicion() const
+namespace {
+// posicion() of a rider in a group.
+TRegistroPosicion registroEnGrupo(const CCiclista& c)
 {
-    if (!grupo)
-        return registro;
+    const CGrupo* grupo = c.grupo;
+    const CEjecutorFisico& ejecutor = c.ejecutor;
     if (!ejecutor.ocupado) {
-        const TPosicionTramo p = grupo->getTabla().mover(grupo->POS, -fila);
-        registro = {p.segmento, carril, p.desplazamiento, 0.0f, 1};
-        return registro;
+        const TPosicionTramo p = grupo->getTabla().mover(grupo->POS, -c.fila);
+        return {p.segmento, c.carril, p.desplazamiento, 0.0f, 1};
     }
     // Where the move ends: the target cell, behind the place the group's head will have reached by then, so that
     // the display glides there in the move's remaining ticks.
-    const TCasilla destino = REJILLA::vecina(carril, fila, ejecutor.direccion);
+    const TCasilla destino = REJILLA::vecina(c.carril, c.fila, ejecutor.direccion);
     TPosicionTramo cabeza;
     const float fraccion = grupo->posicionDentroDe(ejecutor.ticks, cabeza);
     const TPosicionTramo p = grupo->getTabla().mover(cabeza, -destino.fila);
-    registro = {p.segmento, destino.carril, p.desplazamiento, fraccion, std::max(1, ejecutor.ticks)};
+    return {p.segmento, destino.carril, p.desplazamiento, fraccion, std::max(1, ejecutor.ticks)};
+}
+} // namespace
+
+const TRegistroPosicion& CCiclista::posicion() const
+{
+    if (grupo)
+        registro = registroEnGrupo(*this);
     return registro;
+}
+
+// Flattened and from a local record, so that the record goes from registers to the slot.
+[[gnu::flatten]] void CCiclista::escribirPosicionVista(TRegistroPosicion& destino) const
+{
+    if (!grupo) {
+        destino = registro;
+        return;
+    }
+    const TRegistroPosicion r = registroEnGrupo(*this);
+    const TRegistroPosicion v = adelanto > 0.0f ? adelantar(r) : r;
+    // Field by field: a whole-record copy is read from the stack in one wide load.
+    registro.segmento = r.segmento;
+    registro.carril = r.carril;
+    registro.desplazamiento = r.desplazamiento;
+    registro.fraccion = r.fraccion;
+    registro.duracion = r.duracion;
+    destino.segmento = v.segmento;
+    destino.carril = v.carril;
+    destino.desplazamiento = v.desplazamiento;
+    destino.fraccion = v.fraccion;
+    destino.duracion = v.duracion;
 }
 
 TRegistroPosicion CCiclista::adelantar(TRegistroPosicion r) const

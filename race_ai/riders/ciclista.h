@@ -33,6 +33,9 @@ public:
     // asks for every rider at every step, and most of a race nobody is seen ahead).
     TRegistroPosicion posicionVista() const { return adelanto > 0.0f ? adelantar(posicion()) : posicion(); }
     TPosicionCiclista gposVista() const { return adelanto >= 1.0f ? adelantar(gpos) : gpos; }
+    // posicionVista() written straight into the display frame's slot: a copy of the returned record would read back
+    // in one wide load what was just stored field by field, and wait for the stores to land.
+    void escribirPosicionVista(TRegistroPosicion& destino) const;
     // Asks the memory for the fields a step reads first, ahead of the rider's turn: a field of riders outgrows the
     // cache, and a rider's first touch would otherwise wait on it.
     void precargar() const

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "core/formato.h"
 #include "core/informe_error.h"
@@ -286,8 +287,9 @@ void CMotorIA::escribirFrame()
         const size_t i = static_cast<size_t>(n);
         frame.posiciones[i] = c.gposVista();
         frame.ticksMovimiento[i] = c.tickMovimiento;
-        frame.registros[i] = c.posicionVista();
-        frame.instantaneas[i] = CInstantaneaCiclista(c);
+        c.escribirPosicionVista(frame.registros[i]);
+        // Built in place, for the reason escribirPosicionVista gives.
+        ::new (&frame.instantaneas[i]) CInstantaneaCiclista(c);
     }
     CAdministradorCamaras& camaras = estado_->getCamaras();
     const CObjetivoCamara* objetivo = camaras.getObjetivo();
