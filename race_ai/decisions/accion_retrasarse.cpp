@@ -1,6 +1,5 @@
 #include "race_ai/decisions/accion_retrasarse.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "core/formato.h"
@@ -31,10 +30,6 @@ CAccionRetrasarse::CAccionRetrasarse(CCiclista* c, int espera, int abandono)
 
 void CAccionRetrasarse::entrarEnMovimiento()
 {
-    // Riders who crack one after another keep a group's move going for as long as any of them is on it: a rider
-    // joining it late has his own time to get behind, not what is left of the first ones'.
-    if (const PIZARRA* p = getPizarra(); p && p->comienzo >= 0 && p->comienzo < tickActual())
-        entrada_ = tickActual();
     if (tipoComportamiento(ciclista) != CP_RETRASARSE)
         ponerEnComportamiento(ciclista, CP_RETRASARSE);
     fijarEsfuerzoObjetivo(ciclista, ESFUERZO);
@@ -75,7 +70,7 @@ void CAccionRetrasarse::tick()
             comenzar();
         return;
     }
-    if (tick > std::max(p->comienzo, entrada_) + abandono_ &&
+    if (tick > p->comienzo + abandono_ &&
         !todosRetrasados(ciclista->grupo ? comportamientoDeGrupo(ciclista->grupo, CP_RETRASARSE) : nullptr)) {
         volverAPeloton(ciclista);
         esperando_ = true;

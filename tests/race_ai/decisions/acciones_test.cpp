@@ -214,41 +214,6 @@ TEST_F(AccionesTest, RetrasarseSeRindeYSigueCayendoEnElPeloton)
     EXPECT_EQ(listas().numPizarras(PIZARRA_RETRASO), 0);
 }
 
-// Riders who crack one after another keep the group's drop-back going long after it started: one who joins it late
-// goes back at once and has the whole time from his joining, not from the move's start, before he gives up.
-TEST_F(AccionesTest, RetrasarseTardioTieneSuPropioTiempo)
-{
-    arrancar(2);
-    for (int i = 0; i < 10; ++i)
-        estado().update();
-    CCiclista* a = ciclista(0);
-    CCiclista* b = ciclista(1);
-    const int abandono = 3;
-    CAccionRetrasarse primera(a, 5, abandono);
-    primera.comenzar();
-    PIZARRA& p = pizarra(PIZARRA_RETRASO, a);
-    comenzadoHace(p, 8); // started eight ticks ago, over twice the time to give up
-    const int entrada = estado().getTick();
-    CAccionRetrasarse tardia(b, 5, abandono);
-    ASSERT_EQ(tipoComportamiento(b), CP_RETRASARSE); // the move is under way: straight into it
-    EXPECT_EQ(p.miembros.size(), 2u);
-    tardia.tick();
-    EXPECT_EQ(tipoComportamiento(b), CP_RETRASARSE);
-    // Up to three ticks after joining he keeps going back; at the fourth he gives up.
-    while (estado().getTick() < entrada + abandono)
-        estado().update();
-    tardia.tick();
-    EXPECT_EQ(tipoComportamiento(b), CP_RETRASARSE);
-    EXPECT_EQ(texto(&tardia).rfind("ACTION DROP BACK: BOARD 1 WAITING 0 DONE 0\n", 0), 0u);
-    estado().update();
-    tardia.tick();
-    EXPECT_EQ(tipoComportamiento(b), CP_PELOTON);
-    EXPECT_EQ(texto(&tardia).rfind("ACTION DROP BACK: BOARD 1 WAITING 1 DONE 0\n", 0), 0u);
-    // The first rider's time still runs from the move's start: he gave up long ago.
-    primera.tick();
-    EXPECT_EQ(tipoComportamiento(a), CP_PELOTON);
-}
-
 // Outside a bunch the rider gives up into the group's breakaway and stops taking turns there.
 TEST_F(AccionesTest, RetrasarseSeRindeEnUnaEscapada)
 {
