@@ -19,6 +19,7 @@ namespace {
 constexpr const char* CLAVE_MARGEN_RITMOS = "cc_margen_ritmos";
 constexpr const char* CLAVE_MAX_MIEMBROS = "cc_max_miembros";
 constexpr const char* CLAVE_RITMO_PROPIO = "cc_ritmo_propio";
+constexpr const char* CLAVE_RITMO_ENLACES = "cc_ritmo_enlaces";
 constexpr const char* CLAVE_PRIORIDAD_BASE = "cc_prioridad_base";
 constexpr const char* CLAVE_ALTURA_BASE = "cc_altura_base";
 constexpr const char* CLAVE_SEPARACION = "cc_separacion";
@@ -65,9 +66,12 @@ GCompContrareloj::GCompContrareloj(int id, CGrupo* g) : GComp(id, CP_CONTRARRELO
     leerAjuste(f, CLAVE_MARGEN_RITMOS, ajustes.margenRitmos);
     leerAjuste(f, CLAVE_MAX_MIEMBROS, ajustes.maxMiembros);
     leerAjuste(f, CLAVE_RITMO_PROPIO, ajustes.ritmoPropio);
+    leerAjuste(f, CLAVE_RITMO_ENLACES, ajustes.ritmoEnlaces);
     // Against the clock a rider's speed is his own: no pace steps shared with the riders of close ability.
-    if (g)
+    if (g) {
         g->nav.continuo = ajustes.ritmoPropio != 0;
+        g->nav.ritmoEnEnlaces = g->nav.continuo && ajustes.ritmoEnlaces != 0;
+    }
 }
 
 void GCompContrareloj::ordenar()

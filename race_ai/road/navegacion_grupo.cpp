@@ -180,21 +180,25 @@ void GRP_NAV::update()
         float ritmoFijado = RITMO_F;
         if (modo != NORMAL && tabla->valido(pos.segmento) && tabla->tramo(pos.segmento).pendiente <= -PENDIENTE_BAJADA)
             ritmoFijado = std::min(ritmoFijado, 1.0f);
-        const float base = terreno * (modo == NORMAL ? RTM : ritmoFijado);
+        const float ritmoBase = modo == NORMAL ? RTM : ritmoFijado;
+        const float base = terreno * ritmoBase;
         // Blend toward the neighbouring segment's terrain speed so that the speed changes smoothly at the joins;
         // the first and last segments have no neighbour on one side.
         const int h = tabla->valido(pos.segmento) ? tabla->tramo(pos.segmento).numPuntos / 2 : 0;
         const int o = pos.desplazamiento;
         float destino = base;
+        // A lone rider against the clock blends toward the neighbour's speed at his own pace: toward the road's own
+        // speed, a rider at 1.39 of it rode a quarter of every segment well below his pace.
+        const float ritmoVecino = ritmoEnEnlaces ? ritmoBase : 1.0f;
         if (o <= h) {
             if (tabla->valido(pos.segmento - 1)) {
-                const float vp = velocidadTerreno(pos.segmento - 1);
+                const float vp = velocidadTerreno(pos.segmento - 1) * ritmoVecino;
                 const int hp = tabla->tramo(pos.segmento - 1).numPuntos / 2;
                 if (hp + h > 0)
                     destino = vp + static_cast<float>(o + hp) / static_cast<float>(hp + h) * (base - vp);
             }
         } else if (tabla->valido(pos.segmento + 1)) {
-            const float vn = velocidadTerreno(pos.segmento + 1);
+            const float vn = velocidadTerreno(pos.segmento + 1) * ritmoVecino;
             const int hn = tabla->tramo(pos.segmento + 1).numPuntos / 2;
             if (hn + h > 0)
                 destino = base + static_cast<float>(o - h) / static_cast<float>(hn + h) * (vn - base);

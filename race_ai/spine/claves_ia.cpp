@@ -42,6 +42,7 @@ constexpr TClaveIA kClaves[] = {
     {"cc_prioridad_base", TipoClaveIA::ENTERA, 0, 100},
     {"cc_prob_base_meneo", TipoClaveIA::REAL, 0, 10},
     {"cc_prob_cero_meneo", TipoClaveIA::ENTERA, 1, 1000},
+    {"cc_ritmo_enlaces", TipoClaveIA::ENTERA, 0, 1},
     {"cc_ritmo_propio", TipoClaveIA::ENTERA, 0, 1},
     {"cc_separacion", TipoClaveIA::ENTERA, 0, 150},
     {"cc_tamanio_max_meneo", TipoClaveIA::ENTERA, 1, 100},
