@@ -309,22 +309,24 @@ void CDispositivoEntrada::procesarMensaje(unsigned mensaje, plataforma::ParamW w
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP: {
         const bool abajo = mensaje != WM_LBUTTONUP;
-        izquierdo_.recibir(abajo, tiempoMensaje());
         CClienteEntrada::CambioBoton cambio;
         cambio.abajo = abajo;
         cambio.control = (wParam & MK_CONTROL) != 0 || teclas_[VK_CONTROL].estado != kTeclaArriba;
         getPosicionCursor(cambio.x, cambio.y);
+        izquierdo_.recibir(abajo, tiempoMensaje(), cambio.x, cambio.y);
         for (const auto& c : clientes_)
             c->anotarBoton(cambio);
         break;
     }
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-        derecho_.recibir(true, tiempoMensaje());
+    case WM_RBUTTONUP: {
+        int x = 0;
+        int y = 0;
+        getPosicionCursor(x, y);
+        derecho_.recibir(mensaje != WM_RBUTTONUP, tiempoMensaje(), x, y);
         break;
-    case WM_RBUTTONUP:
-        derecho_.recibir(false, tiempoMensaje());
-        break;
+    }
     default:
         break;
     }
@@ -421,7 +423,8 @@ bool CDispositivoEntrada::getRaton(int& x, int& y, bool& izquierdo, bool& derech
 {
     if (sinEntrada() || !ratonActivo_)
         return false;
-    getPosicionCursor(x, y);
+    if (!posicionPulsacion(x, y))
+        getPosicionCursor(x, y);
     izquierdo = botonIzquierdo();
     derecho = botonDerecho();
     return true;
@@ -436,12 +439,35 @@ bool CDispositivoEntrada::hayActividadRaton()
 
 void CDispositivoEntrada::terminarPasadaRaton()
 {
-    movido_ = false;
+    // A pass that read the cursor where a press was made leaves the cursor's present place to a later one.
+    int x = 0;
+    int y = 0;
+    int xCursor = 0;
+    int yCursor = 0;
+    getPosicionCursor(xCursor, yCursor);
+    movido_ = posicionPulsacion(x, y) && (x != xCursor || y != yCursor);
     izquierdo_.terminarPasada();
     derecho_.terminarPasada();
 }
 
-void CDispositivoEntrada::Boton::recibir(bool pulsado, std::uint32_t cuando)
+bool CDispositivoEntrada::posicionPulsacion(int& x, int& y) const
+{
+    const Boton* b = izquierdo_.sinLeer && izquierdo_.abajo  ? &izquierdo_
+                     : derecho_.sinLeer && derecho_.abajo ? &derecho_
+                                                          : nullptr;
+    if (b == nullptr)
+        return false;
+    x = b->x;
+    y = b->y;
+    return true;
+}
+
+bool CDispositivoEntrada::pulsacionIzquierda() const
+{
+    return !sinEntrada() && izquierdo_.sinLeer && izquierdo_.abajo;
+}
+
+void CDispositivoEntrada::Boton::recibir(bool pulsado, std::uint32_t cuando, int xCambio, int yCambio)
 {
     evento = true;
     // A message that changes nothing (a release of a button already up) is no change to pass on.
@@ -451,9 +477,11 @@ void CDispositivoEntrada::Boton::recibir(bool pulsado, std::uint32_t cuando)
     if (!sinLeer && cambios.empty()) {
         abajo = pulsado;
         tiempo = cuando;
+        x = xCambio;
+        y = yCambio;
         sinLeer = true;
     } else if (cambios.size() < kMaxCambios) {
-        cambios.push_back({pulsado, cuando});
+        cambios.push_back({pulsado, cuando, xCambio, yCambio});
     }
 }
 
@@ -465,6 +493,8 @@ void CDispositivoEntrada::Boton::terminarPasada()
         return;
     abajo = cambios.front().abajo;
     tiempo = cambios.front().tiempo;
+    x = cambios.front().x;
+    y = cambios.front().y;
     cambios.pop_front();
     sinLeer = true;
 }
@@ -588,6 +618,11 @@ std::uint32_t CClienteEntrada::getTiempoBotonIzquierdo() const
 bool CClienteEntrada::hayBotonesPendientes() const
 {
     return dispositivo_->hayBotonesPendientes();
+}
+
+bool CClienteEntrada::pulsacionIzquierda() const
+{
+    return !ratonBloqueado() && dispositivo_->pulsacionIzquierda();
 }
 
 void CClienteEntrada::bloquearTeclado()

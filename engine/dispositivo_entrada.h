@@ -58,6 +58,9 @@ public:
     // device's). Not held back by locks: they say when, not what.
     std::uint32_t getTiempoBotonIzquierdo() const;
     bool hayBotonesPendientes() const;
+    // Whether the pass reads the left button going down (see the device's); false while another client holds the
+    // mouse.
+    bool pulsacionIzquierda() const;
 
     void bloquearTeclado();
     void bloquearRaton();
@@ -165,6 +168,9 @@ public:
     virtual bool teclaAbajo(int tecla);
     virtual bool teclaPulsada(int tecla);
     virtual bool getMovimientoRaton(int& dx, int& dy, bool& izquierdo, bool& derecho);
+    // The cursor as the pass reads it: where it was when the press the pass reads was made (a slow frame may bring
+    // a move onto a button, a click and a move away together, and the press is the button's), else where it is. A
+    // release is read where the cursor is: the control pressed holds the mouse until then wherever it goes.
     virtual bool getRaton(int& x, int& y, bool& izquierdo, bool& derecho);
     // Mouse activity gathers over every message since the last pass that read the mouse, not only the last
     // message: a click followed by a key or a move within one frame would otherwise never reach the controls.
@@ -178,6 +184,9 @@ public:
     std::uint32_t getTiempoBotonIzquierdo() const { return izquierdo_.tiempo; }
     // A button change has not been read by a pass yet.
     bool hayBotonesPendientes() const { return izquierdo_.pendiente() || derecho_.pendiente(); }
+    // The current pass reads the left button going down: a press the player made since the last pass, not a
+    // button held from before.
+    bool pulsacionIzquierda() const;
 
     CClienteEntrada* crearCliente();
     void eliminarCliente(CClienteEntrada* cliente);
@@ -242,21 +251,27 @@ protected:
         struct Cambio {
             bool abajo;
             std::uint32_t tiempo;
+            int x;
+            int y;
         };
         // More changes than this unread mean nobody is reading the mouse: later ones are dropped.
         static constexpr std::size_t kMaxCambios = 32;
         bool abajo = false;          // what the current pass reads
         std::uint32_t tiempo = 0;    // when that change was made
+        int x = 0;                   // and where the cursor was
+        int y = 0;
         bool sinLeer = false;        // abajo changed after the last pass: the next one must run
         bool evento = false;         // a message of this button since the last pass
         std::deque<Cambio> cambios;  // the changes later passes read, one each
         bool pendiente() const { return sinLeer || !cambios.empty(); }
-        void recibir(bool pulsado, std::uint32_t cuando);
+        void recibir(bool pulsado, std::uint32_t cuando, int xCambio, int yCambio);
         void terminarPasada();
     };
     Boton izquierdo_;
     Boton derecho_;
     bool botonIzquierdo() const { return izquierdo_.abajo; }
+    // Where the press the pass reads was made; false when the pass reads none.
+    bool posicionPulsacion(int& x, int& y) const;
     bool botonDerecho() const { return derecho_.abajo; }
     FuenteTamano fuenteTamano_ = nullptr;
 };

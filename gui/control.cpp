@@ -746,11 +746,15 @@ bool CControl::procesarRaton(const ListaOclusion& lista)
         }
         break;
     default:
-        // Coming in with the button already down is no press.
+        // Coming in with the button already down is no press, unless it went down here in this very pass: the
+        // pointer's arrival and the press then came in one frame (a slow one, or a quick player), and the press
+        // is the player's click on this control.
         botonAbajo_ = izquierdo;
         if (dentro) {
             estadoRaton_ = 1;
             if (!entrar())
+                return true;
+            if (izquierdo && cliente_->pulsacionIzquierda() && !pulsar(x, y))
                 return true;
         }
         break;

@@ -484,6 +484,68 @@ TEST_F(DispositivoEntrada, MouseActivityGathersOverTheFrameAndButtonChangesWaitI
     }
 }
 
+// A slow frame may bring a move onto a button, a click on it and a move away together: the pass that reads the
+// press reads the cursor where the press was made, and that it is a press made since the last pass; the passes
+// after read the cursor where it is.
+TEST_F(DispositivoEntrada, APassReadsTheCursorWhereItsPressWasMade)
+{
+    CClienteEntrada* c = d->crearCliente();
+    struct Lectura {
+        bool actividad;
+        int x, y;
+        bool izquierdo;
+        bool pulsacion;
+    };
+    const auto leer = [&](const Lectura& esperada) {
+        EXPECT_EQ(c->hayActividadRaton(), esperada.actividad);
+        int x = -1, y = -1;
+        bool izq = !esperada.izquierdo, der = true;
+        ASSERT_TRUE(c->getRaton(x, y, izq, der));
+        EXPECT_EQ(x, esperada.x);
+        EXPECT_EQ(y, esperada.y);
+        EXPECT_EQ(izq, esperada.izquierdo);
+        EXPECT_FALSE(der);
+        EXPECT_EQ(c->pulsacionIzquierda(), esperada.pulsacion);
+        c->terminarPasadaRaton();
+    };
+    mover(100, 100);
+    d->procesarMensaje(WM_LBUTTONDOWN, 0, empaquetarPalabras(100, 100));
+    mover(300, 300);
+    d->procesarMensaje(WM_LBUTTONUP, 0, empaquetarPalabras(300, 300));
+    mover(500, 500);
+    {
+        SCOPED_TRACE("the press");
+        leer({true, 100, 100, true, true});
+    }
+    {
+        SCOPED_TRACE("the release, where the cursor is");
+        leer({true, 500, 500, false, false});
+    }
+    {
+        SCOPED_TRACE("nothing more");
+        leer({false, 500, 500, false, false});
+    }
+    // A button held from an earlier pass is no new press wherever the cursor goes.
+    d->procesarMensaje(WM_LBUTTONDOWN, 0, empaquetarPalabras(500, 500));
+    {
+        SCOPED_TRACE("a press where the cursor is");
+        leer({true, 500, 500, true, true});
+    }
+    mover(200, 200);
+    {
+        SCOPED_TRACE("held and moved");
+        leer({true, 200, 200, true, false});
+    }
+    // Another client holding the mouse hides the press as it hides the buttons.
+    d->procesarMensaje(WM_LBUTTONUP, 0, empaquetarPalabras(200, 200));
+    c->terminarPasadaRaton();
+    CClienteEntrada* otro = d->crearCliente();
+    otro->bloquearRaton();
+    d->procesarMensaje(WM_LBUTTONDOWN, 0, empaquetarPalabras(200, 200));
+    EXPECT_TRUE(otro->pulsacionIzquierda());
+    EXPECT_FALSE(c->pulsacionIzquierda());
+}
+
 TEST_F(DispositivoEntrada, InactiveWindowIgnoresInputAndTheMouseAnswersFalse)
 {
     CClienteEntrada* c = d->crearCliente();

@@ -129,8 +129,9 @@ TEST_F(ControlesTest, SecuenciasDeRaton)
 
 TEST_F(ControlesTest, UnClicLlegaAunqueOtrosMensajesLoSigan)
 {
-    // Each frame: its messages in order (m a move onto the button, L/l left down/up, k a key, c a character).
-    // The cursor moves onto the button first: a button already down on entering is no press.
+    // Each frame: its messages in order (m a move onto the button, o a move off it, L/l left down/up, k a key, c a
+    // character). A button already down on entering is no press, but one that goes down on the button in the frame
+    // the pointer arrives is.
     struct Caso {
         const char* nombre;
         std::vector<const char*> frames;
@@ -142,6 +143,10 @@ TEST_F(ControlesTest, UnClicLlegaAunqueOtrosMensajesLoSigan)
         {"press followed by a key, release followed by a character", {"m", "Lk", "lc"}, "a:0 a:2 a:3"},
         {"a move followed by a key", {"mk"}, "a:0"},
         {"press and release spread over frames of keys", {"m", "Lkk", "k", "lk", "k"}, "a:0 a:2 a:3"},
+        {"a move onto the button and a click in one frame", {"mLl", ""}, "a:0 a:2 a:3"},
+        {"a move onto the button and its press in one frame", {"mL", "l"}, "a:0 a:2 a:3"},
+        {"a click on the button, then moved off, in one frame", {"mLlo", "", ""}, "a:0 a:2 a:3 a:1"},
+        {"pressed off the button and moved onto it in one frame", {"oLm", "", "l"}, "a:0 a:3"},
     };
     for (const Caso& c : casos) {
         gui->destruirTodo();
@@ -158,6 +163,7 @@ TEST_F(ControlesTest, UnClicLlegaAunqueOtrosMensajesLoSigan)
                 const plataforma::ParamL donde = plataforma::empaquetarPalabras(150, 150);
                 switch (*m) {
                 case 'm': mensaje(plataforma::WM_MOUSEMOVE, 0, donde); break;
+                case 'o': moverRaton(10, 10); break;
                 case 'L': mensaje(plataforma::WM_LBUTTONDOWN, 0, donde); break;
                 case 'l': mensaje(plataforma::WM_LBUTTONUP, 0, donde); break;
                 case 'k': mensaje(plataforma::WM_KEYDOWN, 'A', 0); break;
