@@ -58,12 +58,13 @@ endfunction()
 # One test binary per folder of tests/, made of every source file in it and its sub-folders; a folder's shared
 # fixtures sit at its top and are included by their bare names. Options: SHARDS n, the CTest tests it is split into
 # (googletest's sharding; 1 by default); DATA target, what it needs of the install folder (all of it by default);
-# EXCLUDE file..., sources of the folder built into a binary of their own.
+# EXCLUDE file..., sources of the folder built into a binary of their own; BATCH n, sources a batch compiles (eight by
+# default), more where no two of the folder's sources define the same file-local name.
 # The binary is one CTest test, one process, rather than one process per case: a sanitized process costs about a
 # second to start and to check for leaks at its end. One process also runs the cases in the order a developer's run
 # does; a shard runs a subset, where a case that leans on state an earlier case left can fail.
 function(rodalia_tests folder)
-  cmake_parse_arguments(PARSE_ARGV 1 opt "" "SHARDS;DATA" "EXCLUDE")
+  cmake_parse_arguments(PARSE_ARGV 1 opt "" "SHARDS;DATA;BATCH" "EXCLUDE")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   foreach(fuera ${opt_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${fuera})
@@ -84,6 +85,9 @@ function(rodalia_tests folder)
     add_dependencies(${folder}_tests ${opt_DATA})
   endif()
   rodalia_test_target(${folder}_tests)
+  if(opt_BATCH)
+    set_target_properties(${folder}_tests PROPERTIES UNITY_BUILD_BATCH_SIZE ${opt_BATCH})
+  endif()
   if(NOT opt_SHARDS)
     set(opt_SHARDS 1)
   endif()

@@ -109,3 +109,18 @@ set(rodalia_lotes_runner
 )
 set(rodalia_lotes_runner_3d
 )
+set(rodalia_lotes_fuzz_repaso
+  "ajustes_fuzz.cpp base_datos_fuzz.cpp biblioteca_animaciones_fuzz.cpp bloques_temporada_fuzz.cpp campo_fuzz.cpp
+   geometria_fuzz.cpp pantalla_manager_fuzz.cpp partida_fuzz.cpp"
+  "codificacion_fuzz.cpp competicion_fuzz.cpp cursores_fuzz.cpp definicion_gui_fuzz.cpp etapa_carrera_fuzz.cpp
+   guiones_temporada_fuzz.cpp modelos_fuzz.cpp registros_carrera_fuzz.cpp"
+  "eventos_sonido_fuzz.cpp fecha_fuzz.cpp fichero_ini_fuzz.cpp ficheros_ciclistas_fuzz.cpp flujo_fuzz.cpp
+   grupos_fuzz.cpp guion_sucesos_fuzz.cpp imagen_fuzz.cpp"
+  "fuente_fuzz.cpp lista_partidas_fuzz.cpp mensajes_fuzz.cpp modo_resultado_fuzz.cpp musica_carrera_fuzz.cpp
+   navegador_bd_fuzz.cpp numero_decimal_fuzz.cpp palabras_fuzz.cpp"
+  "parametros_fichajes_fuzz.cpp predecision_fuzz.cpp propiedades_fuzz.cpp recorrido_binario_fuzz.cpp
+   recorrido_texto_fuzz.cpp recursos_motor_fuzz.cpp registro_fuzz.cpp rutas_fuzz.cpp"
+  "script_fuzz.cpp segmentos_camara_fuzz.cpp sucesos_fuzz.cpp tabla_textos_fuzz.cpp tablas_texturas_fuzz.cpp
+   tokenizador_fuzz.cpp video_fuzz.cpp wav_fuzz.cpp"
+  "zip_campos_fuzz.cpp zip_fuzz.cpp"
+)

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes cmake/lotes_unity.cmake: which sources of each library compile together in one batch (a unity build).
+"""Writes cmake/lotes_unity.cmake: which sources of each library compile together in one batch (a unity build), and
+which fuzzing harnesses the replay program compiles together.
 
 A batch is one translation unit, so two sources that each define a file-local name of their own (a constant in an
 anonymous namespace, a static function, an ajustes() accessor) cannot share one. This finds those names with a
@@ -78,10 +79,10 @@ def nombres_locales(ruta):
     return nombres
 
 
-def lotes(carpeta):
+def lotes(carpeta, patron='**/*.cpp'):
     # A sub-folder with a CMakeLists.txt of its own is a library of its own.
     propias = [os.path.dirname(c) + '/' for c in glob.glob(carpeta + '/*/**/CMakeLists.txt', recursive=True)]
-    fuentes = sorted(f for f in glob.glob(carpeta + '/**/*.cpp', recursive=True)
+    fuentes = sorted(f for f in glob.glob(carpeta + '/' + patron, recursive=True)
                      if not f.endswith('/main.cpp') and not f.startswith(tuple(propias)))
     nombres = {f: nombres_locales(f) for f in fuentes}
     choques = collections.defaultdict(set)
@@ -109,16 +110,17 @@ def bibliotecas():
             continue
         m = re.search(r'^rodalia_library\((\w+)', open(cm).read(), re.M)
         if m:
-            salida.append((m.group(1), os.path.dirname(cm)))
+            salida.append((m.group(1), os.path.dirname(cm), '**/*.cpp'))
     return salida
 
 
 def texto():
     lineas = ['# Written by tools/lotes_unity.py: the sources of each library that compile together (a unity build).',
               '# Run it again after adding a source or a file-local name; a source not listed compiles on its own.']
-    for nombre, carpeta in bibliotecas():
+    # The fuzzing harnesses' replay program (tests/fuzz/CMakeLists.txt) batches its harnesses alike.
+    for nombre, carpeta, patron in bibliotecas() + [('fuzz_repaso', 'tests/fuzz', '*_fuzz.cpp')]:
         lineas.append(f'set(rodalia_lotes_{nombre}')
-        for g in lotes(carpeta):
+        for g in lotes(carpeta, patron):
             # One quoted batch, broken between names to keep lines short.
             linea = '  "'
             for f in g:

@@ -6,7 +6,7 @@
 
 namespace {
 
-uint32_t argbEn(const CImagen& imagen, int x, int y)
+uint32_t argbImagen(const CImagen& imagen, int x, int y)
 {
     uint32_t argb = 0;
     imagen.getFormato().aARGB(&argb, imagen.getFila(y) + x * imagen.getFormato().bytesPorPixel(), 1);
@@ -49,10 +49,10 @@ TEST(Imagen, ConvierteColorVerdaderoFilaAFila)
     CImagen destino;
     ASSERT_TRUE(destino.crear({2, 2, 0, FORMATO_BGR24}));
     ASSERT_TRUE(destino.convertir(origen));
-    EXPECT_EQ(argbEn(destino, 0, 0), 0xFFF80000u);
-    EXPECT_EQ(argbEn(destino, 1, 0), 0xFF00F800u);
-    EXPECT_EQ(argbEn(destino, 0, 1), 0xFF0000F8u);
-    EXPECT_EQ(argbEn(destino, 1, 1), 0xFFF8F8F8u);
+    EXPECT_EQ(argbImagen(destino, 0, 0), 0xFFF80000u);
+    EXPECT_EQ(argbImagen(destino, 1, 0), 0xFF00F800u);
+    EXPECT_EQ(argbImagen(destino, 0, 1), 0xFF0000F8u);
+    EXPECT_EQ(argbImagen(destino, 1, 1), 0xFFF8F8F8u);
     const unsigned char bgr[] = {0x00, 0x00, 0xF8};
     EXPECT_EQ(std::memcmp(destino.getFila(0), bgr, 3), 0);
 }
@@ -69,8 +69,8 @@ TEST(Imagen, ConvierteIndicesPorSuPaleta)
     CImagen color;
     ASSERT_TRUE(color.crear({2, 1, 0, FORMATO_A8R8G8B8}));
     ASSERT_TRUE(color.convertir(origen));
-    EXPECT_EQ(argbEn(color, 0, 0), 0xFFABCDEFu);
-    EXPECT_EQ(argbEn(color, 1, 0), 0xFF112233u);
+    EXPECT_EQ(argbImagen(color, 0, 0), 0xFFABCDEFu);
+    EXPECT_EQ(argbImagen(color, 1, 0), 0xFF112233u);
 
     // An 8-bit target keeps the indices and takes the palette in its own entry format.
     PaletaImagen paletaDD;

@@ -11,7 +11,7 @@
 
 namespace {
 
-int16_t muestra(const std::vector<uint8_t>& d, size_t i)
+int16_t muestraDefecto(const std::vector<uint8_t>& d, size_t i)
 {
     return static_cast<int16_t>(d[2 * i] | (d[2 * i + 1] << 8));
 }
@@ -44,15 +44,15 @@ TEST(SonidosDefecto, MusicasEnBucleLimpioYClic)
         // largest step inside the piece, so the loop has no click.
         int pico = 0, salto = 0;
         for (size_t i = 0; i < muestras; ++i) {
-            pico = std::max(pico, std::abs(int(muestra(d, i))));
+            pico = std::max(pico, std::abs(int(muestraDefecto(d, i))));
             if (i >= 2)
-                salto = std::max(salto, std::abs(muestra(d, i) - muestra(d, i - 2)));
+                salto = std::max(salto, std::abs(muestraDefecto(d, i) - muestraDefecto(d, i - 2)));
         }
         EXPECT_GT(pico, 8000);
         EXPECT_LT(pico, 32767);
         if (c.minimo >= 30) {
             for (size_t canal = 0; canal < 2; ++canal)
-                EXPECT_LE(std::abs(muestra(d, canal) - muestra(d, muestras - 2 + canal)), salto);
+                EXPECT_LE(std::abs(muestraDefecto(d, canal) - muestraDefecto(d, muestras - 2 + canal)), salto);
         }
         todas.push_back(std::move(d));
     }

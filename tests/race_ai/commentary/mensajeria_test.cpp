@@ -466,7 +466,7 @@ CRecorridoPrueba recorridoDeMetas() {
                                                        {LLEGADA, 450}});
 }
 
-constexpr int NADA = -1;  // nothing posted
+constexpr int SIN_MENSAJE = -1;  // nothing posted
 // By checkpoint of that course: the type told to the group holding the first passage there, and to any other
 // group, in a road stage and in a time trial.
 struct TMensajesMeta {
@@ -477,12 +477,12 @@ struct TMensajesMeta {
     int despuesCrono;
 };
 constexpr TMensajesMeta kMensajesMeta[] = {
-    {0, NADA, NADA, NADA, NADA},
+    {0, SIN_MENSAJE, SIN_MENSAJE, SIN_MENSAJE, SIN_MENSAJE},
     {1, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS, KILOMETER_CHECKPOINT_PASS},
     {2, FOOD_CHECKPOINT, FOOD_CHECKPOINT, FOOD_CHECKPOINT, FOOD_CHECKPOINT},
     {3, POINTS_CHECKPOINT_FIRST, POINTS_CHECKPOINT_AFTER, POINTS_CHECKPOINT_FIRST, POINTS_CHECKPOINT_AFTER},
     {4, MOUNTAIN_CHECKPOINT_FIRST, MOUNTAIN_CHECKPOINT_AFTER, MOUNTAIN_CHECKPOINT_FIRST, MOUNTAIN_CHECKPOINT_AFTER},
-    {5, NADA, NADA, COUNTER_CLOCK_CHECKPOINT_BEST_TIME, COUNTER_CLOCK_CHECKPOINT},
+    {5, SIN_MENSAJE, SIN_MENSAJE, COUNTER_CLOCK_CHECKPOINT_BEST_TIME, COUNTER_CLOCK_CHECKPOINT},
     {6, GROUP_ARRIVING_FINISH_FIRST, GROUP_ARRIVING_FINISH_AFTER, COUNTER_CLOCK_END_BEST_TIME, COUNTER_CLOCK_END},
 };
 
@@ -556,7 +556,7 @@ TEST_F(MensajeriaTest, PasosPorMetasSegunSuTipo) {
             const size_t antes = m.publicados.size();
             busEventosIA().publicar(std::make_shared<CEventoLlegada>(esPrimero ? mejor->grupo : suyo, c.meta, !esPrimero));
             const int esperado = esPrimero ? c.primero : c.despues;
-            if (esperado == NADA) {
+            if (esperado == SIN_MENSAJE) {
                 EXPECT_EQ(m.publicados.size(), antes);
                 continue;
             }
@@ -695,7 +695,7 @@ public:
                 busEventosIA().publicar(std::make_shared<CEventoLlegada>(ev.grupo, ev.meta, marca));
                 repitiendo = false;
             }
-            if (esperado == NADA) continue;
+            if (esperado == SIN_MENSAJE) continue;
             ASSERT_EQ(m.publicados.back().tipo, esperado);
             esperarPaso(estado, *m.getMensaje(0), esperado, ev.meta, sujeto);
         }

@@ -28,13 +28,13 @@
 
 namespace {
 // A flat course: the start at 20 and the finish at `llegada`.
-CRecorridoPrueba recorridoLlano(int segmentos, int llegada) {
+CRecorridoPrueba recorridoLlanoFormaciones(int segmentos, int llegada) {
     return CRecorridoPrueba(std::vector<int>(static_cast<size_t>(segmentos), 1000), {{SALIDA, 20}, {LLEGADA, llegada}});
 }
 
 class FormacionesTest : public CarreraPruebaTest {
 protected:
-    FormacionesTest() : CarreraPruebaTest(recorridoLlano(4, 3800)) {}
+    FormacionesTest() : CarreraPruebaTest(recorridoLlanoFormaciones(4, 3800)) {}
     // A race of `porEquipo` x 2 riders in one bunch.
     void arrancar(int porEquipo, const std::map<std::string, std::string>& cambios = {}) {
         arrancarCarrera(porEquipo, cambios);
@@ -402,7 +402,7 @@ TEST_F(FormacionesTest, CabezaPequenaYPelotonSinCabeza) {
 }
 
 TEST_F(FormacionesTest, PelotonIntentaUnCorte) {
-    recorrido = recorridoLlano(20, 19000);
+    recorrido = recorridoLlanoFormaciones(20, 19000);
     arrancar(20, {{"pl_tiempo_corte", "0"}, {"pl_distancia_corte", "0"}, {"pl_p_base_corte", "1000"},
                   {"pl_ciclistas_corte", "30"}});
     auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
@@ -507,7 +507,7 @@ TEST_F(FormacionesTest, EscapadaPierdeAlQueTira) {
 }
 
 TEST_F(FormacionesTest, EtapaLlanaCompleta) {
-    recorrido = recorridoLlano(12, 11000);
+    recorrido = recorridoLlanoFormaciones(12, 11000);
     // The bunch at the road's own speed: no flat road's factor, no finale's pace.
     arrancar(20, {{"pl_tiempo_corte", "100"}, {"pl_distancia_corte", "500"}, {"pl_p_base_corte", "0"},
                   {"pl_t_lider_normal", "100"}, {"pl_t_lider_subida", "50"}, {"ng_factor_llano", "1"},
@@ -616,7 +616,7 @@ TEST_F(FormacionesTest, ElAbrigoDeLasRuedasCreceConLaVelocidadEnElLlano) {
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        recorrido = recorridoLlano(4, 3800);
+        recorrido = recorridoLlanoFormaciones(4, 3800);
         recorrido.segmentos[0].pendiente = c.pendiente;
         motor.liberar();
         arrancar(20, {{"pl_esfuerzo_normal", "1.0"}, {"pl_esfuerzo_cola", "0.9"}, {"pl_esfuerzo_x_altura", "0"},

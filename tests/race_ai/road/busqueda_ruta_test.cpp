@@ -7,7 +7,7 @@
 #include "race_ai/riders/ciclista.h"
 
 namespace {
-std::unique_ptr<CCiclista> ciclista(int id, int largo, int ancho) {
+std::unique_ptr<CCiclista> ciclistaRuta(int id, int largo, int ancho) {
     auto c = std::make_unique<CCiclista>("C" + std::to_string(id), id, 0, TPerfilFisico{});
     c->largo = largo;
     c->ancho = ancho;
@@ -18,13 +18,13 @@ std::unique_ptr<CCiclista> ciclista(int id, int largo, int ancho) {
 struct Escenario {
     VectorIA<CCiclista*> miembros;
     REJILLA rejilla{miembros, 20};
-    std::unique_ptr<CCiclista> yo = ciclista(1, 1, 1);
+    std::unique_ptr<CCiclista> yo = ciclistaRuta(1, 1, 1);
     std::vector<std::unique_ptr<CCiclista>> muros;
     CBusquedaRuta busqueda;
     VectorIA<Direccion> ruta;
 
     void muro(int carril, int fila, int ancho, int largo = 1) {
-        muros.push_back(ciclista(10 + static_cast<int>(muros.size()), largo, ancho));
+        muros.push_back(ciclistaRuta(10 + static_cast<int>(muros.size()), largo, ancho));
         ASSERT_TRUE(rejilla.colocar(muros.back().get(), carril, fila));
         miembros.push_back(muros.back().get());
     }

@@ -17,7 +17,7 @@
 #include "race_ai/spine/tipos_carrera.h"
 
 namespace {
-constexpr TPerfilFisico kPerfil = {60, 55, 99, 40, 70, 50, 40, 0, 65, 50, 30, 0};
+constexpr TPerfilFisico kPerfilRol = {60, 55, 99, 40, 70, 50, 40, 0, 65, 50, 30, 0};
 
 // Rules whose outcome the test decides; every call is counted.
 struct TEspia {
@@ -35,7 +35,7 @@ bool reglaEspia(CEstadoCarrera*, CCiclista&, CORDEN& o) {
 
 class RolTest : public ::testing::Test {
 protected:
-    RolTest() : fichero(ajustesPorDefecto()), ciclista("Prueba", 1, 0, kPerfil, &fichero) {
+    RolTest() : fichero(ajustesPorDefecto()), ciclista("Prueba", 1, 0, kPerfilRol, &fichero) {
         espia = {};
         orden.ciclista = &ciclista;
     }
