@@ -92,8 +92,7 @@ bool CTablaRecursos3D::cargar(CFlujo& flujo)
     CIdClase id;
     std::uint32_t ignorado = 0;
     std::int32_t c = 0;
-    if (!flujo.leer(id.a) || !flujo.leer(id.b) || !(id == ID_TABLA_MODELOS) || !flujo.leer(ignorado) ||
-        !flujo.leer(c))
+    if (!flujo.leer(id.a) || !flujo.leer(id.b) || !(id == ID_TABLA_MODELOS) || !flujo.leer(ignorado) || !flujo.leer(c))
         return false;
     if (c < 1)
         return true;
@@ -391,68 +390,72 @@ bool CModeloAnimado3D::getFotogramas(int& i, int& j, float& u) const
     return true;
 }
 
-void CModeloAnimado3D::dibujarAnimado()
+bool CModeloAnimado3D::poseActual(PoseActual& pose) const
 {
-    CDispositivoRender* d = getDispositivoRender();
     CAnimacionVertices* a = animacion_.get();
     CTablaRecursos3D* tabla = getTablaRecursos3D();
     CRecursoModelo3D* recurso = tabla->getRecurso(recurso_);
-    const CParteMalla* nivel = recurso != nullptr ? recurso->getLOD(nivelDetalle_) : nullptr;
+    pose.nivel = recurso != nullptr ? recurso->getLOD(nivelDetalle_) : nullptr;
     int i = 0, j = 0;
-    float u = 0.0f;
-    if (d == nullptr || nivel == nullptr || !getFotogramas(i, j, u))
+    if (pose.nivel == nullptr || !getFotogramas(i, j, pose.u))
+        return false;
+    pose.completa = false;
+    if (!a->getFotograma(0)->tieneColores())
+        return true;
+    pose.pi = a->getPosiciones(i);
+    pose.pj = a->getPosiciones(j);
+    pose.primero = pose.nivel->primerVertice;
+    pose.n = pose.nivel->numVertices;
+    const std::vector<CVector3D>*pi = pose.pi, *pj = pose.pj;
+    pose.completa = pi != nullptr && pj != nullptr && pose.primero <= pi->size() &&
+                    pose.n <= pi->size() - pose.primero && pj->size() == pi->size();
+    return true;
+}
+
+void CModeloAnimado3D::dibujarAnimado()
+{
+    CDispositivoRender* d = getDispositivoRender();
+    PoseActual pose;
+    if (d == nullptr || !poseActual(pose))
         return;
     d->setTransformacion(TRANSFORMACION_MUNDO, getMatrizMundo());
-    if (!a->getFotograma(0)->tieneColores())
+    if (!pose.completa)
         return;
-    const std::vector<CVector3D>* pi = a->getPosiciones(i);
-    const std::vector<CVector3D>* pj = a->getPosiciones(j);
-    const std::uint32_t primero = nivel->primerVertice, n = nivel->numVertices;
-    if (pi == nullptr || pj == nullptr || primero > pi->size() || n > pi->size() - primero || pj->size() != pi->size())
-        return;
+    const std::uint32_t primero = pose.primero, n = pose.n;
     // Positions go into the first 12 bytes of each vertex, at the stride of the layout the buffer was made in.
     const int formato = formatoBuffer(buffer_);
     const std::size_t paso = formato == BUFFER_VERTICE_NORMAL ? sizeof(VERTICE_NORMAL) : sizeof(VERTICE_COLOR);
     if (n > 0) {
-        auto* destino = static_cast<unsigned char*>(
-            bloquearBuffer(buffer_, BLOQUEO_SOLO_ESCRITURA, int(primero), int(n)));
+        auto* destino =
+            static_cast<unsigned char*>(bloquearBuffer(buffer_, BLOQUEO_SOLO_ESCRITURA, int(primero), int(n)));
         if (destino == nullptr)
             return;
         for (std::uint32_t v = 0; v < n; ++v) {
-            const CVector3D p = (*pi)[primero + v] * (1.0f - u) + (*pj)[primero + v] * u;
+            const CVector3D p = pose.posicion(v);
             std::memcpy(destino + std::size_t(v) * paso, &p, sizeof p);
         }
         desbloquearBuffer(buffer_);
     }
     if (CInterfazTexturas* texturas = getGestorTexturas())
         texturas->usarTextura(0, textura_);
-    dibujarBuffer(buffer_, int(primero), int(n), nivel->datosIndices(), int(nivel->indices->size()));
+    dibujarBuffer(buffer_, int(primero), int(n), pose.nivel->datosIndices(), int(pose.nivel->indices->size()));
 }
 
 void CModeloAnimado3D::agregarAnimado(CLoteDibujo& lote)
 {
-    CAnimacionVertices* a = animacion_.get();
-    CTablaRecursos3D* tabla = getTablaRecursos3D();
-    CRecursoModelo3D* recurso = tabla->getRecurso(recurso_);
-    const CParteMalla* nivel = recurso != nullptr ? recurso->getLOD(nivelDetalle_) : nullptr;
-    int i = 0, j = 0;
-    float u = 0.0f;
-    if (nivel == nullptr || !getFotogramas(i, j, u) || !a->getFotograma(0)->tieneColores())
+    PoseActual pose;
+    if (!poseActual(pose) || !pose.completa || pose.n == 0)
         return;
-    const std::vector<CVector3D>* pi = a->getPosiciones(i);
-    const std::vector<CVector3D>* pj = a->getPosiciones(j);
-    const std::uint32_t primero = nivel->primerVertice, n = nivel->numVertices;
-    if (pi == nullptr || pj == nullptr || primero > pi->size() || n > pi->size() - primero || pj->size() != pi->size() ||
-        n == 0)
-        return;
+    const std::uint32_t primero = pose.primero, n = pose.n;
+    const CParteMalla* nivel = pose.nivel;
     const int formato = formatoBuffer(buffer_);
     if (formato != BUFFER_VERTICE_NORMAL && formato != BUFFER_VERTICE_COLOR)
         return;
     // The pose is blended here; colours and texture coordinates are the buffer's, which no pose changes.
-    static thread_local std::vector<CVector3D> pose;
-    pose.resize(n);
+    static thread_local std::vector<CVector3D> posiciones;
+    posiciones.resize(n);
     for (std::uint32_t v = 0; v < n; ++v)
-        pose[v] = (*pi)[primero + v] * (1.0f - u) + (*pj)[primero + v] * u;
+        posiciones[v] = pose.posicion(v);
     const void* vertices = bloquearBuffer(buffer_, BLOQUEO_SOLO_LECTURA, int(primero), int(n));
     if (vertices == nullptr)
         return;
@@ -462,7 +465,7 @@ void CModeloAnimado3D::agregarAnimado(CLoteDibujo& lote)
         formato == BUFFER_VERTICE_NORMAL ? plataforma::FormatoVertice::Normal : plataforma::FormatoVertice::Color;
     pieza.vertices = vertices;
     pieza.numVertices = n;
-    pieza.posiciones = pose.data();
+    pieza.posiciones = posiciones.data();
     pieza.indices = nivel->datosIndices();
     pieza.numIndices = unsigned(nivel->indices->size());
     lote.agregar(pieza, *getMatrizMundo());

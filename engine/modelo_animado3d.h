@@ -173,6 +173,19 @@ public:
     void agregarAnimado(CLoteDibujo& lote);
 
 private:
+    // The current level's vertices in the two frames about the current time, blended at u.
+    struct PoseActual {
+        const CParteMalla* nivel = nullptr;
+        const std::vector<CVector3D>* pi = nullptr;
+        const std::vector<CVector3D>* pj = nullptr;
+        float u = 0.0f;
+        std::uint32_t primero = 0, n = 0;
+        bool completa = false; // the first frame has vertex colours and both frames hold the level's vertices
+        CVector3D posicion(std::uint32_t v) const { return (*pi)[primero + v] * (1.0f - u) + (*pj)[primero + v] * u; }
+    };
+    // False for a level or model that is not in the table, or without frames; else the pose, complete or not.
+    bool poseActual(PoseActual& pose) const;
+
     CPtrContado<CAnimacionVertices> animacion_;
     int buffer_ = -1;
     int recurso_ = -1;

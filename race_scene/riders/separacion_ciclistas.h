@@ -31,5 +31,6 @@ bool huellasSeCortan(const HuellaCiclista& huella, const CVector3D& posicionA, c
     const CVector3D& ladoA, const CVector3D& posicionB, const CVector3D& adelanteB, const CVector3D& ladoB);
 
 // Each last move multiplied by desvanecer (0 .. 1), then overlapping footprints pushed apart, in rounds until none
-// overlaps or the rounds run out. The number of overlapping pairs left.
+// overlaps or the rounds run out; riders the rounds leave overlapping are then moved, one at a time, to the nearest
+// room clear of the others. The number of overlapping pairs left: none.
 int separarCiclistas(std::vector<CiclistaSeparado>& ciclistas, const HuellaCiclista& huella, float desvanecer);
