@@ -16,7 +16,8 @@ namespace {
 
 using namespace entorno_paginas;
 
-constexpr int kVolta = 7; // three stages; the second a mountain stage with a NULL event, a climb, a sprint, a finish
+// three stages; the second a mountain stage with a NULL event, a climb, a sprint, a finish
+constexpr int kVoltaInfoCarrera = 7;
 
 std::string botonesPagina()
 {
@@ -55,14 +56,14 @@ protected:
         CPaginaClasificacion::setIdCarreraMostrada(-1);
         EntornoPaginas::TearDown();
     }
-    const CCarrera* volta() const { return carrera()->buscarCarrera(kVolta); }
+    const CCarrera* volta() const { return carrera()->buscarCarrera(kVoltaInfoCarrera); }
     CPaginaInfoEtapa* paginaEtapa() const
     {
         return dynamic_cast<CPaginaInfoEtapa*>(gp->getRegistro(26).pantalla.get());
     }
     void verCarrera()
     {
-        gp->irA(rutas::kInfoCarrera, CValorPantalla::carrera(kVolta));
+        gp->irA(rutas::kInfoCarrera, CValorPantalla::carrera(kVoltaInfoCarrera));
         frame(2);
         ASSERT_EQ(rutaActual(), rutas::kInfoCarrera);
     }
@@ -170,7 +171,7 @@ TEST_F(InfoCarreraTest, BotonYDobleClicAbrenLaMismaEtapa)
 
 TEST_F(InfoCarreraTest, SiguienteYAnteriorSeDetienenEnLosExtremos)
 {
-    CPaginaClasificacion::setIdCarreraMostrada(kVolta);
+    CPaginaClasificacion::setIdCarreraMostrada(kVoltaInfoCarrera);
     gp->irA(rutas::kInfoEtapa, 1);
     frame(2);
     ASSERT_EQ(texto("Etapa", TC_TEXTO), "2");
@@ -201,7 +202,7 @@ TEST_F(InfoCarreraTest, SinCarreraOEtapaFueraDeRangoNoSeRellenaNada)
     EXPECT_EQ(filas("ListaEtapas"), 0);
     EXPECT_EQ(texto("Carrera", TC_TEXTO), "-");
 
-    CPaginaClasificacion::setIdCarreraMostrada(kVolta);
+    CPaginaClasificacion::setIdCarreraMostrada(kVoltaInfoCarrera);
     gp->irA(rutas::kInfoEtapa, 3);
     frame(2);
     EXPECT_EQ(texto("Etapa", TC_TEXTO), "-");
