@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string kInstalacionMuestrario = RODALIA_INSTALL_DIR "/";
+const std::string kInstalacion = RODALIA_INSTALL_DIR "/";
 
 std::string leerFichero(const std::string& ruta)
 {
@@ -36,8 +36,8 @@ protected:
         CSistemaFicheros::cerrarTodo();
         ASSERT_TRUE(CSistemaFicheros::activar());
         for (const char* sub : {"gfx/", "scripts/"})
-            ASSERT_TRUE(CSistemaFicheros::agregarRaiz((kInstalacionMuestrario + sub).c_str(), sub));
-        CTablaTextos::cargar((kInstalacionMuestrario + CTablaTextos::kFichero).c_str());
+            ASSERT_TRUE(CSistemaFicheros::agregarRaiz((kInstalacion + sub).c_str(), sub));
+        CTablaTextos::cargar((kInstalacion + CTablaTextos::kFichero).c_str());
         std::string error;
         ASSERT_TRUE(sesion.iniciar(false, error)) << error;
     }
@@ -73,7 +73,7 @@ TEST_F(MuestrarioTest, TheGalleryBuildsSilentlyIntoTheCheckedInTree)
 
 TEST_F(MuestrarioTest, EveryPictureLoadsWithPowerOfTwoSidesAndEveryCodeHasItsText)
 {
-    const std::string guion = leerFichero(kInstalacionMuestrario + kGuionMuestrario);
+    const std::string guion = leerFichero(kInstalacion + kGuionMuestrario);
     ASSERT_FALSE(guion.empty());
     int imagenes = 0;
     int codigos = 0;

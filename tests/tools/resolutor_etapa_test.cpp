@@ -22,7 +22,7 @@
 #include "recorrido_recto.h"
 
 namespace {
-const std::string kCarreraResolutor = RODALIA_FUENTES "/tests/tools/carrera/vuelta_corta.sb";
+const std::string kCarrera = RODALIA_FUENTES "/tests/tools/carrera/vuelta_corta.sb";
 
 // The simulator's tuning through the file layer, from the install folder.
 class ResolutorEtapa : public ::testing::Test {
@@ -39,7 +39,7 @@ protected:
 std::unique_ptr<CCarrera> leerCarrera()
 {
     CFicheroDisco f;
-    EXPECT_TRUE(f.abrir(kCarreraResolutor.c_str(), true, false));
+    EXPECT_TRUE(f.abrir(kCarrera.c_str(), true, false));
     return std::make_unique<CCarrera>(leerScript(&f), nullptr);
 }
 
@@ -67,7 +67,7 @@ TEST_F(ResolutorEtapa, CadaResolutorLlenaLaClasificacionDeLaCarrera)
             SCOPED_TRACE(n);
             TEtapaCarrera e;
             std::string error;
-            ASSERT_TRUE(leerFicheroCarrera(kCarreraResolutor, n, e, error)) << error;
+            ASSERT_TRUE(leerFicheroCarrera(kCarrera, n, e, error)) << error;
             const CContextoEtapaCarrera contexto(e, CContextoCampo::generar(9, 4, 5), -1);
             int llegados = 0;
             ASSERT_TRUE(resolverEtapa(contexto, e.etapa, opciones(resolutor, 100 + n),
@@ -89,7 +89,7 @@ TEST_F(ResolutorEtapa, UnaSemillaUnResultado)
 {
     TEtapaCarrera e;
     std::string error;
-    ASSERT_TRUE(leerFicheroCarrera(kCarreraResolutor, 1, e, error)) << error;
+    ASSERT_TRUE(leerFicheroCarrera(kCarrera, 1, e, error)) << error;
     const CContextoEtapaCarrera contexto(e, CContextoCampo::generar(4, 6, 5), -1);
     for (Resolutor resolutor : {Resolutor::SIMULADOR, Resolutor::IA}) {
         SCOPED_TRACE(static_cast<int>(resolutor));
@@ -112,7 +112,7 @@ TEST_F(ResolutorEtapa, UnaCarreraQueNoEmpiezaEsUnErrorSinResultado)
 {
     TEtapaCarrera e;
     std::string error;
-    ASSERT_TRUE(leerFicheroCarrera(kCarreraResolutor, 2, e, error)) << error;
+    ASSERT_TRUE(leerFicheroCarrera(kCarrera, 2, e, error)) << error;
     const CContextoEtapaCarrera contexto(e, CContextoCampo::generar(4, 2, 3), -1);
     TOpcionesResolucion o = opciones(Resolutor::IA, 1);
     o.ajustes = "scripts/no_hay.ini";
@@ -128,7 +128,7 @@ TEST_F(ResolutorEtapa, UnaEtapaSinNadieDaUnResultadoVacio)
 {
     TEtapaCarrera e;
     std::string error;
-    ASSERT_TRUE(leerFicheroCarrera(kCarreraResolutor, 2, e, error)) << error;
+    ASSERT_TRUE(leerFicheroCarrera(kCarrera, 2, e, error)) << error;
     const CContextoEtapaCarrera contexto(e, {}, -1);
     ASSERT_EQ(contexto.numCiclistas(), 0);
     for (Resolutor resolutor : {Resolutor::SIMULADOR, Resolutor::IA}) {
@@ -162,7 +162,7 @@ TEST_F(ResolutorEtapa, ElConductorCorreLaEtapaEnSuRecorrido3D)
     CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./");
     std::string script;
     {
-        std::ifstream f(kCarreraResolutor);
+        std::ifstream f(kCarrera);
         script.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
     auto conRecorrido = [&](const std::string& fichero) {
@@ -204,7 +204,7 @@ TEST_F(ResolutorEtapa, ElConductorCorreLaEtapaEnSuRecorrido3D)
 
     // No course file: the simulator's result for that seed.
     TEtapaCarrera sin;
-    ASSERT_TRUE(leerFicheroCarrera(kCarreraResolutor, 1, sin, error)) << error;
+    ASSERT_TRUE(leerFicheroCarrera(kCarrera, 1, sin, error)) << error;
     const CContextoEtapaCarrera contextoSin(sin, CContextoCampo::generar(4, 3, 5), -1);
     std::vector<int> simulada, conductor;
     ASSERT_TRUE(resolverEtapa(contextoSin, sin.etapa, opciones(Resolutor::SIMULADOR, 7),

@@ -17,12 +17,12 @@
 #include "tools/runner/principal_etapa.h"
 
 namespace {
-TEjecucion ejecutarRunner(const std::vector<std::string>& args)
+TEjecucion ejecutar(const std::vector<std::string>& args)
 {
     return ejecutarHerramienta(ejecutarEtapa, args);
 }
 
-TOpcionesEtapa opcionesRunner(int semilla)
+TOpcionesEtapa opciones(int semilla)
 {
     TOpcionesEtapa o;
     o.semilla = semilla;
@@ -65,7 +65,7 @@ TEST(RunnerEtapa, MismaSemillaMismaSalidaOtraSemillaOtraCarrera)
     auto con = [&](std::vector<std::string> extra) {
         std::vector<std::string> a = base;
         a.insert(a.end(), extra.begin(), extra.end());
-        return ejecutarRunner(a);
+        return ejecutar(a);
     };
     for (auto [formato, terminada] : {std::pair{"text", " FINISHED\n"}, {"json", "\"finished\":true"}}) {
         const TEjecucion a = con({"--seed", "7", "--format", formato});
@@ -87,7 +87,7 @@ TEST(RunnerEtapa, SinEquipoDelJugadorSalvoQueSeElija)
     auto con = [&](std::vector<std::string> extra) {
         std::vector<std::string> a = base;
         a.insert(a.end(), extra.begin(), extra.end());
-        const TEjecucion r = ejecutarRunner(a);
+        const TEjecucion r = ejecutar(a);
         EXPECT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
         return r.salida;
     };
@@ -104,7 +104,7 @@ TEST(RunnerEtapa, CientoOchentaCorredoresPorTipoDeEtapa)
         SCOPED_TRACE(nombrePerfil(perfil));
         const bool crono = perfil == PerfilEtapa::CONTRARRELOJ;
         const CEtapaGenerada etapa(perfil, 3, CContextoCampo::generar(3, crono ? 3 : 20, crono ? 10 : 9), 10);
-        TOpcionesEtapa o = opcionesRunner(3);
+        TOpcionesEtapa o = opciones(3);
         o.maxPasos = 40000;
         const TInformeEtapa r = correrEtapa(etapa, o);
         EXPECT_EQ(r.campo, crono ? 30 : 180);
@@ -120,7 +120,7 @@ TEST(RunnerEtapa, FicheroDeAjustesAusente)
     auto con = [&](std::vector<std::string> extra) {
         std::vector<std::string> a = base;
         a.insert(a.end(), extra.begin(), extra.end());
-        return ejecutarRunner(a);
+        return ejecutar(a);
     };
     struct TCaso {
         std::vector<std::string> args;
@@ -179,13 +179,13 @@ TEST(RunnerEtapa, ArgumentosErroneos)
         {{"--set", "log_enabled"}, "--set takes KEY=VALUE, not \"log_enabled\""},
     };
     for (const TCaso& c : casos) {
-        const TEjecucion r = ejecutarRunner(c.args);
+        const TEjecucion r = ejecutar(c.args);
         EXPECT_EQ(r.codigo, SALIDA_ARGUMENTOS) << c.args[0];
         EXPECT_EQ(r.errores.rfind(c.error, 0), 0u) << r.errores;
         EXPECT_EQ(r.errores.find('\n'), r.errores.size() - 1) << r.errores;
         EXPECT_TRUE(r.salida.empty()) << c.args[0];
     }
-    const TEjecucion ayuda = ejecutarRunner({"--help"});
+    const TEjecucion ayuda = ejecutar({"--help"});
     EXPECT_EQ(ayuda.codigo, SALIDA_BIEN);
     for (const char* opcion : {"--seed", "--profile", "--set", "--order", "--events", "--check-invariants"})
         EXPECT_NE(ayuda.salida.find(opcion), std::string::npos) << opcion;
@@ -236,7 +236,7 @@ TEST(RunnerEtapa, EntradaQueLaCarreraNoUsariaEsUnError)
     for (const TCaso& c : casos) {
         std::vector<std::string> a = {"--km", "1", "--teams", "2", "--riders", "2"};
         a.insert(a.end(), c.args.begin(), c.args.end());
-        const TEjecucion r = ejecutarRunner(a);
+        const TEjecucion r = ejecutar(a);
         EXPECT_EQ(r.codigo, SALIDA_ARGUMENTOS) << c.error;
         EXPECT_EQ(r.errores.rfind(c.error, 0), 0u) << r.errores;
         EXPECT_TRUE(r.salida.empty()) << c.error;
@@ -247,7 +247,7 @@ TEST(RunnerEtapa, EntradaQueLaCarreraNoUsariaEsUnError)
              {"--player", "0", "--order", "300:1:1"}, {"--set", "order_all=1", "--order", "300:3:3:0"}}) {
         std::vector<std::string> args = {"--km", "1", "--teams", "2", "--riders", "2"};
         args.insert(args.end(), a.begin(), a.end());
-        const TEjecucion r = ejecutarRunner(args);
+        const TEjecucion r = ejecutar(args);
         EXPECT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
         EXPECT_EQ(r.errores, "");
     }
@@ -258,7 +258,7 @@ TEST(RunnerEtapa, EntradaQueLaCarreraNoUsariaEsUnError)
 TEST(RunnerEtapa, EjemplosDeLaDocumentacion)
 {
     const std::filesystem::path ejemplos = std::filesystem::path(RODALIA_FUENTES "/docs/examples");
-    const TEjecucion r = ejecutarRunner({"--field", (ejemplos / "field.txt").string(), "--groups",
+    const TEjecucion r = ejecutar({"--field", (ejemplos / "field.txt").string(), "--groups",
         (ejemplos / "groups.txt").string(), "--events", (ejemplos / "events.txt").string(), "--km", "5", "--player",
         "0", "--order", "300:0:1", "--check-invariants"});
     ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
@@ -271,12 +271,12 @@ TEST(RunnerEtapa, EjemplosDeLaDocumentacion)
 // When every rider abandons, the race ran (exit code 0) and standard error says that nobody finished.
 TEST(RunnerEtapa, TodosAbandonanLoDiceEnErrores)
 {
-    const TEjecucion r = ejecutarRunner({"--km", "1", "--teams", "1", "--riders", "2", "--set", "order_all=1",
-        "--order", "0:0:14", "--order", "0:1:14"});
+    const TEjecucion r = ejecutar({"--km", "1", "--teams", "1", "--riders", "2", "--set", "order_all=1", "--order",
+        "0:0:14", "--order", "0:1:14"});
     EXPECT_EQ(r.codigo, SALIDA_BIEN);
     EXPECT_NE(r.salida.find("FIELD 2 ARRIVED 0 ABANDONED 2 RACING 0\n"), std::string::npos) << r.salida;
     EXPECT_EQ(r.errores, "nobody finished: all 2 riders abandoned the stage\n");
-    EXPECT_EQ(ejecutarRunner({"--km", "1", "--teams", "1", "--riders", "2"}).errores, "");
+    EXPECT_EQ(ejecutar({"--km", "1", "--teams", "1", "--riders", "2"}).errores, "");
 }
 
 TEST(RunnerEtapa, CampoDesdeFichero)
@@ -290,7 +290,7 @@ TEST(RunnerEtapa, CampoDesdeFichero)
         "EQUIPO Rojo\n"
         "3 50 75 60 60 85 70 97 40 40 80 40 Carla Tres\n");
     const TEjecucion r =
-        ejecutarRunner({"--field", carpeta / "campo.txt", "--km", "1", "--check-invariants", "--format", "json"});
+        ejecutar({"--field", carpeta / "campo.txt", "--km", "1", "--check-invariants", "--format", "json"});
     ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
     EXPECT_NE(r.salida.find("\"field\":3,"), std::string::npos);
     // The role is the team rules' business (a team without a leader makes one): not checked here.
@@ -391,7 +391,7 @@ TEST(RunnerEtapa, GuionAtacaYCortaASuTiempo)
         "EN EVENTO LLEGADA HACER:\nSPRINT 0\nFIN\n##\n");
     const std::vector<std::string> args = {"--km", "1", "--teams", "3", "--riders", "4", "--check-invariants",
         "--events", carpeta / "guion.txt"};
-    const TEjecucion r = ejecutarRunner(args);
+    const TEjecucion r = ejecutar(args);
     ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores << r.salida;
     const size_t ataque = r.salida.find(
         "<PRUEBA COMPORTAMIENTO ATACAR : 30>\nCREACION DE ATAQUE\nTODO BIEN\n\n<~PRUEBA COMPORTAMIENTO ATACAR>\n");
@@ -405,7 +405,7 @@ TEST(RunnerEtapa, GuionAtacaYCortaASuTiempo)
     const size_t primero = r.salida.find(eventual);
     ASSERT_NE(primero, std::string::npos);
     EXPECT_EQ(r.salida.find(eventual, primero + 1), std::string::npos);
-    EXPECT_EQ(r.salida, ejecutarRunner(args).salida);
+    EXPECT_EQ(r.salida, ejecutar(args).salida);
 }
 
 // A race from a groups file: three riders 240 m up the road keep their lead to the line.
@@ -415,7 +415,7 @@ TEST(RunnerEtapa, SalidaDesdeFicheroDeGrupos)
     carpeta.escribir("grupos.txt",
         "GRUPO 0 120 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 0 0 0 | 1 2 0 | 2 4 0 @\n"
         "GRUPO 0 600 40.0 30 : COMPORTAMIENTO 5 0 ACTORES 3 0 0 | 4 2 0 | 5 4 0 @ ##\n");
-    const TEjecucion r = ejecutarRunner({"--km", "1", "--teams", "2", "--riders", "3", "--check-invariants", "--groups",
+    const TEjecucion r = ejecutar({"--km", "1", "--teams", "2", "--riders", "3", "--check-invariants", "--groups",
         carpeta / "grupos.txt", "--format", "json"});
     ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores << r.salida;
     const size_t meta = r.salida.find("\"kind\":\"FINISH\"");
@@ -429,7 +429,7 @@ TEST(RunnerEtapa, SalidaDesdeFicheroDeGrupos)
 
     // A bad groups file stops the race before its start.
     carpeta.escribir("malo.txt", "GRUPO 0 120 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 99 0 0 @ ##\n");
-    const TEjecucion malo = ejecutarRunner({"--km", "1", "--teams", "2", "--riders", "3", "--groups",
+    const TEjecucion malo = ejecutar({"--km", "1", "--teams", "2", "--riders", "3", "--groups",
         carpeta / "malo.txt"});
     EXPECT_EQ(malo.codigo, SALIDA_INICIO);
     EXPECT_NE(malo.salida.find("FICHERO DE GRUPOS: CICLISTA ABSURDO 99"), std::string::npos);
@@ -440,7 +440,7 @@ TEST(RunnerEtapa, SalidaDesdeFicheroDeGrupos)
 // nothing goes to the error hook.
 TEST(RunnerEtapa, ContrarrelojApretadaSinInvariantesRotos)
 {
-    const TEjecucion r = ejecutarRunner({"--profile", "time-trial", "--km", "3", "--seed", "3", "--set",
+    const TEjecucion r = ejecutar({"--profile", "time-trial", "--km", "3", "--seed", "3", "--set",
         "ve_int_salida_crono=30", "--set", "ve_int_aviso_crono=20", "--check-invariants", "--max-steps", "40000"});
     ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
     EXPECT_EQ(r.salida.find("INVARIANT BROKEN"), std::string::npos) << r.salida.substr(0, 300);

@@ -16,8 +16,7 @@ namespace {
 
 using namespace entorno_paginas;
 
-// three stages; the second a mountain stage with a NULL event, a climb, a sprint, a finish
-constexpr int kVoltaInfoCarrera = 7;
+constexpr int kVolta = 7; // three stages; the second a mountain stage with a NULL event, a climb, a sprint, a finish
 
 std::string botonesPagina()
 {
@@ -56,14 +55,14 @@ protected:
         CPaginaClasificacion::setIdCarreraMostrada(-1);
         EntornoPaginas::TearDown();
     }
-    const CCarrera* volta() const { return carrera()->buscarCarrera(kVoltaInfoCarrera); }
+    const CCarrera* volta() const { return carrera()->buscarCarrera(kVolta); }
     CPaginaInfoEtapa* paginaEtapa() const
     {
         return dynamic_cast<CPaginaInfoEtapa*>(gp->getRegistro(26).pantalla.get());
     }
     void verCarrera()
     {
-        gp->irA(rutas::kInfoCarrera, CValorPantalla::carrera(kVoltaInfoCarrera));
+        gp->irA(rutas::kInfoCarrera, CValorPantalla::carrera(kVolta));
         frame(2);
         ASSERT_EQ(rutaActual(), rutas::kInfoCarrera);
     }
@@ -171,7 +170,7 @@ TEST_F(InfoCarreraTest, BotonYDobleClicAbrenLaMismaEtapa)
 
 TEST_F(InfoCarreraTest, SiguienteYAnteriorSeDetienenEnLosExtremos)
 {
-    CPaginaClasificacion::setIdCarreraMostrada(kVoltaInfoCarrera);
+    CPaginaClasificacion::setIdCarreraMostrada(kVolta);
     gp->irA(rutas::kInfoEtapa, 1);
     frame(2);
     ASSERT_EQ(texto("Etapa", TC_TEXTO), "2");
@@ -202,7 +201,7 @@ TEST_F(InfoCarreraTest, SinCarreraOEtapaFueraDeRangoNoSeRellenaNada)
     EXPECT_EQ(filas("ListaEtapas"), 0);
     EXPECT_EQ(texto("Carrera", TC_TEXTO), "-");
 
-    CPaginaClasificacion::setIdCarreraMostrada(kVoltaInfoCarrera);
+    CPaginaClasificacion::setIdCarreraMostrada(kVolta);
     gp->irA(rutas::kInfoEtapa, 3);
     frame(2);
     EXPECT_EQ(texto("Etapa", TC_TEXTO), "-");

@@ -37,7 +37,7 @@ using ::testing::IsEmpty;
 // The small season's races: a one-day race on 2-3-2002 and a three-day race from 11-3-2002 whose second stage
 // has a 3D course.
 constexpr int kClasica = 3;
-constexpr int kVoltaPantallasEtapa = 7;
+constexpr int kVolta = 7;
 
 // Every team of the career rides the current race (the small season enters no team but the player's).
 class CTemporadaTodos : public CTemporada {
@@ -169,8 +169,8 @@ protected:
     // The player's valid line-up in the three-day race, on its first day.
     void enLaVolta()
     {
-        inscribir(kVoltaPantallasEtapa, true);
-        ASSERT_TRUE(hastaCarrera(kVoltaPantallasEtapa));
+        inscribir(kVolta, true);
+        ASSERT_TRUE(hastaCarrera(kVolta));
     }
     // The first stage (no route: nobody is placed) resolved; the second, 50 km over a pass, is the day's.
     void segundaEtapa()
@@ -286,7 +286,7 @@ TEST_F(PantallasEtapaTest, ContinuarResuelveLasEtapasYLlevaALaVictoriaOAlSimulad
     frame(2);
     EXPECT_EQ(sesiones, 1);
     EXPECT_EQ(rutaActual(), rutas::kVictoriaEtapa);
-    EXPECT_EQ(carrera()->getFecha(), *carrera()->buscarCarrera(kVoltaPantallasEtapa)->getFechaFin());
+    EXPECT_EQ(carrera()->getFecha(), *carrera()->buscarCarrera(kVolta)->getFechaFin());
 
     // The last stage: tested before the result moves the date past the race's end, the overall lead is ours.
     ir(rutas::kPreEtapa);

@@ -13,7 +13,7 @@ namespace {
 
 using namespace entorno_paginas;
 
-constexpr const char* kSwitchesViajes[8] = {"Bus", "Tren", "Avion", "Hotel1", "Hotel2", "Hotel3", "Hotel4", "Hotel5"};
+constexpr const char* kSwitches[8] = {"Bus", "Tren", "Avion", "Hotel1", "Hotel2", "Hotel3", "Hotel4", "Hotel5"};
 
 class ViajesTest : public EntornoPaginas {
 protected:
@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(CTablaTextos::cargar((tmp / "Strings.txt").c_str()));
         std::string s = ".CONTROLES [\n" + sTexto("Fecha") + sTexto("NomEq") + sTexto("Total") +
                         sLista("carr_elegidas", 5) + sImagen("PUBLIC");
-        for (const char* w : kSwitchesViajes)
+        for (const char* w : kSwitches)
             s += std::string("[ .TIPO \"SWITCH\" .PARAM [ .ID \"") + w +
                  "\" .SIZE [ 16 16 ] .TEXTO [ .CADENA \"-\" ] ] ]\n";
         script(rutas::kViajes, s + "[ .TIPO \"SWITCH\" .PARAM [ .ID \"Otro\" .SIZE [ 16 16 ] ] ]\n]");
@@ -72,7 +72,7 @@ protected:
     {
         std::vector<int> v;
         for (int i = 0; i < 8; ++i)
-            if (pulsado(kSwitchesViajes[i]) == 1)
+            if (pulsado(kSwitches[i]) == 1)
                 v.push_back(i);
         return v;
     }
