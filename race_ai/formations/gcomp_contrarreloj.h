@@ -16,7 +16,7 @@ struct TAjustesContrarreloj {
     float margenRitmos = 0.05f; // cc_margen_ritmos: a larger spread of paces splits the group
     int maxMiembros = 1;        // cc_max_miembros: a larger group splits whatever the paces
     int ritmoPropio = 1;        // cc_ritmo_propio: 1, a group rides its rider's own pace between the speed rows
-    int ritmoEnlaces = 1;       // cc_ritmo_enlaces: 1, and at his own pace into the joins between road segments
+    int ritmoEnlaces = 0;       // cc_ritmo_enlaces: 1, and at his own pace into the joins between road segments
 };
 
 class GCompContrareloj : public GComp {
