@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <type_traits>
 
 #include "core/formato.h"
 #include "core/informe_error.h"
@@ -288,7 +289,8 @@ void CMotorIA::escribirFrame()
         frame.posiciones[i] = c.gposVista();
         frame.ticksMovimiento[i] = c.tickMovimiento;
         c.escribirPosicionVista(frame.registros[i]);
-        // Built in place, for the reason escribirPosicionVista gives.
+        // Built in place, for the reason escribirPosicionVista gives; the old one needs no destructor.
+        static_assert(std::is_trivially_destructible_v<CInstantaneaCiclista>);
         ::new (&frame.instantaneas[i]) CInstantaneaCiclista(c);
     }
     CAdministradorCamaras& camaras = estado_->getCamaras();

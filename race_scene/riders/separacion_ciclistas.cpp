@@ -209,6 +209,8 @@ int separarCiclistas(std::vector<CiclistaSeparado>& ciclistas, const HuellaCicli
     };
     for (std::size_t i = 0; i < n; ++i)
         colocar(i);
+    // The riders the last round, which only counts, finds overlapping.
+    std::vector<char> enredado(n, 0);
     int cortes = 0;
     for (int ronda = 0; ronda <= kRondasSeparacion; ++ronda) {
         const bool empujar = ronda < kRondasSeparacion;
@@ -220,8 +222,10 @@ int separarCiclistas(std::vector<CiclistaSeparado>& ciclistas, const HuellaCicli
                 if (dx * dx + dz * dz >= alcance2 || !solapeHuellas(h[i], h[j], profundidad, ux, uz))
                     continue;
                 ++cortes;
-                if (!empujar)
+                if (!empujar) {
+                    enredado[i] = enredado[j] = 1;
                     continue;
+                }
                 const float paso = profundidad * 0.5f + kHolguraSeparacion;
                 ciclistas[i].apartado = ciclistas[i].apartado - CVector3D(ux * paso, 0.0f, uz * paso);
                 ciclistas[j].apartado = ciclistas[j].apartado + CVector3D(ux * paso, 0.0f, uz * paso);
@@ -237,21 +241,17 @@ int separarCiclistas(std::vector<CiclistaSeparado>& ciclistas, const HuellaCicli
     // time, front to back: each is shifted the least way that clears him of everyone but those still to be settled,
     // who then clear him. A rider is settled once, so this always ends, with none overlapping. It costs, for each
     // rider settled, every other rider once and a sort of the points tried about him; most frames need none of it.
-    std::vector<char> enredado(n, 0);
     auto contarCortes = [&] {
         int cuenta = 0;
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t j = i + 1; j < n; ++j) {
                 const float dx = h[j].cx - h[i].cx, dz = h[j].cz - h[i].cz;
                 float profundidad = 0.0f, ux = 0.0f, uz = 0.0f;
-                if (dx * dx + dz * dz < alcance2 && solapeHuellas(h[i], h[j], profundidad, ux, uz)) {
-                    enredado[i] = enredado[j] = 1;
+                if (dx * dx + dz * dz < alcance2 && solapeHuellas(h[i], h[j], profundidad, ux, uz))
                     ++cuenta;
-                }
             }
         return cuenta;
     };
-    contarCortes();
     std::vector<std::size_t> orden;
     CVector3D rumbo;
     for (std::size_t i = 0; i < n; ++i)
