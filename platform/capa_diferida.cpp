@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -15,8 +16,9 @@ namespace plataforma {
 
 namespace {
 
-// Shown again now and then, with nothing new drawn: a window uncovered or resized meanwhile gets its image back.
-constexpr auto kMostrarAlMenos = std::chrono::milliseconds(500);
+// An unchanged image is shown again when the window says it lost it, and now and then in case a system never says:
+// each showing scales the whole image, which on a software renderer costs more than the rest of a resting frame.
+constexpr auto kMostrarAlMenos = std::chrono::seconds(2);
 constexpr int kHzPorDefecto = 60;
 // A screen left alone this many frames is looked at only every kPeriodoReposo, and at once on input.
 constexpr int kFramesHastaReposo = 30;
@@ -24,6 +26,11 @@ constexpr auto kPeriodoReposo = std::chrono::milliseconds(200);
 
 class RelojEstable : public RelojFrames {
 public:
+    ~RelojEstable() override
+    {
+        if (vigilando_)
+            SDL_DelEventWatch(&RelojEstable::vigilar, this);
+    }
     std::chrono::steady_clock::time_point ahora() override { return std::chrono::steady_clock::now(); }
     void dormirHasta(std::chrono::steady_clock::time_point momento) override { std::this_thread::sleep_until(momento); }
     bool esperarEntrada(std::chrono::steady_clock::time_point momento) override
@@ -36,6 +43,27 @@ public:
         // Left in SDL's queue for the window's message pump.
         return resto > 0 && SDL_WaitEventTimeout(nullptr, int(resto)) == 1;
     }
+    bool imagenPerdida() override
+    {
+        if (!vigilando_ && SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+            SDL_AddEventWatch(&RelojEstable::vigilar, this);
+            vigilando_ = true;
+        }
+        return perdida_.exchange(false);
+    }
+
+private:
+    // Called as SDL queues each event, on whichever thread pumps them.
+    static int SDLCALL vigilar(void* datos, SDL_Event* e)
+    {
+        if (e->type == SDL_WINDOWEVENT &&
+            (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e->window.event == SDL_WINDOWEVENT_RESTORED || e->window.event == SDL_WINDOWEVENT_SHOWN))
+            static_cast<RelojEstable*>(datos)->perdida_ = true;
+        return 1;
+    }
+    bool vigilando_ = false;
+    std::atomic<bool> perdida_{false};
 };
 
 // A call's fingerprint: its kind, its arguments and the bytes it points at.
@@ -592,7 +620,7 @@ void CapaDiferida::presentar()
     if (igual && !vacio) {
         ++ahorrados_;
         ++ahorradosSeguidos_;
-        if (ahora - ultimoMostrado_ >= kMostrarAlMenos) {
+        if (reloj_->imagenPerdida() || ahora - ultimoMostrado_ >= kMostrarAlMenos) {
             real_->presentar();
             ultimoMostrado_ = reloj_->ahora();
         }

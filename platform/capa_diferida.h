@@ -32,6 +32,8 @@ public:
     virtual void dormirHasta(std::chrono::steady_clock::time_point momento) = 0;
     // Waits until then or until the player's input comes, whichever is first; true when input came.
     virtual bool esperarEntrada(std::chrono::steady_clock::time_point momento) = 0;
+    // True once after the window was uncovered or resized: its image must be shown again though nothing changed.
+    virtual bool imagenPerdida() { return false; }
 };
 
 class CapaDiferida : public CapaGrafica {

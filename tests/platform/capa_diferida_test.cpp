@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/capa_diferida.h"
@@ -52,6 +53,8 @@ public:
         dormirHasta(m);
         return false;
     }
+    bool* perdida;
+    bool imagenPerdida() override { return std::exchange(*perdida, false); }
 };
 
 class CapaDiferidaPrueba : public ::testing::Test {
@@ -65,6 +68,7 @@ protected:
         reloj->t = &t;
         reloj->sueños = &sueños;
         reloj->entrada = &entrada;
+        reloj->perdida = &perdida;
         capa = std::make_unique<CapaDiferida>(std::move(real), 50, std::move(reloj));
         ASSERT_TRUE(capa->iniciar(nullptr, false, 800, 600));
         textura = capa->crearTextura(&nivel, 1);
@@ -107,6 +111,7 @@ protected:
     Reloj::time_point t{};
     std::vector<double> sueños;
     std::optional<double> entrada;
+    bool perdida = false;
     GrabadoraDibujos* grabadora = nullptr;
     std::unique_ptr<CapaDiferida> capa;
     std::uint32_t texel = 0xFFFFFFFFu;
@@ -119,8 +124,9 @@ const std::vector<std::string> kFrameEntero = {
     "dibujar 4278255360 mezcla 1 textura 0 viewport 400",
 };
 
-TEST_F(CapaDiferidaPrueba, AFrameThatRepeatsTheLastIsNeitherDrawnNorShownUntilHalfASecondHasPassed)
+TEST_F(CapaDiferidaPrueba, AFrameThatRepeatsTheLastIsNeitherDrawnNorShownUntilTwoSecondsHavePassed)
 {
+    const Reloj::time_point mostrado = t;
     frame();
     EXPECT_EQ(dibujos, kFrameEntero);
     grabadora->vaciarRegistro();
@@ -133,11 +139,29 @@ TEST_F(CapaDiferidaPrueba, AFrameThatRepeatsTheLastIsNeitherDrawnNorShownUntilHa
     EXPECT_EQ(veces("presentar"), 0);
     EXPECT_EQ(capa->framesDibujados(), 2) << "the set-up's frame and the first";
     EXPECT_EQ(capa->framesAhorrados(), 20);
-    // Past half a second the image is shown again, still without drawing it.
-    for (int i = 0; i < 6; ++i)
+    while (t - mostrado < std::chrono::seconds(2))
         frame();
+    EXPECT_EQ(veces("presentar"), 0);
+    // Two seconds after it was last shown the image is shown again, still without drawing it.
+    frame();
     EXPECT_EQ(veces("presentar"), 1);
     EXPECT_TRUE(dibujos.empty());
+}
+
+TEST_F(CapaDiferidaPrueba, AWindowThatLostItsImageIsShownItAgainAtTheNextFrameWithoutDrawing)
+{
+    frame();
+    for (int i = 0; i < 5; ++i)
+        frame();
+    grabadora->vaciarRegistro();
+    dibujos.clear();
+    perdida = true;
+    frame();
+    EXPECT_EQ(veces("presentar"), 1);
+    EXPECT_TRUE(dibujos.empty());
+    EXPECT_FALSE(perdida) << "the layer did not ask";
+    frame();
+    EXPECT_EQ(veces("presentar"), 1) << "shown again once, not at every frame";
 }
 
 TEST_F(CapaDiferidaPrueba, AFrameThatDiffersIsDrawnWholeWithTheStatesEachCallHad)
