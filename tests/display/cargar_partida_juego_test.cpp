@@ -642,8 +642,8 @@ TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
     ASSERT_TRUE(esperarFrames(20));
     EXPECT_GT(relojCarrera(), reloj);
     EXPECT_TRUE(grupoCarrera(9));
-    // '3' shows the debug panel on the right edge and hides it again: the pixels under it change, then come back
-    // to the race's own.
+    // '3' shows the debug panel on the right edge and hides it again: the pixels under it change, then the panel's
+    // are gone. The race runs between the pictures, so the race's own pixels there are not those of the first.
     EXPECT_FALSE(grupoCarrera(1));
     Imagen sinPanel, conPanel, otraVez;
     ASSERT_TRUE(captura(1, sinPanel)) << errores();
@@ -658,7 +658,7 @@ TEST_F(CargarPartidaJuego, AStageOnA3DCourseShowsSkyAndRoadAndEscResolvesIt)
     ASSERT_TRUE(esperarFrames(3));
     EXPECT_FALSE(grupoCarrera(1));
     ASSERT_TRUE(captura(3, otraVez)) << errores();
-    EXPECT_LT(cubierto(otraVez, sinPanel, marco[0], marco[1], marco[2], marco[3]), 0.2);
+    EXPECT_GT(cubierto(otraVez, conPanel, marco[0], marco[1], marco[2], marco[3]), 0.5);
     // '1' and '2' hide the orders and the information panel, shown from the start, and show them again: the race
     // shows where the panel stood, then the panel's pixels come back.
     struct PanelTecla {

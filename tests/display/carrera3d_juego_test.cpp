@@ -168,13 +168,18 @@ protected:
         return c.size() == 3 && c[0] != salvo && c[1] >= 40 && c[1] <= 520 && c[2] >= 200 && c[2] <= 560;
     }
     // Of those, the one with the most others within 30 pixels: a click there finds a rider even when the bunch has
-    // moved on a little by the release. Empty when none is in view.
+    // moved on a little by the release. None within 60 pixels of the one left out: the camera follows him in the
+    // middle of the bunch, and a Ctrl+click that found him would take him out of the selection. Empty when none is
+    // in view.
     static std::vector<int> enElPeloton(const SondaCarrera& s, int salvo)
     {
+        const std::vector<int>* apartado = s.punto(salvo);
         std::vector<int> mejor;
         int mejorCuenta = -1;
         for (const std::vector<int>& c : s.ciclistas) {
             if (!enVista(c, salvo))
+                continue;
+            if (apartado != nullptr && std::abs((*apartado)[1] - c[1]) < 60 && std::abs((*apartado)[2] - c[2]) < 60)
                 continue;
             int cuenta = 0;
             for (const std::vector<int>& o : s.ciclistas)
@@ -220,6 +225,12 @@ protected:
                     return k.seleccion.size() == (conControl ? antes.size() + 1 : 1) && k.seleccion != antes;
                 },
                 3);
+            if (d.frame < 0 && conControl && carrera().seleccion.size() < antes.size()) {
+                ADD_FAILURE() << "a Ctrl+click at " << c[1] << "," << c[2] - 10 << " found a selected rider: "
+                              << testing::PrintToString(antes) << " became "
+                              << testing::PrintToString(carrera().seleccion);
+                return -1;
+            }
             if (d.frame >= 0) {
                 const int nuevo = d.seleccion.back();
                 if (nuevo != c[0])

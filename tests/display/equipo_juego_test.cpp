@@ -37,27 +37,6 @@ constexpr int kFilaEquipo = 12;
 
 class EquipoJuego : public revision_prueba::RevisionPrueba {
 protected:
-    // The list's shown row alone selected (0 at its top): a click on its first column unless it is so already, since
-    // a click on a selected row unselects it.
-    bool elegirFila(const char* nombre, int fila, int paso)
-    {
-        if (seleccionadas(nombre) != std::vector<int>{fila} && !pulsarFila(nombre, fila, paso))
-            return false;
-        return seleccionadas(nombre) == std::vector<int>{fila};
-    }
-    // A click on the first column of the list's shown row (0 at its top).
-    bool pulsarFila(const char* lista, int fila, int paso)
-    {
-        const Sonda s = sonda();
-        const ControlSonda* l = s.buscar(lista, "MULTI_LISTA");
-        if (l == nullptr || !l->visible)
-            return false;
-        clicEn(l->x + 8, l->y + fila * paso + paso / 2.0);
-        // A row reports a single click only once the double-click time has passed with no second one.
-        std::this_thread::sleep_for(std::chrono::milliseconds(350));
-        return esperarFrames(2);
-    }
-
     // The probe's object for a control, which writes each control with its name and kind first.
     std::string objeto(const std::string& nombre, const std::string& tipo) const
     {

@@ -947,11 +947,23 @@ protected:
         return esperarFrames(2);
     }
     // The list's row alone selected: clicked unless it is so already, since a click on a selected row unselects it.
-    bool elegirFila(const std::string& nombre, int fila, int paso)
+    // A failure says what the list had selected before the click and after it.
+    ::testing::AssertionResult elegirFila(const std::string& nombre, int fila, int paso)
     {
-        if (seleccionadas(nombre) != std::vector<int>{fila} && !pulsarFila(nombre, fila, paso))
-            return false;
-        return seleccionadas(nombre) == std::vector<int>{fila};
+        const std::vector<int> antes = seleccionadas(nombre);
+        if (antes == std::vector<int>{fila})
+            return ::testing::AssertionSuccess();
+        const long frame = sonda().frame;
+        if (!pulsarFila(nombre, fila, paso))
+            return ::testing::AssertionFailure() << nombre << " is not shown";
+        // The probe may be written a frame behind the game.
+        if (esperarQue([&] { return seleccionadas(nombre) == std::vector<int>{fila}; }, 2))
+            return ::testing::AssertionSuccess();
+        const Sonda s = sonda();
+        return ::testing::AssertionFailure()
+               << "row " << fila << " of " << nombre << " clicked at frame " << frame << " on " << s.actual
+               << ": selected before " << ::testing::PrintToString(antes) << ", at frame " << s.frame << " "
+               << ::testing::PrintToString(seleccionadas(nombre)) << " of " << filas(nombre).size() << " rows";
     }
     // A switch's state, from the probe's object of that control: 1 lit, 0 not, -1 no such switch.
     int encendido(const std::string& nombre) const
