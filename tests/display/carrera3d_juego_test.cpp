@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -167,46 +168,59 @@ protected:
     {
         return c.size() == 3 && c[0] != salvo && c[1] >= 40 && c[1] <= 520 && c[2] >= 200 && c[2] <= 560;
     }
-    // Of those, the one with the most others within 30 pixels: a click there finds a rider even when the bunch has
-    // moved on a little by the release. None within 60 pixels of the one left out: the camera follows him in the
-    // middle of the bunch, and a Ctrl+click that found him would take him out of the selection. Empty when none is
-    // in view.
-    static std::vector<int> enElPeloton(const SondaCarrera& s, int salvo)
+    // Where to click to find one of those riders: the one with most room for error, large on the screen (near the
+    // camera) and slow on it, none within 60 pixels of the one left out (the camera follows him in the middle of the
+    // bunch, and a Ctrl+click that found him would take him out of the selection). The aim is his body, between his
+    // feet and his marker's point, moved on by his screen motion over the frame or two before the game reads the
+    // click. {rider, x, y}; empty when none is in view.
+    static std::vector<int> punteria(const SondaCarrera& antes, const SondaCarrera& s, int salvo)
     {
+        // The rider's body spans 90 to 150 cm above the road, the marker stands at 195.
+        constexpr double kAlturaCuerpo = 120.0 / 195.0;
+        constexpr double kFramesClic = 1.5;
         const std::vector<int>* apartado = s.punto(salvo);
+        const double frames = std::max<long>(1, s.frame - antes.frame);
         std::vector<int> mejor;
-        int mejorCuenta = -1;
+        double holgura = 0;
         for (const std::vector<int>& c : s.ciclistas) {
             if (!enVista(c, salvo))
                 continue;
             if (apartado != nullptr && std::abs((*apartado)[1] - c[1]) < 60 && std::abs((*apartado)[2] - c[2]) < 60)
                 continue;
-            int cuenta = 0;
-            for (const std::vector<int>& o : s.ciclistas)
-                cuenta += o.size() == 3 && std::abs(o[1] - c[1]) < 30 && std::abs(o[2] - c[2]) < 30 ? 1 : 0;
-            if (cuenta > mejorCuenta) {
-                mejorCuenta = cuenta;
-                mejor = c;
-            }
+            const std::vector<int>* p = antes.punto(c[0]);
+            const std::vector<int>* m = s.marca(c[0]);
+            if (p == nullptr || m == nullptr || (*m)[1] < 0)
+                continue;
+            const double vx = (c[1] - (*p)[1]) / frames;
+            const double vy = (c[2] - (*p)[2]) / frames;
+            // Half his body's width seen from behind, less where two frames of his motion could take him.
+            const double h = (*m)[2] < c[2] ? c[2] - (*m)[2] : 0;
+            const double suya = 0.08 * h - 2 * (std::abs(vx) + std::abs(vy));
+            if (suya <= holgura)
+                continue;
+            holgura = suya;
+            mejor = {c[0], int(std::lround(c[1] + ((*m)[1] - c[1]) * kAlturaCuerpo + vx * kFramesClic)),
+                int(std::lround(c[2] + ((*m)[2] - c[2]) * kAlturaCuerpo + vy * kFramesClic))};
         }
         return mejor;
     }
 
-    // A click (with Ctrl held when asked) a little above the probe point of a rider in the bunch, where his bike is,
-    // but the one given; the rider it adds to the selection, -1 when none. The riders move between the probe's
-    // frame and the release, and the bunch is dense: a click that finds no rider is tried again (up to four
-    // times), and the rider found may be the one beside the one aimed at.
+    // A click (with Ctrl held when asked) on a rider in the 3D view but the one given; the rider it adds to the
+    // selection, -1 when none. The riders move between the probe's frame and the click's, by more on a loaded
+    // machine's long frames: a click that finds no rider, which the game read (it queues every press and release),
+    // is aimed again, up to three times; the rider found may be the one beside the one aimed at.
     int clicEnCiclista(int salvo, bool conControl)
     {
-        for (int vez = 0; vez < 4; ++vez) {
+        for (int vez = 0; vez < 3; ++vez) {
             const std::vector<int> antes = carrera().seleccion;
-            const SondaCarrera s = esperarCarrera(
+            const SondaCarrera previa = esperarCarrera(
                 [&](const SondaCarrera& k) {
                     return std::count_if(k.ciclistas.begin(), k.ciclistas.end(),
                                [&](const std::vector<int>& c) { return enVista(c, salvo); }) >= 3;
                 },
                 30);
-            const std::vector<int> c = enElPeloton(s, salvo);
+            esperarFrames(1);
+            const std::vector<int> c = punteria(previa, carrera(), salvo);
             if (c.size() != 3) {
                 ADD_FAILURE() << "no rider well inside the 3D view";
                 return -1;
@@ -215,7 +229,12 @@ protected:
                 shell("xdotool keydown Control_L");
                 esperarFrames(2);
             }
-            clicEn(c[1], c[2] - 10);
+            // The move and the click in one command: the race reads each press and release with the point it came
+            // at, so a rider is picked where the probe's last frame saw him.
+            const auto [vx, vy] = enVentana(c[1], c[2]);
+            shell("xdotool mousemove --window " + idVentana + " " + std::to_string(vx) + " " + std::to_string(vy) +
+                  " click 1");
+            esperarFrames(2);
             if (conControl) {
                 shell("xdotool keyup Control_L");
                 esperarFrames(2);
@@ -226,7 +245,7 @@ protected:
                 },
                 3);
             if (d.frame < 0 && conControl && carrera().seleccion.size() < antes.size()) {
-                ADD_FAILURE() << "a Ctrl+click at " << c[1] << "," << c[2] - 10 << " found a selected rider: "
+                ADD_FAILURE() << "a Ctrl+click at " << c[1] << "," << c[2] << " found a selected rider: "
                               << testing::PrintToString(antes) << " became "
                               << testing::PrintToString(carrera().seleccion);
                 return -1;
@@ -237,7 +256,7 @@ protected:
                     std::printf("a click on rider %d found rider %d, beside him\n", c[0], nuevo);
                 return nuevo;
             }
-            std::printf("a click at %d,%d missed the moving rider %d\n", c[1], c[2] - 10, c[0]);
+            std::printf("a click at %d,%d missed the moving rider %d\n", c[1], c[2], c[0]);
         }
         return -1;
     }
