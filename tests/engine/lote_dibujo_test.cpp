@@ -217,8 +217,9 @@ TEST_F(LoteDibujoTest, AGroupPastTheSixteenBitCountsSplits)
             EXPECT_EQ(capa->llamadas[c].normales.size(), k.verticesPorLlamada[c]) << c;
             EXPECT_LE(capa->llamadas[c].indices.size(), 65535u) << c;
             // The second piece of a call counts its indices from its own first vertex.
-            if (k.verticesPorLlamada[c] > k.numVertices)
+            if (k.verticesPorLlamada[c] > k.numVertices) {
                 EXPECT_EQ(capa->llamadas[c].indices[k.indices->size() + 1], k.numVertices + 1) << c;
+            }
         }
     }
 }

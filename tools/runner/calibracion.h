@@ -21,7 +21,7 @@ struct TCasoCalibracion {
     int porEquipo = 9;
     // A stage of the install folder's race scripts instead of a generated course: the script (relative to the
     // install folder) and the stage's number, from 1. Its road is its 3D course, its length the script's.
-    std::string carrera;
+    std::string carrera = {};
     int etapaCarrera = 0;
     // Raced only when named (--case): a case whose marks the race AI does not meet yet (docs/calibration.md).
     bool soloPorNombre = false;
