@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include <unistd.h>
 
 #include "tools/runner/calibracion.h"
 
@@ -168,6 +172,42 @@ TEST(Calibracion, OpcionesErroneas)
     std::ostringstream salida, errores;
     EXPECT_EQ(ejecutarCalibracion({"--install-dir", "/no/such/install"}, salida, errores), 2);
     EXPECT_EQ(errores.str(), "install folder not found: /no/such/install\n");
+}
+
+// A tuning file that lacks a key the race AI needs starts no race: the run says which key, on the seed's line, and
+// exits as a run whose races could not start, not as one that missed its marks. The install folder is the build's
+// tuning folder copied, the key's line left out.
+TEST(Calibracion, UnAjusteSinUnaClaveNoEmpiezaYLaNombra)
+{
+    namespace fs = std::filesystem;
+    const fs::path carpeta = fs::temp_directory_path() / ("calibracion_clave_" + std::to_string(::getpid()));
+    fs::remove_all(carpeta);
+    fs::create_directories(carpeta / "scripts");
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(RODALIA_INSTALL_DIR) / "scripts"))
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), carpeta / "scripts" / e.path().filename());
+    {
+        std::ifstream f(carpeta / "scripts" / "ia+.ini");
+        std::ostringstream sin;
+        int quitadas = 0;
+        for (std::string linea; std::getline(f, linea);) {
+            if (linea.rfind("aa_muy_cansado", 0) == 0) {
+                ++quitadas;
+                continue;
+            }
+            sin << linea << "\n";
+        }
+        ASSERT_EQ(quitadas, 1);
+        f.close();
+        std::ofstream(carpeta / "scripts" / "ia+.ini", std::ios::trunc) << sin.str();
+    }
+    std::ostringstream salida, errores;
+    const int codigo = ejecutarCalibracion(
+        {"--install-dir", carpeta.string(), "--case", "flat", "--km", "1", "--seeds", "1"}, salida, errores);
+    fs::remove_all(carpeta);
+    EXPECT_EQ(codigo, 2) << salida.str();
+    EXPECT_NE(salida.str().find("seed 1: the race did not start"), std::string::npos) << salida.str();
+    EXPECT_NE(salida.str().find("aa_muy_cansado"), std::string::npos) << salida.str();
 }
 
 // The table's rows come as the races end, and the trace marks where each race begins: with both on one stream a

@@ -209,6 +209,9 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, double km, const std::vector<TE
     m.usMedio = inf.microsegundosPaso;
     m.usPeor = inf.microsegundosPeor;
     m.informes = static_cast<int>(inf.informes.size());
+    if (!inf.informes.empty())
+        m.primerInforme = inf.informes.front();
+    m.iniciada = inf.iniciada;
     m.abandonos = inf.campo > 0 ? static_cast<double>(inf.abandonos) / inf.campo : 0;
     m.energiaMinima = obs.energiaMinima > 1e29 ? 0 : obs.energiaMinima;
     m.escapadaMaxima = obs.escapadaMaxima;
@@ -301,10 +304,13 @@ void comprobar(TResultadoCaso& r)
     for (const TMedidaEtapa& m : ms) {
         if (!m.invarianteRoto.empty())
             fallo(textoFormato("seed %d: %s", m.semilla, m.invarianteRoto.c_str()));
-        if (!m.terminada)
+        if (!m.iniciada)
+            fallo(textoFormato("seed %d: the race did not start", m.semilla));
+        else if (!m.terminada)
             fallo(textoFormato("seed %d: the race did not finish", m.semilla));
         if (m.informes > 0)
-            fallo(textoFormato("seed %d: %d error reports", m.semilla, m.informes));
+            fallo(textoFormato("seed %d: %d error reports, the first: %s", m.semilla, m.informes,
+                m.primerInforme.c_str()));
         if (m.energiaMinima < 0)
             fallo(textoFormato("seed %d: energy %.0f below zero", m.semilla, m.energiaMinima));
         if (c.kmhMax > 0 && (m.kmh < c.kmhMin || m.kmh > c.kmhMax))
@@ -768,6 +774,7 @@ int ejecutarCalibracion(const std::vector<std::string>& args, std::ostream& sali
         return SALIDA_INICIO;
     }
     bool cumple = true;
+    bool algunaIniciada = false;
     for (TCasoCalibracion& c : casos) {
         if (semillas > 0)
             c.semillas = semillas;
@@ -791,6 +798,11 @@ int ejecutarCalibracion(const std::vector<std::string>& args, std::ostream& sali
         escribirPieCalibracion(r, salida);
         salida.flush();
         cumple = cumple && r.fallos.empty();
+        algunaIniciada = algunaIniciada ||
+                         std::any_of(r.medidas.begin(), r.medidas.end(), [](const TMedidaEtapa& m) { return m.iniciada; });
     }
+    // A tuning file the race AI refuses starts no race at all: a fault of the input, not a miss of the marks.
+    if (!algunaIniciada)
+        return SALIDA_INICIO;
     return cumple ? SALIDA_BIEN : SALIDA_CALIBRACION;
 }

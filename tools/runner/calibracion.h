@@ -91,6 +91,8 @@ struct TMedidaEtapa {
     double energiaMinima = 0;        // the lowest energy any rider had at any time
     double usMedio = 0, usPeor = 0;  // cost of one AI step, microseconds
     int informes = 0;                // reports to the error hook
+    std::string primerInforme;       // the first of them, which names what stopped a race that never started
+    bool iniciada = true;            // false when the race AI refused the stage or its tuning
     double kmhGrupoMax = 0;          // the fastest any group rode
     double kmhCiclistaMax = 0;       // the fastest any rider rode over a second
     double kmhLlanoMax = 0;          // ... on flat road, not sprinting
