@@ -950,20 +950,21 @@ protected:
     // A failure says what the list had selected before the click and after it.
     ::testing::AssertionResult elegirFila(const std::string& nombre, int fila, int paso)
     {
-        const std::vector<int> antes = seleccionadas(nombre);
+        const Sonda s = sonda();
+        const ControlSonda* l = ultimo(s, nombre, "MULTI_LISTA");
+        const std::vector<int> antes = l != nullptr ? l->seleccionadas : std::vector<int>();
         if (antes == std::vector<int>{fila})
             return ::testing::AssertionSuccess();
-        const long frame = sonda().frame;
         if (!pulsarFila(nombre, fila, paso))
             return ::testing::AssertionFailure() << nombre << " is not shown";
         // The probe may be written a frame behind the game.
         if (esperarQue([&] { return seleccionadas(nombre) == std::vector<int>{fila}; }, 2))
             return ::testing::AssertionSuccess();
-        const Sonda s = sonda();
+        const ControlSonda despues = lista(nombre);
         return ::testing::AssertionFailure()
-               << "row " << fila << " of " << nombre << " clicked at frame " << frame << " on " << s.actual
-               << ": selected before " << ::testing::PrintToString(antes) << ", at frame " << s.frame << " "
-               << ::testing::PrintToString(seleccionadas(nombre)) << " of " << filas(nombre).size() << " rows";
+               << "row " << fila << " of " << nombre << " clicked at frame " << s.frame << " on " << s.actual
+               << ": selected before " << ::testing::PrintToString(antes) << ", after "
+               << ::testing::PrintToString(despues.seleccionadas) << " of " << despues.filas.size() << " rows";
     }
     // A switch's state, from the probe's object of that control: 1 lit, 0 not, -1 no such switch.
     int encendido(const std::string& nombre) const

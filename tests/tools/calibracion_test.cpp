@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
-#include <unistd.h>
-
+#include "carpeta_temporal.h"
 #include "tools/runner/calibracion.h"
 
 namespace {
@@ -180,32 +178,27 @@ TEST(Calibracion, OpcionesErroneas)
 TEST(Calibracion, UnAjusteSinUnaClaveNoEmpiezaYLaNombra)
 {
     namespace fs = std::filesystem;
-    const fs::path carpeta = fs::temp_directory_path() / ("calibracion_clave_" + std::to_string(::getpid()));
-    fs::remove_all(carpeta);
-    fs::create_directories(carpeta / "scripts");
+    const CarpetaTemporal carpeta;
+    carpeta.crearCarpeta("scripts");
     for (const fs::directory_entry& e : fs::directory_iterator(fs::path(RODALIA_INSTALL_DIR) / "scripts"))
         if (e.is_regular_file())
-            fs::copy_file(e.path(), carpeta / "scripts" / e.path().filename());
-    {
-        std::ifstream f(carpeta / "scripts" / "ia+.ini");
-        std::ostringstream sin;
-        int quitadas = 0;
-        for (std::string linea; std::getline(f, linea);) {
-            if (linea.rfind("aa_muy_cansado", 0) == 0) {
-                ++quitadas;
-                continue;
-            }
-            sin << linea << "\n";
-        }
-        ASSERT_EQ(quitadas, 1);
-        f.close();
-        std::ofstream(carpeta / "scripts" / "ia+.ini", std::ios::trunc) << sin.str();
+            fs::copy_file(e.path(), carpeta / ("scripts/" + e.path().filename().string()));
+    std::istringstream ajustes(carpeta.leer("scripts/ia+.ini"));
+    std::string sin;
+    int quitadas = 0;
+    for (std::string linea; std::getline(ajustes, linea);) {
+        if (linea.rfind("aa_muy_cansado", 0) == 0)
+            ++quitadas;
+        else
+            sin += linea + "\n";
     }
+    ASSERT_EQ(quitadas, 1);
+    carpeta.escribir("scripts/ia+.ini", sin);
     std::ostringstream salida, errores;
-    const int codigo = ejecutarCalibracion(
-        {"--install-dir", carpeta.string(), "--case", "flat", "--km", "1", "--seeds", "1"}, salida, errores);
-    fs::remove_all(carpeta);
-    EXPECT_EQ(codigo, 2) << salida.str();
+    EXPECT_EQ(ejecutarCalibracion(
+                  {"--install-dir", carpeta.ruta(), "--case", "flat", "--km", "1", "--seeds", "1"}, salida, errores),
+        2)
+        << salida.str();
     EXPECT_NE(salida.str().find("seed 1: the race did not start"), std::string::npos) << salida.str();
     EXPECT_NE(salida.str().find("aa_muy_cansado"), std::string::npos) << salida.str();
 }
