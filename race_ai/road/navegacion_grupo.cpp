@@ -188,8 +188,9 @@ void GRP_NAV::update()
         const int o = pos.desplazamiento;
         float destino = base;
         // A lone rider against the clock blends toward the neighbour's speed at his own pace: toward the road's own
-        // speed, a rider at 1.39 of it rode a quarter of every segment well below his pace.
-        const float ritmoVecino = ritmoEnEnlaces ? ritmoBase : 1.0f;
+        // speed, a rider at 1.39 of it rode a quarter of every segment well below his pace. Below the road's own
+        // pace he still blends toward it: a rider too tired to ride more than a crawl gets home on the joins.
+        const float ritmoVecino = ritmoEnEnlaces ? std::max(ritmoBase, 1.0f) : 1.0f;
         if (o <= h) {
             if (tabla->valido(pos.segmento - 1)) {
                 const float vp = velocidadTerreno(pos.segmento - 1) * ritmoVecino;

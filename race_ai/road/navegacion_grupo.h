@@ -95,8 +95,8 @@ public:
     // A lone rider against the clock rides his own pace, not the nearest pace step, and a speed between two rows
     // of the ladder as the share of time he spends on each.
     bool continuo = false;
-    // Such a rider's pace carries into the blend toward the neighbouring segments' speed at the joins, where a
-    // road group blends toward the road's own speed.
+    // Such a rider's pace, when above the road's own, carries into the blend toward the neighbouring segments'
+    // speed at the joins, where a road group (or a slower rider) blends toward the road's own speed.
     bool ritmoEnEnlaces = false;
     float saldo = 0.0f; // km/h x ticks ridden above (positive: below) the wanted speed, between those two rows
 

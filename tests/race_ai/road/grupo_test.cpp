@@ -243,23 +243,29 @@ TEST_F(GrupoTest, ElRitmoPropioRepartePorFilas) {
 // Through the join of two road segments the target blends from one segment's speed to the next's. A lone rider
 // against the clock blends at his own pace: on a flat road (40 km/h) at 1.3 of it he wants 52 km/h (the 54.0 row)
 // at the joins as between them; a road group, or that rider with cc_ritmo_enlaces at 0, blends toward the road's
-// own speed, halfway (46 km/h, the 46.8 row) at a join.
+// own speed, halfway (46 km/h, the 46.8 row) at a join. A rider too tired to hold more than a quarter of the
+// road's pace (10 km/h, the 10.8 row) is still lifted toward the road's speed at the joins, halfway (25 km/h, the
+// 25.2 row), as a road group is: at his own pace there too he crawled and never reached the line.
 TEST_F(GrupoTest, ElRitmoPropioSeLlevaALosEnlacesDelRecorrido) {
     const CTablaRecorrido t = tablaDe({{0.0f, 1000, 0.0f}, {0.0f, 1000, 0.0f}, {0.0f, 1000, 0.0f}});
     struct Caso {
         bool continuo, enlaces;
         int punto;  // in the middle segment: 0 and 999 are at its joins
+        float ritmo;
         float kmh;  // the target row
     };
-    for (const Caso& k : {Caso{true, true, 0, 54.0f}, Caso{true, true, 999, 54.0f}, Caso{true, true, 500, 54.0f},
-                          Caso{true, false, 0, 46.8f}, Caso{true, false, 999, 46.8f}, Caso{false, false, 0, 46.8f},
-                          Caso{false, false, 500, 54.0f}}) {
-        CGrupo g(0, 1, k.punto, 20.0f, 20, &t);  // well below the target: no sharing between two rows yet
+    for (const Caso& k : {Caso{true, true, 0, 1.3f, 54.0f}, Caso{true, true, 999, 1.3f, 54.0f},
+                          Caso{true, true, 500, 1.3f, 54.0f}, Caso{true, false, 0, 1.3f, 46.8f},
+                          Caso{true, false, 999, 1.3f, 46.8f}, Caso{false, false, 0, 1.3f, 46.8f},
+                          Caso{false, false, 500, 1.3f, 54.0f}, Caso{true, true, 0, 0.25f, 25.2f},
+                          Caso{true, true, 999, 0.25f, 25.2f}, Caso{true, true, 500, 0.25f, 10.8f},
+                          Caso{true, false, 0, 0.25f, 25.2f}}) {
+        CGrupo g(0, 1, k.punto, 20.0f, 20, &t);  // no sharing between two rows yet
         g.nav.continuo = k.continuo;
         g.nav.ritmoEnEnlaces = k.enlaces;
-        g.nav.RTM = 1.3f;
+        g.nav.RTM = k.ritmo;
         g.nav.update();
-        EXPECT_FLOAT_EQ(g.nav.objetivo->kmh, k.kmh) << k.continuo << k.enlaces << " " << k.punto;
+        EXPECT_FLOAT_EQ(g.nav.objetivo->kmh, k.kmh) << k.continuo << k.enlaces << " " << k.punto << " " << k.ritmo;
     }
 }
 
