@@ -145,6 +145,54 @@ TEST(Calibracion, MedidasDeRealismo)
     EXPECT_GT(t.kmhCiclistaMax, 30);
 }
 
+// The day's first break, sampled on a 100 km road (200000 points of half a metre) with the bunch at 36 km/h (10 m/s,
+// so 20 points a second): riders 50 and 51 go 40 points clear (2 s, no break yet), then 700 (35 s: the first
+// break, two riders); split, the foremost of them 1200 points clear (60 s); a later counter-attack 50 s clear
+// while they are 10 s ahead does not count; the bunch takes them back 40000 points (20 km) from the line, and
+// the counter-attack's lead and a later group with one of them ahead no longer count.
+TEST(Calibracion, LaPrimeraEscapadaDelDia)
+{
+    std::vector<int> peloton;
+    for (int id = 0; id < 50; ++id)
+        peloton.push_back(id);
+    std::vector<int> conEllos = peloton;
+    conEllos.insert(conEllos.end(), {50, 51});
+    struct Paso {
+        std::vector<TGrupoVisto> grupos;
+        bool vista;
+        double lead, cazadaKm;
+    };
+    const std::vector<Paso> pasos = {
+        {{{1000, 36, peloton}, {1040, 36, {50, 51}}}, false, 0, -1},
+        {{{1000, 36, peloton}, {1700, 40, {50, 51}}}, true, 35, -1},
+        {{{3000, 40, {50}}, {2500, 38, {51}}, {1800, 36, peloton}}, true, 60, -1},
+        {{{4000, 36, peloton}, {4200, 40, {50, 51}}, {5000, 42, {60}}}, true, 60, -1},
+        {{{160000, 36, conEllos}, {161000, 42, {60}}}, true, 60, 20},
+        {{{170000, 36, peloton}, {175000, 42, {50, 60}}}, true, 60, 20},
+    };
+    CPrimeraEscapada p(200000);
+    for (size_t i = 0; i < pasos.size(); ++i) {
+        SCOPED_TRACE(i);
+        p.observar(pasos[i].grupos);
+        EXPECT_EQ(p.vista(), pasos[i].vista);
+        EXPECT_DOUBLE_EQ(p.lead, pasos[i].lead);
+        EXPECT_DOUBLE_EQ(p.cazadaKm, pasos[i].cazadaKm);
+    }
+    EXPECT_EQ(p.tamanio, 2);
+
+    // A lone rider a minute clear to the line is a break never caught; a gap of 20 s is none.
+    CPrimeraEscapada sola(200000);
+    sola.observar({{1000, 36, peloton}, {2200, 45, {7}}});
+    sola.observar({{199000, 36, peloton}, {199900, 45, {7}}});
+    EXPECT_EQ(sola.tamanio, 1);
+    EXPECT_DOUBLE_EQ(sola.lead, 60);
+    EXPECT_LT(sola.cazadaKm, 0);
+    CPrimeraEscapada ninguna(200000);
+    ninguna.observar({{1000, 36, peloton}, {1400, 45, {7}}});
+    EXPECT_FALSE(ninguna.vista());
+    EXPECT_DOUBLE_EQ(ninguna.lead, 0);
+}
+
 TEST(Calibracion, OpcionesErroneas)
 {
     struct TCaso {

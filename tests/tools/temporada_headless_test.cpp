@@ -32,18 +32,25 @@ TEST(TemporadaHeadless, UnaSemillaUnaTemporadaYUnaPartidaGuardadaSigueIgual)
     ASSERT_NE(inscritas, std::string::npos);
     EXPECT_GT(std::atoi(entera.salida.c_str() + inscritas + 9), 0);
     std::istringstream lineas(entera.salida);
-    int etapas = 0;
+    int etapas = 0, llanasSinSubidas = 0, montanasConSubidas = 0;
     for (std::string l; std::getline(lineas, l);) {
         if (l.rfind("STAGE ", 0) != 0)
             continue;
         ++etapas;
         size_t desde = 0;
-        for (const char* campo : {" WINNER ", " TIME ", " KMH ", " ROLE ", " TENTH +", " FINISHED ", " ENERGY ", " MIN ", " KIND "}) {
+        for (const char* campo : {" WINNER ", " TIME ", " KMH ", " ROLE ", " TENTH +", " FINISHED ", " ENERGY ", " MIN ", " KIND ", " CLIMBS "}) {
             desde = l.find(campo, desde);
             ASSERT_NE(desde, std::string::npos) << campo << " in " << l;
         }
+        // A stage's climbs: the hardest one named whenever there is one.
+        const int subidas = std::atoi(l.c_str() + desde + 8);
+        EXPECT_EQ(subidas > 0, l.find(" HARDEST ", desde) != std::string::npos) << l;
+        llanasSinSubidas += l.find(" KIND flat CLIMBS 0") != std::string::npos ? 1 : 0;
+        montanasConSubidas += l.find(" KIND mountain") != std::string::npos && subidas > 0 ? 1 : 0;
     }
     EXPECT_GT(etapas, 100);
+    EXPECT_GT(llanasSinSubidas, 0);
+    EXPECT_GT(montanasConSubidas, 0);
 
     CarpetaTemporal carpeta;
     const std::string partida = carpeta / "mitad.sav";

@@ -34,6 +34,7 @@ constexpr int ESCAPADA_MIN = 2, ESCAPADA_MAX = 10;
 // the last 25 km.
 constexpr int FUGA_MIN = 2, FUGA_MAX = 6;
 constexpr double FUGA_LEAD_MIN = 180, FUGA_LEAD_MAX = 480, FUGA_KM_SALIDA = 30, FUGA_KM_CAZA = 25;
+constexpr double PRIMERA_LEAD = 30; // seconds clear that make a front group the day's first break
 constexpr double METROS_PUNTO = 0.5;
 constexpr double MS_MINIMA = 1.0; // a bunch standing still does not make an infinite lead
 constexpr const char* AJUSTES_POR_DEFECTO = "scripts/ia+.ini";
@@ -88,7 +89,10 @@ int valorTerreno(const TCorredorCampo& c, PerfilEtapa p)
 class CObservadorCalibracion {
 public:
     // A time trial has no breaks: its riders start apart.
-    CObservadorCalibracion(int llegada, bool medirEscapadas) : llegada_(llegada), medirEscapadas_(medirEscapadas) {}
+    CObservadorCalibracion(int llegada, bool medirEscapadas)
+        : primera(llegada), llegada_(llegada), medirEscapadas_(medirEscapadas)
+    {
+    }
 
     void observar(CEstadoCarrera& estado, int paso)
     {
@@ -118,6 +122,17 @@ public:
         }
         if (!medirEscapadas_ || !cabeza)
             return;
+        vistos_.clear();
+        for (const DescriptorGrupo& d : estado.getGroupManager().descriptores()) {
+            const CGrupo* g = d.grupo.get();
+            if (!g || g->numMiembros() == 0)
+                continue;
+            TGrupoVisto v{estado.getTabla().puntoAbsoluto(g->POS), static_cast<double>(g->velocidad()), {}};
+            for (const CCiclista* c : g->miembros)
+                v.ids.push_back(c->id);
+            vistos_.push_back(std::move(v));
+        }
+        primera.observar(vistos_);
         seguirFuga(estado, cabeza, mayor, puntoCabeza, puntoMayor);
         if (cabeza == mayor || cabeza->numMiembros() < ESCAPADA_MIN || cabeza->numMiembros() > ESCAPADA_MAX)
             return;
@@ -143,6 +158,7 @@ public:
     int fugaTamanio = 0;
     double fugaKm = -1;
     double fugaCazadaKm = -1; // km to the finish; negative: never caught
+    CPrimeraEscapada primera;
 
 private:
     void seguirFuga(CEstadoCarrera& estado, const CGrupo* cabeza, const CGrupo* mayor, int puntoCabeza, int puntoMayor)
@@ -187,6 +203,7 @@ private:
     double kmRacha_ = -1; // km of the biggest group when the race last got a front group ahead of it
     int tamanioMinuto_ = 0; // riders of the front group when it first led by a minute since then
     std::set<int> fugados_;
+    std::vector<TGrupoVisto> vistos_;
 };
 
 TMedidaEtapa medir(const TCasoCalibracion& caso, double km, const std::vector<TEquipoCampo>& campo,
@@ -219,6 +236,9 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, double km, const std::vector<TE
     m.fugaTamanio = obs.fugaTamanio;
     m.fugaKm = obs.fugaKm;
     m.fugaCazadaKm = obs.fugaCazadaKm;
+    m.primeraTamanio = obs.primera.tamanio;
+    m.primeraLead = obs.primera.lead;
+    m.primeraCazadaKm = obs.primera.cazadaKm;
 
     const TMetaInforme* meta = nullptr;
     for (const TMetaInforme& x : inf.metas)
@@ -289,6 +309,47 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, double km, const std::vector<TE
     return m;
 }
 
+} // namespace
+
+void CPrimeraEscapada::observar(const std::vector<TGrupoVisto>& grupos)
+{
+    const TGrupoVisto* cabeza = nullptr;
+    const TGrupoVisto* mayor = nullptr;
+    for (const TGrupoVisto& g : grupos) {
+        if (g.ids.empty())
+            continue;
+        if (!cabeza || g.punto > cabeza->punto)
+            cabeza = &g;
+        if (!mayor || g.ids.size() > mayor->ids.size())
+            mayor = &g;
+    }
+    if (!mayor || cazada_)
+        return;
+    const double ms = std::max(MS_MINIMA, mayor->kmh / 3.6);
+    if (ids_.empty()) {
+        const double l = (cabeza->punto - mayor->punto) * METROS_PUNTO / ms;
+        if (cabeza != mayor && static_cast<int>(cabeza->ids.size()) <= ESCAPADA_MAX && l >= PRIMERA_LEAD) {
+            ids_ = cabeza->ids;
+            tamanio = static_cast<int>(ids_.size());
+            lead = l;
+        }
+        return;
+    }
+    int delante = -1; // the foremost point of a group ahead of the biggest holding one of its riders
+    for (const TGrupoVisto& g : grupos)
+        if (&g != mayor && g.punto > mayor->punto && g.punto > delante &&
+            std::any_of(g.ids.begin(), g.ids.end(),
+                [this](int id) { return std::find(ids_.begin(), ids_.end(), id) != ids_.end(); }))
+            delante = g.punto;
+    if (delante < 0) {
+        cazada_ = true;
+        cazadaKm = (llegada_ - mayor->punto) * METROS_PUNTO / 1000.0;
+        return;
+    }
+    lead = std::max(lead, (delante - mayor->punto) * METROS_PUNTO / ms);
+}
+
+namespace {
 double fraccion(const std::vector<TMedidaEtapa>& ms, const std::function<bool(const TMedidaEtapa&)>& f)
 {
     if (ms.empty())
@@ -599,7 +660,7 @@ void escribirCabeceraCalibracion(const TCasoCalibracion& c, std::ostream& salida
         salida << textoFormato("CASE %s STAGE %d OF %s, %d SEEDS\n", c.nombre.c_str(), c.etapaCarrera,
             c.carrera.c_str(), c.semillas);
     salida << "   seed   km/h   rank  group%  groups   tenth     break caught  aband%   energy  us/step worst"
-              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught  same^  ten-gap  top-x  top-x_ who spr  1s 10s\n";
+              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught  same^  ten-gap  top-x  top-x_ who spr  1s 10s  first  lead1 caught1\n";
 }
 
 void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
@@ -625,7 +686,14 @@ void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
     // sprint rating.
     constexpr const char* ROLES = "LDFSCI";
     salida << "   " << (m.rolGanador >= 0 && m.rolGanador <= 5 ? ROLES[m.rolGanador] : '-')
-           << textoFormato(" %3d %3d %3d\n", m.rangoSprintGanador, m.juntosGanador, m.cercaGanador);
+           << textoFormato(" %3d %3d %3d", m.rangoSprintGanador, m.juntosGanador, m.cercaGanador);
+    // The day's first break: riders, its largest lead (m:ss) and the km to the finish where it was caught.
+    if (m.primeraTamanio > 0)
+        salida << textoFormato(" %6d %3d:%02d %7s\n", m.primeraTamanio, static_cast<int>(m.primeraLead) / 60,
+            static_cast<int>(m.primeraLead) % 60,
+            m.primeraCazadaKm < 0 ? "no" : textoFormato("%.0f", m.primeraCazadaKm).c_str());
+    else
+        salida << "      -      -       -\n";
 }
 
 void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)

@@ -64,6 +64,34 @@ struct TCasoCalibracion {
     double fraccionDiezSeparados = 0, segundosSeparacionDiez = 0;
 };
 
+// A group as the calibration samples it: its head's point on the road, its speed and its riders' ids.
+struct TGrupoVisto {
+    int punto = 0;
+    double kmh = 0;
+    std::vector<int> ids;
+};
+
+// The day's first break: the first front group of 1-10 riders to lead the biggest group by half a minute, with its
+// riders as they were then. Its lead is the foremost group's holding any of them, while one rides ahead of the
+// biggest group; it is caught where the biggest group rides level with the last of them, in km to the line. The
+// move columns follow the race's last front group instead, which on a hilly road is the group over its last climb.
+class CPrimeraEscapada {
+public:
+    explicit CPrimeraEscapada(int llegada) : llegada_(llegada) {}
+    // One sample of the race's groups, in any order.
+    void observar(const std::vector<TGrupoVisto>& grupos);
+    bool vista() const { return !ids_.empty(); }
+
+    double lead = 0;      // seconds: its largest lead
+    double cazadaKm = -1; // km to the line where it was caught; negative: never
+    int tamanio = 0;      // its riders when it first led by half a minute
+
+private:
+    int llegada_;
+    std::vector<int> ids_;
+    bool cazada_ = false;
+};
+
 // What one race gave.
 struct TMedidaEtapa {
     int semilla = 0;
@@ -87,6 +115,11 @@ struct TMedidaEtapa {
     int fugaTamanio = 0;
     double fugaKm = -1;
     double fugaCazadaKm = -1;
+    // The day's first break (CPrimeraEscapada): riders (0: none), its largest lead and the km to the line where it
+    // was caught (negative: never).
+    int primeraTamanio = 0;
+    double primeraLead = 0;
+    double primeraCazadaKm = -1;
     double abandonos = 0;            // share of the field
     double energiaMinima = 0;        // the lowest energy any rider had at any time
     double usMedio = 0, usPeor = 0;  // cost of one AI step, microseconds

@@ -97,8 +97,8 @@ std::string duracion(int ms)
 }
 
 // The stage's figures from its finish list: the winner's time and speed, the gap of the tenth rider, the winner's
-// role in his line-up, the riders that finished out of the field that started, the field's energy and the stage's
-// kind.
+// role in his line-up, the riders that finished out of the field that started, the field's energy, the stage's
+// kind and its categorised climbs.
 std::string cifrasEtapa(const CResultadoEtapa& r, const CInterfazContextoCarrera& contexto, int metros)
 {
     static const char* const kRoles[] = {"leader", "domestique", "free", "sprinter", "climber", "sprints"};
@@ -129,7 +129,19 @@ std::string cifrasEtapa(const CResultadoEtapa& r, const CInterfazContextoCarrera
         texto += textoFormato(" ENERGY %lld MIN %d", suma / n, minima);
     static const char* const kTipos[] = {"flat", "mountain", "time-trial", "free"};
     const int tipo = contexto.getTipoEtapa();
-    return texto + " KIND " + (tipo >= 0 && tipo < 4 ? kTipos[tipo] : "?");
+    texto += std::string(" KIND ") + (tipo >= 0 && tipo < 4 ? kTipos[tipo] : "?");
+    // The categorised climbs, and the hardest of them: a flat stage with a small climb or two is not a flat road.
+    static const char* const kCategorias[] = {"HC", "1", "2", "3", "4"};
+    int subidas = 0, dura = EV_PRT4;
+    for (int i = 0; i < r.numMetas(); ++i)
+        if (const int t = r.getTipoMeta(i); t >= EV_PRTE && t <= EV_PRT4) {
+            ++subidas;
+            dura = std::min(dura, t);
+        }
+    texto += textoFormato(" CLIMBS %d", subidas);
+    if (subidas > 0)
+        texto += std::string(" HARDEST ") + kCategorias[dura - EV_PRTE];
+    return texto;
 }
 
 // The player's programme and trips: a thrifty manager's plan with the team bus and a good hotel, the plan with the
