@@ -557,8 +557,8 @@ TEST_F(GroupManagerTest, UnaSeparacionQueNoCreceTermina) {
 TEST_F(GroupManagerTest, UnaSeparacionNoDejaSuParteTraseraDetrasDelGrupoDeAtras) {
     struct Caso {
         const char* nombre;
-        bool grupoDetras;   // a group whose first rider is at point 1955
-        int filaUltimo;     // the last rider's row in the group whose head is at 2000
+        bool grupoDetras; // a group whose first rider is at point 1955
+        int filaUltimo;   // the last rider's row in the group whose head is at 2000
         bool separa;
     };
     const Caso casos[] = {
