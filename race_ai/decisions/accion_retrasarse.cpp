@@ -1,5 +1,6 @@
 #include "race_ai/decisions/accion_retrasarse.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/formato.h"
@@ -10,11 +11,23 @@
 #include "race_ai/spine/init_file.h"
 #include "race_ai/decisions/listas_acciones.h"
 #include "race_ai/decisions/maniobras.h"
+#include "race_ai/spine/estado_carrera.h"
+#include "race_ai/teams/reglas_rol.h"
 
 namespace {
 constexpr const char* CLAVE_TIEMPO_DE_ESPERA = "ar_tiempo_de_espera";
 constexpr const char* CLAVE_TIEMPO_DE_ABANDONAR = "ar_tiempo_de_abandonar";
 constexpr const char* ERROR_EVENTO = "EVENTO NO ESPERADO RECIBIDO EN UNA ACCION RETRASARSE";
+constexpr float PENDIENTE_SUBIDA_A_META = 4.0f; // percent
+
+// The group climbs to a summit finish: on a climb, no other climb left before it, and a categorised climb topping
+// within a kilometre of the line.
+bool subidaAMetaEnAlto(const CCiclista& c)
+{
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    return e && c.grupo && c.grupo->pendiente() >= PENDIENTE_SUBIDA_A_META &&
+           reglas_rol::ultimoPuerto(e, *c.grupo) && reglas_rol::puertoEnElFinal(e, 1.0f);
+}
 } // namespace
 
 CAccionRetrasarse::CAccionRetrasarse(CCiclista* c, int espera, int abandono)
@@ -30,6 +43,13 @@ CAccionRetrasarse::CAccionRetrasarse(CCiclista* c, int espera, int abandono)
 
 void CAccionRetrasarse::entrarEnMovimiento()
 {
+    // Up the climb to a summit finish riders crack one after another and keep the group's move going for as long as
+    // any of them is on it: one joining it late has his own time to get behind, not what is left of the first
+    // ones'. Elsewhere the move's time holds: on every climb, or everywhere, it upset the mountain stages'
+    // favourites and the grand tours' gaps.
+    if (const PIZARRA* p = getPizarra();
+        p && p->comienzo >= 0 && p->comienzo < tickActual() && subidaAMetaEnAlto(*ciclista))
+        entrada_ = tickActual();
     if (tipoComportamiento(ciclista) != CP_RETRASARSE)
         ponerEnComportamiento(ciclista, CP_RETRASARSE);
     fijarEsfuerzoObjetivo(ciclista, ESFUERZO);
@@ -70,7 +90,7 @@ void CAccionRetrasarse::tick()
             comenzar();
         return;
     }
-    if (tick > p->comienzo + abandono_ &&
+    if (tick > std::max(p->comienzo, entrada_) + abandono_ &&
         !todosRetrasados(ciclista->grupo ? comportamientoDeGrupo(ciclista->grupo, CP_RETRASARSE) : nullptr)) {
         volverAPeloton(ciclista);
         esperando_ = true;

@@ -28,4 +28,5 @@ private:
     int espera_;
     int abandono_;
     int finVuelta_ = -1; // while returning to the group: last tick of dropping back inside it
+    int entrada_ = -1;   // tick this rider joined a move already under way; -1 when he was there at its start
 };

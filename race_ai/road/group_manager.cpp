@@ -612,6 +612,19 @@ bool CGroupManager::separarGrupo(CGrupo* g, int fila, int tipo)
     const int i = indice(g);
     if (i < 0 || descriptores_[static_cast<size_t>(i)].estado != EstadoDescriptor::NORM || !g->rejilla.filaVacia(fila))
         return false;
+    // A strung-out group's last riders may lie behind the first rider of the group on its heels: a rear part made of
+    // them would ride behind a group the list has behind it.
+    if (i > 0) {
+        const CGrupo& detras = *descriptores_[static_cast<size_t>(i - 1)].grupo;
+        int primeraTrasera = -1;
+        for (const CCiclista* c : g->miembros)
+            if (c->fila > fila && (primeraTrasera < 0 || c->fila < primeraTrasera))
+                primeraTrasera = c->fila;
+        if (primeraTrasera >= 0 && !detras.miembros.empty() &&
+            static_cast<float>(tabla_.puntoAbsoluto(g->POS) - primeraTrasera) + std::max(0.0f, g->fraccion) <
+                puntoPrimero(tabla_, detras))
+            return false;
+    }
     DescriptorGrupo d;
     d.grupo = std::make_unique<CGrupo>(numGrupos(), &tabla_);
     CGrupo* n = d.grupo.get();

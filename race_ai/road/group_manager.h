@@ -58,7 +58,8 @@ public:
 
     // A group at (segmento, punto) riding at about `velocidad` km/h with a grid of `filas` rows.
     CGrupo* crearGrupo(int segmento, int punto, float velocidad, int filas);
-    // Splits g in front of grid row `fila` (an empty row) with separation kind `tipo` (TipoSeparacion).
+    // Splits g in front of grid row `fila` (an empty row) with separation kind `tipo` (TipoSeparacion). Refused when
+    // the rear part's first rider would lie behind the first rider of the group behind g.
     bool separarGrupo(CGrupo* g, int fila, int tipo);
     // The group ahead joins the rear group and is removed.
     bool fusionarGrupos(CGrupo* trasero, CGrupo* delantero, int tipo);

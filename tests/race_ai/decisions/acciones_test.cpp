@@ -214,6 +214,67 @@ TEST_F(AccionesTest, RetrasarseSeRindeYSigueCayendoEnElPeloton)
     EXPECT_EQ(listas().numPizarras(PIZARRA_RETRASO), 0);
 }
 
+// On the climb to a summit finish riders crack one after another and keep the group's drop-back going long after it
+// started: one who joins it late there has the whole time from his joining before he gives up. Anywhere else he
+// shares what is left of the move's time, and gives up at once when it has run out.
+TEST_F(AccionesTest, RetrasarseTardioEnLaSubidaAMetaTieneSuPropioTiempo)
+{
+    struct Caso {
+        const char* nombre;
+        float pendiente;                        // of the whole road
+        std::vector<std::pair<int, int>> metas; // after the start
+        bool propioTiempo;
+    };
+    const Caso casos[] = {
+        {"climbing to a summit finish", 7.0f, {{PUERTO_DE_PRIMERA, 19900}, {LLEGADA, 19900}}, true},
+        {"climbing, the climb's top 5 km before the finish", 7.0f, {{PUERTO_DE_PRIMERA, 9900}, {LLEGADA, 19900}},
+            false},
+        {"climbing, a second climb to the finish beyond the first", 7.0f,
+            {{PUERTO_DE_SEGUNDA, 9900}, {PUERTO_DE_PRIMERA, 19900}, {LLEGADA, 19900}}, false},
+        {"on a 3 % rise to a summit finish", 3.0f, {{PUERTO_DE_PRIMERA, 19900}, {LLEGADA, 19900}}, false},
+        {"on the flat to a flat finish", 0.0f, {{LLEGADA, 19900}}, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        motor.liberar();
+        std::vector<std::pair<int, int>> metas{{SALIDA, 20}};
+        metas.insert(metas.end(), k.metas.begin(), k.metas.end());
+        recorrido = CRecorridoPrueba(std::vector<int>(20, 1000), metas);
+        for (TSegmentoRecorrido& s : recorrido.segmentos)
+            s.pendiente = k.pendiente;
+        arrancar(2);
+        for (int i = 0; i < 10; ++i)
+            estado().update();
+        CCiclista* a = ciclista(0);
+        CCiclista* b = ciclista(1);
+        const int abandono = 3;
+        CAccionRetrasarse primera(a, 5, abandono);
+        primera.comenzar();
+        PIZARRA& p = pizarra(PIZARRA_RETRASO, a);
+        comenzadoHace(p, 8); // started eight ticks ago, over twice the time to give up
+        const int entrada = estado().getTick();
+        CAccionRetrasarse tardia(b, 5, abandono);
+        ASSERT_EQ(tipoComportamiento(b), CP_RETRASARSE); // the move is under way: straight into it
+        tardia.tick();
+        if (!k.propioTiempo) {
+            EXPECT_EQ(tipoComportamiento(b), CP_PELOTON);
+            continue;
+        }
+        // Up to three ticks after joining he keeps going back; at the fourth he gives up.
+        EXPECT_EQ(tipoComportamiento(b), CP_RETRASARSE);
+        while (estado().getTick() < entrada + abandono)
+            estado().update();
+        tardia.tick();
+        EXPECT_EQ(tipoComportamiento(b), CP_RETRASARSE);
+        estado().update();
+        tardia.tick();
+        EXPECT_EQ(tipoComportamiento(b), CP_PELOTON);
+        // The first rider's time still runs from the move's start: he gives up at once.
+        primera.tick();
+        EXPECT_EQ(tipoComportamiento(a), CP_PELOTON);
+    }
+}
+
 // Outside a bunch the rider gives up into the group's breakaway and stops taking turns there.
 TEST_F(AccionesTest, RetrasarseSeRindeEnUnaEscapada)
 {

@@ -550,3 +550,52 @@ TEST_F(GroupManagerTest, UnaSeparacionQueNoCreceTermina) {
         EXPECT_EQ(g->nav.modo == RITMO_FIJADO, k.sigue);
     }
 }
+
+// A group's riders may be strung out behind the head of the group riding on its heels: its last rider, dropping
+// back through his grid, can lie behind the first rider of the group behind. A split there would set a group
+// behind that rider in front of him in the list: the split is refused, and the rider stays where he is.
+TEST_F(GroupManagerTest, UnaSeparacionNoDejaSuParteTraseraDetrasDelGrupoDeAtras) {
+    struct Caso {
+        const char* nombre;
+        bool grupoDetras; // a group whose first rider is at point 1955
+        int filaUltimo;   // the last rider's row in the group whose head is at 2000
+        bool separa;
+    };
+    const Caso casos[] = {
+        {"the rear part's first rider ahead of the group behind", true, 40, true},
+        {"the rear part's first rider level with the group behind's", true, 45, true},
+        {"the rear part's first rider behind the group behind's", true, 50, false},
+        {"no group behind", false, 50, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        gm->vaciar();
+        auto p = ciclista(1), q = ciclista(2), r = ciclista(3);
+        CGrupo* b = crear(2000, 36.0f, 60);
+        ASSERT_TRUE(b->agregarCiclista(p.get(), 0, 0, 0));
+        ASSERT_TRUE(b->agregarCiclista(q.get(), 0, k.filaUltimo, 0));
+        CGrupo* a = nullptr;
+        if (k.grupoDetras) {
+            a = crear(1960, 36.0f, 20);
+            ASSERT_TRUE(a->agregarCiclista(r.get(), 0, 5, 0));
+            ASSERT_EQ(gm->getGrupo(0), a);
+        }
+        const int antes = gm->numGrupos();
+        EXPECT_EQ(gm->separarGrupo(b, 30, SEP_DESCOLGARSE), k.separa);
+        EXPECT_EQ(gm->numGrupos(), antes + (k.separa ? 1 : 0));
+        EXPECT_EQ(q->grupo, b);
+        EXPECT_EQ(p->grupo == b, !k.separa);
+        EXPECT_EQ(d(b).estado, k.separa ? EstadoDescriptor::SEPA : EstadoDescriptor::NORM);
+        // The groups' first riders in the list's order, from the rearmost on.
+        float anterior = -1.0f;
+        for (int i = 0; i < gm->numGrupos(); ++i) {
+            const CGrupo& g = *gm->getGrupo(i);
+            int primera = g.miembros.front()->fila;
+            for (const CCiclista* c : g.miembros) primera = std::min(primera, c->fila);
+            const float punto = static_cast<float>(tabla.puntoAbsoluto(g.POS) - primera) + std::max(0.0f, g.fraccion);
+            EXPECT_GE(punto, anterior) << "group " << i;
+            anterior = punto;
+        }
+        gm->vaciar();
+    }
+}
