@@ -28,9 +28,6 @@ for a in "$@"; do
 done
 
 tools/install-deps.sh
-# The compiler's heap on huge pages where the system gives them on request (glibc 2.35 and later; ignored before):
-# a third fewer page faults and about a tenth less CPU time for a large compile (docs/ci-time.md).
-export GLIBC_TUNABLES=${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRODALIA_SANITIZE=ON >/dev/null
 cmake --build build-tests
 
