@@ -107,8 +107,12 @@ void CDibujoRecorrido::dibujar(CCamaraBase* camara)
     setIluminacion(false);
     if (prepararPendiente_) {
         if (CInterfazTexturas* gestor = getGestorTexturas())
-            for (const CRecorrido3D::TexturaUsada& u : recorrido_.getTexturasUsadas())
+            for (const CRecorrido3D::TexturaUsada& u : recorrido_.getTexturasUsadas()) {
                 gestor->crearTextura(u.textura, u.marca, u.marca);
+                // One mip level sampled, not two blended: on the course seen from the race's cameras the two
+                // differ by a few levels of a channel, and a software renderer reads half the texels.
+                gestor->setParametroTextura(u.textura, AJUSTE_FILTRO_MIP, 1);
+            }
         prepararPendiente_ = false;
     }
     for (int t : recorrido_.getTerrenosVisibles()) {
