@@ -657,12 +657,16 @@ void GCompPeloton::intentarCorte()
     // cut leaves a few dozen behind, not half the bunch.
     int filaCola = -1;
     if (a.ciclistasCorteLlano > 0 && !empinada && llanoSinRampa(e) && grupo->numMiembros() > a.ciclistasCorteLlano) {
-        std::vector<int> filas;
-        for (const CCiclista* c : grupo->miembros)
-            filas.push_back(c->fila);
-        const auto n = filas.end() - a.ciclistasCorteLlano;
-        std::nth_element(filas.begin(), n, filas.end());
-        filaCola = *n;
+        // The furthest row with that many riders on it or behind it; counted in place, a step allocates nothing.
+        for (const CCiclista* c : grupo->miembros) {
+            if (c->fila <= filaCola)
+                continue;
+            int detras = 0;
+            for (const CCiclista* d : grupo->miembros)
+                detras += d->fila >= c->fila ? 1 : 0;
+            if (detras >= a.ciclistasCorteLlano)
+                filaCola = c->fila;
+        }
     }
     CCiclista* debil = nullptr;
     int minimo = FUERZA_INICIAL_CORTE;
