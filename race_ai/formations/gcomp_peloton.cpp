@@ -27,9 +27,9 @@ constexpr float PENDIENTE_PIE_SUBIDA = 4.0f; // percent: the road rises enough t
 constexpr double MODULO_ALEATORIO = 2147483647.0;
 constexpr float PUNTOS_POR_KM_RAMPA = 2000.0f; // road points a km
 constexpr float PENDIENTE_CAZA_LLANO = 2.0f; // percent either way: the chase of the move is a flat road's rule
-// In a climb-free road's finale (pl_ciclistas_corte_llano on) the bunch is tried this many times as often, up to this
-// many road points from the line.
-constexpr int DIVISOR_CORTE_FINAL_LLANO = 2;
+// In a climb-free road's finale (pl_ciclistas_corte_llano on), on a road rising less than PENDIENTE_PIE_SUBIDA, the
+// bunch is tried this many times as often, up to this many road points from the line.
+constexpr int DIVISOR_CORTE_FINAL_LLANO = 3;
 constexpr int DISTANCIA_LLEGADA_SIN_CORTE_LLANO = 2000;
 
 // The flat road's own splits: no categorised climb, and no steep ramp near the finish (that finale is raced as the
@@ -602,7 +602,7 @@ void GCompPeloton::intentarCorte()
     CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
     // A climb-free road's finale strings the bunch out at its sprinters' teams' pace: riders lose the wheel all the
     // way to the last km, not only at the usual spacing of the tries.
-    const bool finalLlano = a.ciclistasCorteLlano > 0 && !empinada && llanoSinRampa(e) &&
+    const bool finalLlano = a.ciclistasCorteLlano > 0 && pendiente < PENDIENTE_PIE_SUBIDA && llanoSinRampa(e) &&
                             kmFinalLlanoRapido(e, *grupo) >= 0.0f;
     const int espaciado = finalLlano ? DIVISOR_CORTE_FINAL_LLANO : 1;
     if (ultimoCalculo - tickCorte < a.tiempoCorte / espaciado && !empinada)
