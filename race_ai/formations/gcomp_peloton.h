@@ -47,7 +47,8 @@ struct TAjustesPeloton {
     // A climb-free road's bunch behind another bunch rides at least that bunch's pace times this (0: never): a split
     // bunch comes back together, and only the riders who cannot hold the chase are left.
     float cazaPeloton = 0.0f;
-    // On a climb-free road a cut opens ahead of the weakest of the bunch's last this many riders (0: of any).
+    // On a climb-free road a cut opens ahead of the weakest of the bunch's last this many riders, and in the finale is
+    // tried more often and nearer the line (0: ahead of the weakest of any, as elsewhere).
     int ciclistasCorteLlano = 0;
     // A bunch of this many riders or more on a climb orders its body by who can hold the pace, and the riders
     // dropping back split off behind those who hold it (pl_ciclistas_orden_subida).
