@@ -27,6 +27,17 @@ constexpr float PENDIENTE_PIE_SUBIDA = 4.0f; // percent: the road rises enough t
 constexpr double MODULO_ALEATORIO = 2147483647.0;
 constexpr float PUNTOS_POR_KM_RAMPA = 2000.0f; // road points a km
 constexpr float PENDIENTE_CAZA_LLANO = 2.0f; // percent either way: the chase of the move is a flat road's rule
+// In a climb-free road's finale (pl_ciclistas_corte_llano on), on a road rising less than PENDIENTE_PIE_SUBIDA, the
+// bunch is tried this many times as often, up to this many road points from the line.
+constexpr int DIVISOR_CORTE_FINAL_LLANO = 3;
+constexpr int DISTANCIA_LLEGADA_SIN_CORTE_LLANO = 2000;
+
+// The flat road's own splits: no categorised climb, and no steep ramp near the finish (that finale is raced as the
+// road reads).
+bool llanoSinRampa(CEstadoCarrera* e)
+{
+    return reglas_rol::carreteraLlana(e) && !e->getVigilante()->tieneRampaFinal();
+}
 
 TAjustesPeloton& ajustes()
 {
@@ -102,6 +113,8 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
     leerAjuste(f, "pl_ritmo_final_inicio", a.ritmoFinalInicio);
     leerAjuste(f, "pl_ritmo_final_meta", a.ritmoFinalMeta);
     leerAjuste(f, "pl_caza_movimiento", a.cazaMovimiento);
+    leerAjuste(f, "pl_caza_peloton", a.cazaPeloton);
+    leerAjuste(f, "pl_ciclistas_corte_llano", a.ciclistasCorteLlano);
     leerAjuste(f, "pl_ciclistas_orden_subida", a.ciclistasOrdenSubida);
 }
 
@@ -180,7 +193,7 @@ float GCompPeloton::getFactorRitmo() const
         suma += orden[static_cast<size_t>(i)]->ciclista->getEstadoFisico().velocidadPosible();
     const float peso = w + static_cast<float>(n - 1);
     const float ritmo = peso > 0.0f ? ritmoParaVelocidad(grupo, suma / peso) : -1.0f;
-    return ritmo < 0.0f ? ritmo : std::max({ritmo, ritmoFinalLlano(), ritmoCazaMovimiento()});
+    return ritmo < 0.0f ? ritmo : std::max({ritmo, ritmoFinalLlano(), ritmoCazaMovimiento(), ritmoCazaPeloton()});
 }
 
 float GCompPeloton::ritmoCazaMovimiento() const
@@ -201,6 +214,24 @@ float GCompPeloton::ritmoCazaMovimiento() const
                            reglas_rol::huecoPermitido(c.getEstadoFisico().ajustes(), reglas_rol::kmAMeta(e, *grupo)))
         return -1.0f;
     return movimiento->nav.RTM * a.cazaMovimiento;
+}
+
+float GCompPeloton::ritmoCazaPeloton() const
+{
+    // On a flat road a bunch split in two does not ride on apart: the teams left behind chase, and the part behind
+    // rides faster than the part ahead until it closes. Those who cannot hold the chase are dropped.
+    const TAjustesPeloton& a = ajustes();
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    if (a.cazaPeloton <= 0.0f || !e || !grupo || grupo->miembros.empty() || !llanoSinRampa(e) ||
+        std::fabs(grupo->pendiente()) >= PENDIENTE_CAZA_LLANO)
+        return -1.0f;
+    // In the finale the bunch ahead rides as fast as its sprinters' teams can: a gap opened there stays.
+    const float factor = kmFinalLlanoRapido(e, *grupo) >= 0.0f ? 1.0f : a.cazaPeloton;
+    const CGroupManager& gm = e->getGroupManager();
+    for (int i = grupo->numero + 1; i < gm.numGrupos(); ++i)
+        if (const CGrupo* g = gm.getGrupo(i); g && g != grupo && reglas_rol::hayPeloton(*g))
+            return g->nav.RTM * factor;
+    return -1.0f;
 }
 
 float kmFinalLlanoRapido(CEstadoCarrera* e, const CGrupo& g)
@@ -568,9 +599,14 @@ void GCompPeloton::intentarCorte()
     // what is left splits again, not at a spot nor after a wait.
     const float pendiente = grupo->pendiente();
     const bool empinada = pendiente >= a.corteEmpinado;
-    if (ultimoCalculo - tickCorte < a.tiempoCorte && !empinada)
-        return;
     CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    // A climb-free road's finale strings the bunch out at its sprinters' teams' pace: riders lose the wheel all the
+    // way to the last km, not only at the usual spacing of the tries.
+    const bool finalLlano = a.ciclistasCorteLlano > 0 && pendiente < PENDIENTE_PIE_SUBIDA && llanoSinRampa(e) &&
+                            kmFinalLlanoRapido(e, *grupo) >= 0.0f;
+    const int espaciado = finalLlano ? DIVISOR_CORTE_FINAL_LLANO : 1;
+    if (ultimoCalculo - tickCorte < a.tiempoCorte / espaciado && !empinada)
+        return;
     if (!e || !grupo->tabla)
         return;
     const CGroupManager& gm = e->getGroupManager();
@@ -597,13 +633,14 @@ void GCompPeloton::intentarCorte()
     // finish.
     const bool cima = tipoMeta >= PUERTO_CATEGORIA_ESPECIAL && tipoMeta <= PUERTO_DE_CUARTA &&
                       (llegada < 0 || x + DISTANCIA_META_SIN_CORTE < llegada);
-    if (meta < 0 || (x + DISTANCIA_META_SIN_CORTE >= meta && !cima))
+    const int sinCorte = finalLlano && meta == llegada ? DISTANCIA_LLEGADA_SIN_CORTE_LLANO : DISTANCIA_META_SIN_CORTE;
+    if (meta < 0 || (x + sinCorte >= meta && !cima))
         return;
     // A bunch splits at the foot of a climb: the first try on a rise comes at once, whatever the road since the last.
     const bool enSubida = pendiente >= PENDIENTE_PIE_SUBIDA;
     if (!enSubida)
         corteEnSubida = false;
-    if (x < ultimoCorte + a.distanciaCorte && !(enSubida && !corteEnSubida) && !empinada)
+    if (x < ultimoCorte + a.distanciaCorte / espaciado && !(enSubida && !corteEnSubida) && !empinada)
         return;
     corteEnSubida = enSubida;
     ultimoCorte = x;
@@ -616,10 +653,25 @@ void GCompPeloton::intentarCorte()
     const double u = static_cast<double>(aleatorioIA().siguiente()) / MODULO_ALEATORIO * 100.0;
     if (u >= static_cast<double>(p))
         return;
+    // On a climb-free road the bunch strings out from its tail: the riders who lose the wheel are at the back, and a
+    // cut leaves a few dozen behind, not half the bunch.
+    int filaCola = -1;
+    if (a.ciclistasCorteLlano > 0 && !empinada && llanoSinRampa(e) && grupo->numMiembros() > a.ciclistasCorteLlano) {
+        // The furthest row with that many riders on it or behind it; counted in place, a step allocates nothing.
+        for (const CCiclista* c : grupo->miembros) {
+            if (c->fila <= filaCola)
+                continue;
+            int detras = 0;
+            for (const CCiclista* d : grupo->miembros)
+                detras += d->fila >= c->fila ? 1 : 0;
+            if (detras >= a.ciclistasCorteLlano)
+                filaCola = c->fila;
+        }
+    }
     CCiclista* debil = nullptr;
     int minimo = FUERZA_INICIAL_CORTE;
     for (CCiclista* c : grupo->miembros) {
-        if (c->propio)
+        if (c->propio || c->fila < filaCola)
             continue;
         const int f = c->getEstadoFisico().fuerzaCorte();
         if (f < minimo) {

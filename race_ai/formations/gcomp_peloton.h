@@ -44,6 +44,12 @@ struct TAjustesPeloton {
     // A climb-free road's bunch whose day's move is further ahead than it allows rides at least the move's pace times
     // this (0: never).
     float cazaMovimiento = 0.0f;
+    // A climb-free road's bunch behind another bunch rides at least that bunch's pace times this (0: never): a split
+    // bunch comes back together, and only the riders who cannot hold the chase are left.
+    float cazaPeloton = 0.0f;
+    // On a climb-free road a cut opens ahead of the weakest of the bunch's last this many riders, and in the finale is
+    // tried more often and nearer the line (0: ahead of the weakest of any, as elsewhere).
+    int ciclistasCorteLlano = 0;
     // A bunch of this many riders or more on a climb orders its body by who can hold the pace, and the riders
     // dropping back split off behind those who hold it (pl_ciclistas_orden_subida).
     int ciclistasOrdenSubida = 80;
@@ -73,6 +79,8 @@ public:
     float ritmoFinalLlano() const;
     // The least pace a bunch asks while the day's move it controls is further ahead than it allows; -1.0 otherwise.
     float ritmoCazaMovimiento() const;
+    // The least pace a bunch asks while another bunch rides ahead of it on a climb-free road; -1.0 otherwise.
+    float ritmoCazaPeloton() const;
     void volcar(std::string& texto) const override;
 
     // Runs when members are waiting or the periodic time has come.

@@ -99,6 +99,7 @@ public:
     // is a mountain stage, a mountain stage without a categorised climb a flat one; otherwise its label.
     TerrenoEtapa getTerrenoCarretera() const;
     void setRampaFinal(bool rampa) { rampaFinal_ = rampa; }
+    bool tieneRampaFinal() const { return rampaFinal_; }
 
     int numMetas() const { return static_cast<int>(metas_.size()); }
     // A categorised climb among the checkpoints: the road climbs, whatever kind of stage it is told to be.

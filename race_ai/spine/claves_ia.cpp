@@ -181,6 +181,8 @@ constexpr TClaveIA kClaves[] = {
     {"pl_abrigo_llano", TipoClaveIA::REAL, 0.5, 1},
     {"pl_altura_base", TipoClaveIA::ENTERA, 0, 100},
     {"pl_caza_movimiento", TipoClaveIA::REAL, 0, 2},
+    {"pl_caza_peloton", TipoClaveIA::REAL, 0, 2},
+    {"pl_ciclistas_corte_llano", TipoClaveIA::ENTERA, 0, 1000},
     {"pl_ciclistas_cabeza", TipoClaveIA::ENTERA, 0, 100},
     {"pl_ciclistas_corte", TipoClaveIA::ENTERA, 0, 300},
     {"pl_ciclistas_orden_subida", TipoClaveIA::ENTERA, 2, 10000},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -375,4 +376,87 @@ TEST(Calibracion, UnaLlegadaEnAltoSinSuGuionEsUnFallo)
     EXPECT_TRUE(r.medidas.empty());
     ASSERT_EQ(r.fallos.size(), 1u);
     EXPECT_NE(r.fallos[0].find("no_such_race.sb"), std::string::npos) << r.fallos[0];
+}
+
+// The finish's time groups behind the main bunch, worked by hand on small finish lists: each group given as its
+// riders and the seconds its first rider finished behind the winner, its riders on one time unless told apart.
+TEST(Calibracion, GruposDetrasDelPeloton)
+{
+    struct TGrupo {
+        int ciclistas;
+        double segundos;
+        double entreCiclistas = 0; // seconds between one rider and the next within the group
+    };
+    struct TCaso {
+        const char* que;
+        std::vector<TGrupo> llegada;
+        int grupos, detras, corte;
+    };
+    const TCaso casos[] = {
+        {"nobody finished", {}, 0, 0, 0},
+        {"the whole field on one time", {{150, 0}}, 1, 0, 0},
+        {"riders 0.9 s apart make one time group", {{3, 0, 0.9}}, 1, 0, 0},
+        {"a break ahead, riders dropped behind", {{2, 0}, {5, 30}, {2, 40}}, 3, 2, 0},
+        {"two groups of one size: the first is the bunch", {{3, 0}, {3, 5}}, 2, 3, 0},
+        {"a split bunch, its bigger half behind", {{25, 0}, {30, 75}}, 2, 0, 30},
+        {"a split bunch, its bigger half ahead", {{120, 0}, {40, 130}, {3, 200}}, 3, 43, 40},
+        {"twenty a second short of a minute down", {{30, 0}, {22, 59}}, 2, 22, 0},
+        {"twenty a minute down", {{30, 0}, {22, 60}}, 2, 22, 22},
+        {"nineteen a minute down", {{100, 0}, {19, 90}}, 2, 19, 0},
+        {"a small break three minutes clear is no split", {{3, 0}, {140, 180}}, 2, 0, 0},
+        {"a split behind a break that stayed away", {{3, 0}, {40, 180}, {20, 240}}, 3, 20, 20},
+        {"the biggest of two groups a minute down", {{50, 0}, {20, 90}, {25, 300}, {4, 400}}, 4, 49, 25},
+        {"a gruppetto strung out 0.5 s apart is one group", {{100, 0}, {21, 70, 0.5}}, 2, 21, 21},
+    };
+    for (const TCaso& k : casos) {
+        std::vector<int> tiempos;
+        for (const TGrupo& g : k.llegada)
+            for (int i = 0; i < g.ciclistas; ++i)
+                tiempos.push_back(static_cast<int>(std::lround(1000 * (g.segundos + i * g.entreCiclistas))));
+        const TGruposLlegada r = contarGruposLlegada(tiempos);
+        SCOPED_TRACE(k.que);
+        EXPECT_EQ(r.grupos, k.grupos);
+        EXPECT_EQ(r.detrasPeloton, k.detras);
+        EXPECT_EQ(r.corteGrande, k.corte);
+    }
+}
+
+// A flat stage's finish marks over ten seeds: the whole field on one time in at most a quarter, 3-40 riders behind
+// the bunch in most, a big group a minute down in at most one.
+TEST(Calibracion, MarcasDelPelotonEnLlano)
+{
+    struct TCaso {
+        std::vector<int> grupos, detras, corte; // by seed
+        const char* fallo;                      // nullptr: the case holds
+    };
+    const TCaso casos[] = {
+        {{1, 1, 3, 4, 2, 5, 6, 2, 3, 4}, {0, 0, 5, 12, 40, 3, 25, 8, 2, 60}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 30}, nullptr},
+        {{1, 1, 1, 4, 2, 5, 6, 2, 3, 4}, {0, 0, 0, 12, 40, 3, 25, 8, 6, 60}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 30},
+            "the whole field on one time in 30 % of the seeds (at most 25 %)"},
+        {{1, 1, 3, 4, 2, 5, 6, 2, 3, 4}, {0, 0, 5, 12, 41, 3, 25, 8, 2, 60}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 30},
+            "3-40 riders behind the bunch in 50 % of the seeds (at least 51 %)"},
+        {{1, 1, 3, 4, 2, 5, 6, 2, 3, 4}, {0, 0, 5, 12, 40, 3, 25, 8, 2, 60}, {0, 0, 0, 0, 0, 0, 0, 0, 20, 30},
+            "a group of 20 or more a minute down in 20 % of the seeds (at most 10 %)"},
+    };
+    for (const TCaso& k : casos) {
+        TResultadoCaso r;
+        r.caso.fraccionUnTiempoMax = 0.25;
+        r.caso.fraccionDetras = 0.51;
+        r.caso.fraccionCorteGrandeMax = 0.1;
+        for (size_t i = 0; i < k.grupos.size(); ++i) {
+            TMedidaEtapa m;
+            m.semilla = static_cast<int>(i) + 1;
+            m.terminada = true;
+            m.grupos = k.grupos[i];
+            m.detrasPeloton = k.detras[i];
+            m.corteGrande = k.corte[i];
+            r.medidas.push_back(m);
+        }
+        comprobarMarcas(r);
+        SCOPED_TRACE(k.fallo ? k.fallo : "holds");
+        ASSERT_EQ(r.fallos.size(), k.fallo ? 1u : 0u) << testing::PrintToString(r.fallos);
+        if (k.fallo) {
+            EXPECT_EQ(r.fallos[0], k.fallo);
+        }
+    }
 }

@@ -28,6 +28,10 @@ namespace {
 constexpr int PASOS_MUESTRA = 10; // breaks and energy are sampled once a race second
 constexpr int MS_GRUPO = 1000;    // a gap of a second or more opens a new time group
 constexpr int MS_CERCA_GANADOR = 10000;
+constexpr int MS_MINUTO = 60000;
+// Behind a flat stage's main bunch professional racing leaves a handful to a few dozen riders: the tired, the
+// crashed, the sprinters' lead-out men sitting up.
+constexpr int DETRAS_MIN = 3, DETRAS_MAX = 40;
 constexpr double LEAD_MINUTO = 60.0;
 constexpr int ESCAPADA_MIN = 2, ESCAPADA_MAX = 10;
 // A flat stage's move in professional racing: 2-6 riders go in the first 30 km, gain 3-8 minutes and are caught in
@@ -206,6 +210,34 @@ private:
     std::vector<TGrupoVisto> vistos_;
 };
 
+} // namespace
+
+TGruposLlegada contarGruposLlegada(const std::vector<int>& tiemposMs)
+{
+    TGruposLlegada r;
+    if (tiemposMs.empty())
+        return r;
+    // Each time group: its first rider's time and its riders.
+    std::vector<std::pair<int, int>> grupos = {{tiemposMs.front(), 0}};
+    for (size_t i = 0; i < tiemposMs.size(); ++i) {
+        if (i > 0 && tiemposMs[i] - tiemposMs[i - 1] >= MS_GRUPO)
+            grupos.emplace_back(tiemposMs[i], 0);
+        ++grupos.back().second;
+    }
+    r.grupos = static_cast<int>(grupos.size());
+    const auto peloton = std::max_element(
+        grupos.begin(), grupos.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (auto g = peloton + 1; g != grupos.end(); ++g)
+        r.detrasPeloton += g->second;
+    const auto primeroGrande = std::find_if(
+        grupos.begin(), grupos.end(), [](const auto& g) { return g.second >= CORTE_GRANDE_CICLISTAS; });
+    for (auto g = primeroGrande; g != grupos.end(); ++g)
+        if (g->second >= CORTE_GRANDE_CICLISTAS && g->first - primeroGrande->first >= MS_MINUTO)
+            r.corteGrande = std::max(r.corteGrande, g->second);
+    return r;
+}
+
+namespace {
 TMedidaEtapa medir(const TCasoCalibracion& caso, double km, const std::vector<TEquipoCampo>& campo,
     const TInformeEtapa& inf, const CObservadorCalibracion& obs, const CObservadorRealismo& realismo)
 {
@@ -270,6 +302,12 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, double km, const std::vector<TE
         if (v > delGanador)
             ++m.rangoGanador;
 
+    std::vector<int> tiempos;
+    for (const auto& l : ll)
+        tiempos.push_back(l.tiempo);
+    const TGruposLlegada gruposLlegada = contarGruposLlegada(tiempos);
+    m.detrasPeloton = gruposLlegada.detrasPeloton;
+    m.corteGrande = gruposLlegada.corteGrande;
     // Time groups, the winner's and the biggest.
     std::vector<int> grupoDe(ll.size(), 0);
     for (size_t i = 1; i < ll.size(); ++i)
@@ -350,6 +388,25 @@ void CPrimeraEscapada::observar(const std::vector<TGrupoVisto>& grupos)
 }
 
 namespace {
+
+bool unTiempo(const TMedidaEtapa& m)
+{
+    return m.terminada && m.grupos == 1;
+}
+bool detrasEnRango(const TMedidaEtapa& m)
+{
+    return m.detrasPeloton >= DETRAS_MIN && m.detrasPeloton <= DETRAS_MAX;
+}
+bool corteGrande(const TMedidaEtapa& m)
+{
+    return m.corteGrande > 0;
+}
+
+int cuenta(const std::vector<TMedidaEtapa>& ms, bool (*f)(const TMedidaEtapa&))
+{
+    return static_cast<int>(std::count_if(ms.begin(), ms.end(), f));
+}
+
 double fraccion(const std::vector<TMedidaEtapa>& ms, const std::function<bool(const TMedidaEtapa&)>& f)
 {
     if (ms.empty())
@@ -465,6 +522,15 @@ void comprobar(TResultadoCaso& r)
                 return m.decimo >= c.diferenciaDecimoMin && m.decimo <= c.diferenciaDecimoMax;
             }),
         "tenth within his margin");
+    auto tope = [&](double maximo, double obtenido, const char* que) {
+        if (maximo > 0 && obtenido > maximo)
+            fallo(textoFormato("%s in %.0f %% of the seeds (at most %.0f %%)", que, 100 * obtenido, 100 * maximo));
+    };
+    tope(c.fraccionUnTiempoMax, fraccion(ms, unTiempo), "the whole field on one time");
+    exigir(c.fraccionDetras, fraccion(ms, detrasEnRango),
+        textoFormato("%d-%d riders behind the bunch", DETRAS_MIN, DETRAS_MAX).c_str());
+    tope(c.fraccionCorteGrandeMax, fraccion(ms, corteGrande),
+        textoFormato("a group of %d or more a minute down", CORTE_GRANDE_CICLISTAS).c_str());
     if (c.gruposMin > 0)
         exigir(0.5, fraccion(ms, [&](const TMedidaEtapa& m) { return m.grupos >= c.gruposMin; }), "enough time groups");
 }
@@ -660,7 +726,7 @@ void escribirCabeceraCalibracion(const TCasoCalibracion& c, std::ostream& salida
         salida << textoFormato("CASE %s STAGE %d OF %s, %d SEEDS\n", c.nombre.c_str(), c.etapaCarrera,
             c.carrera.c_str(), c.semillas);
     salida << "   seed   km/h   rank  group%  groups   tenth     break caught  aband%   energy  us/step worst"
-              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught  same^  ten-gap  top-x  top-x_ who spr  1s 10s  first  lead1 caught1\n";
+              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught  same^  ten-gap  top-x  top-x_ who spr  1s 10s  first  lead1 caught1 behind split\n";
 }
 
 void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
@@ -689,11 +755,13 @@ void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
            << textoFormato(" %3d %3d %3d", m.rangoSprintGanador, m.juntosGanador, m.cercaGanador);
     // The day's first break: riders, its largest lead (m:ss) and the km to the finish where it was caught.
     if (m.primeraTamanio > 0)
-        salida << textoFormato(" %6d %3d:%02d %7s\n", m.primeraTamanio, static_cast<int>(m.primeraLead) / 60,
+        salida << textoFormato(" %6d %3d:%02d %7s", m.primeraTamanio, static_cast<int>(m.primeraLead) / 60,
             static_cast<int>(m.primeraLead) % 60,
             m.primeraCazadaKm < 0 ? "no" : textoFormato("%.0f", m.primeraCazadaKm).c_str());
     else
-        salida << "      -      -       -\n";
+        salida << "      -      -       -";
+    // Finishers behind the main bunch, and the riders of a big group a minute down.
+    salida << textoFormato(" %6d %5d\n", m.detrasPeloton, m.corteGrande);
 }
 
 void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)
@@ -718,6 +786,11 @@ void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)
                 100 * fraccion(r.medidas,
                           [&](const TMedidaEtapa& m) { return m.fraccionGrupoGanador <= c.grupoGanadorMax; }));
     }
+    if (!r.medidas.empty() && c.perfil != PerfilEtapa::CONTRARRELOJ)
+        salida << textoFormato("FINISH the whole field on one time in %d of %d, %d-%d riders behind the bunch in %d, "
+                               "a group of %d or more a minute down in %d\n",
+            cuenta(r.medidas, unTiempo), static_cast<int>(r.medidas.size()), DETRAS_MIN, DETRAS_MAX,
+            cuenta(r.medidas, detrasEnRango), CORTE_GRANDE_CICLISTAS, cuenta(r.medidas, corteGrande));
     for (const std::string& f : r.fallos)
         salida << "FAIL " << f << "\n";
     salida << (r.fallos.empty() ? "HOLDS\n" : "MISSES ITS MARKS\n") << "\n";

@@ -48,6 +48,10 @@ struct TCasoCalibracion {
     double fraccionJuntosGanador = 0;
     int cercaGanadorTope = 0;
     int gruposMin = 0;                                       // time groups at the finish, in most seeds
+    // A road race's finish as professional racing has it: the whole field on one time in at most
+    // `fraccionUnTiempoMax` of the seeds, some riders behind the main bunch (see TMedidaEtapa) in at least
+    // `fraccionDetras`, and a big group a minute down in at most `fraccionCorteGrandeMax`; 0 not checked.
+    double fraccionUnTiempoMax = 0, fraccionDetras = 0, fraccionCorteGrandeMax = 0;
     double abandonosMax = 1;                                 // share of the field, every seed
     // km/h no group, no rider (over a second) and no rider on flat road outside a sprint exceeds, every seed;
     // 0 not checked.
@@ -103,6 +107,8 @@ struct TMedidaEtapa {
     int rangoSprintGanador = 0;      // the winner's rank in the field by sprint rating, whatever the case
     double fraccionGrupoGanador = 0; // finishers sharing the winner's time
     int grupos = 0;                  // time groups at the finish (a gap of a second or more opens a new one)
+    int detrasPeloton = 0;           // finishers behind the main bunch (see TGruposLlegada)
+    int corteGrande = 0;             // riders of a big group a minute down (see TGruposLlegada); 0 none
     double decimo = 0;               // seconds between the winner and the tenth
     int juntosGanador = 0;           // finishers within a second of the winner's time, the winner among them
     int cercaGanador = 0;            // ... within ten seconds
@@ -150,6 +156,18 @@ struct TResultadoCaso {
     std::vector<TMedidaEtapa> medidas;
     std::vector<std::string> fallos; // marks missed, one text each; empty: the case holds
 };
+
+// The finish's time groups, from the finishers' times in the order they crossed (ms). The main bunch is the biggest
+// time group (the first of them on a tie); a big group a minute down is a time group of at least
+// CORTE_GRANDE_CICLISTAS riders whose time is a minute or more behind the first such group's: a split bunch, whichever
+// of its halves is the bigger.
+struct TGruposLlegada {
+    int grupos = 0;
+    int detrasPeloton = 0; // finishers in the time groups behind the main bunch
+    int corteGrande = 0;   // riders of the biggest group a minute down; 0 none
+};
+constexpr int CORTE_GRANDE_CICLISTAS = 20;
+TGruposLlegada contarGruposLlegada(const std::vector<int>& tiemposMs);
 
 // The cases of the full table, 20 seeds each: flat 180 km, mountain 160 km, time trial 40 km, hilly 170 km, a
 // flat 180 km with 21 riders (three teams of seven), and the punchy 120 km told to the race as flat and as mountain.

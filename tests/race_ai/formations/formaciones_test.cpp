@@ -403,8 +403,9 @@ TEST_F(FormacionesTest, CabezaPequenaYPelotonSinCabeza) {
 
 TEST_F(FormacionesTest, PelotonIntentaUnCorte) {
     recorrido = recorridoLlanoFormaciones(20, 19000);
+    // The flat road's finale has a spacing of its own (PelotonLlanoSeCortaHastaElUltimoKm).
     arrancar(20, {{"pl_tiempo_corte", "0"}, {"pl_distancia_corte", "0"}, {"pl_p_base_corte", "1000"},
-                  {"pl_ciclistas_corte", "30"}});
+                  {"pl_ciclistas_corte", "30"}, {"pl_ciclistas_corte_llano", "0"}});
     auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
     ASSERT_NE(p, nullptr);
     // Spread the bunch so that riders stand well ahead of and behind the weakest one's row.
@@ -426,6 +427,34 @@ TEST_F(FormacionesTest, PelotonIntentaUnCorte) {
     g->POS = {1, 0};
     ASSERT_EQ(p->getOrden()[1]->estado, ICompPeloton::CABEZA);
     cm().quitarCiclista(p->getOrden()[1]->ciclista);
+    EXPECT_EQ(p->getIntentosCorte(), 1);
+}
+
+// A bunch of 40 in a climb-free road's finale (the whole 9.5 km; rr_ciclistas_control 40 or fewer) is cut up to 1 km
+// from the line, not 3, and ahead of the weakest of its last pl_ciclistas_corte_llano riders: with 10, a cut opens
+// no further up than 4 rows ahead of the first of them.
+TEST_F(FormacionesTest, PelotonLlanoSeCortaHastaElUltimoKm) {
+    recorrido = recorridoLlanoFormaciones(20, 19000);
+    arrancar(20, {{"pl_tiempo_corte", "0"}, {"pl_distancia_corte", "0"}, {"pl_p_base_corte", "1000"},
+                  {"pl_ciclistas_corte", "30"}, {"pl_ciclistas_corte_llano", "10"}, {"rr_ciclistas_control", "40"},
+                  {"pl_km_final_rapido", "15"}});
+    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+    ASSERT_NE(p, nullptr);
+    CGrupo* g = gm().getGrupo(0);
+    std::vector<CCiclista*> todos = vaciarRejilla(g);
+    for (size_t i = 0; i < todos.size(); ++i)
+        ASSERT_TRUE(g->agregarCiclista(todos[i], static_cast<int>(i % 4) * 3, 4 * static_cast<int>(i / 4) + 2,
+                                       estado().getTick()));
+    // 4 riders a row, rows 2, 6, ..., 38: the last 10 riders stand from row 30 back.
+    g->POS = {16, 500}; // 2500 points from the line
+    p->recalcularYa();
+    EXPECT_EQ(p->getIntentosCorte(), 1);
+    for (CCiclista* c : todos)
+        if (c->cerebro.getReacciones().filaCorte >= 0) {
+            EXPECT_GE(c->cerebro.getReacciones().filaCorte, 30 - 4);
+        }
+    g->POS = {17, 600}; // 1400 points from the line
+    p->recalcularYa();
     EXPECT_EQ(p->getIntentosCorte(), 1);
 }
 

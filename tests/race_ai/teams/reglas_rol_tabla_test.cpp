@@ -190,7 +190,7 @@ protected:
         if (s.escapadaDelante) {
             CGrupo* escapada = grupo(s.punto + 2 * PUNTOS_TRAMO);
             for (int n = 6; n < 9; ++n) {
-                poner(escapada, n, 2 * (n - 6), 0, CP_ESCAPADOS);
+                poner(escapada, n, 2 * (n - 6), 0, tipoEscapada);
                 ciclista(n)->puesto = s.escapadaDelante;
             }
         }
@@ -223,6 +223,7 @@ protected:
     }
 
     std::map<std::string, std::string> cambios; // tuning changed from the test file's
+    int tipoEscapada = CP_ESCAPADOS; // the behaviour of the three rivals ahead
     CarpetaTemporal carpeta;
     CRecorridoPrueba recorrido_ = recorrido();
     CContextoPrueba contexto = contextoDosEquipos(1);
@@ -696,6 +697,57 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
         GCompPeloton* p = comportamiento<GCompPeloton>(*g, CP_PELOTON);
         ASSERT_NE(p, nullptr);
         EXPECT_NEAR(p->ritmoCazaMovimiento(), c.ritmo, 1e-4f);
+        p->recalcularYa();
+        if (c.ritmo > 0.0f) {
+            EXPECT_GE(p->getFactorRitmo(), c.ritmo - 1e-4f);
+        }
+    }
+}
+
+// A bunch split in two on a road with no categorised climb: the bunch of 9 rides 10 km behind a bunch of three riding at
+// pace 1.1. With pl_caza_peloton 1.1 it asks at least 1.1 x 1.1 = 1.21, on the flat and down 1.5 %; in the finale
+// (pl_km_final_rapido 200, the whole stage) the pace ahead, 1.1, and no more; nothing behind a break (the day's move
+// has its own chase), with the rule off, up 3 %, nor on a stage over a categorised climb; the same road told mountain
+// alike.
+TEST_F(ReglasPorSituacionTest, UnPelotonPartidoEnElLlanoSeJuntaDeNuevo)
+{
+    struct TCaso {
+        const char* nombre;
+        int etapa;
+        float ritmo; // -1: none
+        const char* factor = "1.1";        // pl_caza_peloton
+        int delante = CP_PELOTON;          // the behaviour of the group ahead
+        float pendiente = 0.0f;            // of the bunch's road
+        bool puerto = false;               // the course's first-category climb at km 70-75
+        const char* kmFinal = "0";         // pl_km_final_rapido
+    };
+    const TCaso casos[] = {
+        {"a bunch ahead", 0, 1.21f},
+        {"a bunch ahead, down 1.5 %", 0, 1.21f, "1.1", CP_PELOTON, -1.5f},
+        {"a bunch ahead, up 3 %", 0, -1.0f, "1.1", CP_PELOTON, 3.0f},
+        {"in the finale", 0, 1.1f, "1.1", CP_PELOTON, 0.0f, false, "200"},
+        {"a break ahead", 0, -1.0f, "1.1", CP_ESCAPADOS},
+        {"the rule off", 0, -1.0f, "0"},
+        {"a flat stage over a climb", 0, -1.0f, "1.1", CP_PELOTON, 0.0f, true},
+        {"the same road told mountain", 1, 1.21f},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cambios = {{"pl_caza_peloton", c.factor}, {"pl_caza_movimiento", "0"}, {"rr_ciclistas_control", "9"},
+            {"pl_km_final_rapido", c.kmFinal}};
+        recorrido_ = c.puerto ? recorrido() : recorridoSinPuerto();
+        recorrido_.segmentos[1].pendiente = c.pendiente; // the bunch rides at km 5-10
+        tipoEscapada = c.delante;
+        preparar({c.nombre, c.etapa, 10000, CP_PELOTON, CON_EL_GRUPO, 10, 5000, false, 0.0f, false, {}});
+        if (HasFatalFailure())
+            return;
+        CGrupo* g = ciclista(0)->grupo;
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->numMiembros(), 9);
+        ciclista(6)->grupo->nav.RTM = 1.1f;
+        GCompPeloton* p = comportamiento<GCompPeloton>(*g, CP_PELOTON);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->ritmoCazaPeloton(), c.ritmo, 1e-4f);
         p->recalcularYa();
         if (c.ritmo > 0.0f) {
             EXPECT_GE(p->getFactorRitmo(), c.ritmo - 1e-4f);
