@@ -501,4 +501,10 @@ TEST_F(MotorIATest, TrayectoriasRecortanElCarril) {
     EXPECT_FALSE(t.getRegistro(0).pedido);
     EXPECT_TRUE(t.getRegistro(0).calculado);
     EXPECT_FALSE(t.getRegistro(2).calculado);  // never asked for
+    // Not asked for again: the next frame computes it afresh when asked, and moves it no further meanwhile.
+    motor.update(10);
+    EXPECT_FALSE(t.getRegistro(0).calculado);
+    EXPECT_FLOAT_EQ(t.getRegistro(0).progresoDeriva, 0.25f);
+    motor.update(10);
+    EXPECT_FLOAT_EQ(t.getRegistro(0).progresoDeriva, 0.25f);
 }
