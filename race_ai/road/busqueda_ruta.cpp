@@ -86,7 +86,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     // it reaches, and only when the count wraps are the stamps cleared.
     if (++vuelta_ == 0) {
         for (TNodo& n : nodos_)
-            n.vuelta = 0;
+            n.vuelta = n.comprobada = 0;
         vuelta_ = 1;
     }
 
@@ -95,6 +95,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     primero->distancia = distanciaRecta(inicio.carril, inicio.fila, objetivo);
     primero->previo = nullptr;
     primero->vuelta = vuelta_;
+    primero->costeExpandido = -1.0f;
     empujar(primero);
 
     const int ancho = c ? REJILLA::anchoDe(c) : 1, largo = c ? REJILLA::largoDe(c) : 1;
@@ -110,26 +111,31 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
             mejor = n->distancia;
             mejorNodo = n;
         }
-        for (int d = 0; d < NUM_DIRECCIONES; ++d) {
+        const bool repetida = n->costeExpandido == n->coste;
+        n->costeExpandido = n->coste;
+        for (int d = 0; d < NUM_DIRECCIONES && !repetida; ++d) {
             const TCasilla v = REJILLA::vecina(n->carril, n->fila, d);
-            if (!dentro(v, filasUsadas) || !(c && rejilla.estaLibre(v.carril, v.fila, c, ancho, largo)))
+            if (!dentro(v, filasUsadas) || !c)
+                continue;
+            TNodo& vecino = nodo(v.carril, v.fila);
+            if (!libre(vecino, rejilla, c, ancho, largo))
                 continue;
             const float coste = std::trunc(n->coste + 1.0f + ((d & 1) ? 0.5f : 0.0f));
-            TNodo& vecino = nodo(v.carril, v.fila);
             if (vecino.vuelta == vuelta_) {
                 if (coste < vecino.coste) {
                     vecino.previo = n;
                     vecino.coste = coste;
-                    vecino.direccion = d;
+                    vecino.direccion = static_cast<std::int8_t>(d);
                     empujar(&vecino);
                 }
                 continue;
             }
             vecino.vuelta = vuelta_;
+            vecino.costeExpandido = -1.0f;
             vecino.previo = n;
             vecino.coste = coste;
             vecino.distancia = distanciaRecta(v.carril, v.fila, objetivo);
-            vecino.direccion = d;
+            vecino.direccion = static_cast<std::int8_t>(d);
             empujar(&vecino);
         }
         if (++expandidos_ > aj.acotacion)

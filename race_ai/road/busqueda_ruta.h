@@ -42,11 +42,26 @@ private:
         int fila = 0;
         float coste = 0.0f;
         float distancia = 0.0f; // straight line to the goal, in cells
-        int direccion = 0;      // how it was reached
+        // The cost it was last expanded at in this search: popped again at that cost (it went back on the list
+        // at a lower cost and was expanded at that cost already) it can lower no neighbour's cost.
+        float costeExpandido = -1.0f;
+        std::uint32_t comprobada = 0; // the search that last asked the grid whether the rider fits here
+        std::uint32_t vuelta = 0;     // the search that reached it last
+        std::int8_t direccion = 0;    // how it was reached
+        bool libre = false;           // the grid's answer when last asked
         TNodo* previo = nullptr;
-        std::uint32_t vuelta = 0; // the search that reached it last
     };
     TNodo& nodo(int carril, int fila) { return nodos_[static_cast<size_t>(carril * REJILLA::FILAS + fila)]; }
+    // Whether the rider fits at the node, asking the grid once per search: a cell is a neighbour of up to eight
+    // others, and the grid does not change while a search runs.
+    bool libre(TNodo& n, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo) const
+    {
+        if (n.comprobada != vuelta_) {
+            n.comprobada = vuelta_;
+            n.libre = rejilla.estaLibre(n.carril, n.fila, c, ancho, largo);
+        }
+        return n.libre;
+    }
     void empujar(TNodo* n);
     TNodo* sacar();
     // The directions from the start to `fin`, start first.

@@ -182,6 +182,7 @@ bool CMotorIA::crearPartes(const CInterfazRecorrido& recorrido, const CInterfazC
         return false;
 
     buffer_ = std::make_unique<CBufferIA>(fichero_->getInt(CLAVE_BUFFER_SIZE), estado_->numCiclistas());
+    buffer_->setEscritor(&CMotorIA::escribirCiclistas, this);
     CBusquedaRuta::preparar(); // the route searches' nodes, before any step
     REJILLA::reservarCeldas(std::max(REJILLAS_MINIMAS, estado_->numCiclistas() * 2 / 5));
     leerUmbralesEstado(*fichero_);
@@ -279,10 +280,28 @@ void CMotorIA::paso()
 void CMotorIA::escribirFrame()
 {
     TFrameIA& frame = buffer_->siguienteEstado();
-    for (int n = 0; n < estado_->numCiclistas(); ++n) {
-        const CCiclista& c = *estado_->getCiclista(n);
-        if (n + 1 < estado_->numCiclistas())
-            estado_->getCiclista(n + 1)->precargar();
+    CAdministradorCamaras& camaras = estado_->getCamaras();
+    const CObjetivoCamara* objetivo = camaras.getObjetivo();
+    if (objetivo) {
+        frame.posicionCamara = objetivo->getPosicion();
+        frame.registroCamara = objetivo->getRegistro();
+    }
+    // The riders' slots when the frame is first read: a third of a step's cost, and most steps are never read.
+    buffer_->avanzar(true);
+    // After the frame is current, so that the display snaps to the new target, not to the old one.
+    if (objetivo && camaras.cambiado) {
+        trayectorias_->reiniciarCamara();
+        camaras.cambiado = false;
+    }
+}
+
+void CMotorIA::escribirCiclistas(void* motor, TFrameIA& frame)
+{
+    const CEstadoCarrera& estado = *static_cast<CMotorIA*>(motor)->estado_;
+    for (int n = 0; n < estado.numCiclistas(); ++n) {
+        const CCiclista& c = *estado.getCiclista(n);
+        if (n + 1 < estado.numCiclistas())
+            estado.getCiclista(n + 1)->precargar();
         if (!c.grupo)
             continue; // keeps what the frame held
         const size_t i = static_cast<size_t>(n);
@@ -292,18 +311,6 @@ void CMotorIA::escribirFrame()
         // Built in place, for the reason escribirPosicionVista gives; the old one needs no destructor.
         static_assert(std::is_trivially_destructible_v<CInstantaneaCiclista>);
         ::new (&frame.instantaneas[i]) CInstantaneaCiclista(c);
-    }
-    CAdministradorCamaras& camaras = estado_->getCamaras();
-    const CObjetivoCamara* objetivo = camaras.getObjetivo();
-    if (objetivo) {
-        frame.posicionCamara = objetivo->getPosicion();
-        frame.registroCamara = objetivo->getRegistro();
-    }
-    buffer_->avanzar();
-    // After the frame is current, so that the display snaps to the new target, not to the old one.
-    if (objetivo && camaras.cambiado) {
-        trayectorias_->reiniciarCamara();
-        camaras.cambiado = false;
     }
 }
 
@@ -344,6 +351,7 @@ void CMotorIA::darOrden(int numeroCiclista, int orden)
 {
     if (!ordenAdmitida(numeroCiclista, orden, true))
         return;
+    buffer_->completar(); // an order obeyed at once must not show in the step's frame
     CCiclista* c = estado_->getCiclista(numeroCiclista);
     CORDEN o;
     o.tipo = orden;
@@ -355,6 +363,7 @@ void CMotorIA::darOrdenObjetivo(int numeroCiclista, int orden, int objetivo)
 {
     if (!ordenAdmitida(numeroCiclista, orden, false) || !estado_->getCiclista(objetivo))
         return;
+    buffer_->completar();
     CCiclista* c = estado_->getCiclista(numeroCiclista);
     CORDEN o;
     o.tipo = orden;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CBufferIA;
+struct TFrameIA;
 class CEstadoCarrera;
 class CGestorSucesos;
 class CInitFile;
@@ -64,6 +65,8 @@ private:
     void destruirPartes();
     void paso();
     void escribirFrame();
+    // The buffer's writer of a frame's riders' slots.
+    static void escribirCiclistas(void* motor, TFrameIA& frame);
     void logIpos(int totalAnterior);
     void logsPaso();
     bool ordenAdmitida(int numeroCiclista, int orden, bool contrarrelojCuenta) const;

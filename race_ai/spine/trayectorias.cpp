@@ -92,6 +92,7 @@ const TPosicionDisplay& CTrayectorias::getPosicion(int numero)
 {
     TPosicionDisplay& p = posiciones_[static_cast<size_t>(numero)];
     p.pedido = true;
+    hayMarcados_ = true;
     if (p.calculado)
         return p;
     const TFrameIA& frame = buffer_.getEstadoActual();
@@ -116,7 +117,7 @@ const TPosicionDisplay& CTrayectorias::getPosicion(int numero)
 
 void CTrayectorias::reiniciarCamara()
 {
-    const TPosicionCiclista& objetivo = buffer_.getEstadoActual().posicionCamara;
+    const TPosicionCiclista& objetivo = buffer_.getPosicionCamara();
     camara_.segmento = objetivo.segmento;
     camara_.carril = objetivo.carril;
     camara_.desplazamiento = objetivo.desplazamiento;
@@ -128,25 +129,33 @@ void CTrayectorias::actualizar(int resto, int tiempoFrame)
 {
     resto_ = resto;
     tiempoFrame_ = tiempoFrame;
-    const TFrameIA& frame = buffer_.getEstadoActual();
     const float t = static_cast<float>(tiempoFrame);
-    for (size_t n = 0; n < posiciones_.size(); ++n) {
-        TPosicionDisplay& p = posiciones_[n];
-        p.calculado = false;
-        if (!p.pedido)
-            continue;
-        const TRegistroPosicion& reg = frame.registros[n];
-        const int duracion = reg.duracion * MS_PASO - resto + tiempoFrame;
-        if (duracion > 0)
-            acercar(p, reg, tiempoFrame, t / static_cast<float>(duracion));
-        p.pedido = false;
-        p.calculado = true;
+    // Nobody asked for a rider since the last pass, and none is marked computed: nothing to do, and the frame's
+    // riders need not be written.
+    if (hayMarcados_) {
+        hayMarcados_ = false;
+        const TFrameIA* frame = nullptr;
+        for (size_t n = 0; n < posiciones_.size(); ++n) {
+            TPosicionDisplay& p = posiciones_[n];
+            p.calculado = false;
+            if (!p.pedido)
+                continue;
+            if (!frame)
+                frame = &buffer_.getEstadoActual();
+            const TRegistroPosicion& reg = frame->registros[n];
+            const int duracion = reg.duracion * MS_PASO - resto + tiempoFrame;
+            if (duracion > 0)
+                acercar(p, reg, tiempoFrame, t / static_cast<float>(duracion));
+            p.pedido = false;
+            p.calculado = true;
+            hayMarcados_ = true;
+        }
     }
 
     camara_.calculado = false;
     if (!camara_.pedido)
         return;
-    const TRegistroPosicion& reg = frame.registroCamara;
+    const TRegistroPosicion& reg = buffer_.getRegistroCamara();
     const int duracion = reg.duracion * MS_PASO - resto + tiempoFrame;
     if (duracion > 0) {
         const TPunto desde = puntoDe(camara_);

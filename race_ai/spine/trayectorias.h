@@ -56,6 +56,8 @@ private:
     CBufferIA& buffer_;
     std::vector<TPosicionDisplay> posiciones_;
     TPosicionDisplay camara_;
+    // Some rider is asked for or computed: the pass over every rider's flags is skipped without one.
+    bool hayMarcados_ = false;
     int resto_ = 0;
     int tiempoFrame_ = 0;
     CSemillaAleatoria aleatorio_{1};

@@ -72,6 +72,46 @@ TEST(BusquedaRuta, RodeaUnMuroPorElHueco) {
     EXPECT_TRUE(pasaPorElHueco);
 }
 
+// A search asks the grid about each cell once and keeps the answer for that search only: the grid changes between
+// searches, and every searcher shares the same nodes.
+TEST(BusquedaRuta, CadaBusquedaPreguntaALaRejillaDeNuevo) {
+    Escenario e;
+    CBusquedaRuta otra;  // another rider's searcher, on the same nodes
+    auto pasaPorElHueco = [&e](TCasilla c) {
+        for (Direccion d : e.ruta) {
+            c = REJILLA::vecina(c, d);
+            if (c.fila == 8 && c.carril < 2) return true;
+        }
+        return false;
+    };
+    // Open road: straight ahead, 13 steps.
+    EXPECT_EQ(e.buscar({6, 15}, {6, 2}, 1.0f), ResultadoRuta::LLEGADA);
+    EXPECT_EQ(e.ruta, VectorIA<Direccion>(13, ADELANTE));
+    // Row 8 taken but for columns 0-1: the same search now goes round through the gap.
+    e.muro(2, 8, 11);
+    EXPECT_EQ(e.buscar({6, 15}, {6, 2}, 1.0f), ResultadoRuta::LLEGADA);
+    EXPECT_EQ(e.recorrer({6, 15}), (TCasilla{6, 2}));
+    EXPECT_TRUE(pasaPorElHueco({6, 15}));
+    // The wall gone, searched by the other searcher and then by the first: straight ahead again.
+    e.rejilla.quitar(e.muros.back().get());
+    EXPECT_EQ(otra.buscar(e.rejilla, e.yo.get(), 20, {6, 15}, {6, 2}, 1.0f, {}, e.ruta), ResultadoRuta::LLEGADA);
+    EXPECT_EQ(e.ruta, VectorIA<Direccion>(13, ADELANTE));
+    EXPECT_EQ(e.buscar({6, 15}, {6, 2}, 1.0f), ResultadoRuta::LLEGADA);
+    EXPECT_EQ(e.ruta, VectorIA<Direccion>(13, ADELANTE));
+    // A searcher four rows long does not fit where a one-row searcher did: with the wall back and a rider on row 11
+    // of columns 0-1, the gap leads a one-row searcher through, while a four-row one standing in it would reach
+    // row 11. Its nearest place is on row 9, 7 rows short of the goal: not nearer than a proximity of 7.
+    e.muro(2, 8, 11);
+    e.muro(0, 11, 2);
+    EXPECT_EQ(e.buscar({6, 15}, {6, 2}, 1.0f), ResultadoRuta::LLEGADA);
+    EXPECT_TRUE(pasaPorElHueco({6, 15}));
+    e.yo->largo = 4;
+    TAjustesRuta aj;
+    aj.proximidad = 7;
+    EXPECT_EQ(e.buscar({6, 12}, {6, 2}, 1.0f, aj), ResultadoRuta::NINGUNA);
+    EXPECT_TRUE(e.ruta.empty());
+}
+
 TEST(BusquedaRuta, ObjetivoTapiadoLlevaAlNodoAlcanzableMasCercano) {
     Escenario e;
     e.muro(0, 8, 13);  // the whole of row 8

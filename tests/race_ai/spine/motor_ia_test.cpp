@@ -14,7 +14,9 @@
 #include "race_ai/spine/evento_ia.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/init_file.h"
+#include "race_ai/spine/instantanea_ciclista.h"
 #include "race_ai/commentary/mensajeria.h"
+#include "race_ai/riders/ciclista.h"
 #include "race_ai/riders/orden.h"
 #include "race_ai/spine/resultado_etapa.h"
 #include "race_ai/spine/trayectorias.h"
@@ -89,6 +91,35 @@ TEST_F(MotorIATest, AnilloDeFrames) {
         EXPECT_EQ(f.posiciones[static_cast<size_t>(n)], estado().getCiclista(n)->gpos);
         EXPECT_EQ(f.instantaneas[static_cast<size_t>(n)].numero, n);
     }
+}
+
+// The riders' slots are written when the frame is first read, not at every step: read after steps nobody read, the
+// frame must hold what writing it at the last step's end gave.
+TEST_F(MotorIATest, ElFrameLeidoTarde) {
+    ASSERT_TRUE(arrancar({{"buffer_ia_size", "3"}}));
+    for (unsigned ms : {100u, 700u, 250u, 1300u}) {
+        motor.update(ms);
+        const TFrameIA& f = motor.getBuffer()->getEstadoActual();
+        for (int n = 0; n < estado().numCiclistas(); ++n) {
+            const CCiclista& c = *estado().getCiclista(n);
+            const size_t i = static_cast<size_t>(n);
+            ASSERT_NE(c.grupo, nullptr);
+            EXPECT_EQ(f.posiciones[i], c.gposVista()) << ms << " " << n;
+            EXPECT_EQ(f.ticksMovimiento[i], c.tickMovimiento) << ms << " " << n;
+            EXPECT_EQ(f.registros[i], c.posicionVista()) << ms << " " << n;
+            const CInstantaneaCiclista s(c);
+            EXPECT_EQ(f.instantaneas[i].numero, n);
+            EXPECT_EQ(f.instantaneas[i].esfuerzo, s.esfuerzo) << ms << " " << n;
+            EXPECT_EQ(f.instantaneas[i].energia, s.energia) << ms << " " << n;
+            EXPECT_EQ(f.instantaneas[i].velocidadGrupo, s.velocidadGrupo) << ms << " " << n;
+            EXPECT_EQ(f.instantaneas[i].lateral, s.lateral) << ms << " " << n;
+        }
+    }
+    // Read once per step: what a reader changed in it stays until the next step.
+    motor.getBuffer()->getEstadoActual().ticksMovimiento[0] = -7;
+    EXPECT_EQ(motor.getBuffer()->getEstadoActual().ticksMovimiento[0], -7);
+    motor.update(100);
+    EXPECT_EQ(motor.getBuffer()->getEstadoActual().ticksMovimiento[0], estado().getCiclista(0)->tickMovimiento);
 }
 
 TEST_F(MotorIATest, IniciarDosVecesYLiberar) {
@@ -470,4 +501,10 @@ TEST_F(MotorIATest, TrayectoriasRecortanElCarril) {
     EXPECT_FALSE(t.getRegistro(0).pedido);
     EXPECT_TRUE(t.getRegistro(0).calculado);
     EXPECT_FALSE(t.getRegistro(2).calculado);  // never asked for
+    // Not asked for again: the next frame computes it afresh when asked, and moves it no further meanwhile.
+    motor.update(10);
+    EXPECT_FALSE(t.getRegistro(0).calculado);
+    EXPECT_FLOAT_EQ(t.getRegistro(0).progresoDeriva, 0.25f);
+    motor.update(10);
+    EXPECT_FLOAT_EQ(t.getRegistro(0).progresoDeriva, 0.25f);
 }
