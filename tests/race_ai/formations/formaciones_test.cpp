@@ -56,6 +56,15 @@ protected:
         g->crecerCola(100);
         return todos;
     }
+    // Four riders a row, rows 2, 6, 10, ...: riders well ahead of and behind any one rider's row.
+    bool repartirCuatroPorFila(CGrupo* g) {
+        std::vector<CCiclista*> todos = vaciarRejilla(g);
+        for (size_t i = 0; i < todos.size(); ++i)
+            if (!g->agregarCiclista(todos[i], static_cast<int>(i % 4) * 3, 4 * static_cast<int>(i / 4) + 2,
+                                    estado().getTick()))
+                return false;
+        return true;
+    }
     // Lays the bunch out again: the first `delante` riders from row 0, the others from row 30; then splits in
     // front of row 14 (the front riders form the new group).
     CGrupo* separar(int delante, int tipo) {
@@ -410,10 +419,7 @@ TEST_F(FormacionesTest, PelotonIntentaUnCorte) {
     ASSERT_NE(p, nullptr);
     // Spread the bunch so that riders stand well ahead of and behind the weakest one's row.
     CGrupo* g = gm().getGrupo(0);
-    std::vector<CCiclista*> todos = vaciarRejilla(g);
-    for (size_t i = 0; i < todos.size(); ++i)
-        ASSERT_TRUE(g->agregarCiclista(todos[i], static_cast<int>(i % 4) * 3, 4 * static_cast<int>(i / 4) + 2,
-                                       estado().getTick()));
+    ASSERT_TRUE(repartirCuatroPorFila(g));
     g->POS = {1, 0};
     p->recalcularYa();
     EXPECT_EQ(p->getIntentosCorte(), 1);
@@ -441,10 +447,8 @@ TEST_F(FormacionesTest, PelotonLlanoSeCortaHastaElUltimoKm) {
     auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
     ASSERT_NE(p, nullptr);
     CGrupo* g = gm().getGrupo(0);
-    std::vector<CCiclista*> todos = vaciarRejilla(g);
-    for (size_t i = 0; i < todos.size(); ++i)
-        ASSERT_TRUE(g->agregarCiclista(todos[i], static_cast<int>(i % 4) * 3, 4 * static_cast<int>(i / 4) + 2,
-                                       estado().getTick()));
+    ASSERT_TRUE(repartirCuatroPorFila(g));
+    const std::vector<CCiclista*> todos(g->miembros.begin(), g->miembros.end());
     // 4 riders a row, rows 2, 6, ..., 38: the last 10 riders stand from row 30 back.
     g->POS = {16, 500}; // 2500 points from the line
     p->recalcularYa();

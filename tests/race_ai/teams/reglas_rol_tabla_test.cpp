@@ -209,6 +209,24 @@ protected:
         return nullptr;
     }
 
+    // The bunch of 9 at km 5-10 of the road (first-category climb or none), `hueco` ticks behind the group ahead of
+    // it, which rides at pace 1.1; its bunch behaviour, or null with a failure added.
+    GCompPeloton* pelotonDeNueve(const char* nombre, int etapa, int hueco, bool puerto, float pendiente)
+    {
+        recorrido_ = puerto ? recorrido() : recorridoSinPuerto();
+        recorrido_.segmentos[1].pendiente = pendiente;
+        preparar({nombre, etapa, 10000, CP_PELOTON, CON_EL_GRUPO, 10, hueco, false, 0.0f, false, {}});
+        if (HasFatalFailure())
+            return nullptr;
+        CGrupo* g = ciclista(0)->grupo;
+        if (!g || g->numMiembros() != 9) {
+            ADD_FAILURE() << "the bunch is not one group of 9";
+            return nullptr;
+        }
+        ciclista(6)->grupo->nav.RTM = 1.1f;
+        return comportamiento<GCompPeloton>(*g, CP_PELOTON);
+    }
+
     // The rule in force once the role has looked at its whole table three times, from a fresh start.
     std::string reglaElegida(CCiclista* c, bool ataques)
     {
@@ -685,16 +703,7 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
         SCOPED_TRACE(c.nombre);
         cambios = {{"pl_caza_movimiento", c.factor}, {"rr_ciclistas_control", c.control},
             {"rr_hueco_maximo", "3600"}, {"rr_hueco_por_km", "45"}, {"rr_km_caza", "22"}};
-        recorrido_ = c.puerto ? recorrido() : recorridoSinPuerto();
-        recorrido_.segmentos[1].pendiente = c.pendiente; // the bunch rides at km 5-10
-        preparar({c.nombre, c.etapa, 10000, CP_PELOTON, CON_EL_GRUPO, 10, c.hueco, false, 0.0f, false, {}});
-        if (HasFatalFailure())
-            return;
-        CGrupo* g = ciclista(0)->grupo;
-        ASSERT_NE(g, nullptr);
-        ASSERT_EQ(g->numMiembros(), 9);
-        ciclista(6)->grupo->nav.RTM = 1.1f;
-        GCompPeloton* p = comportamiento<GCompPeloton>(*g, CP_PELOTON);
+        GCompPeloton* p = pelotonDeNueve(c.nombre, c.etapa, c.hueco, c.puerto, c.pendiente);
         ASSERT_NE(p, nullptr);
         EXPECT_NEAR(p->ritmoCazaMovimiento(), c.ritmo, 1e-4f);
         p->recalcularYa();
@@ -735,17 +744,8 @@ TEST_F(ReglasPorSituacionTest, UnPelotonPartidoEnElLlanoSeJuntaDeNuevo)
         SCOPED_TRACE(c.nombre);
         cambios = {{"pl_caza_peloton", c.factor}, {"pl_caza_movimiento", "0"}, {"rr_ciclistas_control", "9"},
             {"pl_km_final_rapido", c.kmFinal}};
-        recorrido_ = c.puerto ? recorrido() : recorridoSinPuerto();
-        recorrido_.segmentos[1].pendiente = c.pendiente; // the bunch rides at km 5-10
         tipoEscapada = c.delante;
-        preparar({c.nombre, c.etapa, 10000, CP_PELOTON, CON_EL_GRUPO, 10, 5000, false, 0.0f, false, {}});
-        if (HasFatalFailure())
-            return;
-        CGrupo* g = ciclista(0)->grupo;
-        ASSERT_NE(g, nullptr);
-        ASSERT_EQ(g->numMiembros(), 9);
-        ciclista(6)->grupo->nav.RTM = 1.1f;
-        GCompPeloton* p = comportamiento<GCompPeloton>(*g, CP_PELOTON);
+        GCompPeloton* p = pelotonDeNueve(c.nombre, c.etapa, 5000, c.puerto, c.pendiente);
         ASSERT_NE(p, nullptr);
         EXPECT_NEAR(p->ritmoCazaPeloton(), c.ritmo, 1e-4f);
         p->recalcularYa();
