@@ -19,9 +19,19 @@ TEST_F(JuegoPantalla, FirstRunShowsTheIntroThenTheStartScreenWithItsCursorAndClo
     arrancar({{"RODALIA_CONFIG_ANSWER", "open-cards,open-devices,toggle-mouse,ok"}});
     const std::string id = ventana();
     ASSERT_FALSE(id.empty()) << errores();
-    // The window carries the game's icon.
-    EXPECT_EQ(shell("xprop -id " + id + " _NET_WM_ICON | grep -q 'Icon (32 x 32)'"), 0);
-
+    // The start screen: the title band's gold rules across the screen and the light subtitle under the title.
+    auto esPantallaInicio = [](const Imagen& imagen) {
+        for (int x = 20; x < 800; x += 60) {
+            const std::uint32_t p = imagen.en(x, 181);
+            if (((p >> 16) & 0xFF) < 180 || ((p >> 8) & 0xFF) < 120 || (p & 0xFF) > 100)
+                return false;
+        }
+        int subtitulo = 0;
+        for (int y = 248; y < 272; ++y)
+            for (int x = 200; x < 600; ++x)
+                subtitulo += claro(imagen.en(x, y)) ? 1 : 0;
+        return subtitulo > 30;
+    };
     // F8 during the intro saves a frame of it (a road under a sky, once the first picture is up and faded in);
     // Esc skips it.
     int n = 0;
@@ -35,22 +45,11 @@ TEST_F(JuegoPantalla, FirstRunShowsTheIntroThenTheStartScreenWithItsCursorAndClo
         for (std::uint32_t p : intro.pixeles)
             pintados += negro(p) ? 0 : 1;
         hayIntro = pintados > 800 * 600 / 2;
+        ASSERT_FALSE(esPantallaInicio(intro)) << "the intro had ended before a frame of it was saved (capture " << n
+                                              << ")";
     }
     EXPECT_TRUE(hayIntro);
-    // Esc held until the start screen shows: on a loaded machine frames of the intro can be far apart. The start
-    // screen: the title band's gold rules across the screen and the light subtitle under the title.
-    auto esPantallaInicio = [](const Imagen& imagen) {
-        for (int x = 20; x < 800; x += 60) {
-            const std::uint32_t p = imagen.en(x, 181);
-            if (((p >> 16) & 0xFF) < 180 || ((p >> 8) & 0xFF) < 120 || (p & 0xFF) > 100)
-                return false;
-        }
-        int subtitulo = 0;
-        for (int y = 248; y < 272; ++y)
-            for (int x = 200; x < 600; ++x)
-                subtitulo += claro(imagen.en(x, y)) ? 1 : 0;
-        return subtitulo > 30;
-    };
+    // Esc held until the start screen shows: on a loaded machine frames of the intro can be far apart.
     shell("xdotool keydown Escape");
     Imagen pantalla;
     bool hayPantalla = false;
@@ -62,6 +61,8 @@ TEST_F(JuegoPantalla, FirstRunShowsTheIntroThenTheStartScreenWithItsCursorAndClo
     }
     shell("xdotool keyup Escape");
     ASSERT_TRUE(hayPantalla);
+    // The window carries the game's icon.
+    EXPECT_EQ(shell("xprop -id " + id + " _NET_WM_ICON | grep -q 'Icon (32 x 32)'"), 0);
     EXPECT_NE(intro.pixeles, pantalla.pixeles);
     // The screens' probe file says what is shown: the start screen with its one button.
     const Sonda estado = sonda();
