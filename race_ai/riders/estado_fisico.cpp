@@ -78,6 +78,7 @@ constexpr const char* CLAVE_DOSIFICAR_BAJADA = "fc_dosificar_bajada";
 constexpr const char* CLAVE_DOSIFICAR_BAJADA_ETAPAS = "fc_dosificar_bajada_etapas";
 constexpr const char* CLAVE_SUBIDA_VUELTA_LARGA = "fc_subida_vuelta_larga";
 constexpr const char* CLAVE_SUBIDA_VUELTA_ETAPAS = "fc_subida_vuelta_etapas";
+constexpr const char* CLAVE_CRONO_VUELTA_LARGA = "fc_crono_vuelta_larga";
 constexpr const char* CLAVE_PENDIENTE_EMPINADA = "fc_pendiente_empinada";
 constexpr const char* CLAVE_PENDIENTE_SIN_ABRIGO = "fc_pendiente_sin_abrigo";
 
@@ -195,6 +196,7 @@ void TAjustesFisicos::leer(const CInitFile& f)
     dosificarBajadaEtapas = f.getInt(CLAVE_DOSIFICAR_BAJADA_ETAPAS);
     subidaVueltaLarga = f.getFloat(CLAVE_SUBIDA_VUELTA_LARGA);
     subidaVueltaEtapas = f.getInt(CLAVE_SUBIDA_VUELTA_ETAPAS);
+    cronoVueltaLarga = f.getFloat(CLAVE_CRONO_VUELTA_LARGA);
     pendienteEmpinada = f.getFloat(CLAVE_PENDIENTE_EMPINADA);
     pendienteSinAbrigo = f.getFloat(CLAVE_PENDIENTE_SIN_ABRIGO);
 }
@@ -251,6 +253,10 @@ void CEstadoFisico::calcularFactores(bool contrarreloj, int etapasCarrera)
         fa[i] = r * 0.0030003f + 0.85f;
         fb[i] = contrarreloj ? 1.15f - r * 0.01f * 0.3f : aj_.factorK - r * 0.0030003f * aj_.factorF;
     }
+    // Three weeks against the clock are ridden by a field as picked as its climbers: the time-trial rating spreads
+    // them less than a one-day field's, as the climbs do.
+    if (contrarreloj && etapasCarrera >= aj_.subidaVueltaEtapas)
+        fb[F_R3] += (static_cast<float>(r3) - RATING_VUELTA_PIVOTE) * 0.003f * (1.0f - aj_.cronoVueltaLarga);
     if (!contrarreloj) {
         fa[F_SUBIDA] = static_cast<float>(r0) * aj_.factorA + aj_.factorB;
         fb[F_SUBIDA] = aj_.factorD - static_cast<float>(r0) * aj_.factorA;

@@ -70,6 +70,7 @@ constexpr TClaveIA kClaves[] = {
     {"fc_cansancio_cansado", TipoClaveIA::REAL, 1e-6, 10},
     {"fc_cansancio_extenuacion", TipoClaveIA::REAL, 0, 10},
     {"fc_corte_div_bonus", TipoClaveIA::REAL, 1e-6, 20},
+    {"fc_crono_vuelta_larga", TipoClaveIA::REAL, 0, 10},
     {"fc_delta_esfuerzo", TipoClaveIA::REAL, 0, 50},
     {"fc_dosificar_bajada", TipoClaveIA::REAL, 0, 1000},
     {"fc_dosificar_bajada_etapas", TipoClaveIA::ENTERA, 1, 1000},

@@ -482,6 +482,31 @@ TEST_F(EstadoFisicoTest, UnaVueltaLargaEstrechaLasDiferenciasEnLasSubidas) {
     }
 }
 
+TEST_F(EstadoFisicoTest, UnaVueltaLargaEstrechaLasDiferenciasContraElReloj) {
+    // Against the clock the flat is ridden by the time-trial factor 1.15 - 0.003 r: 0.97 at a time-trial rating of
+    // 60, 0.91 at 80, 0.865 at 95. Keeping 0.7 of its spread about 80 in a race of 15 stages or more: 0.91 + 20 x
+    // 0.003 x 0.7 = 0.952 at 60, 0.91 - 15 x 0.0021 = 0.8785 at 95. A shorter race, the key at 1, or a road stage
+    // (the flat rating 70: 0.94) keep it as it is.
+    struct Caso {
+        int crono;
+        const char* parte;  // fc_crono_vuelta_larga
+        int etapas;
+        bool contrarreloj;
+        float esperado;
+    };
+    for (const Caso& k : {Caso{60, "0.7", 21, true, 0.952f}, Caso{80, "0.7", 21, true, 0.91f},
+             Caso{95, "0.7", 21, true, 0.8785f}, Caso{60, "0.7", 15, true, 0.952f}, Caso{60, "0.7", 14, true, 0.97f},
+             Caso{60, "1", 21, true, 0.97f}, Caso{60, "0.7", 21, false, 0.94f}}) {
+        SCOPED_TRACE(std::to_string(k.crono) + " keeping " + k.parte + " over " + std::to_string(k.etapas) +
+                     (k.contrarreloj ? " stages against the clock" : " stages on the road"));
+        CInitFile vuelta(ajustesPrueba({{"fc_crono_vuelta_larga", k.parte}}));
+        TPerfilFisico p = kPerfilEstado;  // form 50 and reliability 0: the ratings as they are, no bad day
+        p[1] = k.crono;
+        const CEstadoFisico f(nullptr, p, &vuelta, k.contrarreloj, k.etapas);
+        EXPECT_NEAR(f.factorTerreno(0), k.esperado, 1e-4f);
+    }
+}
+
 TEST_F(EstadoFisicoTest, ContraElRelojCuentaLaCronoYEnRutaElLlano) {
     // Profile value 1 is the time-trial rating, 4 the flat one.
     auto velocidad = [this](int crono, int llano, bool contrarreloj) {
