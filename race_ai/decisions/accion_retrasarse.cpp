@@ -18,16 +18,6 @@ namespace {
 constexpr const char* CLAVE_TIEMPO_DE_ESPERA = "ar_tiempo_de_espera";
 constexpr const char* CLAVE_TIEMPO_DE_ABANDONAR = "ar_tiempo_de_abandonar";
 constexpr const char* ERROR_EVENTO = "EVENTO NO ESPERADO RECIBIDO EN UNA ACCION RETRASARSE";
-constexpr float PENDIENTE_SUBIDA_A_META = 4.0f; // percent
-
-// The group climbs to a summit finish: on a climb, no other climb left before it, and a categorised climb topping
-// within a kilometre of the line.
-bool subidaAMetaEnAlto(const CCiclista& c)
-{
-    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    return e && c.grupo && c.grupo->pendiente() >= PENDIENTE_SUBIDA_A_META &&
-           reglas_rol::ultimoPuerto(e, *c.grupo) && reglas_rol::puertoEnElFinal(e, 1.0f);
-}
 } // namespace
 
 CAccionRetrasarse::CAccionRetrasarse(CCiclista* c, int espera, int abandono)
@@ -48,7 +38,7 @@ void CAccionRetrasarse::entrarEnMovimiento()
     // ones'. Elsewhere the move's time holds: on every climb, or everywhere, it upset the mountain stages'
     // favourites and the grand tours' gaps.
     if (const PIZARRA* p = getPizarra();
-        p && p->comienzo >= 0 && p->comienzo < tickActual() && subidaAMetaEnAlto(*ciclista))
+        p && p->comienzo >= 0 && p->comienzo < tickActual() && reglas_rol::subidaAMetaEnAlto(*ciclista))
         entrada_ = tickActual();
     if (tipoComportamiento(ciclista) != CP_RETRASARSE)
         ponerEnComportamiento(ciclista, CP_RETRASARSE);

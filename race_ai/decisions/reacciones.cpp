@@ -15,11 +15,13 @@
 #include "race_ai/spine/init_file.h"
 #include "race_ai/decisions/maniobras.h"
 #include "race_ai/commentary/mensajeria.h"
+#include "race_ai/teams/reglas_rol.h"
 
 namespace {
 constexpr const char* CLAVE_MARGEN_ESFUERZO = "rc_margen_esfuerzo";
 constexpr const char* CLAVE_MUY_CANSADO = "rc_muy_cansado";
 constexpr const char* CLAVE_PENDIENTE_DESCOLGARSE = "rc_pendiente_descolgarse";
+constexpr const char* CLAVE_DESCOLGARSE_SIN_RITMO = "rc_descolgarse_sin_ritmo";
 constexpr const char* ERROR_TIPO = "TIPO DE REACCION ABSURDO EN REACCIONES";
 constexpr const char* ERROR_EVENTO = "EVENTO NO ESPERADO RECIBIDO EN REACCIONES";
 } // namespace
@@ -30,6 +32,8 @@ CReacciones::CReacciones(CCiclista* c) : ciclista(c)
         margenEsfuerzo = f->getFloat(CLAVE_MARGEN_ESFUERZO);
         muyCansado = f->getFloat(CLAVE_MUY_CANSADO);
         pendienteDescolgarse = f->getFloat(CLAVE_PENDIENTE_DESCOLGARSE);
+        if (f->existe(CLAVE_DESCOLGARSE_SIN_RITMO))
+            descolgarseSinRitmo = f->getInt(CLAVE_DESCOLGARSE_SIN_RITMO) != 0;
     }
     busEventosIA().suscribirTipo(this, SEP_GRUPO);
     busEventosIA().suscribirTipo(this, FUS_GRUPOS);
@@ -140,7 +144,7 @@ void CReacciones::extenuacion()
         else if (antes == PL_CUERPO) {
             retrasarEnPeloton(ciclista);
             // Uphill the back of the bunch is no shelter: a rider who cannot hold the pace lets the group go.
-            if (pendienteGrupo(ciclista) >= pendienteDescolgarse)
+            if (pendienteGrupo(ciclista) >= pendienteDescolgarse && !aguantaElRitmo())
                 cuenta = CUENTA_RELEVO;
         }
         aviso = estadoIndividual(ciclista) != antes;
@@ -158,6 +162,18 @@ void CReacciones::extenuacion()
     if (aviso)
         if (CMensajeria* m = mensajeriaCarrera())
             m->publicar(REACTION_TIRED_DROPBACK, ciclista, ciclista->grupo);
+}
+
+bool CReacciones::aguantaElRitmo() const
+{
+    // Up the long climb to a summit finish nearly every rider is exhausted: were they all to drop back, the strong
+    // would go back among the weak, the parts of the split would climb alike and join again. Exhausted but still
+    // within what his group's speed asks of him, a rider holds the wheel there; the one it asks more of lets it go.
+    // Elsewhere every exhausted rider drops out as before: on every climb it put the grand tours' gaps past reason.
+    if (!descolgarseSinRitmo || !reglas_rol::subidaAMetaEnAlto(*ciclista))
+        return false;
+    const CEstadoFisico& f = ciclista->getEstadoFisico();
+    return f.esfuerzoPedido(f.entorno()) <= f.esfuerzoMaximo;
 }
 
 void CReacciones::unirseACorte(int fila)

@@ -58,9 +58,13 @@ public:
     float muyCansado = -1.0f;     // rc_muy_cansado
     // rc_pendiente_descolgarse: from this gradient up an exhausted rider in a bunch's body drops out of the group.
     float pendienteDescolgarse = 1000.0f;
+    // rc_descolgarse_sin_ritmo: there he drops out only when his group's speed asks more than his effort ceiling.
+    bool descolgarseSinRitmo = false;
 
 private:
     void extenuacion();
+    // Exhausted, the rider can still give what his group's speed asks of him (within his ceiling).
+    bool aguantaElRitmo() const;
     void terminarAccion();
     void terminar(); // ends the reaction and the current action
     // The rider's sprint action rides on: his group's sprint under way holds him, its frame follows his group.

@@ -222,6 +222,7 @@ constexpr TClaveIA kClaves[] = {
     {"pl_tiempo_recalculo", TipoClaveIA::ENTERA, 0, 500},
     {"pl_tiempo_recalculo_vc", TipoClaveIA::ENTERA, 0, 3000},
     {"pl_variacion", TipoClaveIA::ENTERA, 0, 100},
+    {"rc_descolgarse_sin_ritmo", TipoClaveIA::ENTERA, 0, 1},
     {"rc_margen_esfuerzo", TipoClaveIA::REAL, 0, 50},
     {"rc_muy_cansado", TipoClaveIA::REAL, 0, 800},
     {"rc_pendiente_descolgarse", TipoClaveIA::REAL, 0, 1000},

@@ -164,6 +164,14 @@ bool puertoEnElFinal(CEstadoCarrera* e, float km)
     return false;
 }
 
+bool subidaAMetaEnAlto(const CCiclista& c)
+{
+    constexpr float PENDIENTE_SUBIDA_A_META = 4.0f;
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    return e && c.grupo && c.grupo->pendiente() >= PENDIENTE_SUBIDA_A_META && ultimoPuerto(e, *c.grupo) &&
+           puertoEnElFinal(e, 1.0f);
+}
+
 bool carreteraLlana(CEstadoCarrera* e)
 {
     const CVigilanteEtapa* v = e ? e->getVigilante() : nullptr;

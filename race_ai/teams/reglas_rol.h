@@ -58,6 +58,9 @@ int puertosDelante(CEstadoCarrera* e, const CGrupo& g);
 bool ultimoPuerto(CEstadoCarrera* e, const CGrupo& g);
 // A categorised climb tops within `km` of the finish.
 bool puertoEnElFinal(CEstadoCarrera* e, float km);
+// The rider's group climbs to a summit finish: on a rise of 4 % or more, no other categorised climb left before it,
+// and one topping within a kilometre of the line.
+bool subidaAMetaEnAlto(const CCiclista& c);
 // A road segment of `pendiente` % or more ends within `km` of the finish.
 bool rampaEnElFinal(CEstadoCarrera* e, float km, float pendiente);
 // 0, 1 or 2: the third of the stage the group rides in (the finish straight counts as the last); -1 without a

@@ -21,6 +21,7 @@
 #include "race_ai/formations/gcomp.h"
 #include "race_ai/road/group_manager.h"
 #include "race_ai/road/grupo.h"
+#include "race_ai/road/tabla_velocidades.h"
 #include "race_ai/decisions/listas_acciones.h"
 #include "race_ai/decisions/maniobras.h"
 #include "race_ai/commentary/mensajeria.h"
@@ -398,6 +399,54 @@ TEST_F(DecisionesTest, ExtenuadoEnElCuerpoDelPelotonSeDescuelgaSoloEnSubida) {
         r.tick();
         EXPECT_TRUE(r.activa);
         EXPECT_EQ(r.cuenta, pendiente > 0.0f ? CReacciones::CUENTA_RELEVO : 0);
+        motor.liberar();
+    }
+}
+
+// Up the climb to a summit finish nearly every rider ends up exhausted; with rc_descolgarse_sin_ritmo an exhausted
+// body rider there lets the group go only when its speed asks more of him than his ceiling. Worked by hand: a
+// full-strength reserve (energy 100000: 100000 / 400000 + 0.75 = 1), a climbing factor of 1, a body rider's shelter on
+// a climb 1.1; the effort a speed v asks is (sqrt(1225 - 25 x 1.1 v) - 35)^2: 15 km/h asks 42.2, 21.6 km/h 97.6.
+TEST_F(DecisionesTest, ExtenuadoEnLaSubidaAMetaSeDescuelgaSoloSiNoAguantaElRitmo) {
+    struct Caso {
+        const char* clave;
+        int cima; // where the road's one climb tops; the finish is at 19900
+        float kmh, techo;
+        bool seDescuelga;
+    };
+    const Caso casos[] = {
+        {"1", 19900, 15.0f, 60.0f, false}, // asks 42.2, within 60: holds the wheel
+        {"1", 19900, 15.0f, 40.0f, true},  // asks 42.2, more than 40
+        {"1", 19900, 21.6f, 60.0f, true},  // asks 97.6
+        {"1", 19900, 21.6f, 99.0f, false}, // asks 97.6 of a rider whose ceiling has not dropped
+        {"1", 9900, 15.0f, 60.0f, true},   // the climb tops 5 km before the finish: every exhausted rider drops out
+        {"0", 19900, 15.0f, 60.0f, true},  // without the rule, the same
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.clave << ", top at " << k.cima << ", " << k.kmh << " km/h, ceiling "
+                                        << k.techo);
+        recorrido = CRecorridoPrueba(
+            std::vector<int>(20, 1000), {{SALIDA, 20}, {PUERTO_DE_PRIMERA, k.cima}, {LLEGADA, 19900}});
+        for (auto& s : recorrido.segmentos) s.pendiente = 6.0f;
+        arrancar(8, {{"rc_descolgarse_sin_ritmo", k.clave}});
+        for (int i = 0; i < 60; ++i) motor.update(100);
+        CCiclista* a = nullptr;
+        for (int n = 0; n < estado().numCiclistas() && !a; ++n)
+            if (tipoComportamiento(ciclista(n)) == CP_PELOTON && estadoIndividual(ciclista(n)) == PL_CUERPO)
+                a = ciclista(n);
+        ASSERT_NE(a, nullptr);
+        a->grupo->nav.actual = buscarFila(k.kmh);
+        ASSERT_FLOAT_EQ(a->grupo->velocidad(), k.kmh);
+        CEstadoFisico& f = a->getEstadoFisico();
+        f.fb[0] = 1.0f; // the climbing factor
+        f.energia = 100000.0f;
+        f.cansancio = f.energia;
+        f.esfuerzo = 90.0f;
+        f.esfuerzoMaximo = k.techo;
+        CReacciones& r = a->cerebro.getReacciones();
+        r.tick();
+        EXPECT_TRUE(r.activa);
+        EXPECT_EQ(r.cuenta, k.seDescuelga ? CReacciones::CUENTA_RELEVO : 0);
         motor.liberar();
     }
 }
