@@ -202,7 +202,8 @@ float GCompPeloton::ritmoCazaMovimiento() const
     // than the bunch's head riders would offer is not let ride away.
     const TAjustesPeloton& a = ajustes();
     CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    if (a.cazaMovimiento <= 0.0f || !e || !grupo || grupo->miembros.empty() || !reglas_rol::carreteraLlana(e))
+    if (a.cazaMovimiento <= 0.0f || !e || !grupo || grupo->miembros.empty() ||
+        !(reglas_rol::carreteraLlana(e) || reglas_rol::movimientoHastaSubidaFinal(e, *grupo->miembros.front())))
         return -1.0f;
     // A pace is a share of the road's own speed: the move's, ridden on the flat, would send the bunch down a
     // descent far faster than anyone rides one, and up a climb faster than anyone climbs.
@@ -211,7 +212,8 @@ float GCompPeloton::ritmoCazaMovimiento() const
     const CCiclista& c = *grupo->miembros.front();
     const CGrupo* movimiento = reglas_rol::movimientoControlado(e, c);
     if (!movimiento || reglas_rol::huecoConCabeza(e, *grupo) <=
-                           reglas_rol::huecoPermitido(c.getEstadoFisico().ajustes(), reglas_rol::kmAMeta(e, *grupo)))
+                           reglas_rol::huecoPermitido(c.getEstadoFisico().ajustes(), reglas_rol::kmAMeta(e, *grupo),
+                               reglas_rol::kmCazaMovimiento(e, c)))
         return -1.0f;
     return movimiento->nav.RTM * a.cazaMovimiento;
 }

@@ -66,6 +66,8 @@ constexpr const char* CLAVE_KM_CAZA = "rr_km_caza";
 constexpr const char* CLAVE_CICLISTAS_CONTROL = "rr_ciclistas_control";
 constexpr const char* CLAVE_HUECO_SIN_MEDIR = "rr_hueco_sin_medir";
 constexpr const char* CLAVE_CONTROL_SUBIDA_FINAL = "rr_control_subida_final";
+constexpr const char* CLAVE_KM_CAZA_SUBIDA_FINAL = "rr_km_caza_subida_final";
+constexpr const char* CLAVE_ESPERA_SUBIDA_FINAL = "rr_espera_subida_final";
 constexpr const char* CLAVE_PUESTOS_AMENAZA = "rr_puestos_amenaza";
 constexpr const char* CLAVE_MARGEN_AMENAZA = "rr_margen_amenaza";
 constexpr const char* CLAVE_DOSIFICAR_SEGUNDOS = "fc_dosificar_segundos";
@@ -184,6 +186,8 @@ void TAjustesFisicos::leer(const CInitFile& f)
     ciclistasControl = f.getInt(CLAVE_CICLISTAS_CONTROL);
     huecoSinMedir = f.getInt(CLAVE_HUECO_SIN_MEDIR);
     kmControlSubidaFinal = f.getFloat(CLAVE_CONTROL_SUBIDA_FINAL);
+    kmCazaSubidaFinal = f.getFloat(CLAVE_KM_CAZA_SUBIDA_FINAL);
+    esperaSubidaFinal = f.getInt(CLAVE_ESPERA_SUBIDA_FINAL);
     puestosAmenaza = f.getInt(CLAVE_PUESTOS_AMENAZA);
     margenAmenaza = f.getInt(CLAVE_MARGEN_AMENAZA);
     dosificarSegundos = f.getFloat(CLAVE_DOSIFICAR_SEGUNDOS);

@@ -55,6 +55,12 @@ struct TAjustesFisicos {
     // A stage whose categorised climb tops this close to the finish (km) is no sprinters' stage: its bunch gives the
     // day's move no room (rr_control_subida_final; 0: any massed-start stage is one).
     float kmControlSubidaFinal = 25.0f;
+    // On a flat road whose finale is over a climb (no sprinters' stage) the bunch still lets the day's move go, and
+    // its gap schedule brings it back by this many km from the finish instead of `kmCaza` (rr_km_caza_subida_final;
+    // 0: it gives the move no room).
+    float kmCazaSubidaFinal = 10.0f;
+    // There, too, a lone rider up the road waits for company (rr_espera_subida_final 1; 0: only on a sprinters' stage).
+    int esperaSubidaFinal = 0;
     // In a stage race a team whose leader rides in the first `puestosAmenaza` places overall chases, however far
     // from the finish, a break holding a rider of another team whose overall time less his lead comes within
     // `margenAmenaza` seconds of the leader's (rr_puestos_amenaza 0: nobody).

@@ -233,6 +233,8 @@ constexpr TClaveIA kClaves[] = {
     {"rr_hueco_por_km", TipoClaveIA::ENTERA, 0, 6000},
     {"rr_hueco_sin_medir", TipoClaveIA::ENTERA, 0, 1},
     {"rr_km_caza", TipoClaveIA::REAL, 0, 1000},
+    {"rr_espera_subida_final", TipoClaveIA::ENTERA, 0, 1},
+    {"rr_km_caza_subida_final", TipoClaveIA::REAL, 0, 1000},
     {"rr_km_final_rampa", TipoClaveIA::REAL, 0, 1000},
     {"rr_margen_amenaza", TipoClaveIA::ENTERA, -100000, 100000},
     {"rr_puestos_amenaza", TipoClaveIA::ENTERA, 0, 1000},

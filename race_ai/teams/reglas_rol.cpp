@@ -423,15 +423,32 @@ constexpr int HUECO_ESPERA = 600;
 constexpr float KM_SIN_ESPERA = 30.0f;
 } // namespace
 
+int huecoPermitido(const TAjustesFisicos& a, float km, float kmCaza)
+{
+    const float hueco = (km - kmCaza) * static_cast<float>(a.huecoPorKm);
+    return static_cast<int>(std::clamp(hueco, 0.0f, static_cast<float>(std::max(0, a.huecoMaximo))));
+}
+
 int huecoPermitido(const TAjustesFisicos& a, float km)
 {
-    const float hueco = (km - a.kmCaza) * static_cast<float>(a.huecoPorKm);
-    return static_cast<int>(std::clamp(hueco, 0.0f, static_cast<float>(std::max(0, a.huecoMaximo))));
+    return huecoPermitido(a, km, a.kmCaza);
+}
+
+bool movimientoHastaSubidaFinal(CEstadoCarrera* e, const CCiclista& c)
+{
+    return c.getEstadoFisico().ajustes().kmCazaSubidaFinal > 0.0f && etapaLlana(e) && !finalParaSprinters(e, c);
+}
+
+float kmCazaMovimiento(CEstadoCarrera* e, const CCiclista& c)
+{
+    if (finalParaSprinters(e, c))
+        return c.getEstadoFisico().ajustes().kmCaza;
+    return movimientoHastaSubidaFinal(e, c) ? c.getEstadoFisico().ajustes().kmCazaSubidaFinal : -1.0f;
 }
 
 const CGrupo* movimientoControlado(CEstadoCarrera* e, const CCiclista& c)
 {
-    if (!c.grupo || !finalParaSprinters(e, c) || grupoDeCabeza(e, *c.grupo) || !hayPeloton(*c.grupo) ||
+    if (!c.grupo || kmCazaMovimiento(e, c) < 0.0f || grupoDeCabeza(e, *c.grupo) || !hayPeloton(*c.grupo) ||
         c.grupo->numMiembros() < c.getEstadoFisico().ajustes().ciclistasControl)
         return nullptr;
     // Only the first bunch behind the break: a bunch behind another one chases as ever.
@@ -446,13 +463,16 @@ const CGrupo* movimientoControlado(CEstadoCarrera* e, const CCiclista& c)
 
 bool escapadaConsentida(CEstadoCarrera* e, const CCiclista& c)
 {
-    return movimientoControlado(e, c) &&
-           huecoConCabeza(e, *c.grupo) <= huecoPermitido(c.getEstadoFisico().ajustes(), kmAMeta(e, *c.grupo));
+    return movimientoControlado(e, c) && huecoConCabeza(e, *c.grupo) <= huecoPermitido(c.getEstadoFisico().ajustes(),
+                                                                            kmAMeta(e, *c.grupo), kmCazaMovimiento(e, c));
 }
 
 bool esperaCompania(CEstadoCarrera* e, const CCiclista& c)
 {
-    if (!c.grupo || !finalParaSprinters(e, c) || c.grupo->numMiembros() != 1 || c.grupo->numero < 1 ||
+    if (!c.grupo ||
+        !(finalParaSprinters(e, c) ||
+            (c.getEstadoFisico().ajustes().esperaSubidaFinal != 0 && movimientoHastaSubidaFinal(e, c))) ||
+        c.grupo->numMiembros() != 1 || c.grupo->numero < 1 ||
         kmAMeta(e, *c.grupo) <= KM_SIN_ESPERA)
         return false;
     CGroupManager& gm = e->getGroupManager();

@@ -91,16 +91,24 @@ int huecoPorCarretera(const CGroupManager& gm, const CGrupo& detras, const CGrup
 int huecoConCabeza(CEstadoCarrera* e, const CGrupo& g);
 // The gap (ticks) a sprinters' stage's bunch lets a break take with `km` left to the finish.
 int huecoPermitido(const TAjustesFisicos& a, float km);
+// The same for a bunch that brings the move back by `kmCaza` km from the finish.
+int huecoPermitido(const TAjustesFisicos& a, float km, float kmCaza);
+// A flat road whose finale is over a climb, no sprinters' stage, where the bunch still lets the day's move go
+// (rr_km_caza_subida_final above 0).
+bool movimientoHastaSubidaFinal(CEstadoCarrera* e, const CCiclista& c);
+// The km from the finish by which c's bunch brings the day's move back: rr_km_caza on a sprinters' stage,
+// rr_km_caza_subida_final on a flat road whose finale is over a climb; negative where it gives the move no room.
+float kmCazaMovimiento(CEstadoCarrera* e, const CCiclista& c);
 // In a stage race l rides in the first rr_puestos_amenaza places overall, and a group of at most 20 riders ahead of g
 // holds a rider of another team whose overall time, less his lead on g, comes within rr_margen_amenaza of l's.
 bool escapadaAmenazaGeneral(CEstadoCarrera* e, const CCiclista& l, const CGrupo& g);
-// On a sprinters' stage the group is a bunch big enough to control a race, with a break of two or more at the head of
-// the race no further ahead than the bunch allows.
+// On a stage whose bunch lets the move go (kmCazaMovimiento) the group is a bunch big enough to control a race, with
+// a break of two or more at the head of the race no further ahead than the bunch allows.
 bool escapadaConsentida(CEstadoCarrera* e, const CCiclista& c);
-// The break of two or more at the head of a sprinters' stage's race that c's group, a bunch big enough to control a
+// The break of two or more at the head of such a stage's race that c's group, a bunch big enough to control a
 // race and the first bunch behind it, keeps on a gap schedule, however far ahead; null when there is none.
 const CGrupo* movimientoControlado(CEstadoCarrera* e, const CCiclista& c);
-// On a sprinters' stage, far from the finish, the rider rides alone with a small group (not a bunch) a minute or less
+// On such a stage, far from the finish, the rider rides alone with a small group (not a bunch) a minute or less
 // behind him.
 bool esperaCompania(CEstadoCarrera* e, const CCiclista& c);
 

@@ -211,9 +211,10 @@ protected:
 
     // The bunch of 9 at km 5-10 of the road (first-category climb or none), `hueco` ticks behind the group ahead of
     // it, which rides at pace 1.1; its bunch behaviour, or null with a failure added.
-    GCompPeloton* pelotonDeNueve(const char* nombre, int etapa, int hueco, bool puerto, float pendiente)
+    GCompPeloton* pelotonDeNueve(const char* nombre, int etapa, int hueco, bool puerto, float pendiente,
+        bool subidaFinal = false)
     {
-        recorrido_ = puerto ? recorrido() : recorridoSinPuerto();
+        recorrido_ = subidaFinal ? recorridoSubidaFinal() : puerto ? recorrido() : recorridoSinPuerto();
         recorrido_.segmentos[1].pendiente = pendiente;
         preparar({nombre, etapa, 10000, CP_PELOTON, CON_EL_GRUPO, 10, hueco, false, 0.0f, false, {}});
         if (HasFatalFailure())
@@ -294,7 +295,10 @@ TEST_F(ReglasPorSituacionTest, DondeVaElCorredorSeLeeEnLaCarreteraNoEnElTipoDeEt
 // the most (3600 ticks), and a lone rider up the road waits for a small group a minute or less behind him. The
 // situations' bunch of nine counts as big enough here. The road decides, not the label: the course told mountain
 // (its climb tops 45 km out) is one too; with a climb topping 5 km out it is none, told flat (rr_control_subida_final
-// 25), unless the key is off.
+// 25), unless the key is off. With rr_km_caza_subida_final at 10 that flat road's bunch still lets the move go: at
+// 115 km to go it allows (115 - 10) x 45 = 4725 ticks, 3600 at most; a break 1000 ticks ahead rides within it, one
+// 4000 ticks ahead does not; the lone rider waits there too with rr_espera_subida_final 1, not with it at 0. Told
+// mountain, the same road gives the move no room.
 TEST_F(ReglasPorSituacionTest, ElPelotonDejaIrLaEscapadaYElSolitarioEspera)
 {
     const TAjustesFisicos a;
@@ -305,6 +309,8 @@ TEST_F(ReglasPorSituacionTest, ElPelotonDejaIrLaEscapadaYElSolitarioEspera)
         float esfuerzo;
         bool subida = false;                // the climb topping 5 km out
         const char* subidaFinalKm = "25";   // rr_control_subida_final
+        const char* cazaSubidaKm = "0";     // rr_km_caza_subida_final
+        const char* esperaSubida = "1";     // rr_espera_subida_final
     };
     const TCaso casos[] = {
         {{"a break 1000 ticks ahead", 0, 10000, CP_PELOTON, CON_EL_GRUPO, 50, 1000, false, 0.0f, false, {}}, 3,
@@ -328,10 +334,26 @@ TEST_F(ReglasPorSituacionTest, ElPelotonDejaIrLaEscapadaYElSolitarioEspera)
             0, 81.0f},
         {{"alone, the bunch 500 ticks behind", 0, 10000, CP_PELOTON, DELANTE, 0, 500, false, 0.0f, false, {}}, 0,
             81.0f},
+        {{"a climb in the finale, the move let go, a break 1000 ticks ahead", 0, 10000, CP_PELOTON, CON_EL_GRUPO, 50,
+             1000, false, 0.0f, false, {}},
+            3, a.esfuerzoControl, true, "25", "10"},
+        {{"a climb in the finale, the move let go, a break 4000 ticks ahead", 0, 10000, CP_PELOTON, CON_EL_GRUPO, 50,
+             4000, false, 0.0f, false, {}},
+            3, 70.0f, true, "25", "10"},
+        {{"a climb in the finale told mountain, the move let go, a break 1000 ticks ahead", 1, 10000, CP_PELOTON,
+             CON_EL_GRUPO, 50, 1000, false, 0.0f, false, {}},
+            3, 70.0f, true, "25", "10"},
+        {{"a climb in the finale, the move let go, alone, a small group 500 ticks behind", 0, 10000, CP_ESCAPADOS,
+             DELANTE, 0, 500, false, 0.0f, false, {}},
+            0, a.esfuerzoControl, true, "25", "10"},
+        {{"a climb in the finale, the move let go, alone, a small group 500 ticks behind, no wait", 0, 10000,
+             CP_ESCAPADOS, DELANTE, 0, 500, false, 0.0f, false, {}},
+            0, 81.0f, true, "25", "10", "0"},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.s.nombre);
-        cambios = {{"rr_ciclistas_control", "9"}, {"rr_control_subida_final", c.subidaFinalKm}};
+        cambios = {{"rr_ciclistas_control", "9"}, {"rr_control_subida_final", c.subidaFinalKm},
+            {"rr_km_caza_subida_final", c.cazaSubidaKm}, {"rr_espera_subida_final", c.esperaSubida}};
         recorrido_ = c.subida ? subidaFinal : recorrido();
         preparar(c.s);
         if (HasFatalFailure())
@@ -399,6 +421,10 @@ TEST(HuecoPermitido, CreceConLaDistanciaHastaSuTope)
     const std::pair<float, int> casos[] = {{0.0f, 0}, {22.0f, 0}, {32.0f, 450}, {102.0f, 3600}, {180.0f, 3600}};
     for (const auto& [km, hueco] : casos)
         EXPECT_EQ(reglas_rol::huecoPermitido(a, km), hueco) << km;
+    // Brought back by 10 km out: 45 a km beyond 10.
+    const std::pair<float, int> hastaDiez[] = {{5.0f, 0}, {10.0f, 0}, {20.0f, 450}, {50.0f, 1800}, {100.0f, 3600}};
+    for (const auto& [km, hueco] : hastaDiez)
+        EXPECT_EQ(reglas_rol::huecoPermitido(a, km, 10.0f), hueco) << km;
 }
 
 // A short climb near a flat stage's finish is raced as a mountain finish: on it the free rider watches and
@@ -675,7 +701,9 @@ TEST_F(ReglasPorSituacionTest, ElMovimientoDelDiaRuedaMasRapidoEnElLlano)
 // 1.1 x 1.05 = 1.155, on the flat and down 1.5 %; 1000 ticks behind, within what it allows, nothing; nor a bunch too
 // small to control (10 asked), nor with the rule off, nor on the bunch's own road down or up 3 % (a share of the flat
 // move's road speed there would be far too fast), nor on a stage over a categorised climb; the same road told
-// mountain alike.
+// mountain alike. On a flat road whose climb tops 5 km out the bunch that lets the move go (rr_km_caza_subida_final
+// 10: 3600 ticks allowed) chases it the same, 1.155, 5000 ticks behind, but not 1000 behind, not with that key off,
+// and not told mountain.
 TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQuePermite)
 {
     struct TCaso {
@@ -687,8 +715,16 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
         float ritmo;         // -1: none
         float pendiente = 0.0f; // of the bunch's road
         bool puerto = false;    // the course's first-category climb at km 70-75
+        bool subidaFinal = false;      // a third-category climb topping 5 km out, no other
+        const char* cazaSubidaKm = "0"; // rr_km_caza_subida_final
     };
     const TCaso casos[] = {
+        {"a climb in the finale, the move let go, 5000 ticks behind", 0, 5000, "1.05", "9", 1.155f, 0.0f, false, true,
+            "10"},
+        {"a climb in the finale, the move let go, 1000 ticks behind", 0, 1000, "1.05", "9", -1.0f, 0.0f, false, true,
+            "10"},
+        {"a climb in the finale, no room for the move", 0, 5000, "1.05", "9", -1.0f, 0.0f, false, true, "0"},
+        {"a climb in the finale told mountain", 1, 5000, "1.05", "9", -1.0f, 0.0f, false, true, "10"},
         {"5000 ticks behind", 0, 5000, "1.05", "9", 1.155f},
         {"5000 ticks behind, down 1.5 %", 0, 5000, "1.05", "9", 1.155f, -1.5f},
         {"5000 ticks behind, down 3 %", 0, 5000, "1.05", "9", -1.0f, -3.0f},
@@ -702,8 +738,9 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nombre);
         cambios = {{"pl_caza_movimiento", c.factor}, {"rr_ciclistas_control", c.control},
-            {"rr_hueco_maximo", "3600"}, {"rr_hueco_por_km", "45"}, {"rr_km_caza", "22"}};
-        GCompPeloton* p = pelotonDeNueve(c.nombre, c.etapa, c.hueco, c.puerto, c.pendiente);
+            {"rr_hueco_maximo", "3600"}, {"rr_hueco_por_km", "45"}, {"rr_km_caza", "22"},
+            {"rr_km_caza_subida_final", c.cazaSubidaKm}};
+        GCompPeloton* p = pelotonDeNueve(c.nombre, c.etapa, c.hueco, c.puerto, c.pendiente, c.subidaFinal);
         ASSERT_NE(p, nullptr);
         EXPECT_NEAR(p->ritmoCazaMovimiento(), c.ritmo, 1e-4f);
         p->recalcularYa();
