@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/formato.h"
 #include "core/informe_error.h"
@@ -592,6 +593,20 @@ void GCompPeloton::irACola(ICompPeloton* m)
     ++numCola;
 }
 
+int GCompPeloton::filaDeCola(const VectorIA<CCiclista*>& miembros, int ciclistas)
+{
+    if (ciclistas < 1 || static_cast<size_t>(ciclistas) > miembros.size())
+        return -1;
+    // The rows' k-th largest, the riders on one row each counted.
+    VectorIA<int> filas;
+    filas.reserve(miembros.size());
+    for (const CCiclista* c : miembros)
+        filas.push_back(c->fila);
+    const auto k = filas.begin() + (ciclistas - 1);
+    std::nth_element(filas.begin(), k, filas.end(), std::greater<>());
+    return std::max(*k, -1);
+}
+
 void GCompPeloton::intentarCorte()
 {
     const TAjustesPeloton& a = ajustes();
@@ -659,16 +674,7 @@ void GCompPeloton::intentarCorte()
     // cut leaves a few dozen behind, not half the bunch.
     int filaCola = -1;
     if (a.ciclistasCorteLlano > 0 && !empinada && llanoSinRampa(e) && grupo->numMiembros() > a.ciclistasCorteLlano) {
-        // The furthest row with that many riders on it or behind it; counted in place, a step allocates nothing.
-        for (const CCiclista* c : grupo->miembros) {
-            if (c->fila <= filaCola)
-                continue;
-            int detras = 0;
-            for (const CCiclista* d : grupo->miembros)
-                detras += d->fila >= c->fila ? 1 : 0;
-            if (detras >= a.ciclistasCorteLlano)
-                filaCola = c->fila;
-        }
+        filaCola = filaDeCola(grupo->miembros, a.ciclistasCorteLlano);
     }
     CCiclista* debil = nullptr;
     int minimo = FUERZA_INICIAL_CORTE;

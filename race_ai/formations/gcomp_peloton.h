@@ -108,6 +108,9 @@ public:
     int getRotaciones() const { return rotaciones; }
     // Riders per line and the width ratio of the lines, as the layout takes them from the road and the speed.
     void medidasLineas(int& porLinea, float& ratio) const;
+    // The furthest row back with at least `ciclistas` of the riders on it or behind it (rows grow towards the
+    // tail); -1 when there is none (too few riders, `ciclistas` below 1, or that row lies before row 0).
+    static int filaDeCola(const VectorIA<CCiclista*>& miembros, int ciclistas);
 
 private:
     void calcularLineas();

@@ -1,6 +1,7 @@
 #include "race_ai/road/busqueda_ruta.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -13,6 +14,20 @@ float distanciaRecta(int carril, int fila, TCasilla objetivo)
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// The grid's steps in the nodes' row-major index.
+constexpr std::array<int, NUM_DIRECCIONES> PASO_INDICE = [] {
+    std::array<int, NUM_DIRECCIONES> p{};
+    for (int d = 0; d < NUM_DIRECCIONES; ++d)
+        p[static_cast<size_t>(d)] = PASO_FILA[d] * REJILLA::COLUMNAS + PASO_CARRIL[d];
+    return p;
+}();
+
+// The directions that leave the grid from a first or last column or row.
+constexpr unsigned DIRECCIONES_IZQUIERDA = 1u << ATRAS_IZQUIERDA | 1u << IZQUIERDA | 1u << ADELANTE_IZQUIERDA;
+constexpr unsigned DIRECCIONES_DERECHA = 1u << ADELANTE_DERECHA | 1u << DERECHA | 1u << ATRAS_DERECHA;
+constexpr unsigned DIRECCIONES_ADELANTE = 1u << ADELANTE | 1u << ADELANTE_DERECHA | 1u << ADELANTE_IZQUIERDA;
+constexpr unsigned DIRECCIONES_ATRAS = 1u << ATRAS_DERECHA | 1u << ATRAS | 1u << ATRAS_IZQUIERDA;
+
 bool dentro(TCasilla c, int filasUsadas)
 {
     return c.carril >= 0 && c.carril < REJILLA::COLUMNAS && c.fila >= 0 && c.fila < filasUsadas;
@@ -24,12 +39,6 @@ CBusquedaRuta::TMemoria& CBusquedaRuta::memoria()
     static TMemoria m = [] {
         TMemoria n;
         n.nodos.resize(NUM_NODOS);
-        for (int x = 0; x < REJILLA::COLUMNAS; ++x)
-            for (int y = 0; y < REJILLA::FILAS; ++y) {
-                TNodo& t = n.nodos[static_cast<size_t>(x * REJILLA::FILAS + y)];
-                t.carril = x;
-                t.fila = y;
-            }
         // A node is pushed again only when its cost falls, so the open list holds at most a few entries per node.
         n.abiertos.reserve(NUM_NODOS * 2);
         return n;
@@ -46,30 +55,64 @@ CBusquedaRuta::CBusquedaRuta() : nodos_(memoria().nodos), abiertos_(memoria().ab
 {
 }
 
-void CBusquedaRuta::empujar(TNodo* n)
+// The open list is a binary min-heap on the distance to the goal, moved step for step as libstdc++'s push_heap and
+// pop_heap move it: many cells lie at the same distance, and the order such ties leave in decides the routes. Written
+// out, the choice between two children takes no branch, and no compare reads a node.
+void CBusquedaRuta::empujar(float distancia, int indice)
 {
     // The heap's capacity is fixed: a search that would outgrow it drops the push rather than allocate.
     if (abiertos_.size() == abiertos_.capacity())
         return;
-    abiertos_.push_back(n);
-    std::push_heap(
-        abiertos_.begin(), abiertos_.end(), [](const TNodo* a, const TNodo* b) { return a->distancia > b->distancia; });
+    abiertos_.push_back({distancia, indice});
+    subir(abiertos_.data(), static_cast<std::ptrdiff_t>(abiertos_.size()) - 1, abiertos_.back());
 }
 
-CBusquedaRuta::TNodo* CBusquedaRuta::sacar()
+void CBusquedaRuta::subir(TAbierto* h, std::ptrdiff_t hueco, TAbierto valor)
 {
-    std::pop_heap(
-        abiertos_.begin(), abiertos_.end(), [](const TNodo* a, const TNodo* b) { return a->distancia > b->distancia; });
-    TNodo* n = abiertos_.back();
-    abiertos_.pop_back();
-    return n;
+    std::ptrdiff_t padre = (hueco - 1) / 2;
+    while (hueco > 0 && h[padre].distancia > valor.distancia) {
+        h[hueco] = h[padre];
+        hueco = padre;
+        padre = (hueco - 1) / 2;
+    }
+    h[hueco] = valor;
 }
 
-void CBusquedaRuta::trazar(const TNodo* fin, VectorIA<Direccion>& ruta)
+CBusquedaRuta::TAbierto CBusquedaRuta::sacar()
+{
+    TAbierto* h = abiertos_.data();
+    const TAbierto primero = h[0];
+    const std::ptrdiff_t largo = static_cast<std::ptrdiff_t>(abiertos_.size()) - 1; // once the top is out
+    if (largo > 0) {
+        // The last entry fills the hole the top leaves: the hole sinks to a leaf along the nearer child, and the
+        // entry rises from there.
+        const TAbierto valor = h[largo];
+        std::ptrdiff_t hueco = 0, hijo = 0;
+        while (hijo < (largo - 1) / 2) {
+            hijo = 2 * (hijo + 1);
+            hijo -= h[hijo].distancia > h[hijo - 1].distancia ? 1 : 0;
+            h[hueco] = h[hijo];
+            hueco = hijo;
+        }
+        if ((largo & 1) == 0 && hijo == (largo - 2) / 2) {
+            hijo = 2 * (hijo + 1);
+            h[hueco] = h[hijo - 1];
+            hueco = hijo - 1;
+        }
+        subir(h, hueco, valor);
+    }
+    abiertos_.pop_back();
+    return primero;
+}
+
+void CBusquedaRuta::trazar(int fin, VectorIA<Direccion>& ruta) const
 {
     ruta.clear();
-    for (const TNodo* n = fin; n && n->previo; n = n->previo)
-        ruta.push_back(static_cast<Direccion>(n->direccion));
+    for (int n = fin; nodos_[static_cast<size_t>(n)].direccion >= 0;) {
+        const int d = nodos_[static_cast<size_t>(n)].direccion;
+        ruta.push_back(static_cast<Direccion>(d));
+        n -= PASO_INDICE[static_cast<size_t>(d)];
+    }
     std::reverse(ruta.begin(), ruta.end());
 }
 
@@ -82,7 +125,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     if (filasUsadas < 1 || filasUsadas > REJILLA::FILAS || !dentro(inicio, filasUsadas) ||
         !dentro(objetivo, filasUsadas))
         return ResultadoRuta::NINGUNA;
-    // Nothing to clear between searches (a long group's nodes are a quarter of a megabyte): each search stamps what
+    // Nothing to clear between searches (the nodes take 125 KB): each search stamps what
     // it reaches, and only when the count wraps are the stamps cleared.
     if (++vuelta_ == 0) {
         for (TNodo& n : nodos_)
@@ -90,59 +133,69 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
         vuelta_ = 1;
     }
 
-    TNodo* primero = &nodo(inicio.carril, inicio.fila);
-    primero->coste = 0.0f;
-    primero->distancia = distanciaRecta(inicio.carril, inicio.fila, objetivo);
-    primero->previo = nullptr;
-    primero->vuelta = vuelta_;
-    primero->costeExpandido = -1.0f;
-    empujar(primero);
+    const int iPrimero = indice(inicio.carril, inicio.fila);
+    TNodo& primero = nodos_[static_cast<size_t>(iPrimero)];
+    primero.coste = 0;
+    primero.direccion = -1;
+    primero.vuelta = vuelta_;
+    primero.costeExpandido = -1;
+    empujar(distanciaRecta(inicio.carril, inicio.fila, objetivo), iPrimero);
 
     const int ancho = c ? REJILLA::anchoDe(c) : 1, largo = c ? REJILLA::largoDe(c) : 1;
     float mejor = static_cast<float>(aj.proximidad);
-    const TNodo* mejorNodo = nullptr;
+    int mejorNodo = -1;
     while (!abiertos_.empty()) {
-        TNodo* n = sacar();
-        if (n->distancia < tolerancia) {
-            trazar(n, ruta);
+        const TAbierto a = sacar();
+        const int i = a.nodo;
+        TNodo& n = nodos_[static_cast<size_t>(i)];
+        if (a.distancia < tolerancia) {
+            trazar(i, ruta);
             return ResultadoRuta::LLEGADA;
         }
-        if (n->distancia < mejor) {
-            mejor = n->distancia;
-            mejorNodo = n;
+        if (a.distancia < mejor) {
+            mejor = a.distancia;
+            mejorNodo = i;
         }
-        const bool repetida = n->costeExpandido == n->coste;
-        n->costeExpandido = n->coste;
-        for (int d = 0; d < NUM_DIRECCIONES && !repetida; ++d) {
-            const TCasilla v = REJILLA::vecina(n->carril, n->fila, d);
-            if (!dentro(v, filasUsadas) || !c)
-                continue;
-            TNodo& vecino = nodo(v.carril, v.fila);
-            if (!libre(vecino, rejilla, c, ancho, largo))
-                continue;
-            const float coste = std::trunc(n->coste + 1.0f + ((d & 1) ? 0.5f : 0.0f));
-            if (vecino.vuelta == vuelta_) {
-                if (coste < vecino.coste) {
-                    vecino.previo = n;
-                    vecino.coste = coste;
-                    vecino.direccion = static_cast<std::int8_t>(d);
-                    empujar(&vecino);
+        const bool repetida = n.costeExpandido == n.coste;
+        n.costeExpandido = n.coste;
+        if (!repetida && c) {
+            const int carril = i % REJILLA::COLUMNAS, fila = i / REJILLA::COLUMNAS;
+            // Every step costs one, a diagonal too (its extra half was always truncated away).
+            const auto coste = static_cast<std::int16_t>(n.coste + 1);
+            unsigned direcciones = 0xFF; // those that stay on the used rows
+            direcciones &= carril > 0 ? 0xFFu : ~DIRECCIONES_IZQUIERDA;
+            direcciones &= carril < REJILLA::COLUMNAS - 1 ? 0xFFu : ~DIRECCIONES_DERECHA;
+            direcciones &= fila > 0 ? 0xFFu : ~DIRECCIONES_ADELANTE;
+            direcciones &= fila < filasUsadas - 1 ? 0xFFu : ~DIRECCIONES_ATRAS;
+            for (int d = 0; d < NUM_DIRECCIONES; ++d) {
+                if (!(direcciones & (1u << d)))
+                    continue;
+                const int iv = i + PASO_INDICE[static_cast<size_t>(d)];
+                TNodo& vecino = nodos_[static_cast<size_t>(iv)];
+                const int vc = carril + PASO_CARRIL[d], vf = fila + PASO_FILA[d];
+                if (!libre(vecino, vc, vf, rejilla, c, ancho, largo))
+                    continue;
+                if (vecino.vuelta == vuelta_) {
+                    if (coste < vecino.coste) {
+                        vecino.coste = coste;
+                        vecino.direccion = static_cast<std::int8_t>(d);
+                        empujar(distanciaRecta(vc, vf, objetivo), iv);
+                    }
+                    continue;
                 }
-                continue;
+                vecino.vuelta = vuelta_;
+                vecino.costeExpandido = -1;
+                vecino.coste = coste;
+                vecino.direccion = static_cast<std::int8_t>(d);
+                empujar(distanciaRecta(vc, vf, objetivo), iv);
             }
-            vecino.vuelta = vuelta_;
-            vecino.costeExpandido = -1.0f;
-            vecino.previo = n;
-            vecino.coste = coste;
-            vecino.distancia = distanciaRecta(v.carril, v.fila, objetivo);
-            vecino.direccion = static_cast<std::int8_t>(d);
-            empujar(&vecino);
         }
         if (++expandidos_ > aj.acotacion)
             break;
     }
-    if (!mejorNodo)
+    if (mejorNodo < 0)
         return ResultadoRuta::NINGUNA;
     trazar(mejorNodo, ruta);
     return ResultadoRuta::APROXIMACION;
 }
+

@@ -3,6 +3,7 @@
 // riders hold. The open list is ordered by straight-line distance to the goal; the cost from the start only decides
 // which predecessor a cell keeps. Every table is sized once, so a search allocates nothing.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,47 +38,53 @@ public:
     int getExpandidos() const { return expandidos_; }
 
 private:
+    // Row-major, so a cell's eight neighbours lie within three short runs of memory.
+    static constexpr int indice(int carril, int fila) { return fila * REJILLA::COLUMNAS + carril; }
+    // Sixteen bytes, so the cells a search goes through take few cache lines. A cost counts the steps of a path
+    // through distinct cells, fewer than the grid's 7,800.
     struct TNodo {
-        int carril = 0;
-        int fila = 0;
-        float coste = 0.0f;
-        float distancia = 0.0f; // straight line to the goal, in cells
-        // The cost it was last expanded at in this search: popped again at that cost (it went back on the list
-        // at a lower cost and was expanded at that cost already) it can lower no neighbour's cost.
-        float costeExpandido = -1.0f;
         std::uint32_t comprobada = 0; // the search that last asked the grid whether the rider fits here
         std::uint32_t vuelta = 0;     // the search that reached it last
-        std::int8_t direccion = 0;    // how it was reached
-        bool libre = false;           // the grid's answer when last asked
-        TNodo* previo = nullptr;
+        std::int16_t coste = 0;
+        // The cost it was last expanded at in this search: popped again at that cost (it went back on the list
+        // at a lower cost and was expanded at that cost already) it can lower no neighbour's cost.
+        std::int16_t costeExpandido = -1;
+        std::int8_t direccion = -1; // how it was reached: the node it came from lies the other way; -1 at the start
+        bool libre = false;         // the grid's answer when last asked
     };
-    TNodo& nodo(int carril, int fila) { return nodos_[static_cast<size_t>(carril * REJILLA::FILAS + fila)]; }
+    // An open-list entry carries its node's straight-line distance to the goal, in cells: ordering the heap then
+    // reads no node.
+    struct TAbierto {
+        float distancia;
+        std::int32_t nodo;
+    };
     // Whether the rider fits at the node, asking the grid once per search: a cell is a neighbour of up to eight
     // others, and the grid does not change while a search runs.
-    bool libre(TNodo& n, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo) const
+    bool libre(TNodo& n, int carril, int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo) const
     {
         if (n.comprobada != vuelta_) {
             n.comprobada = vuelta_;
-            n.libre = rejilla.estaLibre(n.carril, n.fila, c, ancho, largo);
+            n.libre = rejilla.estaLibre(carril, fila, c, ancho, largo);
         }
         return n.libre;
     }
-    void empujar(TNodo* n);
-    TNodo* sacar();
-    // The directions from the start to `fin`, start first.
-    static void trazar(const TNodo* fin, VectorIA<Direccion>& ruta);
+    void empujar(float distancia, int indice);
+    TAbierto sacar();
+    static void subir(TAbierto* h, std::ptrdiff_t hueco, TAbierto valor);
+    // The directions from the start to the node `fin`, start first.
+    void trazar(int fin, VectorIA<Direccion>& ruta) const;
 
     struct TMemoria {
-        std::vector<TNodo> nodos; // column-major, as the grid stores its cells
-        std::vector<TNodo*> abiertos;
+        std::vector<TNodo> nodos;
+        std::vector<TAbierto> abiertos;
         std::uint32_t vuelta = 0; // searches so far: a node reached in an older one counts as not reached
     };
     // Every search resets the nodes it reads, and the AI runs one search at a time on one thread: all searchers
-    // share one set of nodes, so a follow behaviour made mid-race neither allocates nor touches half a megabyte.
+    // share one set of nodes, so a follow behaviour made mid-race neither allocates nor touches 125 KB.
     static TMemoria& memoria();
 
     std::vector<TNodo>& nodos_;
-    std::vector<TNodo*>& abiertos_;
+    std::vector<TAbierto>& abiertos_;
     std::uint32_t& vuelta_;
     int expandidos_ = 0;
 };

@@ -9,10 +9,6 @@
 
 namespace {
 constexpr const char* FORMATO_REJILLA = "GRID: LENGTH %d HEAD %d TAIL %d";
-
-// Column and row steps of the eight directions.
-constexpr int kPasoCarril[NUM_DIRECCIONES] = {0, 1, 1, 1, 0, -1, -1, -1};
-constexpr int kPasoFila[NUM_DIRECCIONES] = {-1, -1, 0, 1, 1, 1, 0, -1};
 } // namespace
 
 int REJILLA::largoDe(const CCiclista* c)
@@ -91,26 +87,7 @@ TCasilla REJILLA::vecina(int carril, int fila, int direccion)
 {
     if (direccion < 0 || direccion >= NUM_DIRECCIONES)
         return {carril, fila};
-    return {carril + kPasoCarril[direccion], fila + kPasoFila[direccion]};
-}
-
-const TCeldaRejilla* REJILLA::celda(int carril, int fila) const
-{
-    if (carril < 0 || carril >= COLUMNAS || fila < 0 || fila > cola_ - cabeza_)
-        return nullptr;
-    return &abs(carril, cabeza_ + fila);
-}
-
-CCiclista* REJILLA::ocupante(int carril, int fila) const
-{
-    const TCeldaRejilla* c = celda(carril, fila);
-    return c ? c->ocupante : nullptr;
-}
-
-CCiclista* REJILLA::reserva(int carril, int fila) const
-{
-    const TCeldaRejilla* c = celda(carril, fila);
-    return c ? c->reserva : nullptr;
+    return {carril + PASO_CARRIL[direccion], fila + PASO_FILA[direccion]};
 }
 
 bool REJILLA::estaLibre(int carril, int fila, const CCiclista* c) const

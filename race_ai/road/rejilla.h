@@ -24,6 +24,9 @@ enum DireccionRejilla {
     ADELANTE_IZQUIERDA = 7,
 };
 constexpr int NUM_DIRECCIONES = 8;
+// Column and row steps of the eight directions.
+inline constexpr int PASO_CARRIL[NUM_DIRECCIONES] = {0, 1, 1, 1, 0, -1, -1, -1};
+inline constexpr int PASO_FILA[NUM_DIRECCIONES] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 struct TCeldaRejilla {
     CCiclista* ocupante = nullptr;
@@ -128,9 +131,22 @@ public:
     int getCola() const { return cola_; }
     int getLargo() const { return cola_ - cabeza_ + 1; }
     // The cell at a row relative to CABEZA; nullptr outside the used rows.
-    const TCeldaRejilla* celda(int carril, int fila) const;
-    CCiclista* ocupante(int carril, int fila) const;
-    CCiclista* reserva(int carril, int fila) const;
+    const TCeldaRejilla* celda(int carril, int fila) const
+    {
+        if (carril < 0 || carril >= COLUMNAS || fila < 0 || fila > cola_ - cabeza_)
+            return nullptr;
+        return &abs(carril, cabeza_ + fila);
+    }
+    CCiclista* ocupante(int carril, int fila) const
+    {
+        const TCeldaRejilla* k = celda(carril, fila);
+        return k ? k->ocupante : nullptr;
+    }
+    CCiclista* reserva(int carril, int fila) const
+    {
+        const TCeldaRejilla* k = celda(carril, fila);
+        return k ? k->reserva : nullptr;
+    }
     const VectorIA<CCiclista*>& miembros() const { return miembros_; }
     // Rows added in front of the riders so far (net of compactions and trims): a change of it is how far the
     // group's head position must move for its riders to stay where they are on the road.

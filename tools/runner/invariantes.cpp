@@ -59,7 +59,9 @@ std::string comprobarInvariantes(CEstadoCarrera& estado, int campo)
     const int n = estado.numCiclistas();
     if (n != campo)
         return textoFormato("RIDERS IN THE RACE %d, FIELD %d", n, campo);
-    std::vector<const CGrupo*> grupoDe(static_cast<size_t>(n), nullptr);
+    // Checked after every step of every race: the table is kept rather than allocated each time.
+    static thread_local std::vector<const CGrupo*> grupoDe;
+    grupoDe.assign(static_cast<size_t>(n), nullptr);
     const CTablaRecorrido& tabla = estado.getTabla();
     const auto& descriptores = estado.getGroupManager().descriptores();
     const DescriptorGrupo* anterior = nullptr;

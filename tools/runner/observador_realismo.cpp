@@ -126,8 +126,20 @@ void CObservadorRealismo::medirCimas(CEstadoCarrera& e)
     // A big group whose head is over a summit and whose tail is not yet: its riders are measured from now on.
     const CGroupManager& gm = e.getGroupManager();
     const size_t grupos = static_cast<size_t>(gm.numGrupos());
+    // The riders measured are those in a group the manager still lists: a summit none of them has reached, or one
+    // all of them have passed, starts no measure, so most summits cost no pass over the riders.
+    double primero = -1e300, ultimo = 1e300;
+    for (size_t i = 0; i < n; ++i) {
+        const CCiclista* c = e.getCiclista(static_cast<int>(i));
+        if (!c || !c->grupo || gm.getGrupo(c->grupo->numero) != c->grupo)
+            continue;
+        primero = std::max(primero, punto_[i]);
+        ultimo = std::min(ultimo, punto_[i]);
+    }
     for (TCima& cima : cimas_) {
         cima.contado.resize(n, 0);
+        if (primero < cima.punto || ultimo >= cima.punto)
+            continue;
         grupoDelante_.assign(grupos, -1.0);
         grupoDetras_.assign(grupos, 1e300);
         grupoNuevo_.assign(grupos, 0);

@@ -1,6 +1,7 @@
 // Group behaviours: the factory, the competition manager's dealing, the peloton and the breakaway formations.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -408,6 +409,38 @@ TEST_F(FormacionesTest, CabezaPequenaYPelotonSinCabeza) {
     cm().quitarCiclista(p->getOrden()[0]->ciclista);
     ASSERT_EQ(p->getOrden().size(), 2u);
     EXPECT_EQ(p->getOrden()[0]->estado, ICompPeloton::LIDER);
+}
+
+// A flat finale's cut leaves behind the riders from the furthest row that still has that many on it or behind it.
+TEST(PelotonFilaDeCola, LaFilaConTantosCiclistasEnEllaODetras) {
+    struct Caso {
+        std::vector<int> filas;
+        int ciclistas;
+        int esperada;
+    };
+    const Caso casos[] = {
+        {{5, 9, 9, 12, 9, 3}, 1, 12}, // only the last rider
+        {{5, 9, 9, 12, 9, 3}, 2, 9},  // 12 has one; 9 and behind hold four
+        {{5, 9, 9, 12, 9, 3}, 4, 9},  // the three on row 9 all count
+        {{5, 9, 9, 12, 9, 3}, 5, 5},
+        {{5, 9, 9, 12, 9, 3}, 6, 3},  // the whole group
+        {{5, 9, 9, 12, 9, 3}, 7, -1}, // more than there are
+        {{5, 9, 9, 12, 9, 3}, 0, -1},
+        {{7, 7, 7}, 3, 7},
+        {{}, 1, -1},
+    };
+    for (const Caso& caso : casos) {
+        std::vector<std::unique_ptr<CCiclista>> ciclistas;
+        VectorIA<CCiclista*> miembros;
+        for (int fila : caso.filas) {
+            ciclistas.push_back(std::make_unique<CCiclista>(
+                "C" + std::to_string(ciclistas.size()), static_cast<int>(ciclistas.size()), 0, TPerfilFisico{}));
+            ciclistas.back()->fila = fila;
+            miembros.push_back(ciclistas.back().get());
+        }
+        EXPECT_EQ(GCompPeloton::filaDeCola(miembros, caso.ciclistas), caso.esperada)
+            << caso.filas.size() << " riders, " << caso.ciclistas << " behind";
+    }
 }
 
 TEST_F(FormacionesTest, PelotonIntentaUnCorte) {
