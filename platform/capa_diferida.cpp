@@ -621,6 +621,9 @@ void CapaDiferida::presentar()
         ++ahorrados_;
         ++ahorradosSeguidos_;
         if (reloj_->imagenPerdida() || ahora - ultimoMostrado_ >= kMostrarAlMenos) {
+            // The held calls are the whole frame: drawn again where the real layer kept no image of it.
+            if (!real_->imagenConservada())
+                soltar();
             real_->presentar();
             ultimoMostrado_ = reloj_->ahora();
         }

@@ -83,6 +83,7 @@ public:
     void presentar() override;
     bool leerImagen(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) override;
     bool leerVentana(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) override;
+    bool imagenConservada() const override { return real_->imagenConservada(); }
 
 private:
     // A held call: its kind, its arguments, and where its vertices, indices or pixels lie in datos_ (one store

@@ -251,6 +251,9 @@ public:
     // What the window shows since the last presentation, ARGB, rows from the top, in window pixels; false when it
     // cannot be read. For the tests of what a player sees.
     virtual bool leerVentana(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) = 0;
+    // Whether the image still holds the frame last shown. A layer that drew that frame straight into the window
+    // may have only the window's copy: showing it again as it was then takes drawing it again.
+    virtual bool imagenConservada() const { return true; }
 };
 
 // OpenGL 2.1 (compatibility) with framebuffer objects, on the window's SDL GL context, shown in step with the

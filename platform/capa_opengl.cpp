@@ -1,6 +1,7 @@
 // The graphics layer on OpenGL 2.1 (compatibility, fixed function) with framebuffer objects. Everything is drawn
-// into an off-screen image of the display mode's size; presenting scales it into the window. The 3D interface's
-// conventions are kept by construction:
+// into an off-screen image of the display mode's size; presenting scales it into the window. A frame that starts by
+// clearing the whole image, in a window of the image's size, is drawn straight into the window's back buffer
+// instead, which spares the copy (see limpiar). The 3D interface's conventions are kept by construction:
 // - its matrices are row-major for row vectors, which is OpenGL's column-major memory for column vectors, so they load
 //   as they are; projected depth 0..1 is stretched to OpenGL's -1..1 by one extra matrix before the projection;
 // - pixel centres sit on integers: everything drawn is moved by half a pixel (less a 64th, so that an edge on an
@@ -197,6 +198,7 @@ public:
     void presentar() override;
     bool leerImagen(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) override;
     bool leerVentana(std::vector<std::uint32_t>& pixeles, int& ancho, int& alto) override;
+    bool imagenConservada() const override { return !imagenEnVentana_; }
 
 private:
     struct Buffer {
@@ -238,6 +240,12 @@ private:
     bool cubrirEscritorio(SDL_Window* sdl);
     bool crearImagen(int ancho, int alto);
     void liberarImagen();
+    // Whether this frame may be drawn straight into the window's back buffer.
+    bool puedeDibujarEnVentana();
+    // Before anything reads or changes the image: a frame drawn into the window and shown is taken back into the
+    // off-screen image first.
+    void tocarImagen();
+    void recuperarImagen();
     void aplicarEstadosIniciales();
     void aplicarMaterial();
     // Transforms, viewport, lighting and colour source for a draw in this format.
@@ -259,6 +267,13 @@ private:
     GLuint fbo_ = 0;
     GLuint rbColor_ = 0;
     GLuint rbProfundidad_ = 0;
+    // Where the image is drawn now: fbo_, or 0 (the window's back buffer) for a frame drawn straight into it.
+    GLuint destino_ = 0;
+    bool ventanaConProfundidad_ = false; // the window's own depth buffer is as fine as the image's
+    bool imagenEnVentana_ = false;       // that frame was shown: the window alone holds the image
+    bool frameEmpezado_ = false;         // the image was touched since the last presentation
+    bool empezoLimpiando_ = false;       // and its first touch cleared all of it
+    int framesEnteros_ = 0;              // presentations in a row of frames that began so
 
     std::uint32_t estados_[kNumEstadosCapa] = {};
     float mundo_[16];
@@ -377,6 +392,9 @@ bool CapaOpenGL::iniciar(Ventana* ventana, bool pantallaCompleta, int ancho, int
         return fallar("OpenGL framebuffer objects are needed");
     if (!cargarFunciones())
         return fallar("the OpenGL framebuffer and buffer functions are missing");
+    GLint bitsProfundidad = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bitsProfundidad);
+    ventanaConProfundidad_ = bitsProfundidad >= 24;
     if (!crearImagen(ancho, alto))
         return fallar(error_);
     aplicarEstadosIniciales();
@@ -429,6 +447,9 @@ bool CapaOpenGL::crearImagen(int ancho, int alto)
     viewport_ = Viewport{0, 0, ancho, alto};
     modo_ = Modo::Ninguno;
     glDisable(GL_SCISSOR_TEST);
+    destino_ = fbo_;
+    imagenEnVentana_ = frameEmpezado_ = empezoLimpiando_ = false;
+    framesEnteros_ = 0;
     return true;
 }
 
@@ -444,6 +465,8 @@ void CapaOpenGL::liberarImagen()
     if (rbProfundidad_ != 0)
         glDeleteRenderbuffers_(1, &rbProfundidad_);
     fbo_ = rbColor_ = rbProfundidad_ = 0;
+    destino_ = 0;
+    imagenEnVentana_ = false;
 }
 
 bool CapaOpenGL::cambiarTamano(int ancho, int alto)
@@ -479,6 +502,8 @@ void CapaOpenGL::terminar()
         contexto_ = nullptr;
     }
     fbo_ = rbColor_ = rbProfundidad_ = 0;
+    destino_ = 0;
+    imagenEnVentana_ = false;
     buffers_.clear();
     // Their handles stay unknown from now on: texturaPerdida answers true for them.
     for (Textura& t : texturas_)
@@ -648,10 +673,63 @@ void CapaOpenGL::aplicarMaterial()
     materialAlterado_ = false;
 }
 
+bool CapaOpenGL::puedeDibujarEnVentana()
+{
+    // Two frames in a row that began so: a screen that draws otherwise, or shows its image again, stays off-screen.
+    if (!ventanaConProfundidad_ || framesEnteros_ < 2)
+        return false;
+    SDL_Window* sdl = ventanaSdl(ventana_);
+    if (sdl == nullptr)
+        return false;
+    int anchoVentana = 0;
+    int altoVentana = 0;
+    SDL_GL_GetDrawableSize(sdl, &anchoVentana, &altoVentana);
+    return anchoVentana == ancho_ && altoVentana == alto_;
+}
+
+void CapaOpenGL::tocarImagen()
+{
+    if (imagenEnVentana_)
+        recuperarImagen();
+    if (!frameEmpezado_) {
+        frameEmpezado_ = true;
+        empezoLimpiando_ = false;
+    }
+}
+
+void CapaOpenGL::recuperarImagen()
+{
+    // The window shows it; its back buffer is undefined once swapped.
+    glBindFramebuffer_(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_FRONT);
+    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer_(0, 0, ancho_, alto_, 0, 0, ancho_, alto_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glReadBuffer(GL_BACK);
+    glBindFramebuffer_(GL_FRAMEBUFFER, fbo_);
+    destino_ = fbo_;
+    imagenEnVentana_ = false;
+    framesEnteros_ = 0;
+}
+
 void CapaOpenGL::limpiar(bool color, std::uint32_t argb, bool profundidad, float z)
 {
     if (contexto_ == nullptr || (!color && !profundidad))
         return;
+    const bool entera = color && profundidad && viewport_.x == 0 && viewport_.y == 0 && viewport_.ancho == ancho_ &&
+                        viewport_.alto == alto_;
+    if (entera && !frameEmpezado_) {
+        // Nothing of the last frame is kept: this one may go straight into the window, and no image shown
+        // there needs taking back.
+        frameEmpezado_ = true;
+        empezoLimpiando_ = true;
+        const GLuint destino = puedeDibujarEnVentana() ? 0 : fbo_;
+        if (destino != destino_)
+            glBindFramebuffer_(GL_FRAMEBUFFER, destino);
+        destino_ = destino;
+        imagenEnVentana_ = false;
+    } else {
+        tocarImagen();
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport_.x, alto_ - viewport_.y - viewport_.alto, viewport_.ancho, viewport_.alto);
     GLbitfield bits = 0;
@@ -788,6 +866,7 @@ void CapaOpenGL::dibujar(Primitiva primitiva, FormatoVertice formato, const void
 {
     if (contexto_ == nullptr || vertices == nullptr || numVertices == 0)
         return;
+    tocarImagen();
     prepararDibujo(formato);
     const void* datos = convertir(formato, vertices, numVertices, temporal_);
     apuntarVertices(formato, reinterpret_cast<std::uintptr_t>(datos));
@@ -799,6 +878,7 @@ void CapaOpenGL::dibujarIndexado(Primitiva primitiva, FormatoVertice formato, co
 {
     if (contexto_ == nullptr || vertices == nullptr || indices == nullptr || numVertices == 0 || numIndices == 0)
         return;
+    tocarImagen();
     prepararDibujo(formato);
     const void* datos = convertir(formato, vertices, numVertices, temporal_);
     apuntarVertices(formato, reinterpret_cast<std::uintptr_t>(datos));
@@ -883,6 +963,7 @@ void CapaOpenGL::dibujarBuffer(
     if (contexto_ == nullptr || b == nullptr || indices == nullptr || numVertices == 0 || numIndices == 0 ||
         std::size_t(primerVertice) + numVertices > b->numVertices)
         return;
+    tocarImagen();
     prepararDibujo(b->formato);
     glBindBuffer_(GL_ARRAY_BUFFER, b->id);
     // Offsets into the bound buffer, starting at the first vertex: indices count from there.
@@ -1059,6 +1140,7 @@ void CapaOpenGL::copiarPixeles(int x, int y, int ancho, int alto, const std::uin
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
     if (ancho > maximo || alto > maximo)
         return;
+    tocarImagen();
     // A framebuffer blit: no render state touches it, and it changes none.
     GLuint tex = 0;
     GLuint origen = 0;
@@ -1071,13 +1153,13 @@ void CapaOpenGL::copiarPixeles(int x, int y, int ancho, int alto, const std::uin
     glGenFramebuffers_(1, &origen);
     glBindFramebuffer_(GL_READ_FRAMEBUFFER, origen);
     glFramebufferTexture2D_(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, destino_);
     if (glCheckFramebufferStatus_(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         // The texture's first row is the picture's top, which is the image's higher OpenGL row.
         glBlitFramebuffer_(
             0, 0, ancho, alto, x, alto_ - y, x + ancho, alto_ - y - alto, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer_(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer_(GL_FRAMEBUFFER, destino_);
     glDeleteFramebuffers_(1, &origen);
     glDeleteTextures(1, &tex);
     const Textura* actual = textura(texturaActual_);
@@ -1124,7 +1206,7 @@ int CapaOpenGL::crearImagen2D(int ancho, int alto, const std::uint32_t* argb)
     glBindFramebuffer_(GL_READ_FRAMEBUFFER, imagen.fbo);
     glFramebufferTexture2D_(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, imagen.textura, 0);
     const bool completo = glCheckFramebufferStatus_(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer_(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer_(GL_FRAMEBUFFER, destino_);
     const Textura* actual = textura(texturaActual_);
     glBindTexture(GL_TEXTURE_2D, actual ? actual->id : 0);
     if (!completo) {
@@ -1158,12 +1240,13 @@ bool CapaOpenGL::copiarImagen2D(int indice, int x, int y, int origenX, int orige
     if (ancho <= 0 || alto <= 0 || origenX < 0 || origenY < 0 || origenX + ancho > imagen->ancho ||
         origenY + alto > imagen->alto)
         return true;
+    tocarImagen();
     // The texture's first row is the picture's top, which is the image's higher OpenGL row.
     glBindFramebuffer_(GL_READ_FRAMEBUFFER, imagen->fbo);
-    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, destino_);
     glBlitFramebuffer_(origenX, origenY, origenX + ancho, origenY + alto, x, alto_ - y, x + ancho, alto_ - y - alto,
         GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer_(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer_(GL_FRAMEBUFFER, destino_);
     return true;
 }
 
@@ -1182,6 +1265,18 @@ void CapaOpenGL::presentar()
     SDL_Window* sdl = ventanaSdl(ventana_);
     if (sdl == nullptr)
         return;
+    framesEnteros_ = frameEmpezado_ && empezoLimpiando_ ? framesEnteros_ + 1 : 0;
+    const bool enVentana = frameEmpezado_ && destino_ == 0;
+    frameEmpezado_ = false;
+    modo_ = Modo::Ninguno;
+    if (enVentana) {
+        SDL_GL_SwapWindow(sdl);
+        imagenEnVentana_ = true;
+        return;
+    }
+    // Shown again: a frame drawn into the window is taken back to be copied as any other.
+    if (imagenEnVentana_)
+        recuperarImagen();
     int anchoVentana = 0;
     int altoVentana = 0;
     SDL_GL_GetDrawableSize(sdl, &anchoVentana, &altoVentana);
@@ -1196,7 +1291,6 @@ void CapaOpenGL::presentar()
         GL_COLOR_BUFFER_BIT, mismoTamano ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(sdl);
     glBindFramebuffer_(GL_FRAMEBUFFER, fbo_);
-    modo_ = Modo::Ninguno;
 }
 
 void CapaOpenGL::leerFilas(int ancho, int alto, std::vector<std::uint32_t>& pixeles)
@@ -1219,7 +1313,11 @@ bool CapaOpenGL::leerImagen(std::vector<std::uint32_t>& pixeles, int& ancho, int
 {
     if (contexto_ == nullptr || fbo_ == 0)
         return false;
-    glBindFramebuffer_(GL_READ_FRAMEBUFFER, fbo_);
+    tocarImagen();
+    // Drawn into the window, the frame so far is in its back buffer.
+    glBindFramebuffer_(GL_READ_FRAMEBUFFER, destino_);
+    if (destino_ == 0)
+        glReadBuffer(GL_BACK);
     leerFilas(ancho_, alto_, pixeles);
     ancho = ancho_;
     alto = alto_;
@@ -1239,7 +1337,7 @@ bool CapaOpenGL::leerVentana(std::vector<std::uint32_t>& pixeles, int& ancho, in
     glBindFramebuffer_(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     leerFilas(anchoVentana, altoVentana, pixeles);
-    glBindFramebuffer_(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer_(GL_FRAMEBUFFER, destino_);
     ancho = anchoVentana;
     alto = altoVentana;
     return true;

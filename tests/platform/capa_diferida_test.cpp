@@ -2,6 +2,7 @@
 // on a recorder and a clock moved by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ using Reloj = std::chrono::steady_clock;
 class GrabadoraDibujos : public CapaGrabadora {
 public:
     std::vector<std::string>* dibujos = nullptr;
+    // False as a layer that drew its last frame straight into the window says it.
+    bool conserva = true;
+    bool imagenConservada() const override { return conserva; }
     void dibujar(Primitiva p, FormatoVertice f, const void* v, unsigned n) override
     {
         CapaGrabadora::dibujar(p, f, v, n);
@@ -162,6 +166,36 @@ TEST_F(CapaDiferidaPrueba, AWindowThatLostItsImageIsShownItAgainAtTheNextFrameWi
     EXPECT_FALSE(perdida) << "the layer did not ask";
     frame();
     EXPECT_EQ(veces("presentar"), 1) << "shown again once, not at every frame";
+}
+
+TEST_F(CapaDiferidaPrueba, AnImageTheRealLayerDidNotKeepIsDrawnAgainToBeShownAgain)
+{
+    frame();
+    for (int i = 0; i < 5; ++i)
+        frame();
+    grabadora->conserva = false;
+    grabadora->vaciarRegistro();
+    dibujos.clear();
+    // Shown again at a loss of the window's image, and after two seconds: each time the whole frame, clear first.
+    perdida = true;
+    frame();
+    EXPECT_EQ(dibujos, kFrameEntero);
+    const auto primera = [&](const std::string& llamada) {
+        const auto& r = grabadora->registro;
+        return std::find_if(r.begin(), r.end(), [&](const std::string& l) { return l.rfind(llamada, 0) == 0; }) -
+               r.begin();
+    };
+    EXPECT_LT(primera("limpiar"), primera("dibujar"));
+    EXPECT_EQ(veces("presentar"), 1);
+    const Reloj::time_point mostrado = t;
+    dibujos.clear();
+    while (t - mostrado < std::chrono::seconds(2))
+        frame();
+    EXPECT_TRUE(dibujos.empty()) << "the frames between are still spared";
+    frame();
+    EXPECT_EQ(dibujos, kFrameEntero);
+    EXPECT_EQ(veces("presentar"), 2);
+    EXPECT_EQ(capa->framesDibujados(), 2) << "the set-up's frame and the first; the others were spared";
 }
 
 TEST_F(CapaDiferidaPrueba, AFrameThatDiffersIsDrawnWholeWithTheStatesEachCallHad)
