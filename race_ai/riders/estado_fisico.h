@@ -77,7 +77,7 @@ struct TAjustesFisicos {
     float subidaVueltaLarga = 0.9f;
     int subidaVueltaEtapas = 15;
     // ... and against the clock the time-trial factor keeps this share of its spread by rating about 80 (1: all of it).
-    float cronoVueltaLarga = 1.0f;
+    float cronoVueltaLarga = 0.7f;
     int dosificarGeneral = 0; // this many of the overall standings ride their own race however far back (0: none)
     // In a stage race of fc_dosificar_bajada_etapas stages or more, down a descent this steep (percent) or steeper a
     // rider pacing himself rides at no more than his paced effort, the road carrying him at his group's speed
