@@ -21,7 +21,8 @@ import sys
 
 LOTE = 8
 # Libraries whose batches take sixteen: compiled with the sanitizers they took about a fifth fewer CPU seconds in
-# batches of sixteen than of eight (docs/ci-time.md); the season's did not, and the others were not measured.
+# batches of sixteen than of eight (docs/ci-time.md); the season's and the race AI's did not, the others were not
+# measured.
 LOTE_BIBLIOTECA = {'engine': 16, 'manager_ui': 16, 'race_scene': 16}
 SALIDA = 'cmake/lotes_unity.cmake'
 
