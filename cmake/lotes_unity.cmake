@@ -12,13 +12,11 @@ set(rodalia_lotes_core
 )
 set(rodalia_lotes_engine
   "audio_cd.cpp camara_base.cpp captura_pantalla.cpp dispositivo_entrada.cpp escritor_texto.cpp estadisticas.cpp
-   sistema_grafico.cpp tabla_buffers.cpp"
-  "dispositivo_render.cpp fichero_wav.cpp formato_pixel.cpp fuente.cpp geometria_lod.cpp gestor_fuentes.cpp
-   gestor_texturas.cpp sistema_sonido.cpp"
-  "gestor_imagenes.cpp imagen.cpp imagen_bmp.cpp imagen_jpeg.cpp imagen_tga.cpp lote_dibujo.cpp malla3d.cpp
-   material3d.cpp"
-  "modelo_animado3d.cpp nodo_geometria.cpp objeto3d.cpp pista_animacion.cpp registro3d.cpp reproductor_video.cpp
-   servicios_motor.cpp tarjetas_video.cpp"
+   fichero_wav.cpp formato_pixel.cpp fuente.cpp geometria_lod.cpp gestor_texturas.cpp imagen.cpp imagen_bmp.cpp
+   imagen_jpeg.cpp sistema_grafico.cpp tabla_buffers.cpp"
+  "dispositivo_render.cpp gestor_fuentes.cpp imagen_tga.cpp lote_dibujo.cpp malla3d.cpp material3d.cpp
+   modelo_animado3d.cpp nodo_geometria.cpp objeto3d.cpp pista_animacion.cpp registro3d.cpp reproductor_video.cpp
+   servicios_motor.cpp sistema_sonido.cpp tarjetas_video.cpp textura.cpp"
 )
 set(rodalia_lotes_frame
   "escucha_entrada.cpp gestor_entrada.cpp servicios_frame.cpp tarea_interfaz.cpp"
@@ -30,18 +28,15 @@ set(rodalia_lotes_gui
   "temporizador.cpp texto.cpp tooltip.cpp"
 )
 set(rodalia_lotes_manager_ui
-  "constructores_controles.cpp fichero_script.cpp gestor_pantallas.cpp paginas/pagina_fichajes.cpp
-   paginas/pagina_lista_carreras.cpp paginas/pantalla_config_simulador.cpp paginas/rellenar_listas.cpp
-   pantallas/empezar_partida.cpp"
+  "constructores_controles.cpp fichero_script.cpp gestor_pantallas.cpp modo_manager.cpp
+   paginas/dlg_ficha_corredor.cpp paginas/dlg_info_equipo.cpp paginas/dlg_oferta.cpp
+   paginas/pagina_clasificacion.cpp paginas/pagina_fichajes.cpp paginas/pagina_finanzas.cpp
+   paginas/pagina_lista_carreras.cpp paginas/pagina_manager.cpp paginas/pagina_menu_manager.cpp
+   paginas/pantalla_config_simulador.cpp paginas/rellenar_listas.cpp pantallas/empezar_partida.cpp"
   "colores_script.cpp entorno_script.cpp paginas/base_datos.cpp paginas/dlg_entrenamientos.cpp
-   paginas/pagina_sub_equipos.cpp paginas/paginas_info.cpp paginas/pantalla_simulador.cpp pantallas/dlg_partidas.cpp"
-  "modo_manager.cpp paginas/dlg_ficha_corredor.cpp paginas/dlg_info_equipo.cpp paginas/dlg_oferta.cpp
-   paginas/pagina_clasificacion.cpp paginas/pagina_entrenamiento.cpp paginas/pagina_finanzas.cpp
-   pantallas/pantallas_simples.cpp"
-  "paginas/pagina_estrategia.cpp paginas/pagina_manager.cpp paginas/pagina_menu_manager.cpp
-   paginas/pagina_viajes.cpp paginas/pantalla_pre_etapa.cpp paginas/resolver_etapa.cpp pantalla.cpp
-   pantallas/dlg_message_box.cpp"
-  "sonda_pantallas.cpp sonidos_ui.cpp"
+   paginas/pagina_sub_equipos.cpp paginas/pagina_viajes.cpp paginas/paginas_info.cpp paginas/pantalla_pre_etapa.cpp
+   paginas/pantalla_simulador.cpp paginas/resolver_etapa.cpp pantalla.cpp pantallas/dlg_message_box.cpp
+   pantallas/dlg_partidas.cpp pantallas/pantallas_simples.cpp sonda_pantallas.cpp sonidos_ui.cpp"
 )
 set(rodalia_lotes_platform
   "audio_cd.cpp capa_diferida.cpp capa_grabadora.cpp capa_grafica.cpp codificacion.cpp perfil.cpp
@@ -73,14 +68,14 @@ set(rodalia_lotes_race_ai
 )
 set(rodalia_lotes_race_scene
   "cameras/camaras_carrera.cpp cameras/controladores_camara.cpp cameras/gestor_camaras.cpp cameras/linea_visible.cpp
-   cameras/posicion_carretera.cpp driver/sesion_carrera.cpp hud/interfaz_carrera.cpp hud/panel_depuracion.cpp"
-  "hud/panel_equipo.cpp hud/panel_equipo_perfil.cpp hud/panel_equipo_seguimiento.cpp hud/panel_etapa.cpp
-   hud/panel_informacion.cpp interfaz_sesion_carrera.cpp riders/ciclista3d.cpp riders/gestor_ciclistas3d.cpp"
-  "hud/panel_tiempo.cpp hud/seleccion_hud.cpp riders/acompanante_ciclista.cpp riders/biblioteca_animaciones.cpp
-   riders/camisetas_ciclistas.cpp riders/ficheros_ciclistas.cpp riders/marcador_seleccion.cpp
-   riders/raton_carrera.cpp"
-  "riders/separacion_ciclistas.cpp riders/sombras_ciclista.cpp riders/texturas_ciclistas.cpp scenery/cielo.cpp
-   scenery/dibujo_recorrido.cpp scenery/recursos_motor.cpp sound/eventos_sonido.cpp sound/musica_carrera.cpp"
+   cameras/posicion_carretera.cpp driver/sesion_carrera.cpp hud/interfaz_carrera.cpp hud/panel_depuracion.cpp
+   hud/panel_equipo.cpp hud/panel_equipo_perfil.cpp hud/panel_equipo_seguimiento.cpp hud/panel_etapa.cpp
+   hud/panel_informacion.cpp hud/panel_tiempo.cpp hud/seleccion_hud.cpp riders/acompanante_ciclista.cpp"
+  "interfaz_sesion_carrera.cpp riders/biblioteca_animaciones.cpp riders/camisetas_ciclistas.cpp
+   riders/ciclista3d.cpp riders/ficheros_ciclistas.cpp riders/gestor_ciclistas3d.cpp riders/marcador_seleccion.cpp
+   riders/raton_carrera.cpp riders/separacion_ciclistas.cpp riders/sombras_ciclista.cpp
+   riders/texturas_ciclistas.cpp scenery/cielo.cpp scenery/dibujo_recorrido.cpp scenery/recursos_motor.cpp
+   sound/eventos_sonido.cpp sound/musica_carrera.cpp"
 )
 set(rodalia_lotes_race_course
   "catalogo_piezas.cpp comprobar_recorrido.cpp ficheros_carretera.cpp lista_texturas.cpp metas_etapa.cpp

@@ -81,14 +81,18 @@ void CFlujoFichero::cambiarA(Ultima op)
 
 CPosicionFlujo CFlujoFichero::getPosicion()
 {
-    return CPosicionFlujo(fichero_ ? static_cast<int>(std::ftell(fichero_)) : 0);
+    if (!fichero_)
+        return CPosicionFlujo(0);
+    if (posicion_ < 0)
+        posicion_ = std::ftell(fichero_);
+    return CPosicionFlujo(static_cast<int>(posicion_));
 }
 
 void CFlujoFichero::setPosicion(CPosicionFlujo posicion)
 {
     if (!fichero_)
         return;
-    std::fseek(fichero_, posicion.valor(), SEEK_SET);
+    posicion_ = std::fseek(fichero_, posicion.valor(), SEEK_SET) == 0 ? posicion.valor() : -1;
     ultima_ = Ultima::Nada;
 }
 
@@ -96,13 +100,10 @@ long long CFlujoFichero::getTamano()
 {
     if (!fichero_)
         return -1;
-    const long actual = std::ftell(fichero_);
-    if (actual < 0 || std::fseek(fichero_, 0, SEEK_END) != 0)
+    // Readers ask before most reads: a seek to the end and back would drop the read buffer each time.
+    if (ultima_ == Ultima::Escritura && std::fflush(fichero_) != 0)
         return -1;
-    const long tamano = std::ftell(fichero_);
-    std::fseek(fichero_, actual, SEEK_SET);
-    ultima_ = Ultima::Nada;
-    return tamano;
+    return plataforma::tamanoFicheroC(fichero_);
 }
 
 std::size_t CFlujoFichero::leerBytes(void* destino, std::size_t n)
@@ -110,7 +111,10 @@ std::size_t CFlujoFichero::leerBytes(void* destino, std::size_t n)
     if (!fichero_)
         return 0;
     cambiarA(Ultima::Lectura);
-    return std::fread(destino, 1, n, fichero_);
+    const std::size_t leidos = std::fread(destino, 1, n, fichero_);
+    if (posicion_ >= 0)
+        posicion_ += static_cast<long>(leidos);
+    return leidos;
 }
 
 void CFlujoFichero::escribirBytes(const void* origen, std::size_t n)
@@ -118,7 +122,8 @@ void CFlujoFichero::escribirBytes(const void* origen, std::size_t n)
     if (!fichero_)
         return;
     cambiarA(Ultima::Escritura);
-    std::fwrite(origen, 1, n, fichero_);
+    const std::size_t escritos = std::fwrite(origen, 1, n, fichero_);
+    posicion_ = posicion_ >= 0 && escritos == n ? posicion_ + static_cast<long>(n) : -1;
 }
 
 // ---- CFlujoMemoria

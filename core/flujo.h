@@ -230,6 +230,8 @@ private:
 
     std::FILE* fichero_ = nullptr;
     Ultima ultima_ = Ultima::Nada;
+    // Kept by the reads, writes and seeks (ftell is a system call each time); -1 when not known.
+    long posicion_ = 0;
 };
 
 // A read-only stream over one zip member read whole into memory. Writes and block bookkeeping never move it.

@@ -287,9 +287,11 @@ private:
     Modo modo_ = Modo::Ninguno;
     bool transformacionesSucias_ = true;
     std::vector<std::byte> temporal_;
+    std::vector<std::uint32_t> lectura_; // leerFilas's rows as OpenGL gives them, kept from one read to the next
     std::vector<Buffer> buffers_;
     std::vector<Textura> texturas_;
     std::vector<Imagen2D> imagenes2D_;
+    int copia_ = -1; // the picture copiarPixeles goes through
     int texturaActual_ = -1;
     std::uint32_t estadosEtapa_[kNumEstadosEtapa] = {};
     PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D_ = nullptr;
@@ -510,6 +512,7 @@ void CapaOpenGL::terminar()
         t = Textura{};
     for (Imagen2D& i : imagenes2D_)
         i = Imagen2D{};
+    copia_ = -1;
     texturaActual_ = -1;
     // A window that is still there goes back to being the window it was.
     if (sdl != nullptr && pantallaCompleta_) {
@@ -1136,34 +1139,18 @@ void CapaOpenGL::copiarPixeles(int x, int y, int ancho, int alto, const std::uin
 {
     if (contexto_ == nullptr || fbo_ == 0 || argb == nullptr || ancho <= 0 || alto <= 0)
         return;
-    GLint maximo = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximo);
-    if (ancho > maximo || alto > maximo)
-        return;
-    tocarImagen();
-    // A framebuffer blit: no render state touches it, and it changes none.
-    GLuint tex = 0;
-    GLuint origen = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ancho, alto, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glGenFramebuffers_(1, &origen);
-    glBindFramebuffer_(GL_READ_FRAMEBUFFER, origen);
-    glFramebufferTexture2D_(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    glBindFramebuffer_(GL_DRAW_FRAMEBUFFER, destino_);
-    if (glCheckFramebufferStatus_(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        // The texture's first row is the picture's top, which is the image's higher OpenGL row.
-        glBlitFramebuffer_(
-            0, 0, ancho, alto, x, alto_ - y, x + ancho, alto_ - y - alto, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // One picture kept for the copies (a film's frames are all of one size): a texture made for each copy is new
+    // memory to the driver each time. A framebuffer blit: no render state touches it, and it changes none.
+    const Imagen2D* copia = imagen2D(copia_);
+    if (copia != nullptr && (copia->ancho != ancho || copia->alto != alto)) {
+        liberarImagen2D(copia_);
+        copia = nullptr;
     }
-    glBindFramebuffer_(GL_FRAMEBUFFER, destino_);
-    glDeleteFramebuffers_(1, &origen);
-    glDeleteTextures(1, &tex);
-    const Textura* actual = textura(texturaActual_);
-    glBindTexture(GL_TEXTURE_2D, actual ? actual->id : 0);
+    if (copia == nullptr)
+        copia_ = crearImagen2D(ancho, alto, argb);
+    else
+        actualizarImagen2D(copia_, argb);
+    copiarImagen2D(copia_, x, y, 0, 0, ancho, alto);
 }
 
 CapaOpenGL::Imagen2D* CapaOpenGL::imagen2D(int indice)
@@ -1296,7 +1283,8 @@ void CapaOpenGL::presentar()
 void CapaOpenGL::leerFilas(int ancho, int alto, std::vector<std::uint32_t>& pixeles)
 {
     const std::size_t fila = std::size_t(ancho);
-    std::vector<std::uint32_t> abajoArriba(fila * std::size_t(alto));
+    std::vector<std::uint32_t>& abajoArriba = lectura_;
+    abajoArriba.resize(fila * std::size_t(alto));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, ancho, alto, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, abajoArriba.data());
     pixeles.resize(abajoArriba.size());

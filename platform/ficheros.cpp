@@ -235,6 +235,14 @@ std::FILE* abrirFicheroC(std::string_view ruta, const char* modo)
     return std::fopen(real.c_str(), modo);
 }
 
+long long tamanoFicheroC(std::FILE* fichero)
+{
+    struct stat st;
+    if (fichero == nullptr || fstat(fileno(fichero), &st) != 0)
+        return -1;
+    return static_cast<long long>(st.st_size);
+}
+
 bool coincidePatron(std::string_view nombre, std::string_view patron)
 {
     // Iterative wildcard match with one backtrack point for the last '*'.

@@ -32,6 +32,9 @@ void cerrarFichero(int handle);
 
 // The runtime's buffered file, opened on rutaReal(ruta) with an fopen mode.
 std::FILE* abrirFicheroC(std::string_view ruta, const char* modo);
+// The size on disk of an open one (its unflushed writes not counted), -1 on failure. Unlike a seek to the end, it
+// keeps the stream's read buffer.
+long long tamanoFicheroC(std::FILE* fichero);
 
 // Names (not paths) of the entries of a folder that match a pattern with '*' and '?', case-insensitively.
 std::vector<std::string> listarCarpeta(std::string_view carpeta, std::string_view patron);

@@ -4,7 +4,8 @@ which fuzzing harnesses the replay program compiles together.
 
 A batch is one translation unit, so two sources that each define a file-local name of their own (a constant in an
 anonymous namespace, a static function, an ajustes() accessor) cannot share one. This finds those names with a
-rough reading of the sources and puts sources that share one in different batches of at most eight. A source the
+rough reading of the sources and puts sources that share one in different batches of at most eight (sixteen for the
+libraries LOTE_BIBLIOTECA names). A source the
 file does not list compiles on its own, so a new source is safe until this is run again; a new file-local name that
 clashes within a batch shows as a redefinition or an ambiguous call, and running this again moves it.
 
@@ -19,6 +20,10 @@ import re
 import sys
 
 LOTE = 8
+# Libraries whose batches take sixteen: compiled with the sanitizers they took about a fifth fewer CPU seconds in
+# batches of sixteen than of eight (docs/ci-time.md); the season's and the race AI's did not, the others were not
+# measured.
+LOTE_BIBLIOTECA = {'engine': 16, 'manager_ui': 16, 'race_scene': 16}
 SALIDA = 'cmake/lotes_unity.cmake'
 
 
@@ -79,7 +84,7 @@ def nombres_locales(ruta):
     return nombres
 
 
-def lotes(carpeta, patron='**/*.cpp'):
+def lotes(carpeta, patron='**/*.cpp', lote=LOTE):
     # A sub-folder with a CMakeLists.txt of its own is a library of its own.
     propias = [os.path.dirname(c) + '/' for c in glob.glob(carpeta + '/*/**/CMakeLists.txt', recursive=True)]
     fuentes = sorted(f for f in glob.glob(carpeta + '/' + patron, recursive=True)
@@ -94,7 +99,7 @@ def lotes(carpeta, patron='**/*.cpp'):
     # The most constrained first, each into the first batch that has room and no clash.
     for f in sorted(fuentes, key=lambda f: (-len(choques[f]), f)):
         for g in grupos:
-            if len(g) < LOTE and not choques[f] & set(g):
+            if len(g) < lote and not choques[f] & set(g):
                 g.append(f)
                 break
         else:
@@ -120,7 +125,7 @@ def texto():
     # The fuzzing harnesses' replay program (tests/fuzz/CMakeLists.txt) batches its harnesses alike.
     for nombre, carpeta, patron in bibliotecas() + [('fuzz_repaso', 'tests/fuzz', '*_fuzz.cpp')]:
         lineas.append(f'set(rodalia_lotes_{nombre}')
-        for g in lotes(carpeta, patron):
+        for g in lotes(carpeta, patron, LOTE_BIBLIOTECA.get(nombre, LOTE)):
             # One quoted batch, broken between names to keep lines short.
             linea = '  "'
             for f in g:

@@ -352,6 +352,25 @@ TEST_F(Flujos, ElTamanoDeCadaFlujoYUnFlujoEnMemoriaQueCrece)
     EXPECT_EQ(f->getTamano(), 7);
     EXPECT_EQ(f->leerChar(), 'b');
     CSistemaFicheros::cerrarFlujo(f);
+    // One being written counts what it has not flushed yet, and its place follows its writes, seeks and reads.
+    CFlujo* w = CSistemaFicheros::abrirFlujo("./w.bin", true, false);
+    ASSERT_NE(w, nullptr);
+    w->escribirInt(1);
+    w->escribirInt(2);
+    EXPECT_EQ(w->getTamano(), 8);
+    EXPECT_EQ(w->getPosicion().valor(), 8);
+    w->setPosicion(2);
+    EXPECT_EQ(w->leerShort(), 0);
+    EXPECT_EQ(w->getPosicion().valor(), 4);
+    w->escribirInt(3); // over the second value
+    EXPECT_EQ(w->getTamano(), 8);
+    EXPECT_EQ(w->getPosicion().valor(), 8);
+    w->escribirChar('z');
+    EXPECT_EQ(w->getTamano(), 9);
+    EXPECT_EQ(w->getPosicion().valor(), 9);
+    w->setPosicion(4);
+    EXPECT_EQ(w->leerInt(), 3);
+    CSistemaFicheros::cerrarFlujo(w);
 }
 
 } // namespace
