@@ -51,6 +51,13 @@ protected:
             for (int i = 0; i < estado().numCiclistas(); ++i) ciclista(i)->setRol(R_NULO);
     }
     CCiclista* ciclista(int n) { return estado().getCiclista(n); }
+    // The first rider riding in a bunch's body, or null.
+    CCiclista* primeroDelCuerpo() {
+        for (int n = 0; n < estado().numCiclistas(); ++n)
+            if (tipoComportamiento(ciclista(n)) == CP_PELOTON && estadoIndividual(ciclista(n)) == PL_CUERPO)
+                return ciclista(n);
+        return nullptr;
+    }
     CListasAcciones& listas() { return *estado().getListas(); }
     int publicados(int tipo) {
         const auto& p = estado().getMensajeria()->publicados;
@@ -387,10 +394,7 @@ TEST_F(DecisionesTest, ExtenuadoEnElCuerpoDelPelotonSeDescuelgaSoloEnSubida) {
         for (auto& s : recorrido.segmentos) s.pendiente = pendiente;
         arrancar(8);
         for (int i = 0; i < 60; ++i) motor.update(100);
-        CCiclista* a = nullptr;
-        for (int n = 0; n < estado().numCiclistas() && !a; ++n)
-            if (tipoComportamiento(ciclista(n)) == CP_PELOTON && estadoIndividual(ciclista(n)) == PL_CUERPO)
-                a = ciclista(n);
+        CCiclista* a = primeroDelCuerpo();
         ASSERT_NE(a, nullptr);
         CEstadoFisico& f = a->getEstadoFisico();
         CReacciones& r = a->cerebro.getReacciones();
@@ -430,10 +434,7 @@ TEST_F(DecisionesTest, ExtenuadoEnLaSubidaAMetaSeDescuelgaSoloSiNoAguantaElRitmo
         for (auto& s : recorrido.segmentos) s.pendiente = 6.0f;
         arrancar(8, {{"rc_descolgarse_sin_ritmo", k.clave}});
         for (int i = 0; i < 60; ++i) motor.update(100);
-        CCiclista* a = nullptr;
-        for (int n = 0; n < estado().numCiclistas() && !a; ++n)
-            if (tipoComportamiento(ciclista(n)) == CP_PELOTON && estadoIndividual(ciclista(n)) == PL_CUERPO)
-                a = ciclista(n);
+        CCiclista* a = primeroDelCuerpo();
         ASSERT_NE(a, nullptr);
         a->grupo->nav.actual = buscarFila(k.kmh);
         ASSERT_FLOAT_EQ(a->grupo->velocidad(), k.kmh);
