@@ -125,8 +125,8 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     if (filasUsadas < 1 || filasUsadas > REJILLA::FILAS || !dentro(inicio, filasUsadas) ||
         !dentro(objetivo, filasUsadas))
         return ResultadoRuta::NINGUNA;
-    // Nothing to clear between searches (the nodes take 125 KB): each search stamps what
-    // it reaches, and only when the count wraps are the stamps cleared.
+    // Nothing to clear between searches (the nodes take 125 KB): each search stamps what it reaches, and only when
+    // the count wraps are the stamps cleared.
     if (++vuelta_ == 0) {
         for (TNodo& n : nodos_)
             n.vuelta = n.comprobada = 0;
@@ -198,4 +198,3 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     trazar(mejorNodo, ruta);
     return ResultadoRuta::APROXIMACION;
 }
-

@@ -441,9 +441,10 @@ bool movimientoHastaSubidaFinal(CEstadoCarrera* e, const CCiclista& c)
 
 float kmCazaMovimiento(CEstadoCarrera* e, const CCiclista& c)
 {
+    const TAjustesFisicos& a = c.getEstadoFisico().ajustes();
     if (finalParaSprinters(e, c))
-        return c.getEstadoFisico().ajustes().kmCaza;
-    return movimientoHastaSubidaFinal(e, c) ? c.getEstadoFisico().ajustes().kmCazaSubidaFinal : -1.0f;
+        return a.kmCaza;
+    return a.kmCazaSubidaFinal > 0.0f && etapaLlana(e) ? a.kmCazaSubidaFinal : -1.0f;
 }
 
 const CGrupo* movimientoControlado(CEstadoCarrera* e, const CCiclista& c)
