@@ -60,7 +60,7 @@ struct TAjustesFisicos {
     // 0: it gives the move no room).
     float kmCazaSubidaFinal = 10.0f;
     // There, too, a lone rider up the road waits for company (rr_espera_subida_final 1; 0: only on a sprinters' stage).
-    int esperaSubidaFinal = 0;
+    int esperaSubidaFinal = 1;
     // In a stage race a team whose leader rides in the first `puestosAmenaza` places overall chases, however far
     // from the finish, a break holding a rider of another team whose overall time less his lead comes within
     // `margenAmenaza` seconds of the leader's (rr_puestos_amenaza 0: nobody).
