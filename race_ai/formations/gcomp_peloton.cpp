@@ -115,6 +115,7 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
     leerAjuste(f, "pl_ritmo_final_meta", a.ritmoFinalMeta);
     leerAjuste(f, "pl_caza_movimiento", a.cazaMovimiento);
     leerAjuste(f, "pl_caza_peloton", a.cazaPeloton);
+    leerAjuste(f, "pl_caza_peloton_subida_final", a.cazaPelotonSubidaFinal);
     leerAjuste(f, "pl_ciclistas_corte_llano", a.ciclistasCorteLlano);
     leerAjuste(f, "pl_ciclistas_orden_subida", a.ciclistasOrdenSubida);
 }
@@ -225,15 +226,35 @@ float GCompPeloton::ritmoCazaPeloton() const
     // rides faster than the part ahead until it closes. Those who cannot hold the chase are dropped.
     const TAjustesPeloton& a = ajustes();
     CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    if (a.cazaPeloton <= 0.0f || !e || !grupo || grupo->miembros.empty() || !llanoSinRampa(e) ||
+    if (a.cazaPeloton <= 0.0f || !e || !grupo || grupo->miembros.empty() ||
         std::fabs(grupo->pendiente()) >= PENDIENTE_CAZA_LLANO)
         return -1.0f;
+    // Where the finale is over a climb the bunch that lets the move go also keeps the riders who got away with it
+    // over the earlier climbs on the move's gap schedule, and has them back by the time it has the move back: the
+    // climb then decides.
+    const bool subidaFinal = !llanoSinRampa(e);
+    const CCiclista& c = *grupo->miembros.front();
+    float km = -1.0f, kmCaza = -1.0f;
+    if (subidaFinal) {
+        if (a.cazaPelotonSubidaFinal == 0 || !reglas_rol::movimientoHastaSubidaFinal(e, c))
+            return -1.0f;
+        km = reglas_rol::kmAMeta(e, *grupo);
+        kmCaza = reglas_rol::kmCazaMovimiento(e, c);
+        if (km <= kmCaza)
+            return -1.0f;
+    }
     // In the finale the bunch ahead rides as fast as its sprinters' teams can: a gap opened there stays.
     const float factor = kmFinalLlanoRapido(e, *grupo) >= 0.0f ? 1.0f : a.cazaPeloton;
     const CGroupManager& gm = e->getGroupManager();
     for (int i = grupo->numero + 1; i < gm.numGrupos(); ++i)
-        if (const CGrupo* g = gm.getGrupo(i); g && g != grupo && reglas_rol::hayPeloton(*g))
+        if (const CGrupo* g = gm.getGrupo(i); g && g != grupo && reglas_rol::hayPeloton(*g)) {
+            // A pace is a share of the road's own speed: that of a bunch going up or down a climb is no flat one's.
+            if (subidaFinal && (std::fabs(g->pendiente()) >= PENDIENTE_CAZA_LLANO ||
+                                   reglas_rol::huecoConCabeza(e, *grupo) - reglas_rol::huecoConCabeza(e, *g) <=
+                                       reglas_rol::huecoPermitido(c.getEstadoFisico().ajustes(), km, kmCaza)))
+                return -1.0f;
             return g->nav.RTM * factor;
+        }
     return -1.0f;
 }
 

@@ -183,6 +183,7 @@ constexpr TClaveIA kClaves[] = {
     {"pl_altura_base", TipoClaveIA::ENTERA, 0, 100},
     {"pl_caza_movimiento", TipoClaveIA::REAL, 0, 2},
     {"pl_caza_peloton", TipoClaveIA::REAL, 0, 2},
+    {"pl_caza_peloton_subida_final", TipoClaveIA::ENTERA, 0, 1},
     {"pl_ciclistas_corte_llano", TipoClaveIA::ENTERA, 0, 1000},
     {"pl_ciclistas_cabeza", TipoClaveIA::ENTERA, 0, 100},
     {"pl_ciclistas_corte", TipoClaveIA::ENTERA, 0, 300},

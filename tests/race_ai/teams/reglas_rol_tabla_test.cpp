@@ -754,7 +754,11 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
 // pace 1.1. With pl_caza_peloton 1.1 it asks at least 1.1 x 1.1 = 1.21, on the flat and down 1.5 %; in the finale
 // (pl_km_final_rapido 200, the whole stage) the pace ahead, 1.1, and no more; nothing behind a break (the day's move
 // has its own chase), with the rule off, up 3 %, nor on a stage over a categorised climb; the same road told mountain
-// alike.
+// alike. On the flat road whose third-category climb tops 5 km out (no sprinters' stage, the move let go with
+// rr_km_caza_subida_final 10) the bunch, 110-115 km from the line, is allowed the move's gap, (110 - 10) x 45 = 4500
+// ticks or more, 3600 at most: 5000 ticks behind the bunch ahead it asks 1.21 too with pl_caza_peloton_subida_final 1,
+// 1000 behind nothing; nothing with that key at 0, with the move given no room (rr_km_caza_subida_final 0), with the
+// move's catch 200 km out (the bunch is inside it), behind a break, or told mountain.
 TEST_F(ReglasPorSituacionTest, UnPelotonPartidoEnElLlanoSeJuntaDeNuevo)
 {
     struct TCaso {
@@ -766,9 +770,22 @@ TEST_F(ReglasPorSituacionTest, UnPelotonPartidoEnElLlanoSeJuntaDeNuevo)
         float pendiente = 0.0f;            // of the bunch's road
         bool puerto = false;               // the course's first-category climb at km 70-75
         const char* kmFinal = "0";         // pl_km_final_rapido
+        bool subidaFinal = false;          // a third-category climb topping 5 km out, no other
+        const char* subidaFinalKey = "1";  // pl_caza_peloton_subida_final
+        const char* cazaSubidaKm = "10";   // rr_km_caza_subida_final
+        int hueco = 5000;                  // ticks behind the group ahead
     };
     const TCaso casos[] = {
         {"a bunch ahead", 0, 1.21f},
+        {"a climb in the finale, a bunch ahead", 0, 1.21f, "1.1", CP_PELOTON, 0.0f, false, "0", true},
+        {"a climb in the finale, a bunch 1000 ticks ahead", 0, -1.0f, "1.1", CP_PELOTON, 0.0f, false, "0", true, "1",
+            "10", 1000},
+        {"a climb in the finale, the key off", 0, -1.0f, "1.1", CP_PELOTON, 0.0f, false, "0", true, "0"},
+        {"a climb in the finale, no room for the move", 0, -1.0f, "1.1", CP_PELOTON, 0.0f, false, "0", true, "1", "0"},
+        {"a climb in the finale, inside the move's catch", 0, -1.0f, "1.1", CP_PELOTON, 0.0f, false, "0", true, "1",
+            "200"},
+        {"a climb in the finale, a break ahead", 0, -1.0f, "1.1", CP_ESCAPADOS, 0.0f, false, "0", true},
+        {"a climb in the finale told mountain", 1, -1.0f, "1.1", CP_PELOTON, 0.0f, false, "0", true},
         {"a bunch ahead, down 1.5 %", 0, 1.21f, "1.1", CP_PELOTON, -1.5f},
         {"a bunch ahead, up 3 %", 0, -1.0f, "1.1", CP_PELOTON, 3.0f},
         {"in the finale", 0, 1.1f, "1.1", CP_PELOTON, 0.0f, false, "200"},
@@ -780,9 +797,10 @@ TEST_F(ReglasPorSituacionTest, UnPelotonPartidoEnElLlanoSeJuntaDeNuevo)
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nombre);
         cambios = {{"pl_caza_peloton", c.factor}, {"pl_caza_movimiento", "0"}, {"rr_ciclistas_control", "9"},
-            {"pl_km_final_rapido", c.kmFinal}};
+            {"pl_km_final_rapido", c.kmFinal}, {"rr_control_subida_final", "25"},
+            {"pl_caza_peloton_subida_final", c.subidaFinalKey}, {"rr_km_caza_subida_final", c.cazaSubidaKm}};
         tipoEscapada = c.delante;
-        GCompPeloton* p = pelotonDeNueve(c.nombre, c.etapa, 5000, c.puerto, c.pendiente);
+        GCompPeloton* p = pelotonDeNueve(c.nombre, c.etapa, c.hueco, c.puerto, c.pendiente, c.subidaFinal);
         ASSERT_NE(p, nullptr);
         EXPECT_NEAR(p->ritmoCazaPeloton(), c.ritmo, 1e-4f);
         p->recalcularYa();
