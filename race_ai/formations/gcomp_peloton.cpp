@@ -231,12 +231,13 @@ float GCompPeloton::ritmoCazaPeloton() const
         return -1.0f;
     // Where the finale is over a climb the bunch that lets the move go also keeps the riders who got away with it
     // over the earlier climbs on the move's gap schedule, and has them back by the time it has the move back: the
-    // climb then decides.
+    // climb then decides. A small group has not the riders to chase.
     const bool subidaFinal = !llanoSinRampa(e);
     const CCiclista& c = *grupo->miembros.front();
     float km = -1.0f, kmCaza = -1.0f;
     if (subidaFinal) {
-        if (a.cazaPelotonSubidaFinal == 0 || !reglas_rol::movimientoHastaSubidaFinal(e, c))
+        if (a.cazaPelotonSubidaFinal == 0 || !reglas_rol::movimientoHastaSubidaFinal(e, c) ||
+            grupo->numMiembros() < c.getEstadoFisico().ajustes().ciclistasControl)
             return -1.0f;
         km = reglas_rol::kmAMeta(e, *grupo);
         kmCaza = reglas_rol::kmCazaMovimiento(e, c);

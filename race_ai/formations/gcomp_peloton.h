@@ -47,10 +47,10 @@ struct TAjustesPeloton {
     // A climb-free road's bunch behind another bunch rides at least that bunch's pace times this (0: never): a split
     // bunch comes back together, and only the riders who cannot hold the chase are left.
     float cazaPeloton = 0.0f;
-    // The same on a flat road whose finale is over a climb, where the bunch lets the day's move go, once the bunch
-    // ahead is further ahead than the move's gap schedule allows, up to the km from the finish by which it brings the
-    // move back (pl_caza_peloton_subida_final 1; 0: a climb-free road's only).
-    int cazaPelotonSubidaFinal = 0;
+    // The same on a flat road whose finale is over a climb, where the bunch lets the day's move go: a bunch big enough
+    // to control a race, once the bunch ahead is further ahead than the move's gap schedule allows, up to the km from
+    // the finish by which it brings the move back (pl_caza_peloton_subida_final 1; 0: a climb-free road's only).
+    int cazaPelotonSubidaFinal = 1;
     // On a climb-free road a cut opens ahead of the weakest of the bunch's last this many riders, and in the finale is
     // tried more often and nearer the line (0: ahead of the weakest of any, as elsewhere).
     int ciclistasCorteLlano = 0;

@@ -758,7 +758,8 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
 // rr_km_caza_subida_final 10) the bunch, 110-115 km from the line, is allowed the move's gap, (110 - 10) x 45 = 4500
 // ticks or more, 3600 at most: 5000 ticks behind the bunch ahead it asks 1.21 too with pl_caza_peloton_subida_final 1,
 // 1000 behind nothing; nothing with that key at 0, with the move given no room (rr_km_caza_subida_final 0), with the
-// move's catch 200 km out (the bunch is inside it), behind a break, or told mountain.
+// move's catch 200 km out (the bunch is inside it), for a bunch too small to control the race (10 asked), behind a
+// break, or told mountain.
 TEST_F(ReglasPorSituacionTest, UnPelotonPartidoEnElLlanoSeJuntaDeNuevo)
 {
     struct TCaso {
@@ -774,6 +775,7 @@ TEST_F(ReglasPorSituacionTest, UnPelotonPartidoEnElLlanoSeJuntaDeNuevo)
         const char* subidaFinalKey = "1";  // pl_caza_peloton_subida_final
         const char* cazaSubidaKm = "10";   // rr_km_caza_subida_final
         int hueco = 5000;                  // ticks behind the group ahead
+        const char* control = "9";         // rr_ciclistas_control
     };
     const TCaso casos[] = {
         {"a bunch ahead", 0, 1.21f},
@@ -784,6 +786,8 @@ TEST_F(ReglasPorSituacionTest, UnPelotonPartidoEnElLlanoSeJuntaDeNuevo)
         {"a climb in the finale, no room for the move", 0, -1.0f, "1.1", CP_PELOTON, 0.0f, false, "0", true, "1", "0"},
         {"a climb in the finale, inside the move's catch", 0, -1.0f, "1.1", CP_PELOTON, 0.0f, false, "0", true, "1",
             "200"},
+        {"a climb in the finale, a bunch too small to control", 0, -1.0f, "1.1", CP_PELOTON, 0.0f, false, "0", true,
+            "1", "10", 5000, "10"},
         {"a climb in the finale, a break ahead", 0, -1.0f, "1.1", CP_ESCAPADOS, 0.0f, false, "0", true},
         {"a climb in the finale told mountain", 1, -1.0f, "1.1", CP_PELOTON, 0.0f, false, "0", true},
         {"a bunch ahead, down 1.5 %", 0, 1.21f, "1.1", CP_PELOTON, -1.5f},
@@ -796,7 +800,7 @@ TEST_F(ReglasPorSituacionTest, UnPelotonPartidoEnElLlanoSeJuntaDeNuevo)
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        cambios = {{"pl_caza_peloton", c.factor}, {"pl_caza_movimiento", "0"}, {"rr_ciclistas_control", "9"},
+        cambios = {{"pl_caza_peloton", c.factor}, {"pl_caza_movimiento", "0"}, {"rr_ciclistas_control", c.control},
             {"pl_km_final_rapido", c.kmFinal}, {"rr_control_subida_final", "25"},
             {"pl_caza_peloton_subida_final", c.subidaFinalKey}, {"rr_km_caza_subida_final", c.cazaSubidaKm}};
         tipoEscapada = c.delante;
