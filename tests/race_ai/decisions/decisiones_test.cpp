@@ -459,18 +459,21 @@ TEST_F(DecisionesTest, ExtenuadoEnLaSubidaAMetaSeDescuelgaSoloSiNoAguantaElRitmo
 // effort e a rider climbs (-0.04 e + 2.8 sqrt(e)) / (1.1 b), b his climbing factor. At 85: 22.41472 / (1.1 b), so the
 // five best (b 0.8, 0.85, 0.9, 0.95, 1.0) climb at 25.4713, 23.9730, 22.6411, 21.4495 and 20.3770 km/h, the rest
 // (b 1.2) at 16.9809: the bunch rides at their mean, 22.7824. The best one exhausted (ceiling 60: 19.28871 / 0.88 =
-// 21.9190) leaves 23.9730, 22.6411, 21.9190, 21.4495, 20.3770: 22.0719. Elsewhere, or with the key at 0, no such pace.
+// 21.9190) leaves 23.9730, 22.6411, 21.9190, 21.4495, 20.3770: 22.0719. Elsewhere, for a bunch with a rider up the
+// road ahead of it, or with the key at 0, no such pace.
 TEST_F(DecisionesTest, LaSubidaAMetaVaAlRitmoDeLosMejoresEscaladores) {
     struct Caso {
         const char* clave;
         int cima; // where the road's one climb tops; the finish is at 19900
         float techoMejor;
         float kmh; // -1: no pace of its own
+        bool unoDelante = false; // a rider of the bunch's moved into a group near the top
     };
     const Caso casos[] = {
         {"85", 19900, 99.0f, 22.7824f},
         {"85", 19900, 60.0f, 22.0719f},
         {"85", 9900, 99.0f, -1.0f}, // the climb tops 5 km before the finish
+        {"85", 19900, 99.0f, -1.0f, true},
         {"0", 19900, 99.0f, -1.0f},
     };
     const float factores[] = {0.8f, 0.85f, 0.9f, 0.95f, 1.0f};
@@ -484,6 +487,12 @@ TEST_F(DecisionesTest, LaSubidaAMetaVaAlRitmoDeLosMejoresEscaladores) {
         CCiclista* a = primeroDelCuerpo();
         ASSERT_NE(a, nullptr);
         CGrupo* g = a->grupo;
+        if (k.unoDelante) {
+            CGrupo* delante = estado().getGroupManager().crearGrupo(18, 10, 20.0f, 40);
+            a->grupo->quitarCiclista(a);
+            ASSERT_TRUE(delante->agregarCiclista(a, 6, 5, estado().getTick()));
+            ASSERT_GT(delante->numero, g->numero);
+        }
         auto* p = dynamic_cast<GCompPeloton*>(comportamientoDeGrupo(g, CP_PELOTON));
         ASSERT_NE(p, nullptr);
         ASSERT_GE(p->getOrden().size(), 6u);
