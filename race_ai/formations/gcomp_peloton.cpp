@@ -78,6 +78,8 @@ bool antesEnCuerpoRampa(const ICompPeloton* a, const ICompPeloton* b)
 }
 
 constexpr float PENDIENTE_ORDEN_SUBIDA = 4.0f;
+// The riders whose climbing sets a bunch's pace up the climb to a summit finish (pl_esfuerzo_subida_meta).
+constexpr size_t FUERTES_SUBIDA_META = 5;
 // Only a big bunch (pl_ciclistas_orden_subida) is strung out so that a rider who cannot hold the pace is far from its
 // front: the same bunches the drop-back splits behind the riders who hold it.
 } // namespace
@@ -118,6 +120,7 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
     leerAjuste(f, "pl_caza_peloton_subida_final", a.cazaPelotonSubidaFinal);
     leerAjuste(f, "pl_ciclistas_corte_llano", a.ciclistasCorteLlano);
     leerAjuste(f, "pl_ciclistas_orden_subida", a.ciclistasOrdenSubida);
+    leerAjuste(f, "pl_esfuerzo_subida_meta", a.esfuerzoSubidaMeta);
 }
 
 std::unique_ptr<IComp> GCompPeloton::crearMiembro(CCiclista* c)
@@ -189,6 +192,8 @@ float GCompPeloton::getFactorRitmo() const
         for (const auto& c : e->getCompManager().comportamientosDeGrupo(*grupo))
             if (c->tipo == CP_SPRINT && static_cast<const GCompSprint&>(*c).ventana.haComenzadoSprint())
                 return -1.0f;
+    if (const float fuertes = ritmoSubidaMeta(); fuertes >= 0.0f)
+        return fuertes;
     const float w = static_cast<float>(ajustes().preponderanciaCabeza);
     float suma = w * orden.front()->ciclista->getEstadoFisico().velocidadPosible();
     for (int i = 1; i < n; ++i)
@@ -196,6 +201,42 @@ float GCompPeloton::getFactorRitmo() const
     const float peso = w + static_cast<float>(n - 1);
     const float ritmo = peso > 0.0f ? ritmoParaVelocidad(grupo, suma / peso) : -1.0f;
     return ritmo < 0.0f ? ritmo : std::max({ritmo, ritmoFinalLlano(), ritmoCazaMovimiento(), ritmoCazaPeloton()});
+}
+
+float GCompPeloton::ritmoSubidaMeta() const
+{
+    // The race's head climbs to the line at the pace the strongest team sets for its leader, one he can hold to the
+    // top: whoever cannot follow it cracks and is shed, while the best still have something left. A pace set by
+    // whoever happens to be at the head sends every rider, the best too, into the red together.
+    const float esfuerzo = ajustes().esfuerzoSubidaMeta;
+    if (esfuerzo <= 0.0f || !grupo || grupo->miembros.empty() ||
+        !reglas_rol::subidaAMetaEnAlto(*grupo->miembros.front()))
+        return -1.0f;
+    // Only the race's head: a group behind rides what its own head riders can give, and falls further back the more
+    // of them have cracked.
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    if (!e || grupo->numero != e->getGroupManager().numGrupos() - 1)
+        return -1.0f;
+    const int pendiente = static_cast<int>(grupo->pendiente());
+    const float abrigo = ajustesICompPeloton().esfuerzoCabeza; // everyone's on a climb
+    float mejores[FUERTES_SUBIDA_META] = {};
+    size_t n = 0;
+    for (const ICompPeloton* m : orden) {
+        const CEstadoFisico& f = m->ciclista->getEstadoFisico();
+        const float v = f.velocidadConEsfuerzo(std::min(esfuerzo, f.esfuerzoMaximo), pendiente, abrigo);
+        if (n < FUERTES_SUBIDA_META) {
+            mejores[n++] = v;
+        } else {
+            float* menor = std::min_element(mejores, mejores + n);
+            *menor = std::max(*menor, v);
+        }
+    }
+    if (n == 0)
+        return -1.0f;
+    float suma = 0.0f;
+    for (size_t i = 0; i < n; ++i)
+        suma += mejores[i];
+    return ritmoParaVelocidad(grupo, suma / static_cast<float>(n));
 }
 
 float GCompPeloton::ritmoCazaMovimiento() const

@@ -57,6 +57,9 @@ struct TAjustesPeloton {
     // A bunch of this many riders or more on a climb orders its body by who can hold the pace, and the riders
     // dropping back split off behind those who hold it (pl_ciclistas_orden_subida).
     int ciclistasOrdenSubida = 80;
+    // Up the climb to a summit finish the race's leading bunch rides what its best climbers hold at this effort (0:
+    // what its head riders offer, as on any climb).
+    float esfuerzoSubidaMeta = 0.0f;
 };
 const TAjustesPeloton& ajustesPeloton();
 // The km to the line of a bunch in a road stage's finale clear of climbs, where the sprinters' teams line the finish up
@@ -85,6 +88,9 @@ public:
     float ritmoCazaMovimiento() const;
     // The least pace a bunch asks while another bunch rides ahead of it on a climb-free road; -1.0 otherwise.
     float ritmoCazaPeloton() const;
+    // The pace of the race's leading group up the climb to a summit finish: what its five best climbers hold at
+    // pl_esfuerzo_subida_meta (their ceiling if lower); -1.0 elsewhere, for a group behind, or with the key at 0.
+    float ritmoSubidaMeta() const;
     void volcar(std::string& texto) const override;
 
     // Runs when members are waiting or the periodic time has come.

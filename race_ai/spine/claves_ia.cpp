@@ -197,6 +197,7 @@ constexpr TClaveIA kClaves[] = {
     {"pl_esfuerzo_cola", TipoClaveIA::REAL, 0, 10},
     {"pl_esfuerzo_lider", TipoClaveIA::REAL, 0, 12},
     {"pl_esfuerzo_normal", TipoClaveIA::REAL, 0, 10},
+    {"pl_esfuerzo_subida_meta", TipoClaveIA::REAL, 0, 100},
     {"pl_esfuerzo_x_altura", TipoClaveIA::REAL, 0, 10},
     {"pl_espaciamiento", TipoClaveIA::ENTERA, 0, 100},
     {"pl_factor_forma", TipoClaveIA::REAL, 0, 20},

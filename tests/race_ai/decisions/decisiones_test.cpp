@@ -19,6 +19,8 @@
 #include "race_ai/decisions/corden.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/formations/gcomp.h"
+#include "race_ai/formations/icomp_peloton.h"
+#include "race_ai/formations/gcomp_peloton.h"
 #include "race_ai/road/group_manager.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/road/tabla_velocidades.h"
@@ -448,6 +450,65 @@ TEST_F(DecisionesTest, ExtenuadoEnLaSubidaAMetaSeDescuelgaSoloSiNoAguantaElRitmo
         r.tick();
         EXPECT_TRUE(r.activa);
         EXPECT_EQ(r.cuenta, k.seDescuelga ? CReacciones::CUENTA_RELEVO : 0);
+        motor.liberar();
+    }
+}
+
+// Up the climb to a summit finish a bunch rides what its five best climbers hold at pl_esfuerzo_subida_meta. Worked
+// by hand: a full-strength reserve (energy 100000: 100000 / 400000 + 0.75 = 1), everyone's shelter on a climb 1.1; at
+// effort e a rider climbs (-0.04 e + 2.8 sqrt(e)) / (1.1 b), b his climbing factor. At 85: 22.41472 / (1.1 b), so the
+// five best (b 0.8, 0.85, 0.9, 0.95, 1.0) climb at 25.4713, 23.9730, 22.6411, 21.4495 and 20.3770 km/h, the rest
+// (b 1.2) at 16.9809: the bunch rides at their mean, 22.7824. The best one exhausted (ceiling 60: 19.28871 / 0.88 =
+// 21.9190) leaves 23.9730, 22.6411, 21.9190, 21.4495, 20.3770: 22.0719. Elsewhere, for a bunch with a rider up the
+// road ahead of it, or with the key at 0, no such pace.
+TEST_F(DecisionesTest, LaSubidaAMetaVaAlRitmoDeLosMejoresEscaladores) {
+    struct Caso {
+        const char* clave;
+        int cima; // where the road's one climb tops; the finish is at 19900
+        float techoMejor;
+        float kmh; // -1: no pace of its own
+        bool unoDelante = false; // a rider of the bunch's moved into a group near the top
+    };
+    const Caso casos[] = {
+        {"85", 19900, 99.0f, 22.7824f},
+        {"85", 19900, 60.0f, 22.0719f},
+        {"85", 9900, 99.0f, -1.0f}, // the climb tops 5 km before the finish
+        {"85", 19900, 99.0f, -1.0f, true},
+        {"0", 19900, 99.0f, -1.0f},
+    };
+    const float factores[] = {0.8f, 0.85f, 0.9f, 0.95f, 1.0f};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.clave << ", top at " << k.cima << ", ceiling " << k.techoMejor);
+        recorrido = CRecorridoPrueba(
+            std::vector<int>(20, 1000), {{SALIDA, 20}, {PUERTO_DE_PRIMERA, k.cima}, {LLEGADA, 19900}});
+        for (auto& s : recorrido.segmentos) s.pendiente = 6.0f;
+        arrancar(8, {{"pl_esfuerzo_subida_meta", k.clave}, {"pl_esfuerzo_cabeza", "1.1"}});
+        for (int i = 0; i < 60; ++i) motor.update(100);
+        CCiclista* a = primeroDelCuerpo();
+        ASSERT_NE(a, nullptr);
+        CGrupo* g = a->grupo;
+        if (k.unoDelante) {
+            CGrupo* delante = estado().getGroupManager().crearGrupo(18, 10, 20.0f, 40);
+            a->grupo->quitarCiclista(a);
+            ASSERT_TRUE(delante->agregarCiclista(a, 6, 5, estado().getTick()));
+            ASSERT_GT(delante->numero, g->numero);
+        }
+        auto* p = dynamic_cast<GCompPeloton*>(comportamientoDeGrupo(g, CP_PELOTON));
+        ASSERT_NE(p, nullptr);
+        ASSERT_GE(p->getOrden().size(), 6u);
+        size_t i = 0;
+        for (ICompPeloton* m : p->getOrden()) {
+            CEstadoFisico& f = m->ciclista->getEstadoFisico();
+            f.energia = 100000.0f;
+            f.cansancio = 0.0f;
+            f.esfuerzoMaximo = i == 0 ? k.techoMejor : 99.0f;
+            f.fb[0] = i < 5 ? factores[i] : 1.2f;
+            ++i;
+        }
+        if (k.kmh < 0.0f)
+            EXPECT_LT(p->ritmoSubidaMeta(), 0.0f);
+        else
+            EXPECT_NEAR(p->ritmoSubidaMeta(), ritmoParaVelocidad(g, k.kmh), 1e-3f);
         motor.liberar();
     }
 }
