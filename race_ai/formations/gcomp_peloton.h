@@ -52,7 +52,7 @@ struct TAjustesPeloton {
     int ciclistasCorteLlano = 0;
     // In a climb-free road's finale, until this many km from the line (0: never), a body or tail rider whose bunch's
     // speed asks more than his effort ceiling lets the bunch go.
-    float kmSoltarseFinal = 5.0f;
+    float kmSoltarseFinal = 3.0f;
     // A bunch of this many riders or more on a climb orders its body by who can hold the pace, and the riders
     // dropping back split off behind those who hold it (pl_ciclistas_orden_subida).
     int ciclistasOrdenSubida = 80;
