@@ -100,6 +100,7 @@ void CReacciones::extenuacion()
         activa = false;
         tipo = REACCION_NINGUNA;
         cuenta = 0;
+        soltandose = false;
         if (iniciada) {
             const CAccion* a = ciclista->cerebro.getAccion();
             if (a && a->id == accion_)
@@ -118,10 +119,12 @@ void CReacciones::extenuacion()
         }
         return;
     }
-    if (f.esfuerzo <= ESFUERZO_TRANQUILO)
+    // Riding easy, an exhausted rider waits; one the bunch's speed asks more of than he can give is not riding easy.
+    if (f.esfuerzo <= ESFUERZO_TRANQUILO && !soltandose)
         return;
     if (cuenta > 0) {
         if (--cuenta == 0) {
+            soltandose = false;
             auto accion = std::make_unique<CAccionRetrasarse>(ciclista, ESPERA_RETRASO, ABANDONO_RETRASO);
             accion_ = accion->id;
             ciclista->cerebro.setAccion(std::move(accion));
@@ -176,6 +179,16 @@ bool CReacciones::aguantaElRitmo() const
     return f.esfuerzoPedido(f.entorno()) <= f.esfuerzoMaximo;
 }
 
+void CReacciones::soltarse()
+{
+    if ((activa && tipo != REACCION_EXTENUACION) || iniciada || cuenta > 0)
+        return;
+    activa = true;
+    tipo = REACCION_EXTENUACION;
+    cuenta = CUENTA_RELEVO;
+    soltandose = true;
+}
+
 void CReacciones::unirseACorte(int fila)
 {
     if (activa)
@@ -206,6 +219,7 @@ void CReacciones::abandonar()
         terminarAccion();
         iniciada = false;
         cuenta = 0;
+        soltandose = false;
     }
     tipo = REACCION_ABANDONO;
     activa = true;

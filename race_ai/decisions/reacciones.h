@@ -41,6 +41,9 @@ public:
     void unirseACorte(int fila);
     // The cut was called off: a cut reaction ends as a split of the rider's group would end it.
     void anularCorte();
+    // The bunch's speed asks more of the rider than he can give: he lets the group go as an exhausted rider does,
+    // unless another reaction runs or he is already on his way back.
+    void soltarse();
     // The order ABANDONAR and the exhausted body: whatever ran is dropped and the rider abandons.
     void abandonar();
     // From the team's sprint: a SPRINT action on the target, `rol` 0 lead-out rider, 1 sprinter. Refused while
@@ -54,6 +57,7 @@ public:
     int filaCorte = -1;
     bool iniciada = false; // the exhaustion reaction has started a drop-back action
     int cuenta = 0;
+    bool soltandose = false; // the countdown to the drop-back runs whatever his effort (soltarse)
     float margenEsfuerzo = -1.0f; // rc_margen_esfuerzo
     float muyCansado = -1.0f;     // rc_muy_cansado
     // rc_pendiente_descolgarse: from this gradient up an exhausted rider in a bunch's body drops out of the group.

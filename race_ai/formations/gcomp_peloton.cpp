@@ -119,6 +119,7 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
     leerAjuste(f, "pl_caza_peloton", a.cazaPeloton);
     leerAjuste(f, "pl_caza_peloton_subida_final", a.cazaPelotonSubidaFinal);
     leerAjuste(f, "pl_ciclistas_corte_llano", a.ciclistasCorteLlano);
+    leerAjuste(f, "pl_km_soltarse_final", a.kmSoltarseFinal);
     leerAjuste(f, "pl_ciclistas_orden_subida", a.ciclistasOrdenSubida);
     leerAjuste(f, "pl_esfuerzo_subida_meta", a.esfuerzoSubidaMeta);
 }
@@ -394,11 +395,34 @@ void GCompPeloton::recalcularYa(bool conCorte)
     }
     if (conCorte)
         intentarCorte();
+    soltarSinRitmo();
     // A formation gone wrong is laid out again from scratch, once.
     if (!formacionCorrecta() && profundidad_ == 0) {
         ++profundidad_;
         actualizar();
         --profundidad_;
+    }
+}
+
+void GCompPeloton::soltarSinRitmo()
+{
+    // The sprinters' teams wind a flat finale up past what the tired can give: whoever the bunch's speed asks more
+    // of than his ceiling lets it go and rolls in behind, sheltered or not. Near the line the whole bunch is at its
+    // limit and rides it in together.
+    const TAjustesPeloton& a = ajustes();
+    if (a.kmSoltarseFinal <= 0.0f || !grupo)
+        return;
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    if (!e || !llanoSinRampa(e) || grupo->pendiente() >= PENDIENTE_PIE_SUBIDA)
+        return;
+    const float km = kmFinalLlanoRapido(e, *grupo);
+    if (km < a.kmSoltarseFinal)
+        return;
+    for (auto it = orden.begin() + std::min(numCabeza, static_cast<int>(orden.size())); it != orden.end(); ++it) {
+        CCiclista* c = (*it)->ciclista;
+        const CEstadoFisico& f = c->getEstadoFisico();
+        if (!c->propio && f.esfuerzoPedido(f.entorno()) > f.esfuerzoMaximo)
+            c->cerebro.getReacciones().soltarse();
     }
 }
 

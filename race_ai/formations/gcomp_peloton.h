@@ -54,6 +54,9 @@ struct TAjustesPeloton {
     // On a climb-free road a cut opens ahead of the weakest of the bunch's last this many riders, and in the finale is
     // tried more often and nearer the line (0: ahead of the weakest of any, as elsewhere).
     int ciclistasCorteLlano = 0;
+    // In a climb-free road's finale, until this many km from the line (0: never), a body or tail rider whose bunch's
+    // speed asks more than his effort ceiling lets the bunch go.
+    float kmSoltarseFinal = 3.0f;
     // A bunch of this many riders or more on a climb orders its body by who can hold the pace, and the riders
     // dropping back split off behind those who hold it (pl_ciclistas_orden_subida).
     int ciclistasOrdenSubida = 80;
@@ -131,6 +134,8 @@ private:
     // The gradient of the steep ramp the bunch's head is on or reaches within the placing distance, in the
     // stage's finale; 0 when there is none.
     int rampaDelante() const;
+    // In a climb-free road's finale the riders the bunch's speed asks more of than their ceiling let it go.
+    void soltarSinRitmo();
     void quitarDeOrden(ICompPeloton* m);
     // A body rider takes the first place behind the head and joins it.
     void entrarEnCabeza(ICompPeloton* m);

@@ -76,7 +76,12 @@ bool GCompRetrasarse::colocar()
     const CVigilanteEtapa* vigilante = carrera ? carrera->getVigilante() : nullptr;
     const bool montania = vigilante && vigilante->tienePuertos();
     const bool subiendo = grupo->pendiente() >= PENDIENTE_SIN_ESPERA;
-    if (sinColocar != 0 && !subiendo && !montania)
+    // So in a climb-free road's finale where the bunch lets go whoever cannot follow its speed (pl_km_soltarse_final).
+    auto soltando = [&] {
+        return vigilante && !vigilante->tieneRampaFinal() && ajustesPeloton().kmSoltarseFinal > 0.0f &&
+               kmFinalLlanoRapido(CEstadoCarrera::getInstanciaActual(), *grupo) >= 0.0f;
+    };
+    if (sinColocar != 0 && !subiendo && !montania && !soltando())
         return false;
     // A climb that cracks riders by the dozen leaves them all through a big bunch, not at its back: the bunch
     // splits behind the riders still holding the pace as soon as nearly everyone behind a free row is going back,

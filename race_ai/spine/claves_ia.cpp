@@ -206,6 +206,7 @@ constexpr TClaveIA kClaves[] = {
     {"pl_impo_lon", TipoClaveIA::REAL, 0, 10},
     {"pl_km_colocacion_rampa", TipoClaveIA::REAL, 0, 1000},
     {"pl_km_final_rapido", TipoClaveIA::REAL, 0, 1000},
+    {"pl_km_soltarse_final", TipoClaveIA::REAL, 0, 1000},
     {"pl_max_ciclistas_cabeza", TipoClaveIA::ENTERA, 0, 100},
     {"pl_mult_t_lider", TipoClaveIA::REAL, 0, 20},
     {"pl_p_base_corte", TipoClaveIA::REAL, 0, 1000},

@@ -513,6 +513,69 @@ TEST_F(DecisionesTest, LaSubidaAMetaVaAlRitmoDeLosMejoresEscaladores) {
     }
 }
 
+// A rider the bunch's speed asks more of than his ceiling is let go as an exhausted rider is, but does not wait for an
+// easy moment: at effort 60 an exhausted rider's countdown stands still, his runs out and he drops back.
+TEST_F(DecisionesTest, QuienNoAguantaLaVelocidadSeSueltaSinEsperar) {
+    struct Caso {
+        bool suelto;       // told by his bunch (soltarse) rather than only exhausted with a countdown
+        float esfuerzo;
+        bool seRetrasa;
+    };
+    const Caso casos[] = {
+        {true, 60.0f, true},   // let go: riding at 60 is no easy moment
+        {false, 60.0f, false}, // exhausted at 60: he waits
+        {true, 90.0f, true},
+        {false, 90.0f, true},  // exhausted riding hard: as before
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << (k.suelto ? "let go" : "exhausted") << " at " << k.esfuerzo);
+        arrancar(8);
+        for (int i = 0; i < 60; ++i) motor.update(100);
+        CCiclista* a = primeroDelCuerpo();
+        ASSERT_NE(a, nullptr);
+        CEstadoFisico& f = a->getEstadoFisico();
+        CReacciones& r = a->cerebro.getReacciones();
+        f.cansancio = f.energia * (k.suelto ? 0.6f : 1.0f);
+        f.esfuerzo = k.esfuerzo;
+        if (k.suelto) {
+            r.soltarse();
+        } else {
+            r.tick();
+            ASSERT_EQ(r.tipo, REACCION_EXTENUACION);
+            r.cuenta = CReacciones::CUENTA_RELEVO;
+        }
+        ASSERT_TRUE(r.activa);
+        for (int i = 0; i < CReacciones::CUENTA_RELEVO; ++i) {
+            f.esfuerzo = k.esfuerzo;
+            r.tick();
+        }
+        EXPECT_EQ(dynamic_cast<CAccionRetrasarse*>(a->cerebro.getAccion()) != nullptr, k.seRetrasa);
+        EXPECT_FALSE(r.soltandose);
+        motor.liberar();
+    }
+}
+
+// Another reaction running, or a drop-back already on its way, is not told again.
+TEST_F(DecisionesTest, SoltarseNoPisaOtraReaccion) {
+    arrancar(8);
+    for (int i = 0; i < 60; ++i) motor.update(100);
+    CCiclista* a = primeroDelCuerpo();
+    ASSERT_NE(a, nullptr);
+    CReacciones& r = a->cerebro.getReacciones();
+    r.unirseACorte(12);
+    r.soltarse();
+    EXPECT_EQ(r.tipo, REACCION_CORTE);
+    EXPECT_EQ(r.cuenta, 0);
+    EXPECT_FALSE(r.soltandose);
+    r.anularCorte();
+    r.soltarse();
+    EXPECT_EQ(r.tipo, REACCION_EXTENUACION);
+    EXPECT_EQ(r.cuenta, CReacciones::CUENTA_RELEVO);
+    r.cuenta = 7;
+    r.soltarse();
+    EXPECT_EQ(r.cuenta, 7);
+}
+
 TEST_F(DecisionesTest, OrdenesSimples) {
     arrancar(2);
     CCiclista* a = ciclista(0);

@@ -11,6 +11,7 @@
 #include "carrera_prueba.h"
 #include "core/informe_error.h"
 #include "fixtures_ia.h"
+#include "race_ai/decisions/reacciones.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/formations/comp_manager.h"
 #include "race_ai/spine/estado_carrera.h"
@@ -493,6 +494,67 @@ TEST_F(FormacionesTest, PelotonLlanoSeCortaHastaElUltimoKm) {
     g->POS = {17, 600}; // 1400 points from the line
     p->recalcularYa();
     EXPECT_EQ(p->getIntentosCorte(), 1);
+}
+
+// In a climb-free road's finale a body or tail rider whose bunch's speed asks more than his ceiling lets it go, until
+// pl_km_soltarse_final km from the line. Worked by hand: shelter 1 (every shelter key neutral), a flat factor of 1 and a
+// full-strength reserve (energy 100000: 100000 / 400000 + 0.75 = 1); on the flat a speed v asks
+// (sqrt(1600 - 14.2857 v) - 40)^2, so 45 km/h asks (30.94 - 40)^2 = 82.1.
+TEST_F(FormacionesTest, EnElFinalLlanoSeSueltaQuienNoAguantaLaVelocidad) {
+    struct Caso {
+        const char* km;      // pl_km_soltarse_final
+        const char* final;   // pl_km_final_rapido
+        bool puerto;         // a fourth-category climb on the road
+        int segmento;        // where the bunch's head stands; the line is at 19000 points, 9.5 km
+        float techo;
+        bool deCabeza;       // the rider rides in the bunch's head
+        bool seSuelta;
+    };
+    const Caso casos[] = {
+        {"5", "15", false, 1, 80.0f, false, true},   // 9 km out, asked 82.1 of a ceiling of 80
+        {"5", "15", false, 1, 85.0f, false, false},  // 82.1 is within 85
+        {"5", "15", false, 8, 80.0f, false, true},   // 5.5 km out
+        {"5", "15", false, 11, 80.0f, false, false}, // 4 km out: the bunch rides it in together
+        {"0", "15", false, 1, 80.0f, false, false},  // the rule off
+        {"5", "8", false, 1, 80.0f, false, false},   // 9 km out, before a finale of 8 km
+        {"5", "15", true, 1, 80.0f, false, false},   // a road with a climb
+        {"5", "15", false, 1, 80.0f, true, false},   // a head rider eases by other rules
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << "key " << k.km << ", finale " << k.final << ", climb " << k.puerto
+                                        << ", segment " << k.segmento << ", ceiling " << k.techo << ", head "
+                                        << k.deCabeza);
+        recorrido = k.puerto ? CRecorridoPrueba(std::vector<int>(20, 1000),
+                                   {{SALIDA, 20}, {PUERTO_DE_CUARTA, 2000}, {LLEGADA, 19000}})
+                             : recorridoLlanoFormaciones(20, 19000);
+        arrancar(20, {{"pl_km_soltarse_final", k.km}, {"pl_km_final_rapido", k.final}, {"rr_ciclistas_control", "40"},
+                      {"pl_ciclistas_corte", "300"}, {"pl_esfuerzo_normal", "1"}, {"pl_esfuerzo_cola", "1"},
+                      {"pl_esfuerzo_x_altura", "0"}, {"pl_abrigo_llano", "1"}, {"pl_abrigo_rapido", "0"}});
+        auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+        ASSERT_NE(p, nullptr);
+        CGrupo* g = gm().getGrupo(0);
+        g->POS = {k.segmento, 0};
+        g->nav.actual = buscarFila(45.0f);
+        ASSERT_FLOAT_EQ(g->velocidad(), 45.0f);
+        p->recalcularYa();
+        ASSERT_EQ(p->getOrden().size(), 40u);
+        CCiclista* c = (k.deCabeza ? p->getOrden()[1] : p->getOrden().back())->ciclista;
+        ASSERT_FALSE(c->propio);
+        CEstadoFisico& f = c->getEstadoFisico();
+        f.fb[1] = 1.0f; // the flat factor
+        f.energia = 100000.0f;
+        f.cansancio = 60000.0f; // past the suffering share, short of exhaustion
+        f.esfuerzoMaximo = k.techo;
+        // Every rider but this one holds the speed.
+        for (CCiclista* o : g->miembros)
+            if (o != c) o->getEstadoFisico().esfuerzoMaximo = 1000.0f;
+        p->recalcularYa();
+        CReacciones& r = c->cerebro.getReacciones();
+        EXPECT_EQ(r.activa, k.seSuelta);
+        EXPECT_EQ(r.cuenta, k.seSuelta ? CReacciones::CUENTA_RELEVO : 0);
+        EXPECT_EQ(r.soltandose, k.seSuelta);
+        motor.liberar();
+    }
 }
 
 TEST_F(FormacionesTest, EscapadaAnilloPaqueteYRelevos) {

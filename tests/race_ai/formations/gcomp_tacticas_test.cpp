@@ -267,6 +267,47 @@ TEST_F(TacticasEnSubidaTest, RetrasarseNoEsperaALosQueAunVanHaciaAtras) {
     EXPECT_EQ(ciclista(5)->grupo, separaciones.nuevo);
 }
 
+// So in a climb-free road's finale where the bunch lets go whoever cannot follow it (pl_km_soltarse_final on; the
+// group, 3.45 km from the line, is within a finale of 15 km and as big as rr_ciclistas_control): the rider already
+// behind goes without the one still on his way back. With the key at 0, or outside the finale, he waits.
+struct TFinalLlano {
+    const char* clave;   // pl_km_soltarse_final
+    const char* final;   // pl_km_final_rapido
+    bool separa;
+};
+
+class TacticasEnFinalLlanoTest : public CarreraTacticasTest, public testing::WithParamInterface<TFinalLlano> {
+protected:
+    std::map<std::string, std::string> cambios() const override {
+        return {{"pl_km_soltarse_final", GetParam().clave}, {"pl_km_final_rapido", GetParam().final},
+                {"rr_ciclistas_control", "5"}};
+    }
+};
+
+TEST_P(TacticasEnFinalLlanoTest, RetrasarseNoEsperaALosQueAunVanHaciaAtras) {
+    const GCompPeloton leerAjustes(2, nullptr); // the bunch's keys are read when a bunch is made
+    CGrupo* g = grupo();
+    poner(g, 5, 1, 0);
+    poner(g, 6, 3, 4);
+    poner(g, 7, 9, 8);
+    poner(g, 0, 6, 2);   // still among them
+    poner(g, 1, 6, 30);  // already well behind
+    GCompRetrasarse re(1, g);
+    auto* m0 = unir<ICompRetrasarse>(re, 0);
+    auto* m1 = unir<ICompRetrasarse>(re, 1);
+    EXPECT_FALSE(re.colocar());  // nobody placed yet
+    m1->actualizar();
+    m0->actualizar();
+    ASSERT_EQ(m1->estado, ICompRetrasarse::ATRAS_GRUPO);
+    ASSERT_EQ(m0->estado, ICompRetrasarse::CAYENDO);
+    EXPECT_EQ(re.colocar(), GetParam().separa);
+    EXPECT_EQ(separaciones.tipos.size(), GetParam().separa ? 1u : 0u);
+    EXPECT_EQ(ciclista(0)->grupo != g, GetParam().separa); // the riders ahead go on as a group of their own
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, TacticasEnFinalLlanoTest,
+    testing::Values(TFinalLlano{"3", "15", true}, TFinalLlano{"0", "15", false}, TFinalLlano{"3", "0", false}));
+
 TEST_F(TacticasTest, RetirarseVaAlBordeMasCercano) {
     struct Caso {
         int carril;
