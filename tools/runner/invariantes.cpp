@@ -1,6 +1,7 @@
 #include "tools/runner/invariantes.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "race_ai/spine/estado_carrera.h"
@@ -8,49 +9,71 @@
 #include "tools/runner/texto.h"
 
 namespace {
-bool sostiene(const REJILLA& r, const CCiclista* c, TCasilla k, CCiclista* (REJILLA::*celda)(int, int) const)
+// Whether every cell of the rider's rectangle from k holds him, as occupant or as reservation. Checked for every
+// rider after every step: the cells are read inline, not through a call per cell.
+template <bool RESERVA>
+bool sostiene(const REJILLA& r, const CCiclista* c, TCasilla k)
 {
     for (int x = k.carril; x < k.carril + c->ancho; ++x)
-        for (int y = k.fila; y < k.fila + c->largo; ++y)
-            if ((r.*celda)(x, y) != c)
+        for (int y = k.fila; y < k.fila + c->largo; ++y) {
+            const TCeldaRejilla* celda = r.celda(x, y);
+            if (!celda || (RESERVA ? celda->reserva : celda->ocupante) != c)
                 return false;
+        }
     return true;
 }
 
-std::string comprobarGrupo(const CGrupo& g, std::vector<const CGrupo*>& grupoDe)
+// The violations are written only when found: a step that breaks nothing builds no text. `primera`: the least row
+// of the members.
+bool comprobarGrupo(const CGrupo& g, std::vector<const CGrupo*>& grupoDe, int& primera, std::string& v)
 {
     for (const CCiclista* c : g.miembros) {
-        if (!c)
-            return textoFormato("GROUP %d: A NULL MEMBER", g.numero);
+        if (!c) {
+            v = textoFormato("GROUP %d: A NULL MEMBER", g.numero);
+            return false;
+        }
         const size_t n = static_cast<size_t>(c->numero);
-        if (c->numero < 0 || n >= grupoDe.size())
-            return textoFormato("GROUP %d: RIDER NUMBER %d OUTSIDE THE FIELD", g.numero, c->numero);
-        if (grupoDe[n])
-            return textoFormato("RIDER %d IN GROUPS %d AND %d", c->numero, grupoDe[n]->numero, g.numero);
+        if (c->numero < 0 || n >= grupoDe.size()) {
+            v = textoFormato("GROUP %d: RIDER NUMBER %d OUTSIDE THE FIELD", g.numero, c->numero);
+            return false;
+        }
+        if (grupoDe[n]) {
+            v = textoFormato("RIDER %d IN GROUPS %d AND %d", c->numero, grupoDe[n]->numero, g.numero);
+            return false;
+        }
         grupoDe[n] = &g;
-        if (c->grupo != &g)
-            return textoFormato("RIDER %d A MEMBER OF GROUP %d BUT HIS GROUP IS ANOTHER", c->numero, g.numero);
+        primera = std::min(primera, c->fila);
+        if (c->grupo != &g) {
+            v = textoFormato("RIDER %d A MEMBER OF GROUP %d BUT HIS GROUP IS ANOTHER", c->numero, g.numero);
+            return false;
+        }
         // Every cell of its rectangle holds it, so no two members' rectangles overlap; late in a move it has left
         // its cells and holds the target rectangle as a reservation.
-        if (!sostiene(g.rejilla, c, {c->carril, c->fila}, &REJILLA::ocupante) &&
+        if (!sostiene<false>(g.rejilla, c, {c->carril, c->fila}) &&
             !(c->ejecutor.ocupado &&
-                sostiene(g.rejilla, c, REJILLA::vecina(c->carril, c->fila, c->ejecutor.direccion), &REJILLA::reserva)))
-            return textoFormato("RIDER %d OF GROUP %d DOES NOT HOLD HIS CELL (%d,%d) OF THE GRID", c->numero,
+                sostiene<true>(g.rejilla, c, REJILLA::vecina(c->carril, c->fila, c->ejecutor.direccion)))) {
+            v = textoFormato("RIDER %d OF GROUP %d DOES NOT HOLD HIS CELL (%d,%d) OF THE GRID", c->numero,
                 g.numero, c->carril, c->fila);
+            return false;
+        }
     }
-    return {};
+    return true;
 }
 
-std::string comprobarCuerpo(const CCiclista& c)
+bool comprobarCuerpo(const CCiclista& c, std::string& v)
 {
     const CEstadoFisico& f = c.getEstadoFisico();
-    if (!(c.cansancio >= 0.0f && c.cansancio <= c.energia))
-        return textoFormato("RIDER %d: FATIGUE %f OUTSIDE 0..ENERGY %f", c.numero,
-            static_cast<double>(c.cansancio), static_cast<double>(c.energia));
-    if (!(f.esfuerzoObjetivo <= f.esfuerzoMaximo))
-        return textoFormato("RIDER %d: TARGET EFFORT %f ABOVE ITS CEILING %f", c.numero,
+    if (!(c.cansancio >= 0.0f && c.cansancio <= c.energia)) {
+        v = textoFormato("RIDER %d: FATIGUE %f OUTSIDE 0..ENERGY %f", c.numero, static_cast<double>(c.cansancio),
+            static_cast<double>(c.energia));
+        return false;
+    }
+    if (!(f.esfuerzoObjetivo <= f.esfuerzoMaximo)) {
+        v = textoFormato("RIDER %d: TARGET EFFORT %f ABOVE ITS CEILING %f", c.numero,
             static_cast<double>(f.esfuerzoObjetivo), static_cast<double>(f.esfuerzoMaximo));
-    return {};
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -64,12 +87,13 @@ std::string comprobarInvariantes(CEstadoCarrera& estado, int campo)
     grupoDe.assign(static_cast<size_t>(n), nullptr);
     const CTablaRecorrido& tabla = estado.getTabla();
     const auto& descriptores = estado.getGroupManager().descriptores();
+    std::string v;
     const DescriptorGrupo* anterior = nullptr;
     double puntoAnterior = -1.0;
     for (const DescriptorGrupo& d : descriptores) {
         const CGrupo& g = *d.grupo;
-        std::string v = comprobarGrupo(g, grupoDe);
-        if (!v.empty())
+        int primera = std::numeric_limits<int>::max();
+        if (!comprobarGrupo(g, grupoDe, primera, v))
             return v;
         // The list runs from the rearmost group to the leading one, by where their first riders are: a grid's
         // head may lie well in front of its riders (the room a split gives the front part), so two heads may cross
@@ -77,9 +101,6 @@ std::string comprobarInvariantes(CEstadoCarrera& estado, int campo)
         // counts, or a slow group's long moves would seem to fall behind a faster one's short ones.
         if (g.miembros.empty())
             continue;
-        int primera = g.miembros.front()->fila;
-        for (const CCiclista* c : g.miembros)
-            primera = std::min(primera, c->fila);
         const double punto = tabla.puntoAbsoluto(g.POS) - primera + std::max(0.0f, g.fraccion);
         if (anterior && punto < puntoAnterior)
             return textoFormato("GROUPS OUT OF ORDER: GROUP %d (%s) AT POINT %.1f RIDES AHEAD OF GROUP %d (%s) "
@@ -95,11 +116,8 @@ std::string comprobarInvariantes(CEstadoCarrera& estado, int campo)
             return textoFormato("RIDER %d LOST", i);
         if (c->grupo && grupoDe[static_cast<size_t>(i)] != c->grupo)
             return textoFormato("RIDER %d HAS A GROUP BUT IS NOT AMONG ITS MEMBERS", i);
-        if (c->grupo) {
-            std::string v = comprobarCuerpo(*c);
-            if (!v.empty())
-                return v;
-        }
+        if (c->grupo && !comprobarCuerpo(*c, v))
+            return v;
     }
     return {};
 }

@@ -55,6 +55,12 @@ void CObservadorRealismo::observar(CEstadoCarrera& e, int paso)
     const bool medir = paso % PASOS_VELOCIDAD == 0;
     if (medir)
         sitios_.clear();
+    // The summits' measure wants the front and the rear of the riders in listed groups: taken in this pass over
+    // the riders rather than in one more.
+    const bool cimas = !cimasLeidas_ || !cimas_.empty();
+    const CGroupManager& gm = e.getGroupManager();
+    double primero = -1e300, ultimo = 1e300;
+    bool enGrupo = false;
     for (int i = 0; i < n; ++i) {
         const CCiclista* c = e.getCiclista(i);
         double& antes = punto_[static_cast<size_t>(i)];
@@ -67,13 +73,13 @@ void CObservadorRealismo::observar(CEstadoCarrera& e, int paso)
         }
         const CGrupo& g = *c->grupo;
         ++pasosEnGrupo_;
+        enGrupo = true;
         if (g.miembros.size() > 1) {
             ++pasosAcompanado_;
             acompanadoMaximo = std::max(acompanadoMaximo, ++racha * SEGUNDOS_PASO);
         } else {
             racha = 0;
         }
-        fraccionAcompanado = static_cast<double>(pasosAcompanado_) / static_cast<double>(pasosEnGrupo_);
         const double ahora = tabla.puntoAbsoluto(g.POS) + std::max(0.0f, g.fraccion) - c->fila + c->adelanto;
         const double caida = (antes - ahora) * METROS_PUNTO;
         if (antes >= 0.0 && caida > SALTO_MINIMO_METROS) {
@@ -85,6 +91,10 @@ void CObservadorRealismo::observar(CEstadoCarrera& e, int paso)
         if (puntoLlegada >= 0.0 && antes >= 0.0 && antes < puntoLlegada && ahora >= puntoLlegada)
             cruces.emplace(c->id, (paso - 1 + (puntoLlegada - antes) / (ahora - antes)) * SEGUNDOS_PASO);
         antes = ahora;
+        if (cimas && gm.getGrupo(g.numero) == &g) {
+            primero = std::max(primero, ahora);
+            ultimo = std::min(ultimo, ahora);
+        }
         if (!medir)
             continue;
         sitios_.push_back({ahora, c->carril, i});
@@ -97,12 +107,15 @@ void CObservadorRealismo::observar(CEstadoCarrera& e, int paso)
         }
         muestra = ahora;
     }
+    if (enGrupo)
+        fraccionAcompanado = static_cast<double>(pasosAcompanado_) / static_cast<double>(pasosEnGrupo_);
     if (medir)
         medirRuedas();
-    medirCimas(e);
+    if (cimas)
+        medirCimas(e, primero, ultimo);
 }
 
-void CObservadorRealismo::medirCimas(CEstadoCarrera& e)
+void CObservadorRealismo::medirCimas(CEstadoCarrera& e, double primero, double ultimo)
 {
     if (!cimasLeidas_) {
         const CVigilanteEtapa* v = e.getVigilante();
@@ -126,16 +139,9 @@ void CObservadorRealismo::medirCimas(CEstadoCarrera& e)
     // A big group whose head is over a summit and whose tail is not yet: its riders are measured from now on.
     const CGroupManager& gm = e.getGroupManager();
     const size_t grupos = static_cast<size_t>(gm.numGrupos());
-    // The riders measured are those in a group the manager still lists: a summit none of them has reached, or one
-    // all of them have passed, starts no measure, so most summits cost no pass over the riders.
-    double primero = -1e300, ultimo = 1e300;
-    for (size_t i = 0; i < n; ++i) {
-        const CCiclista* c = e.getCiclista(static_cast<int>(i));
-        if (!c || !c->grupo || gm.getGrupo(c->grupo->numero) != c->grupo)
-            continue;
-        primero = std::max(primero, punto_[i]);
-        ultimo = std::min(ultimo, punto_[i]);
-    }
+    // The riders measured are those in a group the manager still lists (primero and ultimo: the front and the rear
+    // of them): a summit none of them has reached, or one all of them have passed, starts no measure, so most
+    // summits cost no pass over the riders.
     for (TCima& cima : cimas_) {
         cima.contado.resize(n, 0);
         if (primero < cima.punto || ultimo >= cima.punto)
@@ -201,14 +207,15 @@ void CObservadorRealismo::medirRuedas()
 {
     // Riders in road order, the leading one first; each looks ahead for the nearest rider in his lane or the next.
     std::sort(sitios_.begin(), sitios_.end(), [](const TSitio& a, const TSitio& b) { return a.punto > b.punto; });
-    std::vector<bool> enRueda(rachaRueda_.size(), false);
+    std::vector<char>& enRueda = enRueda_;
+    enRueda.assign(rachaRueda_.size(), 0);
     for (size_t i = 0; i < sitios_.size(); ++i)
         for (size_t j = i; j-- > 0;) {
             const double hueco = (sitios_[j].punto - sitios_[i].punto) * METROS_PUNTO;
             if (hueco > RUEDA_METROS)
                 break;
             if (hueco > 0.0 && std::abs(sitios_[j].carril - sitios_[i].carril) <= 1) {
-                enRueda[static_cast<size_t>(sitios_[i].numero)] = true;
+                enRueda[static_cast<size_t>(sitios_[i].numero)] = 1;
                 break;
             }
         }

@@ -59,12 +59,13 @@ public:
 
 private:
     void medirRuedas();
-    void medirCimas(CEstadoCarrera& e);
+    void medirCimas(CEstadoCarrera& e, double primero, double ultimo);
 
     std::vector<double> punto_;   // each rider's road point at the last step; negative: not in a group
     std::vector<double> muestra_; // his road point PASOS_VELOCIDAD steps ago; negative: none
     std::vector<int> racha_;      // steps each rider has ridden in a group with others, this time
     std::vector<int> rachaRueda_; // seconds each rider has ridden on a wheel, this time
+    std::vector<char> enRueda_;   // by rider number, this second: on a wheel
     struct TSitio {
         double punto;
         int carril;
