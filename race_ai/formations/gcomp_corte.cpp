@@ -90,7 +90,10 @@ void GCompCorte::volcar(std::string& texto) const
 ICompCorte::ICompCorte(CCiclista* c, GComp* g, Direccion d) : IComp(c, g), direccion(d)
 {
     estado = MOVIENDO;
-    leerAjuste(ficheroComportamientos(), CLAVE_PRIORIDAD_BASE, prioridadBase);
+    // Every rider of a cut gets one of these at once: the key is looked up once per tuning table.
+    static std::uint64_t leido = 0;
+    if (const CInitFile* f = ficheroComportamientos(); ajustesPorLeer(f, leido))
+        leerAjuste(f, CLAVE_PRIORIDAD_BASE, prioridadBase);
     if (const IComp* anterior = c ? c->cerebro.getComportamiento() : nullptr)
         esfuerzo = anterior->getEsfuerzo(false);
 }

@@ -93,6 +93,10 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
 {
     const CInitFile* f = ficheroComportamientos();
     TAjustesPeloton& a = ajustes();
+    // A cut makes a bunch behaviour for each part: the keys are looked up once per tuning table.
+    static std::uint64_t leido = 0;
+    if (!ajustesPorLeer(f, leido))
+        return;
     leerAjuste(f, "pl_factor_forma", a.factorForma);
     leerAjuste(f, "pl_factor_velocidad", a.factorVelocidad);
     leerAjuste(f, "pl_ciclistas_por_linea", a.ciclistasPorLinea);

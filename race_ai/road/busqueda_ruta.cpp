@@ -7,11 +7,11 @@
 namespace {
 constexpr size_t NUM_NODOS = static_cast<size_t>(REJILLA::COLUMNAS) * REJILLA::FILAS;
 
-float distanciaRecta(int carril, int fila, TCasilla objetivo)
+int cuadradoDistancia(int carril, int fila, TCasilla objetivo)
 {
-    const float dx = static_cast<float>(carril - objetivo.carril);
-    const float dy = static_cast<float>(fila - objetivo.fila);
-    return std::sqrt(dx * dx + dy * dy);
+    const int dx = carril - objetivo.carril;
+    const int dy = fila - objetivo.fila;
+    return dx * dx + dy * dy;
 }
 
 // The grid's steps in the nodes' row-major index.
@@ -41,6 +41,7 @@ CBusquedaRuta::TMemoria& CBusquedaRuta::memoria()
         n.nodos.resize(NUM_NODOS);
         // A node is pushed again only when its cost falls, so the open list holds at most a few entries per node.
         n.abiertos.reserve(NUM_NODOS * 2);
+        n.filas.resize(REJILLA::FILAS);
         return n;
     }();
     return m;
@@ -51,26 +52,64 @@ void CBusquedaRuta::preparar()
     memoria();
 }
 
-CBusquedaRuta::CBusquedaRuta() : nodos_(memoria().nodos), abiertos_(memoria().abiertos), vuelta_(memoria().vuelta)
+CBusquedaRuta::CBusquedaRuta()
+    : nodos_(memoria().nodos), abiertos_(memoria().abiertos), filas_(memoria().filas), vuelta_(memoria().vuelta)
 {
+}
+
+unsigned CBusquedaRuta::ajenasEn(int fila, const REJILLA& rejilla, const CCiclista* c)
+{
+    TFila& f = filas_[static_cast<size_t>(fila)];
+    if (f.vueltaAjenas != vuelta_) {
+        f.vueltaAjenas = vuelta_;
+        unsigned bits = 0;
+        for (int x = 0; x < REJILLA::COLUMNAS; ++x) {
+            const TCeldaRejilla& k = *rejilla.celda(x, fila);
+            const bool ajena = (k.ocupante != nullptr && k.ocupante != c) | (k.reserva != nullptr && k.reserva != c);
+            bits |= static_cast<unsigned>(ajena) << x;
+        }
+        f.ajenas = static_cast<std::uint16_t>(bits);
+    }
+    return f.ajenas;
+}
+
+unsigned CBusquedaRuta::libresEn(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo)
+{
+    TFila& f = filas_[static_cast<size_t>(fila)];
+    if (f.vueltaLibres == vuelta_)
+        return f.libres;
+    f.vueltaLibres = vuelta_;
+    f.libres = 0;
+    // As REJILLA::estaLibre: the rectangle within the used rows and the 13 columns, none of its cells another's.
+    if (fila + largo - 1 > rejilla.getLargo() - 1 || ancho > REJILLA::COLUMNAS)
+        return 0;
+    unsigned ocupadas = 0;
+    for (int y = fila; y < fila + largo; ++y)
+        ocupadas |= ajenasEn(y, rejilla, c);
+    unsigned tapadas = ocupadas; // a column is out when any of the `ancho` columns from it is taken
+    for (int k = 1; k < ancho; ++k)
+        tapadas |= ocupadas >> k;
+    const unsigned columnas = (1u << (REJILLA::COLUMNAS - ancho + 1)) - 1;
+    f.libres = static_cast<std::uint16_t>(~tapadas & columnas);
+    return f.libres;
 }
 
 // The open list is a binary min-heap on the distance to the goal, moved step for step as libstdc++'s push_heap and
 // pop_heap move it: many cells lie at the same distance, and the order such ties leave in decides the routes. Written
 // out, the choice between two children takes no branch, and no compare reads a node.
-void CBusquedaRuta::empujar(float distancia, int indice)
+void CBusquedaRuta::empujar(int cuadrado, int indice)
 {
     // The heap's capacity is fixed: a search that would outgrow it drops the push rather than allocate.
     if (abiertos_.size() == abiertos_.capacity())
         return;
-    abiertos_.push_back({distancia, indice});
+    abiertos_.push_back({cuadrado, indice});
     subir(abiertos_.data(), static_cast<std::ptrdiff_t>(abiertos_.size()) - 1, abiertos_.back());
 }
 
 void CBusquedaRuta::subir(TAbierto* h, std::ptrdiff_t hueco, TAbierto valor)
 {
     std::ptrdiff_t padre = (hueco - 1) / 2;
-    while (hueco > 0 && h[padre].distancia > valor.distancia) {
+    while (hueco > 0 && h[padre].cuadrado > valor.cuadrado) {
         h[hueco] = h[padre];
         hueco = padre;
         padre = (hueco - 1) / 2;
@@ -90,7 +129,7 @@ CBusquedaRuta::TAbierto CBusquedaRuta::sacar()
         std::ptrdiff_t hueco = 0, hijo = 0;
         while (hijo < (largo - 1) / 2) {
             hijo = 2 * (hijo + 1);
-            hijo -= h[hijo].distancia > h[hijo - 1].distancia ? 1 : 0;
+            hijo -= h[hijo].cuadrado > h[hijo - 1].cuadrado ? 1 : 0;
             h[hueco] = h[hijo];
             hueco = hijo;
         }
@@ -129,7 +168,9 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     // the count wraps are the stamps cleared.
     if (++vuelta_ == 0) {
         for (TNodo& n : nodos_)
-            n.vuelta = n.comprobada = 0;
+            n.vuelta = 0;
+        for (TFila& f : filas_)
+            f.vueltaAjenas = f.vueltaLibres = 0;
         vuelta_ = 1;
     }
 
@@ -139,7 +180,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     primero.direccion = -1;
     primero.vuelta = vuelta_;
     primero.costeExpandido = -1;
-    empujar(distanciaRecta(inicio.carril, inicio.fila, objetivo), iPrimero);
+    empujar(cuadradoDistancia(inicio.carril, inicio.fila, objetivo), iPrimero);
 
     const int ancho = c ? REJILLA::anchoDe(c) : 1, largo = c ? REJILLA::largoDe(c) : 1;
     float mejor = static_cast<float>(aj.proximidad);
@@ -148,12 +189,13 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
         const TAbierto a = sacar();
         const int i = a.nodo;
         TNodo& n = nodos_[static_cast<size_t>(i)];
-        if (a.distancia < tolerancia) {
+        const float distancia = std::sqrt(static_cast<float>(a.cuadrado));
+        if (distancia < tolerancia) {
             trazar(i, ruta);
             return ResultadoRuta::LLEGADA;
         }
-        if (a.distancia < mejor) {
-            mejor = a.distancia;
+        if (distancia < mejor) {
+            mejor = distancia;
             mejorNodo = i;
         }
         const bool repetida = n.costeExpandido == n.coste;
@@ -167,19 +209,27 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
             direcciones &= carril < REJILLA::COLUMNAS - 1 ? 0xFFu : ~DIRECCIONES_DERECHA;
             direcciones &= fila > 0 ? 0xFFu : ~DIRECCIONES_ADELANTE;
             direcciones &= fila < filasUsadas - 1 ? 0xFFu : ~DIRECCIONES_ATRAS;
+            // The neighbours the rider fits at, as eight direction bits: the rows above, at and below, each
+            // shifted so that bit 1 is the node's column.
+            const unsigned arriba = fila > 0 ? libresEn(fila - 1, rejilla, c, ancho, largo) << 1 >> carril : 0;
+            const unsigned aqui = libresEn(fila, rejilla, c, ancho, largo) << 1 >> carril;
+            const unsigned abajo =
+                fila < filasUsadas - 1 ? libresEn(fila + 1, rejilla, c, ancho, largo) << 1 >> carril : 0;
+            direcciones &= (arriba >> 1 & 1u) << ADELANTE | (arriba >> 2 & 1u) << ADELANTE_DERECHA |
+                           (aqui >> 2 & 1u) << DERECHA | (abajo >> 2 & 1u) << ATRAS_DERECHA |
+                           (abajo >> 1 & 1u) << ATRAS | (abajo & 1u) << ATRAS_IZQUIERDA | (aqui & 1u) << IZQUIERDA |
+                           (arriba & 1u) << ADELANTE_IZQUIERDA;
             for (int d = 0; d < NUM_DIRECCIONES; ++d) {
                 if (!(direcciones & (1u << d)))
                     continue;
                 const int iv = i + PASO_INDICE[static_cast<size_t>(d)];
                 TNodo& vecino = nodos_[static_cast<size_t>(iv)];
                 const int vc = carril + PASO_CARRIL[d], vf = fila + PASO_FILA[d];
-                if (!libre(vecino, vc, vf, rejilla, c, ancho, largo))
-                    continue;
                 if (vecino.vuelta == vuelta_) {
                     if (coste < vecino.coste) {
                         vecino.coste = coste;
                         vecino.direccion = static_cast<std::int8_t>(d);
-                        empujar(distanciaRecta(vc, vf, objetivo), iv);
+                        empujar(cuadradoDistancia(vc, vf, objetivo), iv);
                     }
                     continue;
                 }
@@ -187,7 +237,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
                 vecino.costeExpandido = -1;
                 vecino.coste = coste;
                 vecino.direccion = static_cast<std::int8_t>(d);
-                empujar(distanciaRecta(vc, vf, objetivo), iv);
+                empujar(cuadradoDistancia(vc, vf, objetivo), iv);
             }
         }
         if (++expandidos_ > aj.acotacion)

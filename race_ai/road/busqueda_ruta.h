@@ -40,35 +40,36 @@ public:
 private:
     // Row-major, so a cell's eight neighbours lie within three short runs of memory.
     static constexpr int indice(int carril, int fila) { return fila * REJILLA::COLUMNAS + carril; }
-    // Sixteen bytes, so the cells a search goes through take few cache lines. A cost counts the steps of a path
+    // Twelve bytes, so the cells a search goes through take few cache lines. A cost counts the steps of a path
     // through distinct cells, fewer than the grid's 7,800.
     struct TNodo {
-        std::uint32_t comprobada = 0; // the search that last asked the grid whether the rider fits here
-        std::uint32_t vuelta = 0;     // the search that reached it last
+        std::uint32_t vuelta = 0; // the search that reached it last
         std::int16_t coste = 0;
         // The cost it was last expanded at in this search: popped again at that cost (it went back on the list
         // at a lower cost and was expanded at that cost already) it can lower no neighbour's cost.
         std::int16_t costeExpandido = -1;
         std::int8_t direccion = -1; // how it was reached: the node it came from lies the other way; -1 at the start
-        bool libre = false;         // the grid's answer when last asked
     };
-    // An open-list entry carries its node's straight-line distance to the goal, in cells: ordering the heap then
-    // reads no node.
+    // A grid row as one search sees it, worked out once per search when first needed: the grid does not change
+    // while a search runs, and a bit per column lets a cell's eight neighbours be tested together, without a
+    // branch per cell.
+    struct TFila {
+        std::uint32_t vueltaAjenas = 0; // the search that filled `ajenas`
+        std::uint32_t vueltaLibres = 0; // and `libres`
+        std::uint16_t ajenas = 0;       // columns another rider stands on or reserved
+        std::uint16_t libres = 0;       // columns where the rider's rectangle, its top-left there, is free
+    };
+    // An open-list entry carries its node's squared straight-line distance to the goal, in cells: ordering the
+    // heap then reads no node, and compares integers. The squares are below 2^24, exact in a float, and their
+    // rounded square roots keep their order and their ties, so the heap moves as it would on the distances.
     struct TAbierto {
-        float distancia;
+        std::int32_t cuadrado;
         std::int32_t nodo;
     };
-    // Whether the rider fits at the node, asking the grid once per search: a cell is a neighbour of up to eight
-    // others, and the grid does not change while a search runs.
-    bool libre(TNodo& n, int carril, int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo) const
-    {
-        if (n.comprobada != vuelta_) {
-            n.comprobada = vuelta_;
-            n.libre = rejilla.estaLibre(carril, fila, c, ancho, largo);
-        }
-        return n.libre;
-    }
-    void empujar(float distancia, int indice);
+    // The columns of a row where the rider fits (REJILLA::estaLibre for each column); the row is in 0..599.
+    unsigned libresEn(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo);
+    unsigned ajenasEn(int fila, const REJILLA& rejilla, const CCiclista* c);
+    void empujar(int cuadrado, int indice);
     TAbierto sacar();
     static void subir(TAbierto* h, std::ptrdiff_t hueco, TAbierto valor);
     // The directions from the start to the node `fin`, start first.
@@ -77,6 +78,7 @@ private:
     struct TMemoria {
         std::vector<TNodo> nodos;
         std::vector<TAbierto> abiertos;
+        std::vector<TFila> filas;
         std::uint32_t vuelta = 0; // searches so far: a node reached in an older one counts as not reached
     };
     // Every search resets the nodes it reads, and the AI runs one search at a time on one thread: all searchers
@@ -85,6 +87,7 @@ private:
 
     std::vector<TNodo>& nodos_;
     std::vector<TAbierto>& abiertos_;
+    std::vector<TFila>& filas_;
     std::uint32_t& vuelta_;
     int expandidos_ = 0;
 };

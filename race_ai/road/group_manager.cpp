@@ -626,7 +626,7 @@ bool CGroupManager::separarGrupo(CGrupo* g, int fila, int tipo)
             return false;
     }
     DescriptorGrupo d;
-    d.grupo = std::make_unique<CGrupo>(numGrupos(), &tabla_);
+    d.grupo = std::make_unique<CGrupo>(numGrupos(), &tabla_, 1);
     CGrupo* n = d.grupo.get();
     if (!g->separar(*n, fila, tick_))
         return false;

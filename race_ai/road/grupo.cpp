@@ -34,6 +34,12 @@ CGrupo::CGrupo(int n, const CTablaRecorrido* t)
     calcularCola();
 }
 
+CGrupo::CGrupo(int n, const CTablaRecorrido* t, int filas)
+    : numero(n), nav(this, t, 0.0f), arbitro(this), rejilla(miembros, filas), tabla(t)
+{
+    calcularCola();
+}
+
 CGrupo::CGrupo(int n, int segmento, int punto, float kmh, int largo, const CTablaRecorrido* t)
     : numero(n),
       nav(this, t, kmh),

@@ -19,6 +19,9 @@ public:
     RODALIA_OBJETO_IA
     // An empty group whose grid uses rows 50..549 (the front part of a split).
     explicit CGrupo(int numero = 0, const CTablaRecorrido* tabla = nullptr);
+    // An empty group whose grid has `filas` empty rows, for a split that lays its grid out again: a bunch's split
+    // then empties only the rows it copies.
+    CGrupo(int numero, const CTablaRecorrido* tabla, int filas);
     // A group at (segmento, punto) riding at about `kmh`, with a grid of `largo` rows.
     CGrupo(int numero, int segmento, int punto, float kmh, int largo, const CTablaRecorrido* tabla);
     CGrupo(const CGrupo&) = delete;

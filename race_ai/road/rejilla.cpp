@@ -38,9 +38,9 @@ REJILLA::TCeldas& REJILLA::tomarCeldas()
     TCeldasLibres& libres = celdasLibres();
     if (libres.empty())
         return *(new TCeldas{});
+    // Handed out as the last grid left it: each constructor empties the rows it uses.
     TCeldas* c = libres.back().release();
     libres.pop_back();
-    c->fill(TCeldaRejilla{});
     return *c;
 }
 
@@ -62,6 +62,7 @@ void REJILLA::reservarCeldas(int n)
 
 REJILLA::REJILLA(VectorIA<CCiclista*>& miembros) : miembros_(miembros)
 {
+    vaciarFilas(cabeza_, cola_);
 }
 
 REJILLA::~REJILLA()
@@ -373,12 +374,15 @@ bool REJILLA::partir(REJILLA& nueva, int fila)
     nueva.centrar(largo);
     for (int x = 0; x < COLUMNAS; ++x)
         std::copy(&abs(x, cabeza_), &abs(x, cabeza_ + largo - 1) + 1, &nueva.abs(x, nueva.cabeza_));
-    nueva.depurar();
+    // A rider's cells and the cells he reserved lie within a row of the rows he stands on: the riders that stay
+    // reach no higher than row `fila` and those that go no lower than row `largo`, so only the rows between can
+    // hold a rider of the other half.
+    nueva.depurar(fila, largo - 1);
     cabeza_ += fila + 1;
     for (CCiclista* c : miembros_)
         c->fila -= fila + 1;
     desplazamiento_ -= fila + 1;
-    depurar();
+    depurar(0, largo - fila - 1);
     return true;
 }
 
@@ -421,10 +425,11 @@ bool REJILLA::absorber(const REJILLA& otra, int solape)
     return true;
 }
 
-void REJILLA::depurar()
+void REJILLA::depurar(int desde, int hasta)
 {
-    // A split runs this on both halves of a long grid: the members are looked up by address in a sorted copy, and
-    // a rider's run of cells down a column asks once.
+    desde = std::max(desde, 0);
+    hasta = std::min(hasta, cola_ - cabeza_);
+    // The members are looked up by address in a sorted copy, and a rider's run of cells down a column asks once.
     static VectorIA<const CCiclista*> propios;
     propios.assign(miembros_.begin(), miembros_.end());
     std::sort(propios.begin(), propios.end(), std::less<>());
@@ -440,7 +445,7 @@ void REJILLA::depurar()
         return ultimoAjeno;
     };
     for (int x = 0; x < COLUMNAS; ++x)
-        for (int y = cabeza_; y <= cola_; ++y) {
+        for (int y = cabeza_ + desde; y <= cabeza_ + hasta; ++y) {
             TCeldaRejilla& k = abs(x, y);
             if (ajena(k.ocupante))
                 k.ocupante = nullptr;

@@ -169,12 +169,13 @@ private:
     // Room for n more rows, compacting first when needed; the compaction's result in `compactacion`.
     bool hacerSitio(int n, int& compactacion);
     void centrar(int largo);
-    // Clears references to riders other than the members in the used rows.
-    void depurar();
+    // Clears references to riders other than the members in the used rows desde..hasta (relative to CABEZA).
+    void depurar(int desde, int hasta);
 
     using TCeldas = std::array<TCeldaRejilla, COLUMNAS * FILAS>;
-    // A grid's cells (125 KB) are kept when it goes and handed, emptied, to the next grid: a split or merge mid-race
-    // then neither allocates them nor has the system map and unmap them.
+    // A grid's cells (125 KB) are kept when it goes and handed to the next grid: a split or merge mid-race then
+    // neither allocates them nor has the system map and unmap them. Rows outside CABEZA..COLA hold anything: a
+    // grid empties rows before it takes them in.
     static TCeldas& tomarCeldas();
     static void devolverCeldas(TCeldas& celdas);
 

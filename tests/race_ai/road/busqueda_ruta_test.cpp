@@ -159,3 +159,54 @@ TEST(BusquedaRuta, RechazaInicioUObjetivoFueraDeLasFilasUsadas) {
         EXPECT_TRUE(e.ruta.empty());
     }
 }
+
+// Row 8 walled off but for a gap on its left: a searcher passes where its whole width fits and no other rider
+// stands on or reserved the gap; its own reservation does not stop it. Otherwise it stays below the wall, 7 rows
+// from the goal, which is not nearer than a proximity of 7.
+TEST(BusquedaRuta, PasaPorElHuecoSegunSuAnchoYLasReservas) {
+    enum class Reserva { NINGUNA, OTRO, PROPIA };
+    struct Caso {
+        int hueco, ancho;
+        Reserva reserva; // of the gap's first cell, by a rider standing below it
+        ResultadoRuta esperado;
+    };
+    const Caso casos[] = {
+        {1, 1, Reserva::NINGUNA, ResultadoRuta::LLEGADA},
+        {1, 2, Reserva::NINGUNA, ResultadoRuta::NINGUNA},
+        {2, 2, Reserva::NINGUNA, ResultadoRuta::LLEGADA},
+        {3, 3, Reserva::NINGUNA, ResultadoRuta::LLEGADA},
+        {1, 1, Reserva::OTRO, ResultadoRuta::NINGUNA},
+        {1, 1, Reserva::PROPIA, ResultadoRuta::LLEGADA},
+    };
+    for (const Caso& k : casos) {
+        Escenario e;
+        e.yo->ancho = k.ancho;
+        e.muro(k.hueco, 8, REJILLA::COLUMNAS - k.hueco);
+        if (k.reserva != Reserva::NINGUNA) {
+            CCiclista* quien = e.yo.get();
+            if (k.reserva == Reserva::OTRO) {
+                e.muros.push_back(ciclistaRuta(99, 1, 1));
+                quien = e.muros.back().get();
+            }
+            ASSERT_TRUE(e.rejilla.colocar(quien, 0, 9));
+            e.miembros.push_back(quien);
+            ASSERT_TRUE(e.rejilla.reservar(quien, ADELANTE));
+        }
+        TAjustesRuta aj;
+        aj.proximidad = 7;
+        EXPECT_EQ(e.buscar({6, 15}, {6, 2}, 1.0f, aj), k.esperado) << k.hueco << " " << k.ancho;
+        if (k.esperado == ResultadoRuta::LLEGADA) {
+            EXPECT_EQ(e.recorrer({6, 15}), (TCasilla{6, 2})) << k.hueco << " " << k.ancho;
+        }
+    }
+}
+
+// A searcher four rows long fits no lower than row 16 of 20: a goal on row 18 is reached only to within 2 rows.
+TEST(BusquedaRuta, UnCiclistaLargoNoPasaDeLaUltimaFilaQueLoCabe) {
+    Escenario e;
+    e.yo->largo = 4;
+    TAjustesRuta aj;
+    aj.proximidad = 10;
+    EXPECT_EQ(e.buscar({6, 2}, {6, 18}, 1.0f, aj), ResultadoRuta::APROXIMACION);
+    EXPECT_EQ(e.recorrer({6, 2}), (TCasilla{6, 16}));
+}

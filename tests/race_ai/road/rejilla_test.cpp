@@ -70,6 +70,47 @@ TEST(Rejilla, ConstructoresYTexto) {
     }
 }
 
+// Grids hand their cells on to the next grid as they left them: whatever a gone grid held, a new grid's rows are
+// empty, and so are the rows it grows into.
+TEST(Rejilla, CeldasHeredadasVacias) {
+    std::vector<std::unique_ptr<CCiclista>> ciclistas;
+    const auto llenarYSoltar = [&ciclistas] {
+        VectorIA<CCiclista*> m;
+        auto r = std::make_unique<REJILLA>(m, REJILLA::FILAS);
+        // Riders on every row of every other column, each with the cells to his right reserved.
+        for (int fila = 0; fila + 4 <= REJILLA::FILAS; fila += 4)
+            for (int carril = 0; carril + 1 < REJILLA::COLUMNAS; carril += 2) {
+                ciclistas.push_back(ciclista(static_cast<int>(ciclistas.size()) + 1));
+                ASSERT_TRUE(agregar(*r, m, ciclistas.back().get(), carril, fila));
+                ASSERT_TRUE(r->reservar(ciclistas.back().get(), DERECHA));
+            }
+    };
+    const auto vacia = [](const REJILLA& r) {
+        for (int x = 0; x < REJILLA::COLUMNAS; ++x)
+            for (int y = 0; y < r.getLargo(); ++y)
+                if (r.ocupante(x, y) || r.reserva(x, y))
+                    return ::testing::AssertionFailure() << "cell " << x << "," << y << " of " << r.toString();
+        return ::testing::AssertionSuccess();
+    };
+    struct Caso {
+        int largo; // 0: the grid of rows 50..549
+        int delante, detras;
+    };
+    for (const Caso& k : {Caso{0, 0, 0}, Caso{1, 0, 0}, Caso{1, 250, 300}, Caso{40, 100, 0}, Caso{600, 0, 0}}) {
+        llenarYSoltar();
+        VectorIA<CCiclista*> m;
+        auto r = k.largo == 0 ? std::make_unique<REJILLA>(m) : std::make_unique<REJILLA>(m, k.largo);
+        if (k.delante > 0) {
+            ASSERT_GE(r->crecerCabeza(k.delante), 0);
+        }
+        if (k.detras > 0) {
+            ASSERT_GE(r->crecerCola(k.detras), 0);
+        }
+        EXPECT_EQ(r->getLargo(), (k.largo == 0 ? 500 : k.largo) + k.delante + k.detras);
+        EXPECT_TRUE(vacia(*r)) << k.largo << " " << k.delante << " " << k.detras;
+    }
+}
+
 TEST(Rejilla, Vecinas) {
     const TCasilla esperadas[NUM_DIRECCIONES] = {{5, 9}, {6, 9}, {6, 10}, {6, 11}, {5, 11}, {4, 11}, {4, 10}, {4, 9}};
     for (int d = 0; d < NUM_DIRECCIONES; ++d) EXPECT_EQ(REJILLA::vecina(5, 10, d), esperadas[d]) << d;
