@@ -235,8 +235,28 @@ TEST_F(TacticasTest, RetrasarseBuscaElHuecoYSeSeparaDetrasDelGrupo) {
     EXPECT_EQ(ciclista(1)->grupo, g);
 }
 
+// Two riders of a group drop back: rider 1 is already well behind it, rider 0 still among the others (the group that
+// stays ends at row 14).
+class DosRetrasandoseTest : public CarreraTacticasTest {
+protected:
+    void dosHaciaAtras(CGrupo* g, GCompRetrasarse& re) {
+        poner(g, 5, 1, 0);
+        poner(g, 6, 3, 4);
+        poner(g, 7, 9, 8);
+        poner(g, 0, 6, 2);
+        poner(g, 1, 6, 30);
+        auto* m0 = unir<ICompRetrasarse>(re, 0);
+        auto* m1 = unir<ICompRetrasarse>(re, 1);
+        EXPECT_FALSE(re.colocar()); // nobody placed yet
+        m1->actualizar();
+        m0->actualizar();
+        ASSERT_EQ(m1->estado, ICompRetrasarse::ATRAS_GRUPO);
+        ASSERT_EQ(m0->estado, ICompRetrasarse::CAYENDO);
+    }
+};
+
 // The same course with its first section climbing.
-class TacticasEnSubidaTest : public CarreraTacticasTest {
+class TacticasEnSubidaTest : public DosRetrasandoseTest {
 protected:
     void SetUp() override {
         recorrido.segmentos[0].pendiente = 6.0f;
@@ -247,19 +267,10 @@ protected:
 // Riders keep cracking on a climb: those already behind go without waiting for those still on their way back.
 TEST_F(TacticasEnSubidaTest, RetrasarseNoEsperaALosQueAunVanHaciaAtras) {
     CGrupo* g = grupo();
-    poner(g, 5, 1, 0);  // the group that stays ends at row 14
-    poner(g, 6, 3, 4);
-    poner(g, 7, 9, 8);
-    poner(g, 0, 6, 2);   // still among them
-    poner(g, 1, 6, 30);  // already well behind
     GCompRetrasarse re(1, g);
-    auto* m0 = unir<ICompRetrasarse>(re, 0);
-    auto* m1 = unir<ICompRetrasarse>(re, 1);
-    EXPECT_FALSE(re.colocar());  // nobody placed yet
-    m1->actualizar();
-    m0->actualizar();
-    ASSERT_EQ(m1->estado, ICompRetrasarse::ATRAS_GRUPO);
-    ASSERT_EQ(m0->estado, ICompRetrasarse::CAYENDO);
+    dosHaciaAtras(g, re);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(re.colocar());
     EXPECT_EQ(separaciones.tipos, std::vector<int>{SEP_DESCOLGARSE});
     EXPECT_EQ(ciclista(1)->grupo, g);
@@ -276,7 +287,7 @@ struct TFinalLlano {
     bool separa;
 };
 
-class TacticasEnFinalLlanoTest : public CarreraTacticasTest, public testing::WithParamInterface<TFinalLlano> {
+class TacticasEnFinalLlanoTest : public DosRetrasandoseTest, public testing::WithParamInterface<TFinalLlano> {
 protected:
     std::map<std::string, std::string> cambios() const override {
         return {{"pl_km_soltarse_final", GetParam().clave}, {"pl_km_final_rapido", GetParam().final},
@@ -287,19 +298,10 @@ protected:
 TEST_P(TacticasEnFinalLlanoTest, RetrasarseNoEsperaALosQueAunVanHaciaAtras) {
     const GCompPeloton leerAjustes(2, nullptr); // the bunch's keys are read when a bunch is made
     CGrupo* g = grupo();
-    poner(g, 5, 1, 0);
-    poner(g, 6, 3, 4);
-    poner(g, 7, 9, 8);
-    poner(g, 0, 6, 2);   // still among them
-    poner(g, 1, 6, 30);  // already well behind
     GCompRetrasarse re(1, g);
-    auto* m0 = unir<ICompRetrasarse>(re, 0);
-    auto* m1 = unir<ICompRetrasarse>(re, 1);
-    EXPECT_FALSE(re.colocar());  // nobody placed yet
-    m1->actualizar();
-    m0->actualizar();
-    ASSERT_EQ(m1->estado, ICompRetrasarse::ATRAS_GRUPO);
-    ASSERT_EQ(m0->estado, ICompRetrasarse::CAYENDO);
+    dosHaciaAtras(g, re);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(re.colocar(), GetParam().separa);
     EXPECT_EQ(separaciones.tipos.size(), GetParam().separa ? 1u : 0u);
     EXPECT_EQ(ciclista(0)->grupo != g, GetParam().separa); // the riders ahead go on as a group of their own
