@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "core/aleatorio.h"
 #include "core/informe_error.h"
@@ -312,11 +313,11 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
                 if (numero == 1)
                     t.empezarCarrera();
                 o.semilla = static_cast<int>(t.getSemilla().getSemilla() % SEMILLA_MAXIMA) + 1;
-                const CContextoCarrera contexto(&t);
+                const std::unique_ptr<CContextoCarrera> contexto = contextoResolucion(t, o.resolutor);
                 std::string error = etapa ? "" : "no stage on this day", cifras;
-                const bool bien = etapa && resolverEtapa(contexto, *etapa, o,
+                const bool bien = etapa && resolverEtapa(*contexto, *etapa, o,
                     [&](const CResultadoEtapa& r) {
-                        cifras = cifrasEtapa(r, contexto, etapa->getLongitud());
+                        cifras = cifrasEtapa(r, *contexto, etapa->getLongitud());
                         t.terminarEtapa(&r);
                     }, error);
                 if (!bien) {

@@ -8,6 +8,7 @@
 #include "race_ai/spine/resultado_etapa.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "result_sim/modo_resultado.h"
+#include "season/contexto_carrera.h"
 #include "season/etapa.h"
 #include "tools/runner/corredor_etapa.h"
 #include "tools/runner/etapa_carrera.h"
@@ -36,6 +37,12 @@ public:
 private:
     const CInterfazRecorrido& recorrido_;
     const CInterfazContextoCarrera& contexto_;
+};
+
+class CContextoSinJugador : public CContextoCarrera {
+public:
+    using CContextoCarrera::CContextoCarrera;
+    int getIdEquipoJugador() const override { return -1; }
 };
 
 bool tieneCarretera(const CEtapa& etapa)
@@ -127,6 +134,13 @@ bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa
         return false;
     }
     return true;
+}
+
+std::unique_ptr<CContextoCarrera> contextoResolucion(const CTemporada& temporada, Resolutor resolutor)
+{
+    if (resolutor == Resolutor::IA)
+        return std::make_unique<CContextoSinJugador>(&temporada);
+    return std::make_unique<CContextoCarrera>(&temporada);
 }
 
 std::vector<int> ordenLlegada(const CResultadoEtapa& resultado)

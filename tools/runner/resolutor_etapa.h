@@ -3,12 +3,15 @@
 // course (the road of its route events for a stage that names none, tools/runner/etapa_carrera.h). Either way the
 // stage result is handed over while it lives, and one seed gives one result whatever was resolved before.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CContextoCarrera;
 class CEtapa;
 class CInterfazContextoCarrera;
 class CResultadoEtapa;
+class CTemporada;
 
 enum class Resolutor : int { SIMULADOR = 0, IA, CONDUCTOR };
 
@@ -53,6 +56,12 @@ void setCorrerCarrera3D(CorrerCarrera3D correr);
 // file goes to the simulator, as in the game.
 bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa, const TOpcionesResolucion& opciones,
     const std::function<void(const CResultadoEtapa&)>& terminar, std::string& error);
+
+// The context a headless season resolves its day's stage with, for that resolver. Nobody gives the player's team its
+// orders there: the race AI races it as it races the computer teams (fed, its riders' roles followed); as the
+// player's it would ride unfed, and lose its riders on the first long mountain stage. The simulator and the race
+// driver are given the career as the game gives it to them.
+std::unique_ptr<CContextoCarrera> contextoResolucion(const CTemporada& temporada, Resolutor resolutor);
 
 // The ids of the riders at the finish, in their order.
 std::vector<int> ordenLlegada(const CResultadoEtapa& resultado);
