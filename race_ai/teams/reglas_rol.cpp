@@ -122,8 +122,8 @@ bool puertoCerca(CEstadoCarrera* e, const CGrupo& g)
 {
     if (siguienteCerca(e, g, esPuerto))
         return true;
-    // The markers of the last 20 km stand between a summit finish's climb and its summit: the riders know the
-    // climb they are on, and a finish within reach of it is as near as the summit.
+    // The markers of the last 20 km stand between a summit finish's climb and its summit, which the riders know
+    // for all that: the last climb, topping at the line, is near once the line is.
     return !g.miembros.empty() && g.miembros.front()->getEstadoFisico().ajustes().puertoMetaCerca != 0 &&
            aMenosDe(e, g, DISTANCIA_CERCA) && puertoEnElFinal(e, 1.0f) && puertosDelante(e, g) == 1;
 }
