@@ -68,6 +68,7 @@ constexpr const char* CLAVE_HUECO_SIN_MEDIR = "rr_hueco_sin_medir";
 constexpr const char* CLAVE_CONTROL_SUBIDA_FINAL = "rr_control_subida_final";
 constexpr const char* CLAVE_KM_CAZA_SUBIDA_FINAL = "rr_km_caza_subida_final";
 constexpr const char* CLAVE_ESPERA_SUBIDA_FINAL = "rr_espera_subida_final";
+constexpr const char* CLAVE_PUERTO_META_CERCA = "rr_puerto_meta_cerca";
 constexpr const char* CLAVE_PUESTOS_AMENAZA = "rr_puestos_amenaza";
 constexpr const char* CLAVE_MARGEN_AMENAZA = "rr_margen_amenaza";
 constexpr const char* CLAVE_DOSIFICAR_SEGUNDOS = "fc_dosificar_segundos";
@@ -188,6 +189,7 @@ void TAjustesFisicos::leer(const CInitFile& f)
     kmControlSubidaFinal = f.getFloat(CLAVE_CONTROL_SUBIDA_FINAL);
     kmCazaSubidaFinal = f.getFloat(CLAVE_KM_CAZA_SUBIDA_FINAL);
     esperaSubidaFinal = f.getInt(CLAVE_ESPERA_SUBIDA_FINAL);
+    puertoMetaCerca = f.getInt(CLAVE_PUERTO_META_CERCA);
     puestosAmenaza = f.getInt(CLAVE_PUESTOS_AMENAZA);
     margenAmenaza = f.getInt(CLAVE_MARGEN_AMENAZA);
     dosificarSegundos = f.getFloat(CLAVE_DOSIFICAR_SEGUNDOS);

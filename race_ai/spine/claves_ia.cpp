@@ -237,6 +237,7 @@ constexpr TClaveIA kClaves[] = {
     {"rr_hueco_sin_medir", TipoClaveIA::ENTERA, 0, 1},
     {"rr_km_caza", TipoClaveIA::REAL, 0, 1000},
     {"rr_espera_subida_final", TipoClaveIA::ENTERA, 0, 1},
+    {"rr_puerto_meta_cerca", TipoClaveIA::ENTERA, 0, 1},
     {"rr_km_caza_subida_final", TipoClaveIA::REAL, 0, 1000},
     {"rr_km_final_rampa", TipoClaveIA::REAL, 0, 1000},
     {"rr_margen_amenaza", TipoClaveIA::ENTERA, -100000, 100000},

@@ -3,6 +3,7 @@
 // is a bunch or a breakaway, how tired the team is, where its leader is, and whether the attack draws come up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -545,6 +546,63 @@ TEST_F(ReglasPorSituacionTest, ElTipoDeEtapaSeLeeEnLaCarreteraDesdeLaSalida)
     // The label stays where the road has a climb and no steep ramp near the finish.
     EXPECT_EQ(reglas(recorrido(), 1, "10").back(), "1");
     EXPECT_EQ(reglas(recorrido(), 0, "10").back(), "2");
+}
+
+// The climb to a summit finish (km 105-120 at 7 %, its first-category summit 5 m short of the line) has the last
+// kilometres' markers on it, at 20, 10, 5 and 1 km to go: with rr_puerto_meta_cerca 1 the summit counts as near to a
+// group on it though a marker is its next checkpoint (8 km to go, the 5-km marker next; 4 km, the 1-km one), and the
+// leader's draw there puts his attack in force. Not with the key at 0 (only the next checkpoint counts), not 30 km
+// out (the summit beyond the 20 km that count as near), not when the climb tops 4 km before the line (no summit
+// finish), not with another climb still ahead of it. With no marker between, the summit is near either way.
+TEST_F(ReglasPorSituacionTest, LosCartelesDelFinalNoEscondenLaCimaDeLaMeta)
+{
+    static constexpr int META = PUNTO_LLEGADA, CIMA = PUNTO_LLEGADA - 10;
+    const auto subidaAMeta = [](std::vector<std::pair<int, int>> metas) {
+        metas.insert(metas.begin(), {SALIDA, 20});
+        metas.push_back({LLEGADA, META});
+        std::sort(metas.begin(), metas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        CRecorridoPrueba r(std::vector<int>(25, PUNTOS_TRAMO), metas);
+        for (int i = 21; i < 24; ++i)
+            r.segmentos[static_cast<size_t>(i)].pendiente = 7.0f;
+        return r;
+    };
+    const std::vector<std::pair<int, int>> carteles = {{KILOMETROS_20, META - 40000}, {KILOMETROS_10, META - 20000},
+        {KILOMETROS_5, META - 10000}, {KILOMETRO_1, META - 2000}};
+    auto con = [&](std::vector<std::pair<int, int>> mas) {
+        mas.insert(mas.end(), carteles.begin(), carteles.end());
+        return mas;
+    };
+    struct TCaso {
+        const char* nombre;
+        CRecorridoPrueba r;
+        int punto;
+        const char* clave;
+        bool cerca;
+    };
+    const TCaso casos[] = {
+        {"8 km to go, the 5-km marker next", subidaAMeta(con({{PUERTO_DE_PRIMERA, CIMA}})), META - 16000, "1", true},
+        {"4 km to go, the 1-km marker next", subidaAMeta(con({{PUERTO_DE_PRIMERA, CIMA}})), META - 8000, "1", true},
+        {"8 km to go, the key at 0", subidaAMeta(con({{PUERTO_DE_PRIMERA, CIMA}})), META - 16000, "0", false},
+        {"30 km to go", subidaAMeta(con({{PUERTO_DE_PRIMERA, CIMA}})), META - 60000, "1", false},
+        {"the climb tops 4 km out", subidaAMeta(con({{PUERTO_DE_PRIMERA, META - 8000}})), META - 16000, "1", false},
+        {"another climb ahead", subidaAMeta(con({{PUERTO_DE_TERCERA, META - 6000}, {PUERTO_DE_PRIMERA, CIMA}})),
+            META - 16000, "1", false},
+        {"no marker between", subidaAMeta({{PUERTO_DE_PRIMERA, CIMA}}), META - 16000, "0", true},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cambios = {{"rr_puerto_meta_cerca", c.clave}};
+        recorrido_ = c.r;
+        preparar({c.nombre, 1, c.punto, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, true, {}});
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(reglas_rol::puertoCerca(&estado(), *ciclista(0)->grupo), c.cerca);
+        // The leader at the head of the leading group on the climb, fresh, the attack drawn.
+        if (c.cerca)
+            EXPECT_EQ(reglaElegida(ciclista(0), true), "Atacar en montania");
+        else
+            EXPECT_NE(reglaElegida(ciclista(0), true), "Atacar en montania");
+    }
 }
 
 // A flat stage's finale: within 20 km of the line the bunch asks at least the road's speed times 1 + a share growing
