@@ -63,7 +63,7 @@ struct TAjustesFisicos {
     int esperaSubidaFinal = 1;
     // Up the climb to a summit finish the summit counts as near to the riders (their attacks, watching, placing)
     // though the last kilometres' markers lie before it (rr_puerto_meta_cerca 1; 0: only the next checkpoint counts).
-    int puertoMetaCerca = 0;
+    int puertoMetaCerca = 1;
     // In a stage race a team whose leader rides in the first `puestosAmenaza` places overall chases, however far
     // from the finish, a break holding a rider of another team whose overall time less his lead comes within
     // `margenAmenaza` seconds of the leader's (rr_puestos_amenaza 0: nobody).
