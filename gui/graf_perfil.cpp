@@ -31,21 +31,6 @@ int acotar(double v)
     return v < kLimite ? int(v) : int(kLimite);
 }
 
-bool entre(int v, int desde, int hasta)
-{
-    return desde <= v && v <= hasta;
-}
-
-// Edges inclusive, y growing downwards.
-bool chocan(const RectControl& a, const RectControl& b)
-{
-    const bool aEnB = (entre(a.izquierda, b.izquierda, b.derecha) || entre(a.derecha, b.izquierda, b.derecha)) &&
-        (entre(b.inferior, a.superior, a.inferior) || entre(b.superior, a.superior, a.inferior));
-    const bool bEnA = (entre(a.inferior, b.superior, b.inferior) || entre(a.superior, b.superior, b.inferior)) &&
-        (entre(b.izquierda, a.izquierda, a.derecha) || entre(b.derecha, a.izquierda, a.derecha));
-    return aEnB || bEnA;
-}
-
 } // namespace
 
 GrafPerfil::GrafPerfil(CGrupoControles* grupo, CControl* padre) : CControl(grupo, padre) {}

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::uint32_t kBlanco = 0xFFFFFFFF, kNegro = 0xFF000000;
+constexpr std::uint32_t kBlanco = 0xFFFFFFFF;
 
 // Texture sizes: flags 16 x 12 to a texture, jerseys 8 x 4; the tables take up to 8 flag textures and 3 jersey
 // textures of each kind.

@@ -14,7 +14,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kSobremuestreo = 2;
 // The scene in the units of an 800 x 600 picture.
 constexpr double kAnchoEscena = 800;
-constexpr double kAltoEscena = 600;
 constexpr double kHorizonte = 270;
 constexpr double kCentro = 400;
 // Ground rows: a row d units below the horizon shows the ground kProfundidad / d metres ahead, and a metre across

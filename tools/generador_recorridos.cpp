@@ -279,7 +279,7 @@ std::unique_ptr<CMalla3D> mallaTerreno(const Clase& c, int lado, int pendiente, 
 }
 
 const CColorVertice kTronco{0.45f, 0.3f, 0.18f}, kCopa{0.2f, 0.5f, 0.18f}, kRojo{0.8f, 0.1f, 0.1f},
-    kGris{0.55f, 0.55f, 0.58f}, kAzul{0.1f, 0.25f, 0.7f};
+    kGris{0.55f, 0.55f, 0.58f};
 
 // The course is drawn unlit: faces are shaded by hand, as if the sun stood high over one side.
 CColorVertice tono(const CColorVertice& c, float f)

@@ -171,7 +171,7 @@ TEST(Script, LosNodosMantienenVivoElArbol)
         valor = raiz.getElemento(0).getValor("a");
         CNodoScript copia(raiz);
         copia = valor;
-        copia = copia;
+        copia = *&copia; // self-assignment on purpose
         CNodoScript movido(std::move(copia));
         EXPECT_TRUE(copia.esNulo());
         EXPECT_EQ(textos(movido), (Textos{"x", "y"}));

@@ -262,7 +262,8 @@ inline std::vector<std::string> encabezados(const Sonda& s, const ControlSonda& 
 {
     std::vector<std::string> faltas;
     for (std::size_t k = 0; k < l.columnas.size(); ++k) {
-        const auto [x, ancho] = l.columnas[k];
+        // Plain names, not a structured binding: clang 14 cannot capture one in the lambda below.
+        const int x = l.columnas[k].first, ancho = l.columnas[k].second;
         if (ancho < 20)
             continue;
         const auto fila = std::find_if(l.filas.begin(), l.filas.end(),

@@ -17,13 +17,15 @@ struct Json {
     double numero = 0;
     std::string cadena;
     std::vector<Json> lista;
-    std::vector<std::pair<std::string, Json>> objeto;
+    // An object's members, the value of claves[i] in valores[i]: a pair holding Json would need it complete here.
+    std::vector<std::string> claves;
+    std::vector<Json> valores;
 
     const Json* operator[](const std::string& clave) const
     {
-        for (const auto& [k, v] : objeto)
-            if (k == clave)
-                return &v;
+        for (std::size_t i = 0; i < claves.size(); ++i)
+            if (claves[i] == clave)
+                return &valores[i];
         return nullptr;
     }
     int entero(const std::string& clave, int defecto = -1) const
@@ -58,7 +60,8 @@ public:
                 Json valor;
                 if (!cadena(clave) || !caracter(':') || !leer(valor))
                     return false;
-                v.objeto.emplace_back(std::move(clave), std::move(valor));
+                v.claves.push_back(std::move(clave));
+                v.valores.push_back(std::move(valor));
             } while (caracter(','));
             return caracter('}');
         case '[':

@@ -143,7 +143,7 @@ TEST_F(Malla3dTest, CopiesBeforeTheBufferShareTheGeometryAndAfterShareTheBuffer)
     EXPECT_TRUE(despues.bufferListo());
     EXPECT_EQ(despues.getBuffer(), a.getBuffer());
     EXPECT_EQ(despues.getGeometria(), nullptr);
-    despues = despues;
+    despues = *&despues; // self-assignment on purpose
     EXPECT_TRUE(despues.bufferListo());
     EXPECT_EQ(grabadora->numBuffers(), 2);
 }

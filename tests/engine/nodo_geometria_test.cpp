@@ -238,7 +238,7 @@ TEST(NodoGeometria, CopiesShareObjectsAndCopyChildren)
         EXPECT_EQ(hijo.getMalla(0).getCuenta(), 4);
         EXPECT_NE(&copia.getHijos()[0], &padre.getHijos()[0]);
         EXPECT_EQ(copia.getHijos()[0].getMalla(0).get(), hijo.getMalla(0).get());
-        copia = copia;
+        copia = *&copia; // self-assignment on purpose
         EXPECT_EQ(hijo.getMalla(0).getCuenta(), 4);
         copia = CNodoGeometria();
         EXPECT_EQ(hijo.getMalla(0).getCuenta(), 3);

@@ -128,7 +128,7 @@ TEST(Objeto3D, TracksAreCountedOncePerHolderAndDeletedOnce)
         EXPECT_EQ(a.getCuentaPista(), 3);
         c.compartirAnimacion(a); // the same counter: nothing
         EXPECT_EQ(a.getCuentaPista(), 3);
-        c = c;
+        c = *&c; // self-assignment on purpose
         EXPECT_EQ(a.getCuentaPista(), 3);
         // Releasing one holder leaves the others' track and gives it a fresh counter.
         c.liberarAnimacion();

@@ -96,7 +96,7 @@ protected:
     }
 
     TemporadaPrueba t;
-    const CResultadoFalso vacio;
+    const CResultadoFalso vacio{};
 };
 
 TEST_F(Contexto, EquiposYCiclistasDeLaCarrera)

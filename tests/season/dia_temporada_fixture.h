@@ -56,5 +56,5 @@ protected:
         return n;
     }
 
-    const CResultadoFalso sinLlegadas;
+    const CResultadoFalso sinLlegadas{};
 };

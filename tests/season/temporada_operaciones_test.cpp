@@ -43,7 +43,7 @@ protected:
     }
 
     CTemporada t;
-    const CResultadoFalso sinLlegadas;
+    const CResultadoFalso sinLlegadas{};
 };
 
 TEST_F(Operaciones, ElegirEquipo)

@@ -37,7 +37,6 @@ namespace {
 
 constexpr int kFrames = 600;
 constexpr int kCarriles = 13;
-constexpr int kFilas = 14;
 constexpr int kCiclistas = 180;
 
 class Entorno {

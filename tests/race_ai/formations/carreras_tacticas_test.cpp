@@ -46,7 +46,10 @@ bool fabricaConstruye(int tipo) {
     const CMarcoSprint marco;
     const auto g = CFactoriaComportamientos::crear(
         tipo, 0, nullptr, tipo == CP_SPRINT ? TParametroComportamiento(&marco) : TParametroComportamiento());
-    return g && typeid(*g) != typeid(GComp);
+    if (!g)
+        return false;
+    const GComp& construido = *g;
+    return typeid(construido) != typeid(GComp);
 }
 
 class CarreraCompletaTest : public ::testing::Test {
