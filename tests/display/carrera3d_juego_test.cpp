@@ -213,14 +213,22 @@ protected:
     {
         for (int vez = 0; vez < 3; ++vez) {
             const std::vector<int> antes = carrera().seleccion;
-            const SondaCarrera previa = esperarCarrera(
-                [&](const SondaCarrera& k) {
-                    return std::count_if(k.ciclistas.begin(), k.ciclistas.end(),
-                               [&](const std::vector<int>& c) { return enVista(c, salvo); }) >= 3;
-                },
-                30);
-            esperarFrames(1);
-            const std::vector<int> c = punteria(previa, carrera(), salvo);
+            // On a loaded machine's long frames every rider in view can move too far between two of them to be
+            // aimed at: look again at later frames until one can be, for as long as riders are waited for.
+            std::vector<int> c;
+            const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            do {
+                const SondaCarrera previa = esperarCarrera(
+                    [&](const SondaCarrera& k) {
+                        return std::count_if(k.ciclistas.begin(), k.ciclistas.end(),
+                                   [&](const std::vector<int>& r) { return enVista(r, salvo); }) >= 3;
+                    },
+                    30);
+                if (previa.frame < 0)
+                    break;
+                esperarFrames(1);
+                c = punteria(previa, carrera(), salvo);
+            } while (c.size() != 3 && std::chrono::steady_clock::now() < limite);
             if (c.size() != 3) {
                 ADD_FAILURE() << "no rider well inside the 3D view";
                 return -1;
