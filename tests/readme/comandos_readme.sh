@@ -34,6 +34,13 @@ declare -A fuera=(
   ["tests/fuzz/run.sh -r"]="the fuzzing harnesses' regression run by hand, on a clang build of its own"
 )
 
+# Commands whose verdict the README leaves open, with the exit statuses they may give and a line their output must
+# hold all the same. Five seeds are too few for the calibration's marks, which are shares of twenty: the sample holds
+# or misses by its draw, and the command is there for its trace.
+declare -A admitidos=(
+  ["build/tools/calibracion --case mountain --seeds 5 --trace 300"]="0 4|^T [0-9]+:[0-9]{2}:[0-9]{2}"
+)
+
 # The README's command lines.
 comandos() {
   awk '
@@ -91,6 +98,11 @@ for c in "${lineas[@]}"; do
   ejecutados=$((ejecutados + 1))
   # A gtest run that ran no case exits 0 all the same.
   if [ $estado -eq 0 ] && grep -q '^\[==========\] 0 tests' "$salida"; then estado=100; fi
+  if [ -n "${admitidos[$c]+x}" ]; then
+    estados=${admitidos[$c]%%|*}
+    patron=${admitidos[$c]#*|}
+    if [[ " $estados " == *" $estado "* ]] && grep -Eq "$patron" "$salida"; then estado=0; fi
+  fi
   if [ $estado -eq 0 ]; then
     echo "ok ($(($(date +%s) - inicio)) s): $c"
   else
