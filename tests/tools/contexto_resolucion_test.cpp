@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/informe_error.h"
+#include "instalacion_prueba.h"
 #include "core/sistema_ficheros.h"
 #include "platform/reloj.h"
 #include "season/carrera.h"
@@ -20,19 +21,8 @@ namespace {
 
 class ContextoResolucion : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CSistemaFicheros::cerrarTodo();
-        CSistemaFicheros::activar();
-        for (const char* raiz : {"scripts/", "db/", "gfx/"})
-            CSistemaFicheros::agregarRaiz((std::filesystem::path(RODALIA_INSTALL_DIR) / raiz).string().c_str(), raiz);
-        plataforma::fijarSemillaReloj(3);
-    }
-    void TearDown() override
-    {
-        plataforma::fijarSemillaReloj(std::nullopt);
-        CSistemaFicheros::cerrarTodo();
-    }
+    void SetUp() override { instalacion_prueba::montarTemporada(3); }
+    void TearDown() override { instalacion_prueba::desmontarTemporada(); }
 
     CRegistroErrores informes_;
 };

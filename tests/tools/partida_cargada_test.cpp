@@ -8,6 +8,7 @@
 
 #include "carpeta_temporal.h"
 #include "core/informe_error.h"
+#include "instalacion_prueba.h"
 #include "core/sistema_ficheros.h"
 #include "platform/reloj.h"
 #include "result_sim/modo_resultado.h"
@@ -22,19 +23,8 @@ namespace {
 
 class PartidaCargada : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CSistemaFicheros::cerrarTodo();
-        CSistemaFicheros::activar();
-        for (const char* raiz : {"scripts/", "db/", "gfx/"})
-            CSistemaFicheros::agregarRaiz((std::filesystem::path(RODALIA_INSTALL_DIR) / raiz).string().c_str(), raiz);
-        plataforma::fijarSemillaReloj(7);
-    }
-    void TearDown() override
-    {
-        plataforma::fijarSemillaReloj(std::nullopt);
-        CSistemaFicheros::cerrarTodo();
-    }
+    void SetUp() override { instalacion_prueba::montarTemporada(7); }
+    void TearDown() override { instalacion_prueba::desmontarTemporada(); }
 
     // Days pass, each race day's stage resolved by the stage-result simulator as the game does; the stage winners.
     static std::string jugar(CTemporada& t, int dias)
