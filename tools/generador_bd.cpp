@@ -160,12 +160,18 @@ struct Generador {
     {
         const Partes& pt = partes[indice(idPais)];
         for (;;) {
-            Persona p{dados.uno(pt.nombres), unir(dados.uno(pt.apellidosInicio), dados.uno(pt.apellidosFinal))};
+            // The draws one by one: a call's arguments are evaluated in an order each compiler chooses, and the
+            // database must come out the same whichever builds it.
+            std::string nombre = dados.uno(pt.nombres);
+            const std::string fin = dados.uno(pt.apellidosFinal);
+            Persona p{std::move(nombre), unir(dados.uno(pt.apellidosInicio), fin)};
             if (nombresUsados.count(p.largo()))
                 continue;
             // The race shows the short name: two riders must not both be "E. Rinaloni".
-            while (cortosUsados.count(p.corto()) || nombresUsados.count(p.largo()))
-                p.apellido = unir(otrosApellidos.uno(pt.apellidosInicio), otrosApellidos.uno(pt.apellidosFinal));
+            while (cortosUsados.count(p.corto()) || nombresUsados.count(p.largo())) {
+                const std::string otroFinal = otrosApellidos.uno(pt.apellidosFinal);
+                p.apellido = unir(otrosApellidos.uno(pt.apellidosInicio), otroFinal);
+            }
             nombresUsados.insert(p.largo());
             cortosUsados.insert(p.corto());
             return p;
@@ -175,7 +181,8 @@ struct Generador {
     std::string lugar(int idPais)
     {
         const Partes& pt = partes[indice(idPais)];
-        return unir(dados.uno(pt.lugaresInicio), dados.uno(pt.lugaresFinal));
+        const std::string fin = dados.uno(pt.lugaresFinal);
+        return unir(dados.uno(pt.lugaresInicio), fin);
     }
 
     // An invented brand: two syllables and an ending, never the same twice.
@@ -188,7 +195,9 @@ struct Generador {
         static const std::vector<std::string> finales = {"dana", "tex", "vix", "tica", "nova", "sur", "mat", "gen",
             "line", "ven", "cor", "ia", "tron", "via", "ta", "lux", "quia", "ris"};
         for (;;) {
-            std::string m = dados.uno(inicios) + dados.uno(medios) + dados.uno(finales);
+            const std::string fin = dados.uno(finales);
+            const std::string medio = dados.uno(medios);
+            std::string m = dados.uno(inicios) + medio + fin;
             if (marcasUsadas.insert(m).second)
                 return m;
         }
@@ -676,7 +685,8 @@ ResumenBD generarBaseDatos(CBaseDatosJuego& bd, std::int32_t semilla, int anioTe
         static const std::vector<int> roles
             = {kGregario, kGregario, kGregario, kEscalador, kSprinter, kRodador, kMetasVolantes, kLider};
         const int rol = d.uno(roles);
-        CCorredorBD* c = nuevoCorredor(g, bd, ++idCorredor, rol, g.paisAlAzar(), d.entre(-8, -2));
+        const int calidad = d.entre(-8, -2); // drawn apart, as in persona()
+        CCorredorBD* c = nuevoCorredor(g, bd, ++idCorredor, rol, g.paisAlAzar(), calidad);
         historial(g, *c, rol, "", nombresEquipos, -4);
     }
     resumen.corredores = idCorredor;
