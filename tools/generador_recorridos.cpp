@@ -299,7 +299,11 @@ void bloque(CAutorMalla& m, const CVector3D& n, const CVector3D& x, const CColor
 
 void triangulo(CAutorMalla& m, const CVector3D& bi, const CVector3D& a, const CVector3D& bd, const CColorVertice& c)
 {
-    m.triangulo(m.vertice(bi, 0, 1, c), m.vertice(a, 0.5f, 0, c), m.vertice(bd, 1, 1, c));
+    // The corners one by one, last first: a call's arguments are evaluated in an order each compiler chooses, and
+    // the mesh must come out the same whichever builds it.
+    const int vd = m.vertice(bd, 1, 1, c);
+    const int va = m.vertice(a, 0.5f, 0, c);
+    m.triangulo(m.vertice(bi, 0, 1, c), va, vd);
 }
 
 // A four-sided pyramid over the square of half side r centred at (x, y, z), its apex h above.
