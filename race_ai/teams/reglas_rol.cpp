@@ -125,7 +125,7 @@ bool puertoCerca(CEstadoCarrera* e, const CGrupo& g)
     // The markers of the last 20 km stand between a summit finish's climb and its summit, which the riders know
     // for all that: the last climb, topping at the line, is near once the line is.
     return !g.miembros.empty() && g.miembros.front()->getEstadoFisico().ajustes().puertoMetaCerca != 0 &&
-           aMenosDe(e, g, DISTANCIA_CERCA) && puertoEnElFinal(e, 1.0f) && puertosDelante(e, g) == 1;
+           aMenosDe(e, g, DISTANCIA_CERCA) && puertoEnElFinal(e, 1.0f) && ultimoPuerto(e, g);
 }
 
 bool metaVolanteCerca(CEstadoCarrera* e, const CGrupo& g)
