@@ -20,6 +20,7 @@ constexpr const char* CLAVE_TIEMPO_ESPERA_A = "aa_tiempo_espera_a";
 constexpr const char* CLAVE_MUY_CANSADO = "aa_muy_cansado";
 constexpr const char* CLAVE_MUY_LEJOS_LIDER = "aa_muy_lejos_lider";
 constexpr const char* CLAVE_ESFUERZO_OBJETIVO = "aa_esfuerzo_objetivo";
+constexpr const char* CLAVE_ACABAR_SIN_FORMACION = "aa_acabar_sin_formacion";
 constexpr const char* ERROR_EVENTO = "EVENTO NO ESPERADO RECIBIDO EN UNA ACCION ATACAR";
 } // namespace
 
@@ -35,6 +36,8 @@ void TAjustesAccionAtacar::leer()
     muyCansado = f->getFloat(CLAVE_MUY_CANSADO);
     muyLejosLider = f->getInt(CLAVE_MUY_LEJOS_LIDER);
     esfuerzoObjetivo = f->getFloat(CLAVE_ESFUERZO_OBJETIVO);
+    if (f->existe(CLAVE_ACABAR_SIN_FORMACION))
+        acabarSinFormacion = f->getInt(CLAVE_ACABAR_SIN_FORMACION);
 }
 
 CAccionAtacar::CAccionAtacar(CCiclista* c) : CAccionColectiva(c, PIZARRA_ATAQUE)
@@ -48,6 +51,7 @@ void CAccionAtacar::entrarEnMovimiento()
 {
     if (tipoComportamiento(ciclista) != CP_ATACAR)
         ponerEnComportamiento(ciclista, CP_ATACAR);
+    enFormacion_ = tipoComportamiento(ciclista) == CP_ATACAR;
     fijarEsfuerzoObjetivo(ciclista, aj_.esfuerzoObjetivo);
 }
 
@@ -65,7 +69,14 @@ void CAccionAtacar::alComenzado()
 
 void CAccionAtacar::tick()
 {
-    if (finalizada || esperando_)
+    if (finalizada)
+        return;
+    // A merge or a split deals the group's riders out again: the formation is gone and no split will come for it.
+    if (enFormacion_ && aj_.acabarSinFormacion != 0 && tipoComportamiento(ciclista) != CP_ATACAR) {
+        abandonarAtaque();
+        return;
+    }
+    if (esperando_)
         return;
     PIZARRA* p = getPizarra();
     if (!p)

@@ -12,6 +12,9 @@ struct TAjustesAccionAtacar {
     float muyCansado = -1.0f;     // aa_muy_cansado: fatigue, percent of energy, that ends the attack
     int muyLejosLider = -1;       // aa_muy_lejos_lider: grid cells from the attack's leader that end it
     float esfuerzoObjetivo = -1.0f; // aa_esfuerzo_objetivo
+    // aa_acabar_sin_formacion: 1, an attack whose rider was dealt out of its formation (his group merged or split)
+    // ends; 0, it waits for a split that can no longer come
+    int acabarSinFormacion = 1;
 
     void leer();
 };
@@ -39,5 +42,6 @@ private:
 
     int espera_;
     bool probado_ = false; // the legs were tried once the attack was launched
+    bool enFormacion_ = false; // the rider rode in the attack's formation
     static TAjustesAccionAtacar aj_;
 };

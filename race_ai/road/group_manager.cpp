@@ -19,6 +19,7 @@ namespace {
 constexpr const char* CLAVE_ALARMA_FUSION = "gm_alarma_fusion";
 constexpr const char* CLAVE_REFERENCIA_SEPARACION = "gm_referencia_separacion";
 constexpr const char* CLAVE_SEPARACION_ESTANCADA = "gm_separacion_estancada";
+constexpr const char* CLAVE_ATAQUE_TRAS_DESCUELGUE = "gm_ataque_tras_descuelgue";
 constexpr const char* CLAVE_CORTE_EMPINADO = "gm_corte_empinado";
 constexpr const char* ERROR_ESTADO_NULO = "ESTADO NULO EN UN DESCRIPTOR DE GRUPO EN COMPMANAGER";
 constexpr const char* ERROR_TIPO_FUSION = "TIPO DE FUSION ABSURDO EN GROUP MANAGER";
@@ -97,6 +98,8 @@ CGroupManager::CGroupManager(const CInitFile* fichero, const CTablaRecorrido& ta
         referenciaSeparacion_ = fichero->getInt(CLAVE_REFERENCIA_SEPARACION);
         if (fichero->existe(CLAVE_SEPARACION_ESTANCADA))
             separacionEstancada_ = fichero->getInt(CLAVE_SEPARACION_ESTANCADA);
+        if (fichero->existe(CLAVE_ATAQUE_TRAS_DESCUELGUE))
+            ataqueTrasDescuelgue_ = fichero->getInt(CLAVE_ATAQUE_TRAS_DESCUELGUE);
         corteEmpinado_ = fichero->getFloat(CLAVE_CORTE_EMPINADO);
         leerAjustesNavegacion(*fichero);
     }
@@ -610,7 +613,18 @@ bool CGroupManager::fusionarGrupos(CGrupo* a, CGrupo* b, int tipo)
 bool CGroupManager::separarGrupo(CGrupo* g, int fila, int tipo)
 {
     const int i = indice(g);
-    if (i < 0 || descriptores_[static_cast<size_t>(i)].estado != EstadoDescriptor::NORM || !g->rejilla.filaVacia(fila))
+    if (i < 0 || !g->rejilla.filaVacia(fila))
+        return false;
+    // The riders let go off the back are behind already: an attack does not wait until they are a split's gap down,
+    // which a rider hanging a few seconds back may take minutes to be. That split ends, each part at its own pace.
+    if (tipo == SEP_ATAQUE && ataqueTrasDescuelgue_ != 0 && i > 0 &&
+        descriptores_[static_cast<size_t>(i)].estado == EstadoDescriptor::SEPA &&
+        !descriptores_[static_cast<size_t>(i)].activo) {
+        const DescriptorGrupo& atras = descriptores_[static_cast<size_t>(i - 1)];
+        if (atras.estado == EstadoDescriptor::SEPA && atras.activo && atras.tipoSeparacion == SEP_DESCOLGARSE)
+            terminarSeparacion(i - 1, i, SEP_DESCOLGARSE);
+    }
+    if (descriptores_[static_cast<size_t>(i)].estado != EstadoDescriptor::NORM)
         return false;
     // A strung-out group's last riders may lie behind the first rider of the group on its heels: a rear part made of
     // them would ride behind a group the list has behind it.

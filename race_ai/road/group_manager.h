@@ -133,6 +133,9 @@ private:
     int referenciaSeparacion_ = 80;
     // Ticks a split may go without its gap growing by HUECO_CRECE before it ends (gm_separacion_estancada; 0: never).
     int separacionEstancada_ = 1800;
+    // 1: an attack splits off a group whose dropped riders are still splitting off behind it, ending that split
+    // (gm_ataque_tras_descuelgue; 0: it waits until that split is over).
+    int ataqueTrasDescuelgue_ = 1;
     // From this gradient (percent) up a cut's front part rides no faster than its strongest riders can climb
     // (gm_corte_empinado; 1000: never).
     float corteEmpinado_ = 8.0f;

@@ -3,6 +3,7 @@
 // back, and the errors of the drop-back and sprint actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,59 @@ TEST_F(AccionesTest, AtaqueDemasiadoLejosDelLider)
     EXPECT_FALSE(otro->cerebro.getAccion()->exito);
     EXPECT_NE(tipoComportamiento(otro), CP_ATACAR);
     EXPECT_EQ(p.miembros.size(), 1u);
+}
+
+// A merge or a split deals the group's riders out again, the attackers among them: an attack whose rider is no
+// longer in its formation can never split off, and ends unsuccessful, be he its leader waiting for the split or a
+// rider still connecting; the rider is off the blackboard, free to attack again. With aa_acabar_sin_formacion 0 the
+// attack waits on for its split.
+TEST_F(AccionesTest, AtaqueSinFormacionTermina)
+{
+    struct Caso {
+        const char* nombre;
+        const char* clave;
+        bool lider;    // the leader, once waiting for the split; else the rider connecting to him
+        bool repartido; // dealt into the group's bunch
+        bool termina;
+    };
+    const Caso casos[] = {
+        {"the waiting leader, dealt out", "1", true, true, true},
+        {"the connecting rider, dealt out", "1", false, true, true},
+        {"the waiting leader, dealt out, key at 0", "0", true, true, false},
+        {"the connecting rider, dealt out, key at 0", "0", false, true, false},
+        {"the waiting leader, still in the attack", "1", true, false, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        motor.liberar();
+        arrancar(1, {{"aa_acabar_sin_formacion", k.clave}});
+        ASSERT_FALSE(HasFatalFailure());
+        CCiclista* a = ciclista(0);
+        CCiclista* b = ciclista(1);
+        atacanLosDos(a, b);
+        CCiclista* lider = liderDeAtaque(a);
+        ASSERT_NE(lider, nullptr);
+        CCiclista* otro = lider == a ? b : a;
+        ASSERT_EQ(estadoIndividual(otro), AT_CONECTANDO);
+        PIZARRA& p = pizarra(PIZARRA_ATAQUE, a);
+        CCiclista* x = k.lider ? lider : otro;
+        if (k.lider) {
+            // Past twice the waiting time the leader lets the connecting rider go and waits for his split.
+            comenzadoHace(p, 2 * p.espera + 1);
+            lider->cerebro.getAccion()->tick();
+            ASSERT_EQ(texto(lider->cerebro.getAccion()).rfind("ACTION ATTACK: BOARD 1 WAITING 1 DONE 0\n", 0), 0u);
+        } else {
+            comenzadoHace(p, 1);
+        }
+        if (k.repartido)
+            ponerEnComportamiento(x, CP_PELOTON);
+        ASSERT_EQ(tipoComportamiento(x) == CP_ATACAR, !k.repartido);
+        CAccion* accion = x->cerebro.getAccion();
+        accion->tick();
+        EXPECT_EQ(accion->finalizada, k.termina);
+        EXPECT_FALSE(accion->exito);
+        EXPECT_EQ(std::count(p.miembros.begin(), p.miembros.end(), accion), k.termina ? 0 : 1);
+    }
 }
 
 // A drop-back that has not got every rider behind the group in its time gives up: the rider is back in the bunch,

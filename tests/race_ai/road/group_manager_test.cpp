@@ -551,6 +551,52 @@ TEST_F(GroupManagerTest, UnaSeparacionQueNoCreceTermina) {
     }
 }
 
+// Riders let go off the back are split off as a drop-off, which lasts until they are gm_referencia_separacion down:
+// a rider hanging a few seconds back keeps it going for minutes, and a group in a split cannot split again. An
+// attack from the front part does not wait for it (gm_ataque_tras_descuelgue 1): the drop-off ends, each part at
+// its own pace, and the attack splits off. Only an attack, only from a drop-off's front part.
+TEST_F(GroupManagerTest, UnAtaqueNoEsperaALosQueSeDescuelgan) {
+    struct Caso {
+        const char* nombre;
+        const char* clave;
+        int antes;   // the split under way: the dropped rider's group behind the attacker's
+        int ahora;   // the split asked of the front part
+        bool separa;
+    };
+    const Caso casos[] = {
+        {"an attack from a drop-off's front part", "1", SEP_DESCOLGARSE, SEP_ATAQUE, true},
+        {"the same with the key at 0", "0", SEP_DESCOLGARSE, SEP_ATAQUE, false},
+        {"an attack from a cut's front part", "1", SEP_CORTE, SEP_ATAQUE, false},
+        {"a cut from a drop-off's front part", "1", SEP_DESCOLGARSE, SEP_CORTE, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        const CInitFile fichero(ajustesPrueba({{"gm_ataque_tras_descuelgue", k.clave}}));
+        gm = std::make_unique<CGroupManager>(&fichero, tabla);
+        auto a = ciclista(1), b = ciclista(2), c = ciclista(3);
+        CGrupo* g = crear(2000, 36.0f, 60);
+        ASSERT_TRUE(g->agregarCiclista(a.get(), 0, 0, 0));
+        ASSERT_TRUE(g->agregarCiclista(b.get(), 0, 12, 0));
+        ASSERT_TRUE(g->agregarCiclista(c.get(), 0, 40, 0));
+        ASSERT_TRUE(gm->separarGrupo(g, 30, k.antes));
+        CGrupo* delante = gm->getGrupo(1);
+        ASSERT_EQ(c->grupo, g);
+        ASSERT_EQ(a->grupo, delante);
+        ASSERT_EQ(d(delante).estado, EstadoDescriptor::SEPA);
+        // The attacker clear of the rider behind him in his group: the row between them is empty.
+        const int fila = (a->fila + a->largo + b->fila) / 2;
+        ASSERT_TRUE(delante->rejilla.filaVacia(fila));
+        EXPECT_EQ(gm->separarGrupo(delante, fila, k.ahora), k.separa);
+        EXPECT_EQ(gm->numGrupos(), k.separa ? 3 : 2);
+        EXPECT_EQ(d(g).estado, k.separa ? EstadoDescriptor::NORM : EstadoDescriptor::SEPA);
+        EXPECT_EQ(g->nav.modo == RITMO_FIJADO, !k.separa);
+        EXPECT_EQ(b->grupo, delante);
+        EXPECT_EQ(a->grupo == delante, !k.separa);
+        gm->vaciar();
+        gm.reset();
+    }
+}
+
 // A group's riders may be strung out behind the head of the group riding on its heels: its last rider, dropping
 // back through his grid, can lie behind the first rider of the group behind. A split there would set a group
 // behind that rider in front of him in the list: the split is refused, and the rider stays where he is.
