@@ -13,6 +13,7 @@
 #include "race_ai/spine/init_file.h"
 #include "race_ai/decisions/listas_acciones.h"
 #include "race_ai/decisions/maniobras.h"
+#include "race_ai/teams/reglas_rol.h"
 
 namespace {
 constexpr const char* CLAVE_TIEMPO_ESPERA_C = "aa_tiempo_espera_c";
@@ -72,7 +73,7 @@ void CAccionAtacar::tick()
     if (finalizada)
         return;
     // A merge or a split deals the group's riders out again: the formation is gone and no split will come for it.
-    if (enFormacion_ && aj_.acabarSinFormacion != 0 && tipoComportamiento(ciclista) != CP_ATACAR) {
+    if (enFormacion_ && tipoComportamiento(ciclista) != CP_ATACAR && acabaSinFormacion()) {
         abandonarAtaque();
         return;
     }
@@ -120,6 +121,15 @@ void CAccionAtacar::tick()
         if (distancia > aj_.muyLejosLider)
             abandonarAtaque();
     }
+}
+
+bool CAccionAtacar::acabaSinFormacion() const
+{
+    if (aj_.acabarSinFormacion == ACABAR_SIEMPRE)
+        return true;
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    return aj_.acabarSinFormacion == ACABAR_HACIA_META_EN_ALTO && e && ciclista->grupo &&
+           reglas_rol::soloQuedaLaMetaEnAlto(e, *ciclista->grupo);
 }
 
 void CAccionAtacar::abandonarAtaque()

@@ -6,14 +6,17 @@
 
 class CEventoSeparacion;
 
+constexpr int ACABAR_HACIA_META_EN_ALTO = 1;
+constexpr int ACABAR_SIEMPRE = 2;
+
 struct TAjustesAccionAtacar {
     int tiempoEsperaC = -1;       // aa_tiempo_espera_c: ticks the blackboard waits for the group's riders
     int tiempoEsperaA = -1;       // aa_tiempo_espera_a: ticks the attack runs before it is judged
     float muyCansado = -1.0f;     // aa_muy_cansado: fatigue, percent of energy, that ends the attack
     int muyLejosLider = -1;       // aa_muy_lejos_lider: grid cells from the attack's leader that end it
     float esfuerzoObjetivo = -1.0f; // aa_esfuerzo_objetivo
-    // aa_acabar_sin_formacion: 1, an attack whose rider was dealt out of its formation (his group merged or split)
-    // ends; 0, it waits for a split that can no longer come
+    // aa_acabar_sin_formacion: an attack whose rider was dealt out of its formation (his group merged or split) ends
+    // on the way to a summit finish (1) or anywhere (2); 0: it waits for a split that can no longer come
     int acabarSinFormacion = 1;
 
     void leer();
@@ -35,6 +38,7 @@ public:
 
 private:
     void entrarEnMovimiento() override;
+    bool acabaSinFormacion() const;
     void alComenzar(PIZARRA& p) override;
     void alComenzado() override;
     void alSeparar(const CEventoSeparacion& e) override;

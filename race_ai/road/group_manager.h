@@ -15,6 +15,9 @@ class CInitFile;
 class CInterfazComportamientosGrupo;
 class CTablaRecorrido;
 
+constexpr int ATAQUE_TRAS_DESCUELGUE_HACIA_META_EN_ALTO = 1; // gm_ataque_tras_descuelgue's values
+constexpr int ATAQUE_TRAS_DESCUELGUE_SIEMPRE = 2;
+
 enum class EstadoDescriptor : int { NULO = 0, NORM = 1, SEPA = 2, FUSI = 3 };
 const char* nombreEstado(EstadoDescriptor e); // "NULO", "NORM", "SEPA", "FUSI"
 
@@ -94,6 +97,7 @@ public:
     int getAlarmaFusion() const { return alarmaFusion_; }
 
 private:
+    bool ataqueTrasDescuelgue(const CGrupo& g) const;
     int indice(const CGrupo* g) const;
     void insertar(DescriptorGrupo d);
     void numerar();
@@ -133,8 +137,8 @@ private:
     int referenciaSeparacion_ = 80;
     // Ticks a split may go without its gap growing by HUECO_CRECE before it ends (gm_separacion_estancada; 0: never).
     int separacionEstancada_ = 1800;
-    // 1: an attack splits off a group whose dropped riders are still splitting off behind it, ending that split
-    // (gm_ataque_tras_descuelgue; 0: it waits until that split is over).
+    // An attack splits off a group whose dropped riders are still splitting off behind it, ending that split, on the
+    // way to a summit finish (1) or anywhere (2) (gm_ataque_tras_descuelgue; 0: it waits until that split is over).
     int ataqueTrasDescuelgue_ = 1;
     // From this gradient (percent) up a cut's front part rides no faster than its strongest riders can climb
     // (gm_corte_empinado; 1000: never).

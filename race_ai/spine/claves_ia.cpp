@@ -18,7 +18,7 @@ constexpr const char* ERROR_RANGO = "fuera de rango";
 // that switches their behaviour off or on for a whole stage (a cut at every chance, or never). The engine refuses a
 // file with any key outside its range.
 constexpr TClaveIA kClaves[] = {
-    {"aa_acabar_sin_formacion", TipoClaveIA::ENTERA, 0, 1},
+    {"aa_acabar_sin_formacion", TipoClaveIA::ENTERA, 0, 2},
     {"aa_esfuerzo_objetivo", TipoClaveIA::REAL, 0, 900},
     {"aa_muy_cansado", TipoClaveIA::REAL, 0, 700},
     {"aa_muy_lejos_lider", TipoClaveIA::ENTERA, 0, 120},
@@ -135,7 +135,7 @@ constexpr TClaveIA kClaves[] = {
     {"fc_vigilar_dif_base", TipoClaveIA::REAL, 0, 200},
     {"fc_vigilar_div_bonus", TipoClaveIA::REAL, 1e-6, 20},
     {"gm_alarma_fusion", TipoClaveIA::ENTERA, 0, 400},
-    {"gm_ataque_tras_descuelgue", TipoClaveIA::ENTERA, 0, 1},
+    {"gm_ataque_tras_descuelgue", TipoClaveIA::ENTERA, 0, 2},
     {"gm_corte_empinado", TipoClaveIA::REAL, 1, 1000},
     {"gm_referencia_separacion", TipoClaveIA::ENTERA, 0, 800},
     {"gm_separacion_estancada", TipoClaveIA::ENTERA, 0, 36000},

@@ -177,6 +177,11 @@ bool subidaAMetaEnAlto(const CCiclista& c)
            puertoEnElFinal(e, 1.0f);
 }
 
+bool soloQuedaLaMetaEnAlto(CEstadoCarrera* e, const CGrupo& g)
+{
+    return ultimoPuerto(e, g) && puertoEnElFinal(e, 1.0f);
+}
+
 bool carreteraLlana(CEstadoCarrera* e)
 {
     const CVigilanteEtapa* v = e ? e->getVigilante() : nullptr;

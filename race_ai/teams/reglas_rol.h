@@ -61,6 +61,9 @@ bool puertoEnElFinal(CEstadoCarrera* e, float km);
 // The rider's group climbs to a summit finish: on a rise of 4 % or more, no other categorised climb left before it,
 // and one topping within a kilometre of the line.
 bool subidaAMetaEnAlto(const CCiclista& c);
+// The only categorised climb left ahead of the group is the one to a summit finish (topping within a kilometre of
+// the line), however far its foot.
+bool soloQuedaLaMetaEnAlto(CEstadoCarrera* e, const CGrupo& g);
 // A road segment of `pendiente` % or more ends within `km` of the finish.
 bool rampaEnElFinal(CEstadoCarrera* e, float km, float pendiente);
 // 0, 1 or 2: the third of the stage the group rides in (the finish straight counts as the last); -1 without a

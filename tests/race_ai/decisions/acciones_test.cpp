@@ -171,8 +171,9 @@ TEST_F(AccionesTest, AtaqueDemasiadoLejosDelLider)
 
 // A merge or a split deals the group's riders out again, the attackers among them: an attack whose rider is no
 // longer in its formation can never split off, and ends unsuccessful, be he its leader waiting for the split or a
-// rider still connecting; the rider is off the blackboard, free to attack again. With aa_acabar_sin_formacion 0 the
-// attack waits on for its split.
+// rider still connecting; the rider is off the blackboard, free to attack again. With aa_acabar_sin_formacion 2
+// anywhere; with 1 only on the way to a summit finish, which this flat road is not; with 0 the attack waits on for
+// its split.
 TEST_F(AccionesTest, AtaqueSinFormacionTermina)
 {
     struct Caso {
@@ -183,11 +184,12 @@ TEST_F(AccionesTest, AtaqueSinFormacionTermina)
         bool termina;
     };
     const Caso casos[] = {
-        {"the waiting leader, dealt out", "1", true, true, true},
-        {"the connecting rider, dealt out", "1", false, true, true},
+        {"the waiting leader, dealt out", "2", true, true, true},
+        {"the connecting rider, dealt out", "2", false, true, true},
         {"the waiting leader, dealt out, key at 0", "0", true, true, false},
         {"the connecting rider, dealt out, key at 0", "0", false, true, false},
-        {"the waiting leader, still in the attack", "1", true, false, false},
+        {"the waiting leader, dealt out, key at 1 on a flat road", "1", true, true, false},
+        {"the waiting leader, still in the attack", "2", true, false, false},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);

@@ -554,7 +554,8 @@ TEST_F(GroupManagerTest, UnaSeparacionQueNoCreceTermina) {
 // Riders let go off the back are split off as a drop-off, which lasts until they are gm_referencia_separacion down:
 // a rider hanging a few seconds back keeps it going for minutes, and a group in a split cannot split again. An
 // attack from the front part does not wait for it (gm_ataque_tras_descuelgue 1): the drop-off ends, each part at
-// its own pace, and the attack splits off. Only an attack, only from a drop-off's front part.
+// its own pace, and the attack splits off. Only an attack, only from a drop-off's front part; with the key at 1 only on
+// the way to a summit finish, which a road without a race is not.
 TEST_F(GroupManagerTest, UnAtaqueNoEsperaALosQueSeDescuelgan) {
     struct Caso {
         const char* nombre;
@@ -564,10 +565,11 @@ TEST_F(GroupManagerTest, UnAtaqueNoEsperaALosQueSeDescuelgan) {
         bool separa;
     };
     const Caso casos[] = {
-        {"an attack from a drop-off's front part", "1", SEP_DESCOLGARSE, SEP_ATAQUE, true},
+        {"an attack from a drop-off's front part", "2", SEP_DESCOLGARSE, SEP_ATAQUE, true},
         {"the same with the key at 0", "0", SEP_DESCOLGARSE, SEP_ATAQUE, false},
-        {"an attack from a cut's front part", "1", SEP_CORTE, SEP_ATAQUE, false},
-        {"a cut from a drop-off's front part", "1", SEP_DESCOLGARSE, SEP_CORTE, false},
+        {"the same with the key at 1, no summit finish", "1", SEP_DESCOLGARSE, SEP_ATAQUE, false},
+        {"an attack from a cut's front part", "2", SEP_CORTE, SEP_ATAQUE, false},
+        {"a cut from a drop-off's front part", "2", SEP_DESCOLGARSE, SEP_CORTE, false},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);

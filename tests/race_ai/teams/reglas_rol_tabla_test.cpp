@@ -605,6 +605,47 @@ TEST_F(ReglasPorSituacionTest, LosCartelesDelFinalNoEscondenLaCimaDeLaMeta)
     }
 }
 
+// The way to a summit finish, where an attack dealt out of its formation ends and an attack need not wait for riders
+// dropping off its group (at 1, those keys' narrow setting): the only climb left ahead tops within a kilometre of the
+// line, however far its foot (the climb of km 105-120 to a summit 5 m short of the line: 8 km to go on it, 30 km to
+// go on the flat before it). Not when the climb ahead tops 4 km out, nor with a third-category climb still before
+// the summit, nor on a road whose finish is flat.
+TEST_F(ReglasPorSituacionTest, SoloQuedaLaSubidaALaMeta)
+{
+    static constexpr int META = PUNTO_LLEGADA, CIMA = PUNTO_LLEGADA - 10;
+    const auto recorrido = [](std::vector<std::pair<int, int>> metas) {
+        metas.insert(metas.begin(), {SALIDA, 20});
+        metas.push_back({LLEGADA, META});
+        std::sort(metas.begin(), metas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        CRecorridoPrueba r(std::vector<int>(25, PUNTOS_TRAMO), metas);
+        for (int i = 21; i < 24; ++i)
+            r.segmentos[static_cast<size_t>(i)].pendiente = 7.0f;
+        return r;
+    };
+    struct TCaso {
+        const char* nombre;
+        CRecorridoPrueba r;
+        int punto;
+        bool enAlto;
+    };
+    const TCaso casos[] = {
+        {"8 km to go, on the climb", recorrido({{PUERTO_DE_PRIMERA, CIMA}}), META - 16000, true},
+        {"30 km to go, before its foot", recorrido({{PUERTO_DE_PRIMERA, CIMA}}), META - 60000, true},
+        {"the climb tops 4 km out", recorrido({{PUERTO_DE_PRIMERA, META - 8000}}), META - 16000, false},
+        {"a climb before the summit", recorrido({{PUERTO_DE_TERCERA, META - 6000}, {PUERTO_DE_PRIMERA, CIMA}}),
+            META - 16000, false},
+        {"no climb", recorrido({}), META - 16000, false},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        recorrido_ = c.r;
+        preparar({c.nombre, 1, c.punto, CP_PELOTON, CON_EL_GRUPO, 0, -1, false, 0.0f, true, {}});
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(reglas_rol::soloQuedaLaMetaEnAlto(&estado(), *ciclista(0)->grupo), c.enAlto);
+    }
+}
+
 // A flat stage's finale: within 20 km of the line the bunch asks at least the road's speed times 1 + a share growing
 // from 0.1 there to 0.4 at the line (10 km to go: 1 + 0.1 + 0.3 x 1/2 = 1.25; 5 km: 1 + 0.1 + 0.3 x 3/4 = 1.325);
 // the same road told mountain alike; not before, not with a climb topping in those 20 km, not in a bunch smaller than
