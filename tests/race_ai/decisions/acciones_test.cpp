@@ -179,7 +179,7 @@ TEST_F(AccionesTest, AtaqueSinFormacionTermina)
     struct Caso {
         const char* nombre;
         const char* clave;
-        bool lider;    // the leader, once waiting for the split; else the rider connecting to him
+        bool lider;     // the leader, once waiting for the split; else the rider connecting to him
         bool repartido; // dealt into the group's bunch
         bool termina;
     };

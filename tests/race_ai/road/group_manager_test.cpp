@@ -553,9 +553,9 @@ TEST_F(GroupManagerTest, UnaSeparacionQueNoCreceTermina) {
 
 // Riders let go off the back are split off as a drop-off, which lasts until they are gm_referencia_separacion down:
 // a rider hanging a few seconds back keeps it going for minutes, and a group in a split cannot split again. An
-// attack from the front part does not wait for it (gm_ataque_tras_descuelgue 1): the drop-off ends, each part at
-// its own pace, and the attack splits off. Only an attack, only from a drop-off's front part; with the key at 1 only on
-// the way to a summit finish, which a road without a race is not.
+// attack from the front part does not wait for it (gm_ataque_tras_descuelgue 2): the drop-off ends, each part at
+// its own pace, and the attack splits off. Only an attack, only from a drop-off's front part; with the key at 1 only
+// on the way to a summit finish, which a road without a race is not.
 TEST_F(GroupManagerTest, UnAtaqueNoEsperaALosQueSeDescuelgan) {
     struct Caso {
         const char* nombre;
