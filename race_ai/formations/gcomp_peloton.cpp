@@ -126,6 +126,17 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
     leerAjuste(f, "pl_km_soltarse_final", a.kmSoltarseFinal);
     leerAjuste(f, "pl_ciclistas_orden_subida", a.ciclistasOrdenSubida);
     leerAjuste(f, "pl_esfuerzo_subida_meta", a.esfuerzoSubidaMeta);
+    leerAjuste(f, "pl_pendiente_corte_subida_meta", a.pendienteCorteSubidaMeta);
+}
+
+bool GCompPeloton::corteSubidaMeta() const
+{
+    // Up the climb that ends the stage a bunch nearly all of which has cracked still rides its fresh climbers' speed:
+    // its riders dropping back all at once cannot get behind one another. It is split as up a steep climb, in front
+    // of the first rider who cannot hold that speed, and what is left splits again.
+    const TAjustesPeloton& a = ajustes();
+    return grupo && !grupo->miembros.empty() && grupo->pendiente() >= a.pendienteCorteSubidaMeta &&
+           grupo->numMiembros() >= a.ciclistasCorte && reglas_rol::subidaAMetaEnAlto(*grupo->miembros.front());
 }
 
 std::unique_ptr<IComp> GCompPeloton::crearMiembro(CCiclista* c)
@@ -355,7 +366,7 @@ void GCompPeloton::recalcularYa(bool conCorte)
     // Teams fight for the front before a steep ramp that decides the stage: the riders who climb it best ride up
     // behind the head, so that the bunch breaks behind them, not behind whoever happened to be there.
     const int rampa = grande ? rampaDelante() : 0;
-    const bool subiendo = grande && grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA;
+    const bool subiendo = (grande && grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA) || corteSubidaMeta();
     if (rampa > 0 || subiendo) {
         const int p = static_cast<int>(grupo->pendiente());
         const float abrigo = ajustesICompPeloton().esfuerzoCabeza; // everyone's on a climb
@@ -706,7 +717,7 @@ void GCompPeloton::intentarCorte()
     // Up a steep climb the bunch is tried wherever and whenever it stands: it splits where riders cannot hold on, and
     // what is left splits again, not at a spot nor after a wait.
     const float pendiente = grupo->pendiente();
-    const bool empinada = pendiente >= a.corteEmpinado;
+    const bool empinada = pendiente >= a.corteEmpinado || corteSubidaMeta();
     CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
     // A climb-free road's finale strings the bunch out at its sprinters' teams' pace: riders lose the wheel all the
     // way to the last km, not only at the usual spacing of the tries.

@@ -63,6 +63,9 @@ struct TAjustesPeloton {
     // Up the climb to a summit finish the race's leading bunch rides what its best climbers hold at this effort (0:
     // what its head riders offer, as on any climb).
     float esfuerzoSubidaMeta = 0.0f;
+    // Up the climb to a summit finish a bunch is split as up a steep climb (gm_corte_empinado) from this gradient
+    // (percent) on: ahead of the first rider who cannot hold its pace, tried at every recalculation (1000: never).
+    float pendienteCorteSubidaMeta = 1000.0f;
 };
 const TAjustesPeloton& ajustesPeloton();
 // The km to the line of a bunch in a road stage's finale clear of climbs, where the sprinters' teams line the finish up
@@ -137,6 +140,9 @@ private:
     // In a climb-free road's finale the riders the bunch's speed asks more of than their ceiling let it go.
     void soltarSinRitmo();
     void quitarDeOrden(ICompPeloton* m);
+    // Up the climb to a summit finish, steep enough (pl_pendiente_corte_subida_meta), a bunch big enough to cut is
+    // split as up a steep climb.
+    bool corteSubidaMeta() const;
     // A body rider takes the first place behind the head and joins it.
     void entrarEnCabeza(ICompPeloton* m);
     // The group's road is below the gradient from which every member rides at the head's effort.

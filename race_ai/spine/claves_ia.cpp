@@ -212,6 +212,7 @@ constexpr TClaveIA kClaves[] = {
     {"pl_max_ciclistas_cabeza", TipoClaveIA::ENTERA, 0, 100},
     {"pl_mult_t_lider", TipoClaveIA::REAL, 0, 20},
     {"pl_p_base_corte", TipoClaveIA::REAL, 0, 1000},
+    {"pl_pendiente_corte_subida_meta", TipoClaveIA::REAL, 0, 1000},
     {"pl_preponderancia_cabeza", TipoClaveIA::ENTERA, 0, 100},
     {"pl_prioridad_base", TipoClaveIA::ENTERA, 0, 100},
     {"pl_prioridad_maxima", TipoClaveIA::ENTERA, 0, 100},

@@ -464,6 +464,65 @@ TEST_F(CorteEnRampaTest, EnUnaRampaElPelotonSeIntentaCortarEnCadaRecalculo) {
     EXPECT_GE(intentos("8"), 40);
 }
 
+// A bunch of forty on a long 6 % climb from its third half-km segment to a first-category summit 10 points short of
+// the line, 9.9 km from the start; or the same climb topping 10 km before a line 19.9 km out.
+class CorteSubidaMetaTest : public CarreraPruebaTest {
+protected:
+    CorteSubidaMetaTest() : CarreraPruebaTest(subida(true)) {}
+    static CRecorridoPrueba subida(bool enMeta) {
+        const int meta = enMeta ? 19900 : 39900;
+        CRecorridoPrueba r(std::vector<int>(enMeta ? 20 : 40, 1000),
+            {{SALIDA, 20}, {PUERTO_DE_PRIMERA, 19890}, {LLEGADA, meta}});
+        for (size_t i = 2; i < 20; ++i) r.segmentos[i].pendiente = 6.0f;
+        return r;
+    }
+    // The most cut tries one bunch behaviour made before the race's head reached point 8000 (3 km up the climb).
+    int intentos(bool enMeta, const char* clave) {
+        recorrido = subida(enMeta);
+        arrancarCarrera(20, {{"pl_pendiente_corte_subida_meta", clave}, {"gm_corte_empinado", "8"}});
+        int mas = 0;
+        for (int paso = 0; paso < 30000; ++paso) {
+            motor.update(CMotorIA::MS_PASO);
+            const auto& grupos = estado().getGroupManager().descriptores();
+            if (grupos.empty() || estado().getTabla().puntoAbsoluto(grupos.back().grupo->POS) >= 8000) break;
+            for (const auto& d : grupos)
+                if (const auto* p = dynamic_cast<const GCompPeloton*>(comportamientoDeGrupo(d.grupo.get(), CP_PELOTON)))
+                    mas = std::max(mas, p->getIntentosCorte());
+        }
+        motor.liberar();
+        return mas;
+    }
+};
+
+TEST_F(CorteSubidaMetaTest, LaSubidaAMetaSeCortaComoUnaRampa) {
+    // Under 8 % a bunch is tried once on a rise (its first try there, held back to 5 minutes after the start) and
+    // again only 5 km on: once in 3 km of climb. Up the climb to a summit finish, from the key's gradient (6 % is at
+    // least 5 and 6), at every recalculation (each 5 s): the 3 km take over 5 minutes (36 km/h is far above a 6 %
+    // climb's speed), 60 recalculations, less those a cut under way takes and those of the bunch a cut made anew:
+    // tens of tries, not one. Not above the climb's gradient (7), and not when the line lies 10 km past the summit:
+    // that climb is no summit finish.
+    const struct {
+        const char* nombre;
+        bool enMeta;
+        const char* clave;
+        bool cadaRecalculo;
+    } casos[] = {
+        {"summit finish, the key at 1000 (never)", true, "1000", false},
+        {"summit finish, from 5 %", true, "5", true},
+        {"summit finish, from 6 %", true, "6", true},
+        {"summit finish, from 7 %", true, "7", false},
+        {"the line 10 km past the summit, from 5 %", false, "5", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int n = intentos(c.enMeta, c.clave);
+        if (c.cadaRecalculo)
+            EXPECT_GE(n, 20);
+        else
+            EXPECT_EQ(n, 1);
+    }
+}
+
 // Two teams of 45 riders; the last ten of each (ids x35-x44) climb at 90, the others at 50.
 class ContextoEscaladoresRampa : public CContextoPrueba {
 public:
