@@ -13,6 +13,7 @@ namespace {
 constexpr const char* CLAVE_MARGEN = "sg_margen_por_defecto";
 constexpr const char* CLAVE_PROXIMIDAD = "sg_proximidad";
 constexpr const char* CLAVE_ACOTACION = "sg_acotacion_busqueda";
+constexpr const char* CLAVE_LLEGADA_JUNTO = "sg_llegada_junto";
 constexpr const char* CLAVE_TIEMPO_RECALCULO = "sg_tiempo_recalculo";
 constexpr const char* CLAVE_DISTANCIA_OBJETIVO = "sg_distancia_objetivo";
 constexpr const char* CLAVE_PRIORIDAD_BASE = "sg_prioridad_base";
@@ -31,6 +32,7 @@ GCompSeguir::GCompSeguir(int id, CGrupo* g) : GComp(id, CP_SEGUIR_A, g)
     leerAjuste(f, CLAVE_MARGEN, ajustes.margenPorDefecto);
     leerAjuste(f, CLAVE_PROXIMIDAD, ajustes.proximidad);
     leerAjuste(f, CLAVE_ACOTACION, ajustes.acotacion);
+    leerAjuste(f, CLAVE_LLEGADA_JUNTO, ajustes.llegadaJunto);
 }
 
 std::unique_ptr<IComp> GCompSeguir::crearMiembro(CCiclista* c)
@@ -51,9 +53,15 @@ ResultadoRuta GCompSeguir::buscarRuta(ICompSeguir& m)
     if (!grupo || !c || !x)
         return ResultadoRuta::NINGUNA;
     const TCasilla inicio{c->carril, c->fila + FILAS_DETRAS};
-    const TCasilla meta{x->carril, x->fila};
+    TCasilla meta{x->carril, x->fila};
+    // The target holds its own cell: aimed at, it is never reached, and a packed bunch leaves no cell within the
+    // margin either, so the search runs to its bound. His wheel and the cells beside him can be held.
+    const TJuntoA junto{meta, REJILLA::anchoDe(x), REJILLA::largoDe(x)};
+    const bool alLado = ajustes.llegadaJunto != 0;
+    if (alLado && meta.fila + junto.largo < grupo->getLargo())
+        meta.fila += junto.largo;
     return busqueda_.buscar(grupo->rejilla, c, grupo->getLargo(), inicio, meta,
-        static_cast<float>(ajustes.margenPorDefecto), ajustes, m.ruta);
+        static_cast<float>(ajustes.margenPorDefecto), ajustes, m.ruta, alLado ? &junto : nullptr);
 }
 
 ICompSeguir::ICompSeguir(CCiclista* c, GComp* g) : IComp(c, g)

@@ -17,6 +17,15 @@ struct TAjustesRuta {
     int margenPorDefecto = 3; // sg_margen_por_defecto: a distance to the goal below this counts as arrived
     int proximidad = 10;      // sg_proximidad: a fallback route ends nearer than this to the goal
     int acotacion = 400;      // sg_acotacion_busqueda: most cells expanded by one search
+    int llegadaJunto = 0; // sg_llegada_junto: 1, a follower's route aims at his target's wheel and has arrived beside or behind him
+};
+
+// The cells a followed rider holds: a route that reaches a cell from which its rider touches them, behind or beside,
+// has arrived.
+struct TJuntoA {
+    TCasilla casilla; // top-left
+    int ancho = 1;
+    int largo = 1;
 };
 
 enum class ResultadoRuta {
@@ -33,8 +42,10 @@ public:
 
     // Fills `ruta` with the steps from `inicio` to the goal over rows 0..filasUsadas-1, the cells free for `c`.
     // A start or goal outside those rows gives an empty route (NINGUNA); so does a used-row count outside 1..600.
+    // With `junto`, a cell from which c touches those cells from behind or beside counts as arrived too.
     ResultadoRuta buscar(const REJILLA& rejilla, const CCiclista* c, int filasUsadas, TCasilla inicio,
-        TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, VectorIA<Direccion>& ruta);
+        TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, VectorIA<Direccion>& ruta,
+        const TJuntoA* junto = nullptr);
     int getExpandidos() const { return expandidos_; }
 
 private:
