@@ -58,7 +58,25 @@ CBusquedaRuta::TMemoria& CBusquedaRuta::memoria()
 
 void CBusquedaRuta::preparar()
 {
-    memoria();
+    TMemoria& m = memoria();
+    m.tickPaso = -1;
+    m.celdasPaso = 0;
+}
+
+int CBusquedaRuta::celdasDelPaso(int tick)
+{
+    const TMemoria& m = memoria();
+    return m.tickPaso == tick ? m.celdasPaso : 0;
+}
+
+void CBusquedaRuta::sumarCeldasDelPaso(int tick, int celdas)
+{
+    TMemoria& m = memoria();
+    if (m.tickPaso != tick) {
+        m.tickPaso = tick;
+        m.celdasPaso = 0;
+    }
+    m.celdasPaso += celdas;
 }
 
 CBusquedaRuta::CBusquedaRuta()

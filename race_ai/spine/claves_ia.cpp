@@ -249,6 +249,7 @@ constexpr TClaveIA kClaves[] = {
     {"sc_enabled", TipoClaveIA::ENTERA, 0, 1},
     {"sc_file", TipoClaveIA::TEXTO, 0, 0},
     {"sg_acotacion_busqueda", TipoClaveIA::ENTERA, 0, 4000},
+    {"sg_celdas_paso", TipoClaveIA::ENTERA, 0, 100000},
     {"sg_distancia_objetivo", TipoClaveIA::ENTERA, 0, 100},
     {"sg_llegada_junto", TipoClaveIA::ENTERA, 0, 1},
     {"sg_margen_por_defecto", TipoClaveIA::ENTERA, 0, 100},

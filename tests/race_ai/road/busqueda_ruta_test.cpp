@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "race_ai/riders/ciclista.h"
+#include "race_ai/spine/init_file.h"
 
 namespace {
 std::unique_ptr<CCiclista> ciclistaRuta(int id, int largo, int ancho) {
@@ -43,6 +44,18 @@ struct Escenario {
     }
 };
 }  // namespace
+
+// The search's tuning before any file is read is the shipped file's.
+TEST(BusquedaRuta, LosAjustesPorDefectoSonLosDelFichero) {
+    const CInitFile f(RODALIA_INSTALL_DIR "/scripts/ia+.ini");
+    ASSERT_TRUE(f.cargado());
+    const TAjustesRuta aj;
+    EXPECT_EQ(aj.margenPorDefecto, f.getInt("sg_margen_por_defecto"));
+    EXPECT_EQ(aj.proximidad, f.getInt("sg_proximidad"));
+    EXPECT_EQ(aj.acotacion, f.getInt("sg_acotacion_busqueda"));
+    EXPECT_EQ(aj.llegadaJunto, f.getInt("sg_llegada_junto"));
+    EXPECT_EQ(aj.celdasPaso, f.getInt("sg_celdas_paso"));
+}
 
 TEST(BusquedaRuta, EnCampoAbiertoVaRectaAlObjetivo) {
     Escenario e;
