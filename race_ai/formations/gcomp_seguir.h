@@ -18,8 +18,8 @@ public:
     // "GCOMP SEGUIRA: SIN ESTADO\n"
     void volcar(std::string& texto) const override;
 
-    // Fills m's route from its place to its target's cell, within "sg_margen_por_defecto"; the rows searched are the
-    // group's used rows.
+    // Fills m's route from its place to its target's cell (his wheel with "sg_llegada_junto"), within
+    // "sg_margen_por_defecto"; the rows searched are the group's used rows.
     ResultadoRuta buscarRuta(ICompSeguir& m);
     // Whether this step's searches leave room for one more ("sg_celdas_paso").
     static bool quedanCeldas();

@@ -17,7 +17,8 @@ struct TAjustesRuta {
     int margenPorDefecto = 3; // sg_margen_por_defecto: a distance to the goal below this counts as arrived
     int proximidad = 10;      // sg_proximidad: a fallback route ends nearer than this to the goal
     int acotacion = 400;      // sg_acotacion_busqueda: most cells expanded by one search
-    int llegadaJunto = 0; // sg_llegada_junto: 1, a follower's route aims at his target's wheel and has arrived beside or behind him
+    // sg_llegada_junto: 1, a follower's route aims at his target's wheel and has arrived beside or behind him
+    int llegadaJunto = 0;
     // sg_celdas_paso: a step's later searches start only while the cells they could expand keep the step's total
     // within this (0: no cap); the first search of a step always starts
     int celdasPaso = 0;
