@@ -13,6 +13,8 @@ namespace {
 constexpr const char* CLAVE_MARGEN = "sg_margen_por_defecto";
 constexpr const char* CLAVE_PROXIMIDAD = "sg_proximidad";
 constexpr const char* CLAVE_ACOTACION = "sg_acotacion_busqueda";
+constexpr const char* CLAVE_LLEGADA_JUNTO = "sg_llegada_junto";
+constexpr const char* CLAVE_CELDAS_PASO = "sg_celdas_paso";
 constexpr const char* CLAVE_TIEMPO_RECALCULO = "sg_tiempo_recalculo";
 constexpr const char* CLAVE_DISTANCIA_OBJETIVO = "sg_distancia_objetivo";
 constexpr const char* CLAVE_PRIORIDAD_BASE = "sg_prioridad_base";
@@ -31,6 +33,8 @@ GCompSeguir::GCompSeguir(int id, CGrupo* g) : GComp(id, CP_SEGUIR_A, g)
     leerAjuste(f, CLAVE_MARGEN, ajustes.margenPorDefecto);
     leerAjuste(f, CLAVE_PROXIMIDAD, ajustes.proximidad);
     leerAjuste(f, CLAVE_ACOTACION, ajustes.acotacion);
+    leerAjuste(f, CLAVE_LLEGADA_JUNTO, ajustes.llegadaJunto);
+    leerAjuste(f, CLAVE_CELDAS_PASO, ajustes.celdasPaso);
 }
 
 std::unique_ptr<IComp> GCompSeguir::crearMiembro(CCiclista* c)
@@ -51,9 +55,25 @@ ResultadoRuta GCompSeguir::buscarRuta(ICompSeguir& m)
     if (!grupo || !c || !x)
         return ResultadoRuta::NINGUNA;
     const TCasilla inicio{c->carril, c->fila + FILAS_DETRAS};
-    const TCasilla meta{x->carril, x->fila};
-    return busqueda_.buscar(grupo->rejilla, c, grupo->getLargo(), inicio, meta,
-        static_cast<float>(ajustes.margenPorDefecto), ajustes, m.ruta);
+    TCasilla meta{x->carril, x->fila};
+    // The target holds its own cell: aimed at, it is never reached, and a packed bunch leaves no cell within the
+    // margin either, so the search runs to its bound. His wheel and the cells beside him can be held.
+    const TJuntoA junto{meta, REJILLA::anchoDe(x), REJILLA::largoDe(x)};
+    const bool alLado = ajustes.llegadaJunto != 0;
+    if (alLado && meta.fila + junto.largo < grupo->getLargo())
+        meta.fila += junto.largo;
+    const ResultadoRuta r = busqueda_.buscar(grupo->rejilla, c, grupo->getLargo(), inicio, meta,
+        static_cast<float>(ajustes.margenPorDefecto), ajustes, m.ruta, alLado ? &junto : nullptr);
+    CBusquedaRuta::sumarCeldasDelPaso(tickComportamientos(), busqueda_.getExpandidos());
+    return r;
+}
+
+bool GCompSeguir::quedanCeldas()
+{
+    if (ajustes.celdasPaso <= 0)
+        return true;
+    const int celdas = CBusquedaRuta::celdasDelPaso(tickComportamientos());
+    return celdas == 0 || celdas + ajustes.acotacion + 1 <= ajustes.celdasPaso;
 }
 
 ICompSeguir::ICompSeguir(CCiclista* c, GComp* g) : IComp(c, g)
@@ -87,8 +107,16 @@ void ICompSeguir::setObjetivo(CCiclista* x)
     reiniciar();
 }
 
-void ICompSeguir::calcularRuta()
+void ICompSeguir::calcularRuta(bool vaciar)
 {
+    if (!GCompSeguir::quedanCeldas()) {
+        if (vaciar) {
+            ruta.clear();
+            paso = 0;
+        }
+        ultimoCalculo = tickComportamientos() - ajustes.tiempoRecalculo - 1; // due again at the next step
+        return;
+    }
     if (comportamiento)
         static_cast<GCompSeguir*>(comportamiento)->buscarRuta(*this);
     ultimoCalculo = tickComportamientos();
@@ -102,7 +130,7 @@ void ICompSeguir::reiniciar()
         return;
     }
     if (distancia() > static_cast<float>(ajustes.distanciaObjetivo)) {
-        calcularRuta();
+        calcularRuta(true);
         estado = SIGUIENDO_RUTA;
     } else {
         estado = SIGUIENDO_NORMAL;
@@ -134,13 +162,13 @@ const OrdenFisica* ICompSeguir::actualizar()
             return actualizar();
         }
         if (tickComportamientos() - ultimoCalculo > ajustes.tiempoRecalculo)
-            calcularRuta();
+            calcularRuta(false);
         if (paso < static_cast<int>(ruta.size()))
             return proponer(TipoMovimiento::MOVER, ajustes.prioridadBase, ruta[static_cast<size_t>(paso++)]);
         return seguir();
     case SIGUIENDO_NORMAL:
         if (d > 2.0f * cerca) {
-            calcularRuta();
+            calcularRuta(true);
             estado = SIGUIENDO_RUTA;
             return actualizar();
         }

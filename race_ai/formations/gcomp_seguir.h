@@ -18,9 +18,11 @@ public:
     // "GCOMP SEGUIRA: SIN ESTADO\n"
     void volcar(std::string& texto) const override;
 
-    // Fills m's route from its place to its target's cell, within "sg_margen_por_defecto"; the rows searched are the
-    // group's used rows.
+    // Fills m's route from its place to its target's cell (his wheel with "sg_llegada_junto"), within
+    // "sg_margen_por_defecto"; the rows searched are the group's used rows.
     ResultadoRuta buscarRuta(ICompSeguir& m);
+    // Whether this step's searches leave room for one more ("sg_celdas_paso").
+    static bool quedanCeldas();
 
     static TAjustesRuta ajustes;
 
@@ -59,6 +61,8 @@ public:
     static TAjustesSeguir ajustes;
 
 private:
-    void calcularRuta();
+    // Searches a route now, or, when the step's searches have spent their cells, at the next step: meanwhile the
+    // follower rides what is left of his route, or with `vaciar` his target's wheel.
+    void calcularRuta(bool vaciar);
     const OrdenFisica* seguir();
 };

@@ -28,6 +28,15 @@ constexpr unsigned DIRECCIONES_DERECHA = 1u << ADELANTE_DERECHA | 1u << DERECHA 
 constexpr unsigned DIRECCIONES_ADELANTE = 1u << ADELANTE | 1u << ADELANTE_DERECHA | 1u << ADELANTE_IZQUIERDA;
 constexpr unsigned DIRECCIONES_ATRAS = 1u << ATRAS_DERECHA | 1u << ATRAS | 1u << ATRAS_IZQUIERDA;
 
+// Whether a rider of ancho x largo cells with its top-left at (carril, fila) touches j's cells from behind or beside.
+bool toca(int carril, int fila, int ancho, int largo, const TJuntoA& j)
+{
+    const int x = j.casilla.carril, y = j.casilla.fila;
+    const bool alLado = (carril + ancho == x || carril == x + j.ancho) && fila < y + j.largo && fila + largo > y;
+    const bool detras = fila == y + j.largo && carril < x + j.ancho && carril + ancho > x;
+    return alLado || detras;
+}
+
 bool dentro(TCasilla c, int filasUsadas)
 {
     return c.carril >= 0 && c.carril < REJILLA::COLUMNAS && c.fila >= 0 && c.fila < filasUsadas;
@@ -49,7 +58,25 @@ CBusquedaRuta::TMemoria& CBusquedaRuta::memoria()
 
 void CBusquedaRuta::preparar()
 {
-    memoria();
+    TMemoria& m = memoria();
+    m.tickPaso = -1;
+    m.celdasPaso = 0;
+}
+
+int CBusquedaRuta::celdasDelPaso(int tick)
+{
+    const TMemoria& m = memoria();
+    return m.tickPaso == tick ? m.celdasPaso : 0;
+}
+
+void CBusquedaRuta::sumarCeldasDelPaso(int tick, int celdas)
+{
+    TMemoria& m = memoria();
+    if (m.tickPaso != tick) {
+        m.tickPaso = tick;
+        m.celdasPaso = 0;
+    }
+    m.celdasPaso += celdas;
 }
 
 CBusquedaRuta::CBusquedaRuta()
@@ -156,7 +183,7 @@ void CBusquedaRuta::trazar(int fin, VectorIA<Direccion>& ruta) const
 }
 
 ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, int filasUsadas, TCasilla inicio,
-    TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, VectorIA<Direccion>& ruta)
+    TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, VectorIA<Direccion>& ruta, const TJuntoA* junto)
 {
     ruta.clear();
     abiertos_.clear();
@@ -190,7 +217,8 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
         const int i = a.nodo;
         TNodo& n = nodos_[static_cast<size_t>(i)];
         const float distancia = std::sqrt(static_cast<float>(a.cuadrado));
-        if (distancia < tolerancia) {
+        if (distancia < tolerancia ||
+            (junto && toca(i % REJILLA::COLUMNAS, i / REJILLA::COLUMNAS, ancho, largo, *junto))) {
             trazar(i, ruta);
             return ResultadoRuta::LLEGADA;
         }

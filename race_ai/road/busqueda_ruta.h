@@ -17,6 +17,19 @@ struct TAjustesRuta {
     int margenPorDefecto = 3; // sg_margen_por_defecto: a distance to the goal below this counts as arrived
     int proximidad = 10;      // sg_proximidad: a fallback route ends nearer than this to the goal
     int acotacion = 400;      // sg_acotacion_busqueda: most cells expanded by one search
+    // sg_llegada_junto: 1, a follower's route aims at his target's wheel and has arrived beside or behind him
+    int llegadaJunto = 0;
+    // sg_celdas_paso: a step's later searches start only while the cells they could expand keep the step's total
+    // within this (0: no cap); the first search of a step always starts
+    int celdasPaso = 0;
+};
+
+// The cells a followed rider holds: a route that reaches a cell from which its rider touches them, behind or beside,
+// has arrived.
+struct TJuntoA {
+    TCasilla casilla; // top-left
+    int ancho = 1;
+    int largo = 1;
 };
 
 enum class ResultadoRuta {
@@ -28,13 +41,19 @@ enum class ResultadoRuta {
 class CBusquedaRuta {
 public:
     CBusquedaRuta();
-    // Makes the shared search nodes now (a race's set-up) rather than in the first search's step.
+    // Makes the shared search nodes now (a race's set-up) rather than in the first search's step, and clears the
+    // count of a step's cells.
     static void preparar();
+    // The cells the searches of race step `tick` have expanded so far, and adding to them.
+    static int celdasDelPaso(int tick);
+    static void sumarCeldasDelPaso(int tick, int celdas);
 
     // Fills `ruta` with the steps from `inicio` to the goal over rows 0..filasUsadas-1, the cells free for `c`.
     // A start or goal outside those rows gives an empty route (NINGUNA); so does a used-row count outside 1..600.
+    // With `junto`, a cell from which c touches those cells from behind or beside counts as arrived too.
     ResultadoRuta buscar(const REJILLA& rejilla, const CCiclista* c, int filasUsadas, TCasilla inicio,
-        TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, VectorIA<Direccion>& ruta);
+        TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, VectorIA<Direccion>& ruta,
+        const TJuntoA* junto = nullptr);
     int getExpandidos() const { return expandidos_; }
 
 private:
@@ -80,6 +99,8 @@ private:
         std::vector<TAbierto> abiertos;
         std::vector<TFila> filas;
         std::uint32_t vuelta = 0; // searches so far: a node reached in an older one counts as not reached
+        int tickPaso = -1;        // the step whose cells `celdasPaso` counts
+        int celdasPaso = 0;
     };
     // Every search resets the nodes it reads, and the AI runs one search at a time on one thread: all searchers
     // share one set of nodes, so a follow behaviour made mid-race neither allocates nor touches 125 KB.

@@ -370,6 +370,51 @@ TEST_F(TacticasTest, SeguirRecorreLaRutaYAlternaConHisteresis) {
     EXPECT_EQ(m->paso, 1);
 }
 
+// Searches of at most 21 cells, and a step's searches may expand 40 in all once the first has run.
+class SeguirConTopePorPasoTest : public CarreraTacticasTest {
+protected:
+    std::map<std::string, std::string> cambios() const override {
+        return {{"sg_acotacion_busqueda", "20"}, {"sg_celdas_paso", "40"}};
+    }
+};
+
+// Rider 0 far behind the target (rider 5, on rows 5-8): his search expands its 21 cells without getting within ten
+// cells. Rider 1 is 7.3 cells from the target's wheel: his search arrives within 19 cells. 21 + 21 is over 40,
+// 19 + 21 is not: the far search first leaves no room for another in its step; the near one first does.
+TEST_F(SeguirConTopePorPasoTest, UnaBusquedaLargaDejaLasDemasDelPasoParaElSiguiente) {
+    CGrupo* g = grupo();
+    poner(g, 5, 6, 5);
+    poner(g, 0, 6, 40);
+    poner(g, 1, 8, 16);
+    GCompSeguir sg(1, g);
+    ASSERT_EQ(GCompSeguir::ajustes.celdasPaso, 40);
+    auto* lejos = unir<ICompSeguir>(sg, 0);
+    auto* cerca = unir<ICompSeguir>(sg, 1);
+    const int p = ICompSeguir::ajustes.prioridadBase;
+    const int t = estado().getTick();
+
+    lejos->setObjetivo(ciclista(5));
+    EXPECT_EQ(lejos->ultimoCalculo, t);  // the step's first search always runs
+    EXPECT_TRUE(lejos->ruta.empty());
+    cerca->setObjetivo(ciclista(5));
+    EXPECT_NE(cerca->ultimoCalculo, t);
+    EXPECT_TRUE(cerca->ruta.empty());
+    EXPECT_EQ(cerca->estado, ICompSeguir::SIGUIENDO_RUTA);
+    // Still this step: no search, the target's wheel followed meanwhile.
+    EXPECT_EQ(orden(cerca->actualizar()), propuesta(TipoMovimiento::SEGUIR_A, p, 6, 9, 2));
+    EXPECT_NE(cerca->ultimoCalculo, t);
+
+    // The next step: its search runs first, and there is room for the far one after it.
+    estado().update();
+    const int t1 = estado().getTick();
+    ASSERT_EQ(t1, t + 1);
+    cerca->reiniciar();
+    EXPECT_EQ(cerca->ultimoCalculo, t1);
+    EXPECT_FALSE(cerca->ruta.empty());
+    lejos->reiniciar();
+    EXPECT_EQ(lejos->ultimoCalculo, t1);
+}
+
 TEST_F(TacticasTest, VolcadosYEstadosImposibles) {
     CGrupo* g = grupo();
     poner(g, 0, 6, 5);

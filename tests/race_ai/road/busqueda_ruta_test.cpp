@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "race_ai/riders/ciclista.h"
+#include "race_ai/spine/init_file.h"
 
 namespace {
 std::unique_ptr<CCiclista> ciclistaRuta(int id, int largo, int ancho) {
@@ -28,8 +29,9 @@ struct Escenario {
         ASSERT_TRUE(rejilla.colocar(muros.back().get(), carril, fila));
         miembros.push_back(muros.back().get());
     }
-    ResultadoRuta buscar(TCasilla desde, TCasilla hasta, float tolerancia, TAjustesRuta aj = {}, int filas = 20) {
-        return busqueda.buscar(rejilla, yo.get(), filas, desde, hasta, tolerancia, aj, ruta);
+    ResultadoRuta buscar(TCasilla desde, TCasilla hasta, float tolerancia, TAjustesRuta aj = {}, int filas = 20,
+                         const TJuntoA* junto = nullptr) {
+        return busqueda.buscar(rejilla, yo.get(), filas, desde, hasta, tolerancia, aj, ruta, junto);
     }
     // Walks the route; every cell on the way must be free for the searcher.
     TCasilla recorrer(TCasilla desde) const {
@@ -42,6 +44,18 @@ struct Escenario {
     }
 };
 }  // namespace
+
+// The search's tuning before any file is read is the shipped file's.
+TEST(BusquedaRuta, LosAjustesPorDefectoSonLosDelFichero) {
+    const CInitFile f(RODALIA_INSTALL_DIR "/scripts/ia+.ini");
+    ASSERT_TRUE(f.cargado());
+    const TAjustesRuta aj;
+    EXPECT_EQ(aj.margenPorDefecto, f.getInt("sg_margen_por_defecto"));
+    EXPECT_EQ(aj.proximidad, f.getInt("sg_proximidad"));
+    EXPECT_EQ(aj.acotacion, f.getInt("sg_acotacion_busqueda"));
+    EXPECT_EQ(aj.llegadaJunto, f.getInt("sg_llegada_junto"));
+    EXPECT_EQ(aj.celdasPaso, f.getInt("sg_celdas_paso"));
+}
 
 TEST(BusquedaRuta, EnCampoAbiertoVaRectaAlObjetivo) {
     Escenario e;
@@ -209,4 +223,50 @@ TEST(BusquedaRuta, UnCiclistaLargoNoPasaDeLaUltimaFilaQueLoCabe) {
     aj.proximidad = 10;
     EXPECT_EQ(e.buscar({6, 2}, {6, 18}, 1.0f, aj), ResultadoRuta::APROXIMACION);
     EXPECT_EQ(e.recorrer({6, 2}), (TCasilla{6, 16}));
+}
+
+// A followed rider of one column and four rows on column 6, rows 4-7, with the road walled off around him but for one
+// lane. A four-row searcher aiming at his cell with a margin that only that cell meets arrives, with `junto`, at the
+// first cell from which he touches the rider from behind (row 8 of his column) or beside (rows 1-7 of a column next
+// to his), and never reaches the rider's cell without it: the search then takes every cell it can reach and ends at
+// the nearest one.
+TEST(BusquedaRuta, JuntoAlSeguidoLlegaDetrasOAlLadoYNoEnDiagonal) {
+    struct Muro {
+        int carril, fila, ancho, largo;
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Muro> muros;
+        int ancho;            // the searcher's columns
+        TCasilla desde;
+        TCasilla conJunto;    // where the route ends with `junto`
+        ResultadoRuta resultadoConJunto;
+        TCasilla sinJunto;    // and without: the reachable cell nearest to (6, 4)
+    };
+    const Caso casos[] = {
+        // Only his own column is open behind him: his wheel, row 8, touches him; without, row 8 is still the
+        // nearest, 4 away.
+        {"behind", {{0, 0, 6, 12}, {7, 0, 6, 12}}, 1, {6, 16}, {6, 8}, ResultadoRuta::LLEGADA, {6, 8}},
+        // His wheel taken, column 7 open: row 7 beside him is the first touching cell on the way up; without,
+        // the lane leads on to row 4, a cell from his.
+        {"beside", {{0, 0, 6, 12}, {6, 8, 1, 4}, {8, 0, 5, 12}}, 1, {7, 16}, {7, 7}, ResultadoRuta::LLEGADA,
+         {7, 4}},
+        // Column 7 shut above row 8: the cell behind him on the right only meets his corner, and nothing touches.
+        {"corner", {{0, 0, 6, 12}, {6, 8, 1, 4}, {7, 0, 1, 8}, {8, 0, 5, 12}}, 1, {7, 16}, {7, 8},
+         ResultadoRuta::APROXIMACION, {7, 8}},
+        // A two-column searcher on columns 4-5 touches him from the left at row 7; without, it climbs to row 4.
+        {"wide", {{0, 0, 4, 12}, {6, 8, 1, 4}, {7, 0, 6, 12}}, 2, {4, 16}, {4, 7}, ResultadoRuta::LLEGADA, {4, 4}},
+    };
+    const TJuntoA seguido{{6, 4}, 1, 4};
+    for (const Caso& c : casos) {
+        Escenario e;
+        e.yo->largo = 4;
+        e.yo->ancho = c.ancho;
+        e.muro(6, 4, 1, 4);  // the followed rider
+        for (const Muro& m : c.muros) e.muro(m.carril, m.fila, m.ancho, m.largo);
+        EXPECT_EQ(e.buscar(c.desde, {6, 4}, 1.0f, {}, 20, &seguido), c.resultadoConJunto) << c.nombre;
+        EXPECT_EQ(e.recorrer(c.desde), c.conJunto) << c.nombre;
+        EXPECT_EQ(e.buscar(c.desde, {6, 4}, 1.0f), ResultadoRuta::APROXIMACION) << c.nombre;
+        EXPECT_EQ(e.recorrer(c.desde), c.sinJunto) << c.nombre;
+    }
 }
