@@ -17,7 +17,7 @@ struct TAjustesAccionAtacar {
     float esfuerzoObjetivo = -1.0f; // aa_esfuerzo_objetivo
     // aa_acabar_sin_formacion: an attack whose rider was dealt out of its formation (his group merged or split) ends
     // on the way to a summit finish (1) or anywhere (2); 0: it waits for a split that can no longer come
-    int acabarSinFormacion = 1;
+    int acabarSinFormacion = 0;
 
     void leer();
 };

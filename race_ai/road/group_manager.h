@@ -139,7 +139,7 @@ private:
     int separacionEstancada_ = 1800;
     // An attack splits off a group whose dropped riders are still splitting off behind it, ending that split, on the
     // way to a summit finish (1) or anywhere (2) (gm_ataque_tras_descuelgue; 0: it waits until that split is over).
-    int ataqueTrasDescuelgue_ = 1;
+    int ataqueTrasDescuelgue_ = 0;
     // From this gradient (percent) up a cut's front part rides no faster than its strongest riders can climb
     // (gm_corte_empinado; 1000: never).
     float corteEmpinado_ = 8.0f;
