@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the game and the tests need, when any is missing.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config lld
+  cmake ninja-build g++ clang pkg-config lld
   zlib1g-dev libminizip-dev libsdl2-dev libx11-dev libjpeg-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-dev
