@@ -32,7 +32,7 @@ tools/install-deps.sh
 # pass and ./play.sh keep g++. A folder configured with another compiler starts again: CMake would drop the options
 # given here on the configure that switches compilers.
 if [ -f build-tests/CMakeCache.txt ] &&
-  ! grep -q '^CMAKE_CXX_COMPILER:FILEPATH=.*clang++' build-tests/CMakeCache.txt; then
+  ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build-tests/CMakeCache.txt; then
   echo "build-tests/ was configured with another compiler: configuring it again for clang"
   rm -rf build-tests/CMakeCache.txt build-tests/CMakeFiles
 fi
