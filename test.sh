@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (build-tests/) and runs every test but the
-# calibration's full-length cases; beside those tests, on an optimised build (build-tests-release/), the race AI's
-# tests once more, where its memory pool is in use (under the sanitizers it hands every block to the heap), and the
+# Builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer (build-tests/) and runs every test but
+# the calibration's full-length cases; beside those tests, on an optimised build (build-tests-release/, g++), the race
+# AI's tests once more, where its memory pool is in use (under the sanitizers it hands every block to the heap), and the
 # whole calibration (its ten-seed races take minutes under the sanitizers, seconds optimised). The optimised build
 # reads the install folder the first build assembled and builds only the tests it runs. The last lines are the
 # verdict of each run and of the whole, and the exit status is non-zero when any test failed or when no test ran.
@@ -28,7 +28,16 @@ for a in "$@"; do
 done
 
 tools/install-deps.sh
-cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRODALIA_SANITIZE=ON >/dev/null
+# The sanitized build is clang's: its front end compiles the tests' code in about a third of g++'s time. The optimised
+# pass and ./play.sh keep g++. A folder configured with another compiler starts again: CMake would drop the options
+# given here on the configure that switches compilers.
+if [ -f build-tests/CMakeCache.txt ] &&
+  ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build-tests/CMakeCache.txt; then
+  echo "build-tests/ was configured with another compiler: configuring it again for clang"
+  rm -rf build-tests/CMakeCache.txt build-tests/CMakeFiles
+fi
+cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRODALIA_SANITIZE=ON -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-tests
 
 # The optimised pass: its tests carry the label "optimised"; only those the arguments select are built. It runs

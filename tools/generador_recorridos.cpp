@@ -905,15 +905,31 @@ void vestirRecorrido(const CEtapa& etapa, RecorridoFichero& r, const std::vector
             break;
         if (p.clase.curva) {
             // A tree or two outside the bend.
-            if (d.moneda(60))
-                ponerObjeto(r, t, inicio + d.entre(60, 250), montana ? O_PINAR : O_ARBOLEDA,
-                    float(d.entre(2500, 4500)), T_MARCAS, true);
+            if (d.moneda(60)) {
+                const float lateral = float(d.entre(2500, 4500));
+                ponerObjeto(r, t, inicio + d.entre(60, 250), montana ? O_PINAR : O_ARBOLEDA, lateral, T_MARCAS, true);
+            }
             continue;
         }
         const double grado = double(p.clase.subida) * kPasoSubida / 200.0; // % over the straight
         const bool bajada = p.invertida && p.clase.subida > 0;
         // A point along the straight, away from its ends so that nothing reaches the next cell.
         const auto enRecta = [&](int desde, int hasta) { return inicio + d.entre(desde, hasta); };
+        // An object at a point drawn along the straight, drawn after its side and kind: the draws one by one, in the
+        // order the courses were first made with (a call's arguments are evaluated in an order each compiler
+        // chooses, and the courses must come out the same whichever builds them).
+        const auto aLoLargo = [&](int desde, int hasta, int objeto, float lateral) {
+            ponerObjeto(r, t, enRecta(desde, hasta), objeto, lateral, T_MARCAS, true);
+        };
+        // A field of wheat or ploughed land, its kind drawn after its distance across the road.
+        const auto campo = [&](int desde, int hasta, float lateral) {
+            aLoLargo(desde, hasta, d.moneda(50) ? O_TRIGAL : O_ARADO, lateral);
+        };
+        // A side: the distance across the road, then whether it is the right or the left.
+        const auto aUnLado = [&](int desde, int hasta) {
+            const float lateral = float(d.entre(desde, hasta));
+            return lateral * (d.moneda(50) ? 1.0f : -1.0f);
+        };
         if (const Pueblo* pueblo = puebloEn(metro)) {
             // Houses on both sides, facing the road; the piece nearest the town's middle has its church or its
             // block of flats.
@@ -939,23 +955,21 @@ void vestirRecorrido(const CEtapa& etapa, RecorridoFichero& r, const std::vector
                 ponerObjeto(r, t, inicio + 200, kVallas + p.clase.subida, 780.0f, T_MARCAS, false);
             else if (p.pendiente == P_ESCARPADO && d.moneda(40))
                 ponerObjeto(r, t, inicio + 200, kRocas + p.clase.subida, float(d.entre(1100, 1400)), T_MARCAS, true);
-            ponerObjeto(r, t, enRecta(60, 340), O_PINAR, float(d.entre(2500, 5500)), T_MARCAS, true);
+            aLoLargo(60, 340, O_PINAR, float(d.entre(2500, 5500)));
             if (d.moneda(60))
-                ponerObjeto(r, t, enRecta(60, 340), O_PINAR, -float(d.entre(3000, 6500)), T_MARCAS, true);
+                aLoLargo(60, 340, O_PINAR, -float(d.entre(3000, 6500)));
             if (!bajada && grado >= 4.0 && d.moneda(70))
-                ponerObjeto(r, t, enRecta(60, 340), O_ESPECTADORES, float(d.entre(850, 1000)), T_MARCAS, true,
-                    false);
+                aLoLargo(60, 340, O_ESPECTADORES, float(d.entre(850, 1000)));
             continue;
         }
         if (montana) {
             // High ground between the climbs: conifers, a few broadleaves.
-            ponerObjeto(r, t, enRecta(50, 180), d.moneda(70) ? O_PINAR : O_ARBOLEDA,
-                float(d.entre(1500, 4500)) * (d.moneda(50) ? 1.0f : -1.0f), T_MARCAS, true);
-            ponerObjeto(r, t, enRecta(220, 350), d.moneda(60) ? O_CONIFERA : O_PINAR,
-                float(d.entre(1200, 5000)) * (d.moneda(50) ? 1.0f : -1.0f), T_MARCAS, true);
+            float lateral = aUnLado(1500, 4500);
+            aLoLargo(50, 180, d.moneda(70) ? O_PINAR : O_ARBOLEDA, lateral);
+            lateral = aUnLado(1200, 5000);
+            aLoLargo(220, 350, d.moneda(60) ? O_CONIFERA : O_PINAR, lateral);
             if (d.moneda(40))
-                ponerObjeto(r, t, enRecta(60, 340), O_ARBOL, float(d.entre(1300, 3000)) * (d.moneda(50) ? 1.0f : -1.0f),
-                    T_MARCAS, true);
+                aLoLargo(60, 340, O_ARBOL, aUnLado(1300, 3000));
             continue;
         }
         // Open country: fields behind hedges or rows of poplars, copses and lone trees.
@@ -965,29 +979,26 @@ void vestirRecorrido(const CEtapa& etapa, RecorridoFichero& r, const std::vector
             switch (d.entre(0, 5)) {
             case 0:
             case 1:
-                ponerObjeto(r, t, enRecta(80, 140), O_ALAMOS, signo * float(d.entre(1200, 1500)), T_MARCAS, true);
-                ponerObjeto(r, t, enRecta(260, 320), O_ALAMOS, signo * float(d.entre(1200, 1500)), T_MARCAS, true);
+                aLoLargo(80, 140, O_ALAMOS, signo * float(d.entre(1200, 1500)));
+                aLoLargo(260, 320, O_ALAMOS, signo * float(d.entre(1200, 1500)));
                 if (llano)
-                    ponerObjeto(r, t, enRecta(150, 250), d.moneda(50) ? O_TRIGAL : O_ARADO,
-                        signo * float(d.entre(3200, 4500)), T_MARCAS, true);
+                    campo(150, 250, signo * float(d.entre(3200, 4500)));
                 break;
             case 2:
-                ponerObjeto(r, t, enRecta(100, 300), O_SETO, signo * float(d.entre(1000, 1200)), T_MARCAS, true);
+                aLoLargo(100, 300, O_SETO, signo * float(d.entre(1000, 1200)));
                 if (llano)
-                    ponerObjeto(r, t, enRecta(150, 250), d.moneda(50) ? O_TRIGAL : O_ARADO,
-                        signo * float(d.entre(2800, 4000)), T_MARCAS, true);
+                    campo(150, 250, signo * float(d.entre(2800, 4000)));
                 break;
             case 3:
-                ponerObjeto(r, t, enRecta(60, 340), O_ARBOLEDA, signo * float(d.entre(1800, 5000)), T_MARCAS, true);
+                aLoLargo(60, 340, O_ARBOLEDA, signo * float(d.entre(1800, 5000)));
                 break;
             case 4:
-                ponerObjeto(r, t, enRecta(60, 200), O_ARBOL, signo * float(d.entre(1200, 3000)), T_MARCAS, true);
-                ponerObjeto(r, t, enRecta(200, 340), O_ARBOL, signo * float(d.entre(1200, 3000)), T_MARCAS, true);
+                aLoLargo(60, 200, O_ARBOL, signo * float(d.entre(1200, 3000)));
+                aLoLargo(200, 340, O_ARBOL, signo * float(d.entre(1200, 3000)));
                 break;
             default:
                 if (llano)
-                    ponerObjeto(r, t, enRecta(120, 280), d.moneda(50) ? O_TRIGAL : O_ARADO,
-                        signo * float(d.entre(2000, 4000)), T_MARCAS, true);
+                    campo(120, 280, signo * float(d.entre(2000, 4000)));
                 break;
             }
         }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, when any is missing.
 set -euo pipefail
+# clang builds the sanitized tests; its sanitizers name functions and lines in their reports only through llvm's
+# llvm-symbolizer (g++'s runtime carries its own), which --no-install-recommends leaves out.
 packages=(
-  cmake ninja-build g++ pkg-config lld
+  cmake ninja-build g++ clang llvm pkg-config lld
   zlib1g-dev libminizip-dev libsdl2-dev libx11-dev libjpeg-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-dev
