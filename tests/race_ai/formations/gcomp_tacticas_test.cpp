@@ -474,19 +474,13 @@ TEST_F(TacticasTest, VolcadosYEstadosImposibles) {
     }
 }
 
-// A bunch of forty on a long 9 % ramp from its third kilometre-long segment, the finish 9.9 km away.
-class CorteEnRampaTest : public CarreraPruebaTest {
+// Races twenty a team (forty) and counts a bunch's cut tries up a climb.
+class IntentosCorteTest : public CarreraPruebaTest {
 protected:
-    CorteEnRampaTest() : CarreraPruebaTest(rampa()) {}
-    static CRecorridoPrueba rampa() {
-        CRecorridoPrueba r(std::vector<int>(20, 1000), {{SALIDA, 20}, {LLEGADA, 19900}});
-        for (size_t i = 2; i < r.segmentos.size(); ++i) r.segmentos[i].pendiente = 9.0f;
-        return r;
-    }
-    // The most cut tries one bunch behaviour made before the race's head reached point 8000 (3 km up the ramp,
-    // over 5 km from where the last 3 km allow no cut).
-    int intentos(const char* clave) {
-        arrancarCarrera(20, {{"gm_corte_empinado", clave}});
+    using CarreraPruebaTest::CarreraPruebaTest;
+    // The most cut tries one bunch behaviour made before the race's head reached point 8000.
+    int intentosHasta8000(const std::map<std::string, std::string>& cambios) {
+        arrancarCarrera(20, cambios);
         int mas = 0;
         for (int paso = 0; paso < 30000; ++paso) {
             motor.update(CMotorIA::MS_PASO);
@@ -501,6 +495,20 @@ protected:
     }
 };
 
+// A bunch of forty on a long 9 % ramp from its third kilometre-long segment, the finish 9.9 km away.
+class CorteEnRampaTest : public IntentosCorteTest {
+protected:
+    CorteEnRampaTest() : IntentosCorteTest(rampa()) {}
+    static CRecorridoPrueba rampa() {
+        CRecorridoPrueba r(std::vector<int>(20, 1000), {{SALIDA, 20}, {LLEGADA, 19900}});
+        for (size_t i = 2; i < r.segmentos.size(); ++i) r.segmentos[i].pendiente = 9.0f;
+        return r;
+    }
+    // The most cut tries one bunch behaviour made before the race's head reached point 8000 (3 km up the ramp,
+    // over 5 km from where the last 3 km allow no cut).
+    int intentos(const char* clave) { return intentosHasta8000({{"gm_corte_empinado", clave}}); }
+};
+
 TEST_F(CorteEnRampaTest, EnUnaRampaElPelotonSeIntentaCortarEnCadaRecalculo) {
     // Off, a bunch is tried once on a rise (its first try there, held back to 5 minutes after the start) and again
     // only 5 km on: once in 3 km of ramp. From 8 % at every recalculation (each 5 s, unless a cut is under way): the
@@ -511,9 +519,9 @@ TEST_F(CorteEnRampaTest, EnUnaRampaElPelotonSeIntentaCortarEnCadaRecalculo) {
 
 // A bunch of forty on a long 6 % climb from its third half-km segment to a first-category summit 10 points short of
 // the line, 9.9 km from the start; or the same climb topping 10 km before a line 19.9 km out.
-class CorteSubidaMetaTest : public CarreraPruebaTest {
+class CorteSubidaMetaTest : public IntentosCorteTest {
 protected:
-    CorteSubidaMetaTest() : CarreraPruebaTest(subida(true)) {}
+    CorteSubidaMetaTest() : IntentosCorteTest(subida(true)) {}
     static CRecorridoPrueba subida(bool enMeta) {
         const int meta = enMeta ? 19900 : 39900;
         CRecorridoPrueba r(std::vector<int>(enMeta ? 20 : 40, 1000),
@@ -524,18 +532,7 @@ protected:
     // The most cut tries one bunch behaviour made before the race's head reached point 8000 (3 km up the climb).
     int intentos(bool enMeta, const char* clave) {
         recorrido = subida(enMeta);
-        arrancarCarrera(20, {{"pl_pendiente_corte_subida_meta", clave}, {"gm_corte_empinado", "8"}});
-        int mas = 0;
-        for (int paso = 0; paso < 30000; ++paso) {
-            motor.update(CMotorIA::MS_PASO);
-            const auto& grupos = estado().getGroupManager().descriptores();
-            if (grupos.empty() || estado().getTabla().puntoAbsoluto(grupos.back().grupo->POS) >= 8000) break;
-            for (const auto& d : grupos)
-                if (const auto* p = dynamic_cast<const GCompPeloton*>(comportamientoDeGrupo(d.grupo.get(), CP_PELOTON)))
-                    mas = std::max(mas, p->getIntentosCorte());
-        }
-        motor.liberar();
-        return mas;
+        return intentosHasta8000({{"pl_pendiente_corte_subida_meta", clave}, {"gm_corte_empinado", "8"}});
     }
 };
 

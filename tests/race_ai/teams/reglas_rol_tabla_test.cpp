@@ -548,6 +548,18 @@ TEST_F(ReglasPorSituacionTest, ElTipoDeEtapaSeLeeEnLaCarreteraDesdeLaSalida)
     EXPECT_EQ(reglas(recorrido(), 0, "10").back(), "2");
 }
 
+// A road of km 105-120 at 7 % to the line, with the given checkpoints between its start and its line.
+static CRecorridoPrueba subidaAMeta(std::vector<std::pair<int, int>> metas)
+{
+    metas.insert(metas.begin(), {SALIDA, 20});
+    metas.push_back({LLEGADA, PUNTO_LLEGADA});
+    std::sort(metas.begin(), metas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    CRecorridoPrueba r(std::vector<int>(25, PUNTOS_TRAMO), metas);
+    for (int i = 21; i < 24; ++i)
+        r.segmentos[static_cast<size_t>(i)].pendiente = 7.0f;
+    return r;
+}
+
 // The climb to a summit finish (km 105-120 at 7 %, its first-category summit 5 m short of the line) has the last
 // kilometres' markers on it, at 20, 10, 5 and 1 km to go: with rr_puerto_meta_cerca 1 the summit counts as near to a
 // group on it though a marker is its next checkpoint (8 km to go, the 5-km marker next; 4 km, the 1-km one), and the
@@ -557,15 +569,6 @@ TEST_F(ReglasPorSituacionTest, ElTipoDeEtapaSeLeeEnLaCarreteraDesdeLaSalida)
 TEST_F(ReglasPorSituacionTest, LosCartelesDelFinalNoEscondenLaCimaDeLaMeta)
 {
     static constexpr int META = PUNTO_LLEGADA, CIMA = PUNTO_LLEGADA - 10;
-    const auto subidaAMeta = [](std::vector<std::pair<int, int>> metas) {
-        metas.insert(metas.begin(), {SALIDA, 20});
-        metas.push_back({LLEGADA, META});
-        std::sort(metas.begin(), metas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-        CRecorridoPrueba r(std::vector<int>(25, PUNTOS_TRAMO), metas);
-        for (int i = 21; i < 24; ++i)
-            r.segmentos[static_cast<size_t>(i)].pendiente = 7.0f;
-        return r;
-    };
     const std::vector<std::pair<int, int>> carteles = {{KILOMETROS_20, META - 40000}, {KILOMETROS_10, META - 20000},
         {KILOMETROS_5, META - 10000}, {KILOMETRO_1, META - 2000}};
     auto con = [&](std::vector<std::pair<int, int>> mas) {
@@ -613,15 +616,6 @@ TEST_F(ReglasPorSituacionTest, LosCartelesDelFinalNoEscondenLaCimaDeLaMeta)
 TEST_F(ReglasPorSituacionTest, SoloQuedaLaSubidaALaMeta)
 {
     static constexpr int META = PUNTO_LLEGADA, CIMA = PUNTO_LLEGADA - 10;
-    const auto recorrido = [](std::vector<std::pair<int, int>> metas) {
-        metas.insert(metas.begin(), {SALIDA, 20});
-        metas.push_back({LLEGADA, META});
-        std::sort(metas.begin(), metas.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-        CRecorridoPrueba r(std::vector<int>(25, PUNTOS_TRAMO), metas);
-        for (int i = 21; i < 24; ++i)
-            r.segmentos[static_cast<size_t>(i)].pendiente = 7.0f;
-        return r;
-    };
     struct TCaso {
         const char* nombre;
         CRecorridoPrueba r;
@@ -629,12 +623,12 @@ TEST_F(ReglasPorSituacionTest, SoloQuedaLaSubidaALaMeta)
         bool enAlto;
     };
     const TCaso casos[] = {
-        {"8 km to go, on the climb", recorrido({{PUERTO_DE_PRIMERA, CIMA}}), META - 16000, true},
-        {"30 km to go, before its foot", recorrido({{PUERTO_DE_PRIMERA, CIMA}}), META - 60000, true},
-        {"the climb tops 4 km out", recorrido({{PUERTO_DE_PRIMERA, META - 8000}}), META - 16000, false},
-        {"a climb before the summit", recorrido({{PUERTO_DE_TERCERA, META - 6000}, {PUERTO_DE_PRIMERA, CIMA}}),
+        {"8 km to go, on the climb", subidaAMeta({{PUERTO_DE_PRIMERA, CIMA}}), META - 16000, true},
+        {"30 km to go, before its foot", subidaAMeta({{PUERTO_DE_PRIMERA, CIMA}}), META - 60000, true},
+        {"the climb tops 4 km out", subidaAMeta({{PUERTO_DE_PRIMERA, META - 8000}}), META - 16000, false},
+        {"a climb before the summit", subidaAMeta({{PUERTO_DE_TERCERA, META - 6000}, {PUERTO_DE_PRIMERA, CIMA}}),
             META - 16000, false},
-        {"no climb", recorrido({}), META - 16000, false},
+        {"no climb", subidaAMeta({}), META - 16000, false},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nombre);
