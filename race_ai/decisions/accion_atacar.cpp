@@ -73,7 +73,8 @@ void CAccionAtacar::tick()
     if (finalizada)
         return;
     // A merge or a split deals the group's riders out again: the formation is gone and no split will come for it.
-    if (enFormacion_ && tipoComportamiento(ciclista) != CP_ATACAR && acabaSinFormacion()) {
+    if (enFormacion_ && tipoComportamiento(ciclista) != CP_ATACAR &&
+        reglas_rol::alcanzaAlGrupo(aj_.acabarSinFormacion, ciclista->grupo)) {
         abandonarAtaque();
         return;
     }
@@ -121,15 +122,6 @@ void CAccionAtacar::tick()
         if (distancia > aj_.muyLejosLider)
             abandonarAtaque();
     }
-}
-
-bool CAccionAtacar::acabaSinFormacion() const
-{
-    if (aj_.acabarSinFormacion == ACABAR_SIEMPRE)
-        return true;
-    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    return aj_.acabarSinFormacion == ACABAR_HACIA_META_EN_ALTO && e && ciclista->grupo &&
-           reglas_rol::soloQuedaLaMetaEnAlto(e, *ciclista->grupo);
 }
 
 void CAccionAtacar::abandonarAtaque()

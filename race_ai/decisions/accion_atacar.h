@@ -6,9 +6,6 @@
 
 class CEventoSeparacion;
 
-constexpr int ACABAR_HACIA_META_EN_ALTO = 1;
-constexpr int ACABAR_SIEMPRE = 2;
-
 struct TAjustesAccionAtacar {
     int tiempoEsperaC = -1;       // aa_tiempo_espera_c: ticks the blackboard waits for the group's riders
     int tiempoEsperaA = -1;       // aa_tiempo_espera_a: ticks the attack runs before it is judged
@@ -38,7 +35,6 @@ public:
 
 private:
     void entrarEnMovimiento() override;
-    bool acabaSinFormacion() const;
     void alComenzar(PIZARRA& p) override;
     void alComenzado() override;
     void alSeparar(const CEventoSeparacion& e) override;

@@ -611,15 +611,6 @@ bool CGroupManager::fusionarGrupos(CGrupo* a, CGrupo* b, int tipo)
     return true;
 }
 
-bool CGroupManager::ataqueTrasDescuelgue(const CGrupo& g) const
-{
-    if (ataqueTrasDescuelgue_ == ATAQUE_TRAS_DESCUELGUE_SIEMPRE)
-        return true;
-    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    return ataqueTrasDescuelgue_ == ATAQUE_TRAS_DESCUELGUE_HACIA_META_EN_ALTO && e &&
-           reglas_rol::soloQuedaLaMetaEnAlto(e, g);
-}
-
 bool CGroupManager::separarGrupo(CGrupo* g, int fila, int tipo)
 {
     const int i = indice(g);
@@ -627,7 +618,7 @@ bool CGroupManager::separarGrupo(CGrupo* g, int fila, int tipo)
         return false;
     // The riders let go off the back are behind already: an attack does not wait until they are a split's gap down,
     // which a rider hanging a few seconds back may take minutes to be. That split ends, each part at its own pace.
-    if (tipo == SEP_ATAQUE && ataqueTrasDescuelgue(*g) && i > 0 &&
+    if (tipo == SEP_ATAQUE && reglas_rol::alcanzaAlGrupo(ataqueTrasDescuelgue_, g) && i > 0 &&
         descriptores_[static_cast<size_t>(i)].estado == EstadoDescriptor::SEPA &&
         !descriptores_[static_cast<size_t>(i)].activo) {
         const DescriptorGrupo& atras = descriptores_[static_cast<size_t>(i - 1)];

@@ -15,9 +15,6 @@ class CInitFile;
 class CInterfazComportamientosGrupo;
 class CTablaRecorrido;
 
-constexpr int ATAQUE_TRAS_DESCUELGUE_HACIA_META_EN_ALTO = 1; // gm_ataque_tras_descuelgue's values
-constexpr int ATAQUE_TRAS_DESCUELGUE_SIEMPRE = 2;
-
 enum class EstadoDescriptor : int { NULO = 0, NORM = 1, SEPA = 2, FUSI = 3 };
 const char* nombreEstado(EstadoDescriptor e); // "NULO", "NORM", "SEPA", "FUSI"
 
@@ -97,7 +94,6 @@ public:
     int getAlarmaFusion() const { return alarmaFusion_; }
 
 private:
-    bool ataqueTrasDescuelgue(const CGrupo& g) const;
     int indice(const CGrupo* g) const;
     void insertar(DescriptorGrupo d);
     void numerar();

@@ -125,7 +125,7 @@ bool puertoCerca(CEstadoCarrera* e, const CGrupo& g)
     // The markers of the last 20 km stand between a summit finish's climb and its summit, which the riders know
     // for all that: the last climb, topping at the line, is near once the line is.
     return !g.miembros.empty() && g.miembros.front()->getEstadoFisico().ajustes().puertoMetaCerca != 0 &&
-           aMenosDe(e, g, DISTANCIA_CERCA) && puertoEnElFinal(e, 1.0f) && ultimoPuerto(e, g);
+           aMenosDe(e, g, DISTANCIA_CERCA) && soloQuedaLaMetaEnAlto(e, g);
 }
 
 bool metaVolanteCerca(CEstadoCarrera* e, const CGrupo& g)
@@ -173,13 +173,20 @@ bool subidaAMetaEnAlto(const CCiclista& c)
 {
     constexpr float PENDIENTE_SUBIDA_A_META = 4.0f;
     CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
-    return e && c.grupo && c.grupo->pendiente() >= PENDIENTE_SUBIDA_A_META && ultimoPuerto(e, *c.grupo) &&
-           puertoEnElFinal(e, 1.0f);
+    return e && c.grupo && c.grupo->pendiente() >= PENDIENTE_SUBIDA_A_META && soloQuedaLaMetaEnAlto(e, *c.grupo);
 }
 
 bool soloQuedaLaMetaEnAlto(CEstadoCarrera* e, const CGrupo& g)
 {
     return ultimoPuerto(e, g) && puertoEnElFinal(e, 1.0f);
+}
+
+bool alcanzaAlGrupo(int alcance, const CGrupo* g)
+{
+    if (alcance == ALCANCE_SIEMPRE)
+        return true;
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    return alcance == ALCANCE_HACIA_META_EN_ALTO && e && g && soloQuedaLaMetaEnAlto(e, *g);
 }
 
 bool carreteraLlana(CEstadoCarrera* e)

@@ -64,6 +64,10 @@ bool subidaAMetaEnAlto(const CCiclista& c);
 // The only categorised climb left ahead of the group is the one to a summit finish (topping within a kilometre of
 // the line), however far its foot.
 bool soloQuedaLaMetaEnAlto(CEstadoCarrera* e, const CGrupo& g);
+// Where a rule whose key reads 0, 1 or 2 applies: 1 on the way to a summit finish, 2 anywhere, 0 nowhere.
+constexpr int ALCANCE_HACIA_META_EN_ALTO = 1;
+constexpr int ALCANCE_SIEMPRE = 2;
+bool alcanzaAlGrupo(int alcance, const CGrupo* g);
 // A road segment of `pendiente` % or more ends within `km` of the finish.
 bool rampaEnElFinal(CEstadoCarrera* e, float km, float pendiente);
 // 0, 1 or 2: the third of the stage the group rides in (the finish straight counts as the last); -1 without a
