@@ -23,16 +23,16 @@ void CBusEventosIA::publicar(PEventoIA evento)
 
 void CBusEventosIA::entregar(Clave clave, const PEventoIA& evento)
 {
-    // By index and looked up again each time: listeners appended during the delivery are called too, and a
-    // removal only leaves a null in place, so nobody behind it is skipped.
-    for (size_t i = 0;; ++i) {
-        auto it = registro_.find(clave);
-        if (it == registro_.end() || i >= it->second.size())
-            return;
-        CEscuchaEventosIA* escucha = it->second[i];
-        if (escucha)
+    // By index, the list's size read again each time: listeners appended during the delivery are called too, and a
+    // removal only leaves a null in place, so nobody behind it is skipped. A key is never erased while a delivery
+    // is under way, so the list found stays where it is.
+    auto it = registro_.find(clave);
+    if (it == registro_.end())
+        return;
+    const ListaEscuchas& lista = it->second;
+    for (size_t i = 0; i < lista.size(); ++i)
+        if (CEscuchaEventosIA* escucha = lista[i])
             escucha->procesarEvento(evento);
-    }
 }
 
 void CBusEventosIA::suscribir(CEscuchaEventosIA* escucha, int tipo, int id)
