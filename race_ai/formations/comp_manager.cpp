@@ -87,7 +87,7 @@ void CCompManager::soltarMiembros(const ListaComportamientos& l)
 {
     for (const auto& comp : l)
         for (const auto& m : comp->miembros)
-            if (m->ciclista && icompDe(m->ciclista) == m.get())
+            if (m && m->ciclista && icompDe(m->ciclista) == m.get())
                 m->ciclista->cerebro.setComportamiento(nullptr);
 }
 
@@ -115,7 +115,9 @@ void CCompManager::sacarDeSuComportamiento(CCiclista* c)
     GComp* g = viejo->comportamiento;
     if (!g)
         return;
-    g->eliminarMiembro(viejo);
+    // The riders a split deals leave gaps in their bunch's or cut's list, closed once the split is dealt: closing each
+    // at once would shift the list once per rider. Neither kind reads its list in between but to skip the gaps.
+    g->eliminarMiembro(viejo, repartiendo_ > 0 && (g->tipo == CP_PELOTON || g->tipo == CP_CORTE));
     if (g->numMiembros() > 0)
         return;
     for (auto& l : grupos_) {
@@ -267,8 +269,23 @@ void CCompManager::alSeparar(int tipo, CGrupo& a, CGrupo& b)
         return;
     }
     insertarLista(b.numero);
+    struct Reparto {
+        CCompManager& cm;
+        explicit Reparto(CCompManager& m) : cm(m) { ++cm.repartiendo_; }
+        ~Reparto()
+        {
+            if (--cm.repartiendo_ == 0)
+                for (const auto& l : cm.grupos_)
+                    for (const auto& g : *l)
+                        g->compactarMiembros();
+        }
+    } reparto(*this);
     // Riders are dealt from a copy: a behaviour may change its group's riders while it is dealt.
-    const VectorIA<CCiclista*> deA = a.miembros, deB = b.miembros;
+    VectorIA<CCiclista*> deA, deB;
+    if (tipo == SEP_CORTE || tipo == SEP_DESCOLGARSE)
+        deA = a.miembros;
+    if (tipo != SEP_DESCOLGARSE)
+        deB = b.miembros;
     switch (tipo) {
     case SEP_CORTE: {
         const int defA = tipoPorDefecto(a);

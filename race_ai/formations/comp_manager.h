@@ -84,4 +84,5 @@ private:
     int siguienteId_ = 0;
     VectorIA<GComp*> encontrados_;
     GComp* sprintHeredado_ = nullptr; // while a merge is dealt
+    int repartiendo_ = 0;             // splits being dealt (one inside another's deal counts twice)
 };

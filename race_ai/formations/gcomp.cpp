@@ -71,18 +71,42 @@ void GComp::alQuitarMiembro(std::unique_ptr<IComp> /*m*/)
 IComp* GComp::agregarMiembro(CCiclista* c)
 {
     miembros.push_back(crearMiembro(c));
-    return miembros.back().get();
+    IComp* m = miembros.back().get();
+    if (m)
+        m->posicionMiembro = static_cast<int>(miembros.size()) - 1;
+    return m;
 }
 
-bool GComp::eliminarMiembro(IComp* m)
+bool GComp::eliminarMiembro(IComp* m, bool dejarHueco)
 {
-    auto it = std::find_if(miembros.begin(), miembros.end(), [m](const auto& p) { return p.get() == m; });
+    if (!m)
+        return false;
+    // Only a dealt member is known to be alive: anyone else may hand in a member already deleted.
+    auto it = miembros.end();
+    if (const auto i = dejarHueco ? static_cast<size_t>(m->posicionMiembro) : miembros.size();
+        i < miembros.size() && miembros[i].get() == m)
+        it = miembros.begin() + static_cast<std::ptrdiff_t>(i);
+    else
+        it = std::find_if(miembros.begin(), miembros.end(), [m](const auto& p) { return p.get() == m; });
     if (it == miembros.end())
         return false;
     std::unique_ptr<IComp> quitado = std::move(*it);
-    miembros.erase(it);
+    if (dejarHueco)
+        ++huecos_;
+    else
+        miembros.erase(it);
     alQuitarMiembro(std::move(quitado));
     return true;
+}
+
+void GComp::compactarMiembros()
+{
+    if (huecos_ == 0)
+        return;
+    std::erase(miembros, nullptr);
+    huecos_ = 0;
+    for (size_t i = 0; i < miembros.size(); ++i)
+        miembros[i]->posicionMiembro = static_cast<int>(i);
 }
 
 void GComp::volcarBase(std::string& texto) const

@@ -69,8 +69,13 @@ public:
     // Builds the rider's individual behaviour, appends it and returns it.
     IComp* agregarMiembro(CCiclista* c);
     // Takes the member out (the others keep their order) and hands it to alQuitarMiembro; false when not a member.
-    bool eliminarMiembro(IComp* m);
-    int numMiembros() const { return static_cast<int>(miembros.size()); }
+    // `dejarHueco` leaves a null in its place until compactarMiembros: a split deals a bunch's riders one by one, and
+    // closing the gap each time would shift the list once per rider. With it `m` must be a live object (a member
+    // of this or another behaviour): its place is read to find it.
+    bool eliminarMiembro(IComp* m, bool dejarHueco = false);
+    // Closes the gaps left by eliminarMiembro, the members keeping their order.
+    void compactarMiembros();
+    int numMiembros() const { return static_cast<int>(miembros.size()) - huecos_; }
 
     int id;
     int tipo;
@@ -80,6 +85,9 @@ public:
 protected:
     // The base dump line, for kinds that print it before their own.
     void volcarBase(std::string& texto) const;
+
+private:
+    int huecos_ = 0; // nulls in miembros, left by eliminarMiembro
 };
 
 // Kind 0.

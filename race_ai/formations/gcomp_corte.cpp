@@ -1,5 +1,7 @@
 #include "race_ai/formations/gcomp_corte.h"
 
+#include <algorithm>
+
 #include "core/formato.h"
 #include "core/informe_error.h"
 #include "race_ai/riders/ciclista.h"
@@ -42,7 +44,9 @@ void GCompCorte::alQuitarMiembro(std::unique_ptr<IComp> m)
 {
     if (m.get() != marcado)
         return;
-    marcado = miembros.empty() ? nullptr : static_cast<ICompCorte*>(miembros.front().get());
+    // The list may hold gaps while a split deals its riders.
+    const auto primero = std::find_if(miembros.begin(), miembros.end(), [](const auto& p) { return p != nullptr; });
+    marcado = primero == miembros.end() ? nullptr : static_cast<ICompCorte*>(primero->get());
     if (marcado)
         marcado->estado = ICompCorte::MARCADO;
 }

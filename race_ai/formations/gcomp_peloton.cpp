@@ -154,11 +154,12 @@ void GCompPeloton::quitarDeOrden(ICompPeloton* m)
 void GCompPeloton::alQuitarMiembro(std::unique_ptr<IComp> i)
 {
     auto* m = static_cast<ICompPeloton*>(i.get());
-    if (std::find(orden.begin(), orden.end(), m) == orden.end()) {
+    const auto it = std::find(orden.begin(), orden.end(), m);
+    if (it == orden.end()) {
         std::erase(nuevos, m);
         return;
     }
-    quitarDeOrden(m);
+    orden.erase(it);
     switch (m->estado) {
     case ICompPeloton::LIDER:
         --numCabeza;

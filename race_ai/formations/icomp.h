@@ -32,6 +32,9 @@ public:
     GComp* comportamiento;
     OrdenFisica orden;
     int estado = 0; // state of the kind's state machine; 0 is the null state of every kind
+    // Where the member stood in its group behaviour's list when it joined or the list was last compacted: a hint
+    // checked before use, so that taking it out does not search the list.
+    int posicionMiembro = -1;
 
 protected:
     // Fills `orden` and returns it.

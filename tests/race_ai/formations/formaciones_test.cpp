@@ -17,6 +17,7 @@
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/evento_ia.h"
 #include "race_ai/formations/fabrica_comportamientos.h"
+#include "race_ai/formations/gcomp_corte.h"
 #include "race_ai/formations/gcomp_escapados.h"
 #include "race_ai/formations/gcomp_peloton.h"
 #include "race_ai/road/group_manager.h"
@@ -126,6 +127,51 @@ TEST(FabricaComportamientos, QuitarUnMiembroConservaElOrden) {
     EXPECT_EQ(g.miembros[2].get(), m[3]);
 }
 
+// A member taken out leaving a gap keeps the list's length until it is compacted; the others keep their order, and a
+// member found through a stale place (the list shifted by a plain removal) is still found.
+TEST(FabricaComportamientos, QuitarDejandoHuecoYCompactar) {
+    GCompNulo g(1, nullptr);
+    std::vector<IComp*> m;
+    for (int i = 0; i < 5; ++i) m.push_back(g.agregarMiembro(nullptr));
+    GCompNulo otro(2, nullptr);
+    IComp* ajeno = otro.agregarMiembro(nullptr);  // stands at 0 of another list
+    EXPECT_TRUE(g.eliminarMiembro(m[1], true));
+    EXPECT_TRUE(g.eliminarMiembro(m[3], true));
+    EXPECT_FALSE(g.eliminarMiembro(ajeno, true));
+    EXPECT_FALSE(g.eliminarMiembro(nullptr, true));  // a gap is no member
+    EXPECT_EQ(g.numMiembros(), 3);
+    ASSERT_EQ(g.miembros.size(), 5u);
+    EXPECT_EQ(g.miembros[1], nullptr);
+    IComp* nuevo = g.agregarMiembro(nullptr);  // joins after the gaps
+    EXPECT_EQ(g.numMiembros(), 4);
+    g.compactarMiembros();
+    const std::vector<IComp*> esperados = {m[0], m[2], m[4], nuevo};
+    ASSERT_EQ(g.miembros.size(), esperados.size());
+    for (size_t i = 0; i < esperados.size(); ++i) EXPECT_EQ(g.miembros[i].get(), esperados[i]) << i;
+    EXPECT_TRUE(g.eliminarMiembro(m[0]));        // shifts the rest: [m2, m4, nuevo]
+    EXPECT_TRUE(g.eliminarMiembro(m[4], true));  // its place, 2, now holds another member
+    EXPECT_TRUE(g.eliminarMiembro(nuevo, true)); // its place, 3, is past the list's end
+    EXPECT_EQ(g.numMiembros(), 1);
+    g.compactarMiembros();
+    ASSERT_EQ(g.miembros.size(), 1u);
+    EXPECT_EQ(g.miembros[0].get(), m[2]);
+}
+
+// A cut's marked member who leaves hands the mark to the first member left, past any gap before it.
+TEST(FabricaComportamientos, ElCorteMarcaAlPrimeroTrasLosHuecos) {
+    GCompCorte g(1, nullptr, 10);
+    std::vector<IComp*> m;
+    for (int i = 0; i < 3; ++i) m.push_back(g.agregarMiembro(nullptr));
+    ASSERT_EQ(g.marcado, m[0]);
+    EXPECT_TRUE(g.eliminarMiembro(m[1], true));
+    EXPECT_TRUE(g.eliminarMiembro(m[0], true));  // the list is now [gap, gap, m2]
+    ASSERT_EQ(g.marcado, m[2]);
+    EXPECT_EQ(g.marcado->estado, ICompCorte::MARCADO);
+    EXPECT_TRUE(g.eliminarMiembro(m[2], true));
+    EXPECT_EQ(g.marcado, nullptr);
+    EXPECT_EQ(g.numMiembros(), 0);
+}
+
 TEST(CompManagerTipo, PelotonDesdeDieciseis) {
     CGrupo g;
     for (auto [n, tipo] : {std::pair{15, CP_ESCAPADOS}, {16, CP_PELOTON}, {1, CP_ESCAPADOS}, {40, CP_PELOTON}}) {
@@ -219,7 +265,15 @@ TEST_F(FormacionesTest, ReparteDeNuevoTrasCadaSeparacion) {
                 EXPECT_EQ(r->cerebro.getComportamiento()->comportamiento->grupo, g) << c.tipo;
             }
             int miembros = 0;
-            for (const auto& comp : cm().comportamientosDeGrupo(*g)) miembros += comp->numMiembros();
+            for (const auto& comp : cm().comportamientosDeGrupo(*g)) {
+                miembros += comp->numMiembros();
+                // The gaps the dealing left are closed, each member where its place says.
+                ASSERT_EQ(static_cast<int>(comp->miembros.size()), comp->numMiembros()) << c.tipo << " " << c.delante;
+                for (size_t i = 0; i < comp->miembros.size(); ++i) {
+                    ASSERT_NE(comp->miembros[i], nullptr) << c.tipo << " " << c.delante;
+                    EXPECT_EQ(comp->miembros[i]->posicionMiembro, static_cast<int>(i)) << c.tipo << " " << c.delante;
+                }
+            }
             EXPECT_EQ(miembros, g->numMiembros()) << c.tipo << " " << c.delante;
         }
         if (c.tipo == SEP_DESCOLGARSE) {
