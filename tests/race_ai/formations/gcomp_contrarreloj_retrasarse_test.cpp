@@ -197,8 +197,8 @@ class RetrasarseEnSubidaTest : public CarreraTacticasTest {
 protected:
     static CRecorridoPrueba subida(bool metaEnAlto)
     {
-        CRecorridoPrueba r({4000, 4000, 4000, 4000},
-            {{SALIDA, 20}, {PUERTO_DE_PRIMERA, metaEnAlto ? 7890 : 3900}, {LLEGADA, 7900}});
+        CRecorridoPrueba r(
+            {4000, 4000, 4000, 4000}, {{SALIDA, 20}, {PUERTO_DE_PRIMERA, metaEnAlto ? 7890 : 3900}, {LLEGADA, 7900}});
         for (auto& s : r.segmentos)
             s.pendiente = 6.0f;
         return r;
@@ -233,7 +233,8 @@ TEST_F(RetrasarseEnSubidaTest, UnaSubidaQueLosRompeATodosDejaJuntosALosQueAguant
     };
     const std::vector<Papel> bunch{AGUANTA, AGUANTA, SIN_RITMO, SE_RETRASA, SIN_RITMO, SE_RETRASA};
     const Caso casos[] = {
-        // Behind row 4 two of five are going back, behind 14 two of four, behind 24 two of three, behind 34 one.
+        // Going back behind the leader two of five, behind the second two of four, behind the third two of three,
+        // behind the fourth one.
         {"only those dropping back count", true, "0", bunch, 0},
         // Going back four of five behind the leader (one who holds ahead), four of four behind the second (two):
         // the first row with both ahead.
@@ -258,7 +259,8 @@ TEST_F(RetrasarseEnSubidaTest, UnaSubidaQueLosRompeATodosDejaJuntosALosQueAguant
             CCiclista* c = poner(g, n, 6, 10 * n);
             CEstadoFisico& f = c->getEstadoFisico();
             f.esfuerzoMaximo = k.papeles[i] == AGUANTA ? 99.0f : 1.0f;
-            ASSERT_EQ(f.velocidadConEsfuerzo(f.esfuerzoMaximo, 6, ajustesICompPeloton().esfuerzoCabeza) >= g->velocidad(),
+            EXPECT_EQ(
+                f.velocidadConEsfuerzo(f.esfuerzoMaximo, 6, ajustesICompPeloton().esfuerzoCabeza) >= g->velocidad(),
                 k.papeles[i] == AGUANTA);
             if (k.papeles[i] == SE_RETRASA)
                 unir<ICompRetrasarse>(re, n);
