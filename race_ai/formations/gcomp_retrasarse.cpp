@@ -86,7 +86,6 @@ bool GCompRetrasarse::colocar()
         return vigilante && !vigilante->tieneRampaFinal() && ajustesPeloton().kmSoltarseFinal > 0.0f &&
                kmFinalLlanoRapido(CEstadoCarrera::getInstanciaActual(), *grupo) >= 0.0f;
     };
-
     if (sinColocar != 0 && !subiendo && !montania && !soltando())
         return false;
     // A climb that cracks riders by the dozen leaves them all through a big bunch, not at its back: the bunch
