@@ -12,15 +12,18 @@
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/tabla_recorrido.h"
 #include "race_ai/formations/gcomp_peloton.h"
+#include "race_ai/formations/icomp_peloton.h"
 #include "race_ai/formations/tacticas.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "race_ai/referee/vigilante_etapa.h"
+#include "race_ai/teams/reglas_rol.h"
 
 namespace {
 constexpr const char* CLAVE_TIEMPO_RECALCULO = "re_tiempo_recalculo";
 constexpr const char* CLAVE_PRIORIDAD_BASE = "re_prioridad_base";
 constexpr const char* CLAVE_ESFUERZO = "re_esfuerzo";
 constexpr const char* CLAVE_BASTANTE_ATRAS = "re_bastante_atras";
+constexpr const char* CLAVE_SOLTAR_SIN_RITMO = "re_soltar_sin_ritmo";
 constexpr const char* ERROR_ESTADO = "ESTADO INVALIDO DENTRO DE UN ICOMPRETRASARSE";
 constexpr const char* kNombresEstado[] = {"NONE", "FALLING_BACK", "BEHIND", "DONE"};
 constexpr int FILAS_TRAS_EL_FINAL = 2; // the group's end is this many rows behind its last rider's cells
@@ -29,11 +32,13 @@ constexpr float PENDIENTE_SIN_ESPERA = 4.0f; // from this gradient up the riders
 } // namespace
 
 int GCompRetrasarse::tiempoRecalculo = 20;
+int GCompRetrasarse::soltarSinRitmo = 0;
 TAjustesRetraso ICompRetrasarse::ajustes;
 
 GCompRetrasarse::GCompRetrasarse(int id, CGrupo* g) : GComp(id, CP_RETRASARSE, g)
 {
     leerAjuste(ficheroComportamientos(), CLAVE_TIEMPO_RECALCULO, tiempoRecalculo);
+    leerAjuste(ficheroComportamientos(), CLAVE_SOLTAR_SIN_RITMO, soltarSinRitmo);
     // The first placement is due at once.
     ultimoCalculo = -tiempoRecalculo;
 }
@@ -115,44 +120,69 @@ bool GCompRetrasarse::colocar()
 
 bool GCompRetrasarse::separarTrasLosQueAguantan()
 {
-    // Riders, and those of them going back, by row.
-    std::array<std::uint16_t, FILAS_RECUENTO> riders{}, yendose{};
+    // When nearly a whole bunch cracks at once, those still in it cannot hold its pace either, and wherever they
+    // ride they keep the quota of riders going back behind any row from being met: the bunch stays whole and its
+    // cracked riders climb at the speed of the few fresh ones at its head. With the rule, whoever the bunch's speed
+    // asks more of than his ceiling is going back too, and the split keeps together the most of those who hold it.
+    const bool sinRitmo = soltarSinRitmo != 0 && reglas_rol::alcanzaAlGrupo(soltarSinRitmo, grupo);
+    const int pendiente = static_cast<int>(grupo->pendiente());
+    const float abrigo = ajustesICompPeloton().esfuerzoCabeza; // everyone's on a climb
+    const float velocidad = grupo->velocidad();
+    // Riders, those of them going back, and those who hold the pace, by row.
+    std::array<std::uint16_t, FILAS_RECUENTO> riders{}, yendose{}, aguantan{};
     int ultima = 0, total = 0, totalYendose = 0;
     for (const CCiclista* c : grupo->miembros) {
         if (c->fila < 0 || c->fila >= FILAS_RECUENTO)
             return false;
         const IComp* comp = c->cerebro.getComportamiento();
-        const bool sale = !c->propio && comp && comp->comportamiento == this;
+        bool sale = !c->propio && comp && comp->comportamiento == this;
+        if (sinRitmo && !sale) {
+            const CEstadoFisico& f = c->getEstadoFisico();
+            const bool aguanta = f.velocidadConEsfuerzo(f.esfuerzoMaximo, pendiente, abrigo) >= velocidad;
+            sale = !c->propio && !aguanta;
+            aguantan[static_cast<size_t>(c->fila)] += aguanta ? 1 : 0;
+        }
         ++riders[static_cast<size_t>(c->fila)];
         yendose[static_cast<size_t>(c->fila)] += sale ? 1 : 0;
         ultima = std::max(ultima, c->fila);
         ++total;
         totalYendose += sale ? 1 : 0;
     }
-    int delante = 0, yendoseDelante = 0;
+    int delante = 0, yendoseDelante = 0, aguantanDelante = 0;
+    int corte = -1, aguantanCorte = 0;
     for (int fila = 1; fila <= ultima; ++fila) {
         delante += riders[static_cast<size_t>(fila - 1)];
         yendoseDelante += yendose[static_cast<size_t>(fila - 1)];
+        aguantanDelante += aguantan[static_cast<size_t>(fila - 1)];
         const int detras = total - delante, cayendo = totalYendose - yendoseDelante;
         if (delante == 0 || cayendo < MINIMO_TRAS_LOS_QUE_AGUANTAN ||
             static_cast<float>(cayendo) < CUOTA_TRAS_LOS_QUE_AGUANTAN * static_cast<float>(detras) ||
             !grupo->rejilla.filaVacia(fila))
             continue;
-        for (auto& m : miembros) {
-            if (!m->ciclista || m->ciclista->fila <= fila)
-                continue;
-            if (m->estado == ICompRetrasarse::NULO || m->estado == ICompRetrasarse::CAYENDO)
-                --sinColocar;
-            m->estado = ICompRetrasarse::ACABADO;
+        if (!sinRitmo) {
+            corte = fila;
+            break;
         }
-        if (separarTacticas(grupo, fila, SEP_DESCOLGARSE))
-            return true;
-        // Refused: the members behind the row hold their places there and the next placement tries again.
-        for (auto& m : miembros)
-            if (m->estado == ICompRetrasarse::ACABADO)
-                m->estado = ICompRetrasarse::ATRAS_GRUPO;
-        return false;
+        if (aguantanDelante > aguantanCorte) {
+            corte = fila;
+            aguantanCorte = aguantanDelante;
+        }
     }
+    if (corte < 0)
+        return false;
+    for (auto& m : miembros) {
+        if (!m->ciclista || m->ciclista->fila <= corte)
+            continue;
+        if (m->estado == ICompRetrasarse::NULO || m->estado == ICompRetrasarse::CAYENDO)
+            --sinColocar;
+        m->estado = ICompRetrasarse::ACABADO;
+    }
+    if (separarTacticas(grupo, corte, SEP_DESCOLGARSE))
+        return true;
+    // Refused: the members behind the row hold their places there and the next placement tries again.
+    for (auto& m : miembros)
+        if (m->estado == ICompRetrasarse::ACABADO)
+            m->estado = ICompRetrasarse::ATRAS_GRUPO;
     return false;
 }
 

@@ -24,8 +24,10 @@ public:
     // group there. True means the split happened and this behaviour may be gone.
     bool colocar();
     // On a climb: splits the group at the first free row behind which at least "CUOTA_TRAS_LOS_QUE_AGUANTAN" of
-    // the riders (and two or more) are this behaviour's; they, and whoever rides among them, stay behind. True
-    // means the split happened.
+    // the riders (and two or more) are this behaviour's; they, and whoever rides among them, stay behind. With
+    // re_soltar_sin_ritmo reaching the group, a rider the group's speed asks more of than his ceiling counts as going
+    // back too, and of the rows allowed the split takes the one with the most riders who hold the pace ahead of it
+    // (the first of those). True means the split happened.
     bool separarTrasLosQueAguantan();
 
     int finDeGrupo = 0;
@@ -33,6 +35,7 @@ public:
     int sinColocar = 0;
 
     static int tiempoRecalculo; // re_tiempo_recalculo
+    static int soltarSinRitmo;  // re_soltar_sin_ritmo: 0, or where it reaches (reglas_rol::alcanzaAlGrupo)
 };
 
 struct TAjustesRetraso {

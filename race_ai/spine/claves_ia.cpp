@@ -248,6 +248,7 @@ constexpr TClaveIA kClaves[] = {
     {"re_bastante_atras", TipoClaveIA::ENTERA, 0, 100},
     {"re_esfuerzo", TipoClaveIA::REAL, 0, 10},
     {"re_prioridad_base", TipoClaveIA::ENTERA, 0, 100},
+    {"re_soltar_sin_ritmo", TipoClaveIA::ENTERA, 0, 2},
     {"re_tiempo_recalculo", TipoClaveIA::ENTERA, 0, 200},
     {"sc_enabled", TipoClaveIA::ENTERA, 0, 1},
     {"sc_file", TipoClaveIA::TEXTO, 0, 0},

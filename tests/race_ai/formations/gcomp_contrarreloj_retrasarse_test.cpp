@@ -3,6 +3,7 @@
 #include "carrera_tacticas.h"
 #include "race_ai/formations/gcomp_contrarreloj.h"
 #include "race_ai/formations/gcomp_retrasarse.h"
+#include "race_ai/formations/icomp_peloton.h"
 #include "race_ai/formations/tacticas.h"
 
 using TacticasTest = CarreraTacticasTest;
@@ -189,4 +190,92 @@ TEST_F(TacticasTest, ContrarrelojSolitarioMantieneSuLineaConUnoDetras)
     delante->POS.desplazamiento += 1;
     EXPECT_EQ(m->actualizar(), nullptr);
     EXPECT_FALSE(ciclista(1)->cerebro.inhibirNav);
+}
+
+// A group on a 6 % climb from the start, its summit at the line (7.9 km out) or 4 km before it.
+class RetrasarseEnSubidaTest : public CarreraTacticasTest {
+protected:
+    static CRecorridoPrueba subida(bool metaEnAlto)
+    {
+        CRecorridoPrueba r(
+            {4000, 4000, 4000, 4000}, {{SALIDA, 20}, {PUERTO_DE_PRIMERA, metaEnAlto ? 7890 : 3900}, {LLEGADA, 7900}});
+        for (auto& s : r.segmentos)
+            s.pendiente = 6.0f;
+        return r;
+    }
+    // The race set up again over that climb with re_soltar_sin_ritmo at `clave`.
+    void reiniciar(bool metaEnAlto, const char* clave)
+    {
+        TearDown();
+        separaciones.tipos.clear();
+        separaciones.nuevo = nullptr;
+        recorrido = subida(metaEnAlto);
+        CMotorIA::fijarSemillas(4321, 8765);
+        escribirAjustes(carpeta, ajustesPrueba({{"re_soltar_sin_ritmo", clave}}));
+        ASSERT_TRUE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", carpeta.ruta()));
+        busEventosIA().suscribirTipo(&separaciones, SEP_GRUPO);
+    }
+};
+
+// A climbing bunch cracking at once: two riders dropping back, two more its speed asks more of than their ceiling,
+// and the riders who hold its pace. Counting only those dropping back, no free row has three quarters of the riders
+// behind it going back. With re_soltar_sin_ritmo the others who cannot hold the pace count too, and of the rows
+// allowed the split takes the first with the most who hold it ahead.
+TEST_F(RetrasarseEnSubidaTest, UnaSubidaQueLosRompeATodosDejaJuntosALosQueAguantan)
+{
+    enum Papel { AGUANTA, SIN_RITMO, SE_RETRASA };
+    struct Caso {
+        const char* nombre;
+        bool metaEnAlto;
+        const char* clave;
+        std::vector<Papel> papeles; // riders 0, 1, ... at rows 0, 10, 20, ...
+        int delante;                // riders split off in front (0: no split)
+    };
+    const std::vector<Papel> bunch{AGUANTA, AGUANTA, SIN_RITMO, SE_RETRASA, SIN_RITMO, SE_RETRASA};
+    const Caso casos[] = {
+        // Going back behind the leader two of five, behind the second two of four, behind the third two of three,
+        // behind the fourth one.
+        {"only those dropping back count", true, "0", bunch, 0},
+        // Going back four of five behind the leader (one who holds ahead), four of four behind the second (two):
+        // the first row with both ahead.
+        {"every rider who cannot hold the pace counts", true, "2", bunch, 2},
+        {"the same on the way to a summit finish", true, "1", bunch, 2},
+        {"the same, the climb's summit 4 km before the line", false, "1", bunch, 0},
+        // Four of six behind the leader is too few; four of five behind the second: he stays behind with them.
+        {"one who holds the pace far back", true, "2",
+            {AGUANTA, AGUANTA, SIN_RITMO, SE_RETRASA, SIN_RITMO, SE_RETRASA, AGUANTA}, 2},
+        // Behind every row all are going back, but nobody ahead of any holds the pace: no split.
+        {"nobody holds the pace", true, "2", {SIN_RITMO, SIN_RITMO, SIN_RITMO, SE_RETRASA, SIN_RITMO, SE_RETRASA}, 0},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        reiniciar(k.metaEnAlto, k.clave);
+        // Slow enough for a rider at his ceiling of 99 to climb it, far too fast for one at 1.
+        CGrupo* g = gm().crearGrupo(0, 1000, 12.0f, 120);
+        ASSERT_FLOAT_EQ(g->pendiente(), 6.0f);
+        GCompRetrasarse re(1, g);
+        for (size_t i = 0; i < k.papeles.size(); ++i) {
+            const int n = static_cast<int>(i);
+            CCiclista* c = poner(g, n, 6, 10 * n);
+            CEstadoFisico& f = c->getEstadoFisico();
+            f.esfuerzoMaximo = k.papeles[i] == AGUANTA ? 99.0f : 1.0f;
+            EXPECT_EQ(
+                f.velocidadConEsfuerzo(f.esfuerzoMaximo, 6, ajustesICompPeloton().esfuerzoCabeza) >= g->velocidad(),
+                k.papeles[i] == AGUANTA);
+            if (k.papeles[i] == SE_RETRASA)
+                unir<ICompRetrasarse>(re, n);
+        }
+        EXPECT_EQ(re.separarTrasLosQueAguantan(), k.delante > 0);
+        if (k.delante == 0) {
+            EXPECT_TRUE(separaciones.tipos.empty());
+        } else {
+            EXPECT_EQ(separaciones.tipos, std::vector<int>{SEP_DESCOLGARSE});
+            for (size_t i = 0; i < k.papeles.size(); ++i)
+                EXPECT_EQ(ciclista(static_cast<int>(i))->grupo == separaciones.nuevo, static_cast<int>(i) < k.delante)
+                    << "rider " << i;
+        }
+        // The behaviour goes with this case: no brain may keep pointing at its members.
+        for (size_t i = 0; i < k.papeles.size(); ++i)
+            ciclista(static_cast<int>(i))->cerebro.setComportamiento(nullptr);
+    }
 }
