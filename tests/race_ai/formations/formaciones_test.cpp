@@ -496,6 +496,66 @@ TEST_F(FormacionesTest, PelotonLlanoSeCortaHastaElUltimoKm) {
     EXPECT_EQ(p->getIntentosCorte(), 1);
 }
 
+// A bunch of 40, four riders a row on rows 2-38, 3 km up a 9 % climb riding 5 km/h; every cut try reaches the draw
+// and passes it. One body rider (row 22) can give nothing: his ceiling is 0, so he cannot hold even 5 km/h. A steep
+// climb's cut opens 4 rows ahead of the first body rider who cannot hold the pace: row 18, with riders on rows 2 and 6
+// (more than 10 rows ahead) and on rows 30-38 (more than 10 behind). In a bunch under pl_ciclistas_orden_subida
+// (80) nobody works out who holds it unless gm_corte_empinado_todos is on: the rider counts as holding it, and no
+// cut opens.
+TEST_F(FormacionesTest, EnUnaRampaElCorteSabeQuienNoAguanta) {
+    struct Caso {
+        const char* nombre;
+        const char* todos;      // gm_corte_empinado_todos
+        const char* ordenSubida; // pl_ciclistas_orden_subida
+        const char* ciclistasCorte;
+        float pendiente;
+        bool aguanta;           // his flag after the recalculation
+        int filaCorte;          // the cut's row every rider is told; -1: no cut
+    };
+    const Caso casos[] = {
+        {"a bunch under 80, the key off", "0", "80", "30", 9.0f, true, -1},
+        {"a bunch under 80, the key on", "1", "80", "30", 9.0f, false, 18},
+        {"a bunch of 40 counted big, the key off", "0", "40", "30", 9.0f, false, 18},
+        {"the key on, a climb under gm_corte_empinado", "1", "80", "30", 7.0f, true, -2},
+        {"the key on, a bunch too small to cut", "1", "80", "41", 9.0f, true, -1},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        recorrido = recorridoLlanoFormaciones(20, 19900);
+        for (size_t i = 2; i < recorrido.segmentos.size(); ++i) recorrido.segmentos[i].pendiente = k.pendiente;
+        arrancar(20, {{"gm_corte_empinado_todos", k.todos}, {"pl_ciclistas_orden_subida", k.ordenSubida},
+                      {"pl_ciclistas_corte", k.ciclistasCorte}, {"gm_corte_empinado", "8"},
+                      {"pl_tiempo_corte", "0"}, {"pl_distancia_corte", "0"}, {"pl_p_base_corte", "1000"},
+                      {"pl_ciclistas_corte_llano", "0"}, {"pl_km_colocacion_rampa", "0"}});
+        auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+        ASSERT_NE(p, nullptr);
+        CGrupo* g = gm().getGrupo(0);
+        ASSERT_TRUE(repartirCuatroPorFila(g));
+        g->POS = {3, 0};
+        g->nav.actual = buscarFila(5.0f);
+        p->recalcularYa(false);
+        ASSERT_EQ(p->getOrden().size(), 40u);
+        ICompPeloton* debil = nullptr;
+        for (ICompPeloton* m : p->getOrden())
+            if (m->estado == ICompPeloton::CUERPO && !m->ciclista->propio && m->ciclista->fila == 22) debil = m;
+        ASSERT_NE(debil, nullptr);
+        debil->ciclista->getEstadoFisico().esfuerzoMaximo = 0.0f;
+        p->recalcularYa();
+        EXPECT_EQ(debil->aguantaSubida, k.aguanta);
+        if (!k.aguanta) {
+            EXPECT_EQ(p->getOrden().back(), debil); // behind every body rider who holds the pace
+        }
+        if (k.filaCorte == -2) {
+            motor.liberar();
+            continue; // under 8 % the usual cut, ahead of whoever is weakest by its own measure
+        }
+        EXPECT_EQ(p->getCortesAnunciados(), k.filaCorte >= 0 ? 1 : 0);
+        for (const CCiclista* c : g->miembros)
+            EXPECT_EQ(c->cerebro.getReacciones().filaCorte, k.filaCorte >= 0 ? k.filaCorte : -1) << c->nombre;
+        motor.liberar();
+    }
+}
+
 // In a climb-free road's finale a body or tail rider whose bunch's speed asks more than his ceiling lets it go, until
 // pl_km_soltarse_final km from the line. Worked by hand: shelter 1 (every shelter key neutral), a flat factor of 1 and a
 // full-strength reserve (energy 100000: 100000 / 400000 + 0.75 = 1); on the flat a speed v asks
