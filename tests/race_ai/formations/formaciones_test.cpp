@@ -505,12 +505,12 @@ TEST_F(FormacionesTest, PelotonLlanoSeCortaHastaElUltimoKm) {
 TEST_F(FormacionesTest, EnUnaRampaElCorteSabeQuienNoAguanta) {
     struct Caso {
         const char* nombre;
-        const char* todos;      // gm_corte_empinado_todos
+        const char* todos;       // gm_corte_empinado_todos
         const char* ordenSubida; // pl_ciclistas_orden_subida
         const char* ciclistasCorte;
         float pendiente;
-        bool aguanta;           // his flag after the recalculation
-        int filaCorte;          // the cut's row every rider is told; -1: no cut
+        bool aguanta;            // his flag after the recalculation
+        int filaCorte;           // the cut's row every rider is told; -1: no cut, -2: not looked at
     };
     const Caso casos[] = {
         {"a bunch under 80, the key off", "0", "80", "30", 9.0f, true, -1},
