@@ -146,7 +146,7 @@ bool GCompPeloton::corteEmpinadoTodos() const
     // that out the cut reads whatever was left from when the bunch was bigger, and a rider who joined since counts
     // as holding it.
     const TAjustesPeloton& a = ajustes();
-    return a.corteEmpinadoTodos != 0 && grupo && grupo->numMiembros() >= a.ciclistasCorte &&
+    return a.corteEmpinadoTodos == 1 && grupo && grupo->numMiembros() >= a.ciclistasCorte &&
            grupo->pendiente() >= a.corteEmpinado;
 }
 
@@ -379,6 +379,7 @@ void GCompPeloton::recalcularYa(bool conCorte)
     const int rampa = grande ? rampaDelante() : 0;
     const bool subiendo =
         (grande && grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA) || corteSubidaMeta() || corteEmpinadoTodos();
+    aguantaAlDia = subiendo;
     if (rampa > 0 || subiendo) {
         const int p = static_cast<int>(grupo->pendiente());
         const float abrigo = ajustesICompPeloton().esfuerzoCabeza; // everyone's on a climb
@@ -802,6 +803,8 @@ void GCompPeloton::intentarCorte()
         }
     }
     if (empinada) {
+        if (a.corteEmpinadoTodos == 2 && !aguantaAlDia)
+            return; // who holds the pace is not known here: a flag from another moment would place the cut
         // The first rider of the body who cannot hold the pace: the bunch splits in front of him, not at a draw.
         const ICompPeloton* suelto = nullptr;
         for (auto it = orden.begin() + std::min(numCabeza, static_cast<int>(orden.size())); it != orden.end(); ++it)

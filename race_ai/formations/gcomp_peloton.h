@@ -67,8 +67,8 @@ struct TAjustesPeloton {
     // (percent) on: ahead of the first rider who cannot hold its pace, tried at every recalculation (1000: never).
     float pendienteCorteSubidaMeta = 1000.0f;
     // 1: up a steep climb (gm_corte_empinado) every bunch the cut is tried on works out who holds its pace and orders
-    // its body by it, as a big bunch does (0: only a big bunch does; a smaller one's cut reads what was last worked
-    // out, or nothing).
+    // its body by it, as a big bunch does; 2: a bunch that does not work it out opens no steep climb's cut (0: only a
+    // big bunch works it out, and a smaller one's cut reads what was last worked out, or nothing).
     int corteEmpinadoTodos = 0;
 };
 const TAjustesPeloton& ajustesPeloton();
@@ -171,6 +171,7 @@ private:
     int ultimoCalculo = 0;
     int ultimoCorte = 0;
     bool corteEnSubida = false; // a cut was tried on the climb the group is on
+    bool aguantaAlDia = false;  // the last recalculation worked out who holds the pace
     int rotaciones = 0;
     int intentosCorte = 0;
     int cortesAnunciados = 0;

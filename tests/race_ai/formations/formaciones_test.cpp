@@ -497,11 +497,11 @@ TEST_F(FormacionesTest, PelotonLlanoSeCortaHastaElUltimoKm) {
 }
 
 // A bunch of 40, four riders a row on rows 2-38, 3 km up a 9 % climb riding 5 km/h; every cut try reaches the draw
-// and passes it. One body rider (row 22) can give nothing: his ceiling is 0, so he cannot hold even 5 km/h. A steep
-// climb's cut opens 4 rows ahead of the first body rider who cannot hold the pace: row 18, with riders on rows 2 and 6
-// (more than 10 rows ahead) and on rows 30-38 (more than 10 behind). In a bunch under pl_ciclistas_orden_subida
-// (80) nobody works out who holds it unless gm_corte_empinado_todos is on: the rider counts as holding it, and no
-// cut opens.
+// and passes it. One body rider (row 22) can give nothing (his ceiling is 0, so he cannot hold even 5 km/h), or can
+// but carries a flag saying he cannot, left from another moment. A steep climb's cut opens 4 rows ahead of the first
+// body rider marked as not holding the pace: row 18, with riders on rows 2 and 6 (more than 10 rows ahead) and on
+// rows 30-38 (more than 10 behind). In a bunch under pl_ciclistas_orden_subida (80) nobody works out who holds it:
+// the cut reads whatever the flag says, unless gm_corte_empinado_todos works it out (1) or holds the cut back (2).
 TEST_F(FormacionesTest, EnUnaRampaElCorteSabeQuienNoAguanta) {
     struct Caso {
         const char* nombre;
@@ -509,15 +509,22 @@ TEST_F(FormacionesTest, EnUnaRampaElCorteSabeQuienNoAguanta) {
         const char* ordenSubida; // pl_ciclistas_orden_subida
         const char* ciclistasCorte;
         float pendiente;
+        bool sinFuerza;          // his ceiling 0; otherwise a flag left saying he cannot hold the pace
         bool aguanta;            // his flag after the recalculation
+        bool alFinal;            // the body ordered with him behind every rider who holds the pace
         int filaCorte;           // the cut's row every rider is told; -1: no cut, -2: not looked at
     };
     const Caso casos[] = {
-        {"a bunch under 80, the key off", "0", "80", "30", 9.0f, true, -1},
-        {"a bunch under 80, the key on", "1", "80", "30", 9.0f, false, 18},
-        {"a bunch of 40 counted big, the key off", "0", "40", "30", 9.0f, false, 18},
-        {"the key on, a climb under gm_corte_empinado", "1", "80", "30", 7.0f, true, -2},
-        {"the key on, a bunch too small to cut", "1", "80", "41", 9.0f, true, -1},
+        {"a bunch under 80, the key off", "0", "80", "30", 9.0f, true, true, false, -1},
+        {"a bunch under 80, worked out", "1", "80", "30", 9.0f, true, false, true, 18},
+        {"a bunch under 80, the cut held back", "2", "80", "30", 9.0f, true, true, false, -1},
+        {"a bunch of 40 counted big, the key off", "0", "40", "30", 9.0f, true, false, true, 18},
+        {"a bunch of 40 counted big, the cut held back", "2", "40", "30", 9.0f, true, false, true, 18},
+        {"worked out, a climb under gm_corte_empinado", "1", "80", "30", 7.0f, true, true, false, -2},
+        {"worked out, a bunch too small to cut", "1", "80", "41", 9.0f, true, true, false, -1},
+        {"a flag left over, the key off", "0", "80", "30", 9.0f, false, false, false, 18},
+        {"a flag left over, worked out", "1", "80", "30", 9.0f, false, true, false, -1},
+        {"a flag left over, the cut held back", "2", "80", "30", 9.0f, false, false, false, -1},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -539,12 +546,13 @@ TEST_F(FormacionesTest, EnUnaRampaElCorteSabeQuienNoAguanta) {
         for (ICompPeloton* m : p->getOrden())
             if (m->estado == ICompPeloton::CUERPO && !m->ciclista->propio && m->ciclista->fila == 22) debil = m;
         ASSERT_NE(debil, nullptr);
-        debil->ciclista->getEstadoFisico().esfuerzoMaximo = 0.0f;
+        if (k.sinFuerza)
+            debil->ciclista->getEstadoFisico().esfuerzoMaximo = 0.0f;
+        else
+            debil->aguantaSubida = false;
         p->recalcularYa();
         EXPECT_EQ(debil->aguantaSubida, k.aguanta);
-        if (!k.aguanta) {
-            EXPECT_EQ(p->getOrden().back(), debil); // behind every body rider who holds the pace
-        }
+        EXPECT_EQ(p->getOrden().back() == debil, k.alFinal);
         if (k.filaCorte == -2) {
             motor.liberar();
             continue; // under 8 % the usual cut, ahead of whoever is weakest by its own measure
