@@ -147,8 +147,8 @@ private:
     // Up the climb to a summit finish, steep enough (pl_pendiente_corte_subida_meta), a bunch big enough to cut is
     // split as up a steep climb.
     bool corteSubidaMeta() const;
-    // Up a steep climb a bunch big enough to cut, whatever its size otherwise, works out who holds its pace
-    // (gm_corte_empinado_todos).
+    // Up a steep climb every bunch big enough to cut works out who holds its pace, not only a big one
+    // (gm_corte_empinado_todos 1).
     bool corteEmpinadoTodos() const;
     // A body rider takes the first place behind the head and joins it.
     void entrarEnCabeza(ICompPeloton* m);

@@ -16,6 +16,7 @@
 #include "race_ai/formations/comp_manager.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/evento_ia.h"
+#include "race_ai/spine/init_file.h"
 #include "race_ai/formations/fabrica_comportamientos.h"
 #include "race_ai/formations/gcomp_escapados.h"
 #include "race_ai/formations/gcomp_peloton.h"
@@ -413,6 +414,18 @@ TEST_F(FormacionesTest, CabezaPequenaYPelotonSinCabeza) {
 }
 
 // A flat finale's cut leaves behind the riders from the furthest row that still has that many on it or behind it.
+// The steep climb's cut's tuning before any file is read is the shipped file's.
+TEST(AjustesPeloton, LosDelCorteEmpinadoPorDefectoSonLosDelFichero) {
+    const CInitFile f(RODALIA_INSTALL_DIR "/scripts/ia+.ini");
+    ASSERT_TRUE(f.cargado());
+    const TAjustesPeloton aj;
+    EXPECT_EQ(aj.ciclistasCorte, f.getInt("pl_ciclistas_corte"));
+    EXPECT_EQ(aj.corteEmpinado, f.getFloat("gm_corte_empinado"));
+    EXPECT_EQ(aj.ciclistasOrdenSubida, f.getInt("pl_ciclistas_orden_subida"));
+    EXPECT_EQ(aj.pendienteCorteSubidaMeta, f.getFloat("pl_pendiente_corte_subida_meta"));
+    EXPECT_EQ(aj.corteEmpinadoTodos, f.getInt("gm_corte_empinado_todos"));
+}
+
 TEST(PelotonFilaDeCola, LaFilaConTantosCiclistasEnEllaODetras) {
     struct Caso {
         std::vector<int> filas;
