@@ -127,6 +127,7 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
     leerAjuste(f, "pl_ciclistas_orden_subida", a.ciclistasOrdenSubida);
     leerAjuste(f, "pl_esfuerzo_subida_meta", a.esfuerzoSubidaMeta);
     leerAjuste(f, "pl_pendiente_corte_subida_meta", a.pendienteCorteSubidaMeta);
+    leerAjuste(f, "gm_corte_empinado_todos", a.corteEmpinadoTodos);
 }
 
 bool GCompPeloton::corteSubidaMeta() const
@@ -137,6 +138,16 @@ bool GCompPeloton::corteSubidaMeta() const
     const TAjustesPeloton& a = ajustes();
     return grupo && !grupo->miembros.empty() && grupo->pendiente() >= a.pendienteCorteSubidaMeta &&
            grupo->numMiembros() >= a.ciclistasCorte && reglas_rol::subidaAMetaEnAlto(*grupo->miembros.front());
+}
+
+bool GCompPeloton::corteEmpinadoTodos() const
+{
+    // The steep climb's cut opens ahead of the first rider who cannot hold the pace: in a bunch that does not work
+    // that out the cut reads whatever was left from when the bunch was bigger, and a rider who joined since counts
+    // as holding it.
+    const TAjustesPeloton& a = ajustes();
+    return a.corteEmpinadoTodos == 1 && grupo && grupo->numMiembros() >= a.ciclistasCorte &&
+           grupo->pendiente() >= a.corteEmpinado;
 }
 
 std::unique_ptr<IComp> GCompPeloton::crearMiembro(CCiclista* c)
@@ -367,7 +378,9 @@ void GCompPeloton::recalcularYa(bool conCorte)
     // Teams fight for the front before a steep ramp that decides the stage: the riders who climb it best ride up
     // behind the head, so that the bunch breaks behind them, not behind whoever happened to be there.
     const int rampa = grande ? rampaDelante() : 0;
-    const bool subiendo = (grande && grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA) || corteSubidaMeta();
+    const bool subiendo =
+        (grande && grupo->pendiente() >= PENDIENTE_ORDEN_SUBIDA) || corteSubidaMeta() || corteEmpinadoTodos();
+    aguantaAlDia = subiendo;
     if (rampa > 0 || subiendo) {
         const int p = static_cast<int>(grupo->pendiente());
         const float abrigo = ajustesICompPeloton().esfuerzoCabeza; // everyone's on a climb
@@ -791,6 +804,8 @@ void GCompPeloton::intentarCorte()
         }
     }
     if (empinada) {
+        if (a.corteEmpinadoTodos == 2 && !aguantaAlDia)
+            return; // who holds the pace is not known here: a flag from another moment would place the cut
         // The first rider of the body who cannot hold the pace: the bunch splits in front of him, not at a draw.
         const ICompPeloton* suelto = nullptr;
         for (auto it = orden.begin() + std::min(numCabeza, static_cast<int>(orden.size())); it != orden.end(); ++it)

@@ -66,6 +66,10 @@ struct TAjustesPeloton {
     // Up the climb to a summit finish a bunch is split as up a steep climb (gm_corte_empinado) from this gradient
     // (percent) on: ahead of the first rider who cannot hold its pace, tried at every recalculation (1000: never).
     float pendienteCorteSubidaMeta = 1000.0f;
+    // 1: up a steep climb (gm_corte_empinado) every bunch the cut is tried on works out who holds its pace and orders
+    // its body by it, as a big bunch does; 2: a bunch that does not work it out opens no steep climb's cut (0: only a
+    // big bunch works it out, and a smaller one's cut reads what was last worked out, or nothing).
+    int corteEmpinadoTodos = 0;
 };
 const TAjustesPeloton& ajustesPeloton();
 // The km to the line of a bunch in a road stage's finale clear of climbs, where the sprinters' teams line the finish up
@@ -143,6 +147,9 @@ private:
     // Up the climb to a summit finish, steep enough (pl_pendiente_corte_subida_meta), a bunch big enough to cut is
     // split as up a steep climb.
     bool corteSubidaMeta() const;
+    // Up a steep climb every bunch big enough to cut works out who holds its pace, not only a big one
+    // (gm_corte_empinado_todos 1).
+    bool corteEmpinadoTodos() const;
     // A body rider takes the first place behind the head and joins it.
     void entrarEnCabeza(ICompPeloton* m);
     // The group's road is below the gradient from which every member rides at the head's effort.
@@ -164,6 +171,7 @@ private:
     int ultimoCalculo = 0;
     int ultimoCorte = 0;
     bool corteEnSubida = false; // a cut was tried on the climb the group is on
+    bool aguantaAlDia = false;  // the last recalculation worked out who holds the pace
     int rotaciones = 0;
     int intentosCorte = 0;
     int cortesAnunciados = 0;

@@ -137,6 +137,7 @@ constexpr TClaveIA kClaves[] = {
     {"gm_alarma_fusion", TipoClaveIA::ENTERA, 0, 400},
     {"gm_ataque_tras_descuelgue", TipoClaveIA::ENTERA, 0, 2},
     {"gm_corte_empinado", TipoClaveIA::REAL, 1, 1000},
+    {"gm_corte_empinado_todos", TipoClaveIA::ENTERA, 0, 2},
     {"gm_referencia_separacion", TipoClaveIA::ENTERA, 0, 800},
     {"gm_separacion_estancada", TipoClaveIA::ENTERA, 0, 36000},
     {"grupos_file", TipoClaveIA::TEXTO, 0, 0},

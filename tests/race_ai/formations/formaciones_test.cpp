@@ -16,6 +16,7 @@
 #include "race_ai/formations/comp_manager.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/evento_ia.h"
+#include "race_ai/spine/init_file.h"
 #include "race_ai/formations/fabrica_comportamientos.h"
 #include "race_ai/formations/gcomp_corte.h"
 #include "race_ai/formations/gcomp_escapados.h"
@@ -467,6 +468,18 @@ TEST_F(FormacionesTest, CabezaPequenaYPelotonSinCabeza) {
 }
 
 // A flat finale's cut leaves behind the riders from the furthest row that still has that many on it or behind it.
+// The steep climb's cut's tuning before any file is read is the shipped file's.
+TEST(AjustesPeloton, LosDelCorteEmpinadoPorDefectoSonLosDelFichero) {
+    const CInitFile f(RODALIA_INSTALL_DIR "/scripts/ia+.ini");
+    ASSERT_TRUE(f.cargado());
+    const TAjustesPeloton aj;
+    EXPECT_EQ(aj.ciclistasCorte, f.getInt("pl_ciclistas_corte"));
+    EXPECT_EQ(aj.corteEmpinado, f.getFloat("gm_corte_empinado"));
+    EXPECT_EQ(aj.ciclistasOrdenSubida, f.getInt("pl_ciclistas_orden_subida"));
+    EXPECT_EQ(aj.pendienteCorteSubidaMeta, f.getFloat("pl_pendiente_corte_subida_meta"));
+    EXPECT_EQ(aj.corteEmpinadoTodos, f.getInt("gm_corte_empinado_todos"));
+}
+
 TEST(PelotonFilaDeCola, LaFilaConTantosCiclistasEnEllaODetras) {
     struct Caso {
         std::vector<int> filas;
@@ -548,6 +561,74 @@ TEST_F(FormacionesTest, PelotonLlanoSeCortaHastaElUltimoKm) {
     g->POS = {17, 600}; // 1400 points from the line
     p->recalcularYa();
     EXPECT_EQ(p->getIntentosCorte(), 1);
+}
+
+// A bunch of 40, four riders a row on rows 2-38, 3 km up a 9 % climb riding 5 km/h; every cut try reaches the draw
+// and passes it. One body rider (row 22) can give nothing (his ceiling is 0, so he cannot hold even 5 km/h), or can
+// but carries a flag saying he cannot, left from another moment. A steep climb's cut opens 4 rows ahead of the first
+// body rider marked as not holding the pace: row 18, with riders on rows 2 and 6 (more than 10 rows ahead) and on
+// rows 30-38 (more than 10 behind). In a bunch under pl_ciclistas_orden_subida (80) nobody works out who holds it:
+// the cut reads whatever the flag says, unless gm_corte_empinado_todos works it out (1) or holds the cut back (2).
+TEST_F(FormacionesTest, EnUnaRampaElCorteSabeQuienNoAguanta) {
+    struct Caso {
+        const char* nombre;
+        const char* todos;       // gm_corte_empinado_todos
+        const char* ordenSubida; // pl_ciclistas_orden_subida
+        const char* ciclistasCorte;
+        float pendiente;
+        bool sinFuerza;          // his ceiling 0; otherwise a flag left saying he cannot hold the pace
+        bool aguanta;            // his flag after the recalculation
+        bool alFinal;            // the body ordered with him behind every rider who holds the pace
+        int filaCorte;           // the cut's row every rider is told; -1: no cut, -2: not looked at
+    };
+    const Caso casos[] = {
+        {"a bunch under 80, the key off", "0", "80", "30", 9.0f, true, true, false, -1},
+        {"a bunch under 80, worked out", "1", "80", "30", 9.0f, true, false, true, 18},
+        {"a bunch under 80, the cut held back", "2", "80", "30", 9.0f, true, true, false, -1},
+        {"a bunch of 40 counted big, the key off", "0", "40", "30", 9.0f, true, false, true, 18},
+        {"a bunch of 40 counted big, the cut held back", "2", "40", "30", 9.0f, true, false, true, 18},
+        {"worked out, a climb under gm_corte_empinado", "1", "80", "30", 7.0f, true, true, false, -2},
+        {"worked out, a bunch too small to cut", "1", "80", "41", 9.0f, true, true, false, -1},
+        {"a flag left over, the key off", "0", "80", "30", 9.0f, false, false, false, 18},
+        {"a flag left over, worked out", "1", "80", "30", 9.0f, false, true, false, -1},
+        {"a flag left over, the cut held back", "2", "80", "30", 9.0f, false, false, false, -1},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        recorrido = recorridoLlanoFormaciones(20, 19900);
+        for (size_t i = 2; i < recorrido.segmentos.size(); ++i) recorrido.segmentos[i].pendiente = k.pendiente;
+        arrancar(20, {{"gm_corte_empinado_todos", k.todos}, {"pl_ciclistas_orden_subida", k.ordenSubida},
+                      {"pl_ciclistas_corte", k.ciclistasCorte}, {"gm_corte_empinado", "8"},
+                      {"pl_tiempo_corte", "0"}, {"pl_distancia_corte", "0"}, {"pl_p_base_corte", "1000"},
+                      {"pl_ciclistas_corte_llano", "0"}, {"pl_km_colocacion_rampa", "0"}});
+        auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+        ASSERT_NE(p, nullptr);
+        CGrupo* g = gm().getGrupo(0);
+        ASSERT_TRUE(repartirCuatroPorFila(g));
+        g->POS = {3, 0};
+        g->nav.actual = buscarFila(5.0f);
+        p->recalcularYa(false);
+        ASSERT_EQ(p->getOrden().size(), 40u);
+        ICompPeloton* debil = nullptr;
+        for (ICompPeloton* m : p->getOrden())
+            if (m->estado == ICompPeloton::CUERPO && !m->ciclista->propio && m->ciclista->fila == 22) debil = m;
+        ASSERT_NE(debil, nullptr);
+        if (k.sinFuerza)
+            debil->ciclista->getEstadoFisico().esfuerzoMaximo = 0.0f;
+        else
+            debil->aguantaSubida = false;
+        p->recalcularYa();
+        EXPECT_EQ(debil->aguantaSubida, k.aguanta);
+        EXPECT_EQ(p->getOrden().back() == debil, k.alFinal);
+        if (k.filaCorte == -2) {
+            motor.liberar();
+            continue; // under 8 % the usual cut, ahead of whoever is weakest by its own measure
+        }
+        EXPECT_EQ(p->getCortesAnunciados(), k.filaCorte >= 0 ? 1 : 0);
+        for (const CCiclista* c : g->miembros)
+            EXPECT_EQ(c->cerebro.getReacciones().filaCorte, k.filaCorte >= 0 ? k.filaCorte : -1) << c->nombre;
+        motor.liberar();
+    }
 }
 
 // In a climb-free road's finale a body or tail rider whose bunch's speed asks more than his ceiling lets it go, until
