@@ -153,6 +153,9 @@ private:
     void liberarGrupo(CGrupo* g);
     void anotarPosiciones();
     double posicion(const CCiclista& c) const;
+    // The group's head where its move has got to, and a rider's row behind it (ve_cronometrar_avance).
+    double cabezaEnMovimiento(const CGrupo& g) const;
+    double lugar(const CCiclista& c) const;
 
     void seguir(CGrupo* g);
     void dejarDeSeguir(CGrupo* g);
@@ -186,6 +189,7 @@ private:
     // Per rider number: whether he is still racing, and his road position at the start of the step.
     std::vector<EstadoCiclista> estadoCiclistas_;
     std::vector<double> posicionInicio_;
+    std::vector<double> lugarInicio_; // with ve_cronometrar_avance: lugar() at the step's start
     std::vector<CGrupo*> grupos_;      // scratch: the tracked groups of one step
     std::vector<CCiclista*> miembros_; // scratch: the members of an arriving group
 
@@ -195,6 +199,7 @@ private:
     float velNormal_ = 0.0f;
     int posSalidaCrono_ = 0;
     int posSalidaNormal_ = 0;
+    bool cronometrarAvance_ = false;
 };
 
 // The race set-up: the course table, the stage watcher, the teams and riders and, when asked to, the groups of the
