@@ -572,11 +572,24 @@ void CVigilanteEtapa::anotarPosiciones()
     const int n = std::min(estado_.numCiclistas(), static_cast<int>(posicionInicio_.size()));
     for (int i = 0; i < n; ++i) {
         const CCiclista& c = *estado_.getCiclista(i);
-        if (c.grupo) {
+        if (c.grupo)
             posicionInicio_[static_cast<size_t>(i)] = posicion(c);
-            if (cronometrarAvance_)
-                lugarInicio_[static_cast<size_t>(i)] = lugar(c);
-        }
+    }
+    if (!cronometrarAvance_ || metas_.empty())
+        return;
+    // Only a group near the finish may cross it in the next step.
+    const CGroupManager& gm = estado_.getGroupManager();
+    const int llegada = metas_.back().punto;
+    for (int i = 0; i < gm.numGrupos(); ++i) {
+        const CGrupo* g = gm.getGrupo(i);
+        if (!g || g->miembros.empty())
+            continue;
+        const double cabeza = cabezaEnMovimiento(*g);
+        if (cabeza + CERCA_LLEGADA < llegada)
+            continue;
+        for (const CCiclista* c : g->miembros)
+            if (c->numero >= 0 && c->numero < static_cast<int>(lugarInicio_.size()))
+                lugarInicio_[static_cast<size_t>(c->numero)] = cabeza - c->fila;
     }
 }
 

@@ -43,6 +43,8 @@ public:
     static constexpr int DISTANCIA_CRUCE = 20;
     // The finish's crossing closes once the group's tail is this far past the line.
     static constexpr int MARGEN_LLEGADA = 200;
+    // With ve_cronometrar_avance, the riders' places are noted for the finish's timing this far before it.
+    static constexpr int CERCA_LLEGADA = 1000;
     // At a road stage's finish a rider less than this many steps behind the rider ahead gets that rider's time.
     static constexpr double PASOS_MISMO_TIEMPO = 10.0;
     static constexpr int FILAS_GRUPO_CONTRARRELOJ = 10;
