@@ -20,6 +20,7 @@ constexpr const char* CLAVE_VEL_INI_CRONO = "ve_vel_ini_crono";
 constexpr const char* CLAVE_VEL_INI_NORMAL = "ve_vel_ini_normal";
 constexpr const char* CLAVE_POS_SALIDA_CRONO = "ve_pos_salida_crono";
 constexpr const char* CLAVE_POS_SALIDA_NORMAL = "ve_pos_salida_normal";
+constexpr const char* CLAVE_CRONOMETRAR_AVANCE = "ve_cronometrar_avance";
 // Sprint weight keys by checkpoint kind; NULO has none.
 constexpr const char* kClavesPeso[NUM_TIPOS_META] = {
     nullptr,
@@ -76,6 +77,8 @@ CVigilanteEtapa::CVigilanteEtapa(
         velNormal_ = f->getFloat(CLAVE_VEL_INI_NORMAL);
         posSalidaCrono_ = f->getInt(CLAVE_POS_SALIDA_CRONO);
         posSalidaNormal_ = f->getInt(CLAVE_POS_SALIDA_NORMAL);
+        if (f->existe(CLAVE_CRONOMETRAR_AVANCE))
+            cronometrarAvance_ = f->getInt(CLAVE_CRONOMETRAR_AVANCE) != 0;
         for (int t = 0; t < NUM_TIPOS_META; ++t)
             pesos_[t] = kClavesPeso[t] ? f->getInt(kClavesPeso[t]) : 0;
         CMarcoSprint::leerAjustes(*f);
@@ -123,6 +126,7 @@ void CVigilanteEtapa::reservar()
         c.miembros.reserve(n);
     estadoCiclistas_.resize(n, EN_CARRERA);
     posicionInicio_.resize(n, 0.0);
+    lugarInicio_.resize(n, 0.0);
 }
 
 TerrenoEtapa CVigilanteEtapa::getTerrenoCarretera() const
@@ -303,6 +307,7 @@ bool CVigilanteEtapa::salirContrarreloj(CCiclista* c)
     }
     c->pasoSalida = estado_.getTick();
     posicionInicio_[static_cast<size_t>(c->numero)] = posicion(*c);
+    lugarInicio_[static_cast<size_t>(c->numero)] = lugar(*c);
     estado_.getCompManager().asignar(c, CP_CONTRARRELOJ);
     return true;
 }
@@ -417,9 +422,15 @@ bool CVigilanteEtapa::pasoCruce(int i)
     const int cabeza = tabla.puntoAbsoluto(g.POS);
     const int cola = tabla.puntoAbsoluto(g.cola);
     const int punto = metas_[static_cast<size_t>(cruce.meta)].punto;
+    const bool llegada = cruce.meta == numMetas() - 1;
     // Also once the tail is over: a rider whose record runs a little ahead of the group's tail crosses in the same
     // step as it, and waiting for the crossing to close would time him seconds late.
-    if (cabeza > punto) {
+    if (cronometrarAvance_ && llegada) {
+        if (cabezaEnMovimiento(g) > punto)
+            for (TMiembroCruce& m : cruce.miembros)
+                if (!m.pasado && lugar(*m.ciclista) >= punto)
+                    cronometrar(cruce, m);
+    } else if (cabeza > punto) {
         for (TMiembroCruce& m : cruce.miembros) {
             if (m.pasado)
                 continue;
@@ -428,7 +439,6 @@ bool CVigilanteEtapa::pasoCruce(int i)
                 cronometrar(cruce, m);
         }
     }
-    const bool llegada = cruce.meta == numMetas() - 1;
     bool cerrar = cabeza > punto && cola >= punto && (!llegada || cola >= punto + MARGEN_LLEGADA);
     // A group at the end of the road can go no further: what it has not crossed yet it never will.
     if (tabla.totalPuntos() > 0 && cabeza >= tabla.totalPuntos() - 1)
@@ -444,9 +454,34 @@ double CVigilanteEtapa::posicion(const CCiclista& c) const
     return estado_.getTabla().puntoAbsoluto(c.gpos.segmento, c.gpos.desplazamiento);
 }
 
+double CVigilanteEtapa::cabezaEnMovimiento(const CGrupo& g) const
+{
+    return estado_.getTabla().puntoAbsoluto(g.POS) + std::max(0.0, static_cast<double>(g.fraccion));
+}
+
+double CVigilanteEtapa::lugar(const CCiclista& c) const
+{
+    return c.grupo ? cabezaEnMovimiento(*c.grupo) - c.fila : posicion(c);
+}
+
 void CVigilanteEtapa::cronometrar(TCruce& cruce, TMiembroCruce& m)
 {
     CCiclista& c = *m.ciclista;
+    const int punto = metas_[static_cast<size_t>(cruce.meta)].punto;
+    // At the finish, where a time is given, a rider's places are laid out again only when his group's move ends, and
+    // a move that keeps the pace of a group ahead may last two seconds: he is timed where his group has got to, from
+    // there at the step's start to there at its end; past the line already (the crossing opened late), back by that
+    // step's speed.
+    if (cronometrarAvance_ && cruce.meta == numMetas() - 1) {
+        const double desde = lugarInicio_[static_cast<size_t>(c.numero)];
+        const double paso = lugar(c) - desde;
+        double tiempo = estado_.getTick() - c.pasoSalida;
+        if (paso > 0.0 && std::isfinite(paso))
+            tiempo += (punto - desde) / paso;
+        pasos_[static_cast<size_t>(cruce.meta)].push_back({c.numero, tiempo, tiempo});
+        m.pasado = true;
+        return;
+    }
     const TRegistroPosicion& r = c.posicion();
     // From where he stood at the step's start (D) toward where his move leads (A'), over the move's steps:
     // e.g. D 100, A' 102 in one step and the line at 101 give half a step.
@@ -454,7 +489,6 @@ void CVigilanteEtapa::cronometrar(TCruce& cruce, TMiembroCruce& m)
         estado_.getTabla().puntoAbsoluto(r.segmento, r.desplazamiento) + std::max(0.0, static_cast<double>(r.fraccion));
     const double inicio = posicionInicio_[static_cast<size_t>(c.numero)];
     const double velocidad = (destino - inicio) / std::max(1, r.duracion);
-    const int punto = metas_[static_cast<size_t>(cruce.meta)].punto;
     double tiempo = estado_.getTick() - c.pasoSalida;
     // A rider already past the line at the step's start passed it then.
     if (velocidad > 0.0 && std::isfinite(velocidad))
@@ -540,6 +574,22 @@ void CVigilanteEtapa::anotarPosiciones()
         const CCiclista& c = *estado_.getCiclista(i);
         if (c.grupo)
             posicionInicio_[static_cast<size_t>(i)] = posicion(c);
+    }
+    if (!cronometrarAvance_ || metas_.empty())
+        return;
+    // Only a group near the finish may cross it in the next step.
+    const CGroupManager& gm = estado_.getGroupManager();
+    const int llegada = metas_.back().punto;
+    for (int i = 0; i < gm.numGrupos(); ++i) {
+        const CGrupo* g = gm.getGrupo(i);
+        if (!g || g->miembros.empty())
+            continue;
+        const double cabeza = cabezaEnMovimiento(*g);
+        if (cabeza + CERCA_LLEGADA < llegada)
+            continue;
+        for (const CCiclista* c : g->miembros)
+            if (c->numero >= 0 && c->numero < static_cast<int>(lugarInicio_.size()))
+                lugarInicio_[static_cast<size_t>(c->numero)] = cabeza - c->fila;
     }
 }
 

@@ -43,6 +43,8 @@ public:
     static constexpr int DISTANCIA_CRUCE = 20;
     // The finish's crossing closes once the group's tail is this far past the line.
     static constexpr int MARGEN_LLEGADA = 200;
+    // With ve_cronometrar_avance, the riders' places are noted for the finish's timing this far before it.
+    static constexpr int CERCA_LLEGADA = 1000;
     // At a road stage's finish a rider less than this many steps behind the rider ahead gets that rider's time.
     static constexpr double PASOS_MISMO_TIEMPO = 10.0;
     static constexpr int FILAS_GRUPO_CONTRARRELOJ = 10;
@@ -153,6 +155,9 @@ private:
     void liberarGrupo(CGrupo* g);
     void anotarPosiciones();
     double posicion(const CCiclista& c) const;
+    // The group's head where its move has got to, and a rider's row behind it (ve_cronometrar_avance).
+    double cabezaEnMovimiento(const CGrupo& g) const;
+    double lugar(const CCiclista& c) const;
 
     void seguir(CGrupo* g);
     void dejarDeSeguir(CGrupo* g);
@@ -186,6 +191,7 @@ private:
     // Per rider number: whether he is still racing, and his road position at the start of the step.
     std::vector<EstadoCiclista> estadoCiclistas_;
     std::vector<double> posicionInicio_;
+    std::vector<double> lugarInicio_; // with ve_cronometrar_avance: lugar() at the step's start
     std::vector<CGrupo*> grupos_;      // scratch: the tracked groups of one step
     std::vector<CCiclista*> miembros_; // scratch: the members of an arriving group
 
@@ -195,6 +201,7 @@ private:
     float velNormal_ = 0.0f;
     int posSalidaCrono_ = 0;
     int posSalidaNormal_ = 0;
+    bool cronometrarAvance_ = false;
 };
 
 // The race set-up: the course table, the stage watcher, the teams and riders and, when asked to, the groups of the

@@ -305,6 +305,7 @@ constexpr TClaveIA kClaves[] = {
     {"tr_incremento_aproximacion", TipoClaveIA::REAL, 0, 10},
     {"tr_maximo_modulo", TipoClaveIA::REAL, 0, 10},
     {"use_grupos_file", TipoClaveIA::ENTERA, 0, 1},
+    {"ve_cronometrar_avance", TipoClaveIA::ENTERA, 0, 1},
     {"ve_int_aviso_crono", TipoClaveIA::ENTERA, 0, 5000},
     {"ve_int_salida_crono", TipoClaveIA::ENTERA, 0, 6000},
     {"ve_pos_salida_crono", TipoClaveIA::ENTERA, 0, 200},

@@ -427,6 +427,62 @@ TEST_F(VigilanteTest, ElUltimoDelGrupoSeCronometraCuandoCruza) {
     EXPECT_NEAR(pasos[1].tiempo, 1.0 / 17.0, 1e-9);
 }
 
+// The finish at 3000; a group in one long move of 50 points over 25 steps (2 a step, as when it keeps the pace of a
+// group ahead), rider 0 in row 0 and rider 1 in row 24. Its riders' grid places are laid out again only when the
+// move ends. Timed where the group has got to (ve_cronometrar_avance 1), from a head at 2981 rider 0 crosses in
+// step 10 (2999 -> 3001: 9.5 steps) and rider 1 in step 22 (21.5), 1.2 s apart: two times. From 2975 the crossing
+// opens only when the move ends (2975 + 20 is short of the line): rider 0, at 3023 -> 3025 in that step, crossed
+// 11.5 steps before its start (12.5), rider 1 in it (2999 -> 3001: 24.5). Timed at their grid places (0), neither
+// is timed before the move ends, where both are laid out past the line in one step of 50 points: from 2981 and
+// 2957, 24 + 19/50 and 24 + 43/50; from 2975 and 2951, 24.5 and 24.98: half a step apart, one time.
+TEST_F(VigilanteTest, UnMovimientoLargoDelGrupoSeCronometraDondeVa) {
+    struct Caso {
+        const char* clave;
+        int cabeza;               // where the move starts
+        double primero, segundo;  // each rider's own crossing
+        double segundoDado;       // the time rider 1 is given
+    };
+    const Caso casos[] = {
+        {"1", 2981, 9.5, 21.5, 21.5},
+        {"1", 2975, 12.5, 24.5, 24.5},
+        {"0", 2981, 24.0 + 19.0 / 50.0, 24.0 + 43.0 / 50.0, 24.0 + 19.0 / 50.0},
+        {"0", 2975, 24.5, 24.98, 24.5},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.clave << " " << k.cabeza);
+        motor.liberar();
+        recorrido = CRecorridoPrueba({2000, 2000}, {{SALIDA, 50}, {LLEGADA, 3000}});
+        const CContextoPrueba contexto = contextoDe(2);
+        ASSERT_TRUE(iniciarConGrupos(contexto, "GRUPO 1 900 36.0 40 : COMPORTAMIENTO 2 0 ACTORES 0 0 0 | 1 0 24 @ ##",
+                                     {{"ve_cronometrar_avance", k.clave}}));
+        CGrupo& g = *ciclista(0).grupo;
+        llevar(g, k.cabeza);
+        g.DST = estado().getTabla().mover(g.POS, 50);
+        vigilante().update();
+        ASSERT_EQ(vigilante().numCruces(), k.cabeza + CVigilanteEtapa::DISTANCIA_CRUCE >= 3000 ? 1 : 0);
+        // The watcher counts steps from each rider's start: step n runs from n - 1 to n.
+        for (int paso = 1; paso <= 25; ++paso) {
+            for (int n : {0, 1}) ciclista(n).pasoSalida = 1 - paso;
+            g.fraccion = 2.0f * static_cast<float>(paso);
+            if (paso == 25) {
+                g.POS = g.DST;
+                g.fraccion = 0.0f;
+                g.calcularCola();
+                g.situarMiembros(estado().getTick());
+            }
+            vigilante().update();
+        }
+        std::vector<TPaso> pasos = vigilante().getPasos(1);
+        ASSERT_EQ(pasos.size(), 2u);
+        EXPECT_EQ(pasos[0].ciclista, 0);
+        EXPECT_NEAR(pasos[0].propio, k.primero, 1e-6);
+        EXPECT_EQ(pasos[1].ciclista, 1);
+        EXPECT_NEAR(pasos[1].propio, k.segundo, 1e-6);
+        tiemposDeLlegada(pasos);
+        EXPECT_NEAR(pasos[1].tiempo, k.segundoDado, 1e-6);
+    }
+}
+
 TEST_F(VigilanteTest, LlegadaAlFinalDelCaminoYTiemposDePeloton) {
     // The finish is the road's last point: a group standing there can go no further, so its crossing closes and
     // the riders that did not move are timed at the step's start, all at once: one time for the three.
