@@ -32,7 +32,7 @@ constexpr float PENDIENTE_SIN_ESPERA = 4.0f; // from this gradient up the riders
 } // namespace
 
 int GCompRetrasarse::tiempoRecalculo = 20;
-int GCompRetrasarse::soltarSinRitmo = 0;
+int GCompRetrasarse::soltarSinRitmo = 1;
 TAjustesRetraso ICompRetrasarse::ajustes;
 
 GCompRetrasarse::GCompRetrasarse(int id, CGrupo* g) : GComp(id, CP_RETRASARSE, g)

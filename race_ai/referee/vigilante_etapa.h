@@ -201,7 +201,7 @@ private:
     float velNormal_ = 0.0f;
     int posSalidaCrono_ = 0;
     int posSalidaNormal_ = 0;
-    bool cronometrarAvance_ = false;
+    bool cronometrarAvance_ = true;
 };
 
 // The race set-up: the course table, the stage watcher, the teams and riders and, when asked to, the groups of the
