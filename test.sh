@@ -36,12 +36,6 @@ if [ -f build-tests/CMakeCache.txt ] &&
   echo "build-tests/ was configured with another compiler: configuring it again for clang"
   rm -rf build-tests/CMakeCache.txt build-tests/CMakeFiles
 fi
-# The test binaries share a precompiled header (tests/CMakeLists.txt): ccache reuses what uses it only with these two
-# in its sloppiness, added here to what its configuration sets.
-if command -v ccache >/dev/null; then
-  flexibilidad=$(ccache -k sloppiness 2>/dev/null || true)
-  export CCACHE_SLOPPINESS="${flexibilidad:+$flexibilidad,}pch_defines,time_macros"
-fi
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRODALIA_SANITIZE=ON -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-tests
