@@ -41,7 +41,8 @@ endfunction()
 # What every test binary shares: under the sanitizers and in test.sh's optimised pass, the tests' own code
 # unoptimised. The code under test keeps -O1 or -O2, which keeps it fast; the tests' code is most of the build and
 # compiles in about half the time at -O0 (a race AI tests' batch: 65 s at -O2, 29 s at -O0).
-# (Precompiling gtest and gmock saves nothing here: with debug information the header is over 100 MB to load.)
+# Under clang, googletest, googlemock and the standard headers are precompiled once for all of them
+# (cabeceras_pruebas, tests/CMakeLists.txt); g++'s precompiled header costs about what it saves.
 # Test sources are compiled in batches of eight (a unity build): each would otherwise parse googletest and googlemock
 # on its own, most of a test source's compile time.
 function(rodalia_test_target target)
@@ -51,6 +52,9 @@ function(rodalia_test_target target)
   # Fixtures are found from the sources' folder: __FILE__ can be relative (ccache's base folder makes it so).
   target_compile_definitions(${target} PRIVATE RODALIA_FUENTES="${PROJECT_SOURCE_DIR}")
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${RODALIA_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+  if(TARGET cabeceras_pruebas)
+    target_precompile_headers(${target} REUSE_FROM cabeceras_pruebas)
+  endif()
   # A batched source counts as a header to g++, which then warns about every fixture in an anonymous namespace.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
