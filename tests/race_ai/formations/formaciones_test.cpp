@@ -467,7 +467,6 @@ TEST_F(FormacionesTest, CabezaPequenaYPelotonSinCabeza) {
     EXPECT_EQ(p->getOrden()[0]->estado, ICompPeloton::LIDER);
 }
 
-// A flat finale's cut leaves behind the riders from the furthest row that still has that many on it or behind it.
 // The steep climb's cut's tuning before any file is read is the shipped file's.
 TEST(AjustesPeloton, LosDelCorteEmpinadoPorDefectoSonLosDelFichero) {
     const CInitFile f(RODALIA_INSTALL_DIR "/scripts/ia+.ini");
@@ -480,6 +479,7 @@ TEST(AjustesPeloton, LosDelCorteEmpinadoPorDefectoSonLosDelFichero) {
     EXPECT_EQ(aj.corteEmpinadoTodos, f.getInt("gm_corte_empinado_todos"));
 }
 
+// A flat finale's cut leaves behind the riders from the furthest row that still has that many on it or behind it.
 TEST(PelotonFilaDeCola, LaFilaConTantosCiclistasEnEllaODetras) {
     struct Caso {
         std::vector<int> filas;
