@@ -374,10 +374,11 @@ TEST_F(MotorIATest, ResultadoDeUnaEtapaTerminada) {
     // as soon as each row's wait (esperaAcelerar x ng_calma_acelerar of the row's own moves) is over: 2 points a
     // step (36 km/h) to 40, 15 in 7 to 115 (step 46), 11 in 5 to 170 (71), 9 in 4 to 251 (107), 16 in 7 to 331
     // (142), then 7 in 3 to 380 (163); the group's moves put the head a few points ahead of this count, so it is
-    // there about the 160th step, not the 170th it took at 36 km/h without a sprint. The road ends 9 points past
-    // the line with the sixth rider, 13 rows behind the head, still 4 short of it: timed where his group has got to,
-    // at its last pace (7 points in 3 steps) he crosses about 6 steps (0.6 s) after the first, so all six share one
-    // time. Timed from the grid place the group's last move left behind, he was 2.6 s late and given his own.
+    // there about the 160th step, not the 170th it took at 36 km/h without a sprint. The road ends with the sixth
+    // rider, at the back of the group, still 4 points short of the line: timed where his group has got to, at its
+    // last pace (7 points in 3 steps), he crosses about a second after the first and less than one after the rider
+    // ahead of him, so all six share one time. Timed from the grid place the group's last move left behind, he was
+    // 2.6 s late and given his own.
     const int primero = r->getLlegada(0, 3).tiempo;
     EXPECT_GE(primero, 16000);
     EXPECT_LT(primero, 16700);
