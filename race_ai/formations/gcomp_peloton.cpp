@@ -341,6 +341,11 @@ float kmFinalLlanoRapido(CEstadoCarrera* e, const CGrupo& g)
     return km;
 }
 
+bool aguantaRitmoSubida(const CEstadoFisico& f, int pendiente, float kmh)
+{
+    return f.velocidadConEsfuerzo(f.esfuerzoMaximo, pendiente, ajustesICompPeloton().esfuerzoCabeza) >= kmh;
+}
+
 float GCompPeloton::ritmoFinalLlano() const
 {
     // The sprinters' teams line the finish up at the bunch's head, faster the nearer the line.
@@ -390,7 +395,7 @@ void GCompPeloton::recalcularYa(bool conCorte)
             if (rampa > 0)
                 (*it)->fuerzaRampa = f.velocidadConEsfuerzo(f.esfuerzoMaximo, rampa, abrigo);
             if (subiendo)
-                (*it)->aguantaSubida = f.velocidadConEsfuerzo(f.esfuerzoMaximo, p, abrigo) >= grupo->velocidad();
+                (*it)->aguantaSubida = aguantaRitmoSubida(f, p, grupo->velocidad());
         }
         ordenarEstable(orden.begin() + numCabeza, orden.end(), rampa > 0 ? antesEnCuerpoRampa : antesEnCuerpoSubiendo);
     } else {

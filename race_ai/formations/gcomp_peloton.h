@@ -8,6 +8,7 @@
 #include "race_ai/formations/gcomp.h"
 #include "race_ai/spine/memoria_ia.h"
 
+class CEstadoFisico;
 class ICompPeloton;
 
 // Shared by every peloton; read again at each construction.
@@ -75,6 +76,9 @@ const TAjustesPeloton& ajustesPeloton();
 // The km to the line of a bunch in a road stage's finale clear of climbs, where the sprinters' teams line the finish up
 // (pl_km_final_rapido); -1.0 elsewhere, over a finale with a climb and for a bunch too small to control the race.
 float kmFinalLlanoRapido(CEstadoCarrera* e, const CGrupo& g);
+// Whether a rider at the most his fatigue leaves him, in a climbing group's shelter, climbs `pendiente` % at `kmh`:
+// what orders a climbing bunch's body and who counts as cracked in it.
+bool aguantaRitmoSubida(const CEstadoFisico& f, int pendiente, float kmh);
 
 class GCompPeloton : public GComp {
 public:

@@ -12,7 +12,6 @@
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/tabla_recorrido.h"
 #include "race_ai/formations/gcomp_peloton.h"
-#include "race_ai/formations/icomp_peloton.h"
 #include "race_ai/formations/tacticas.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "race_ai/referee/vigilante_etapa.h"
@@ -126,7 +125,6 @@ bool GCompRetrasarse::separarTrasLosQueAguantan()
     // asks more of than his ceiling is going back too, and the split keeps together the most of those who hold it.
     const bool sinRitmo = soltarSinRitmo != 0 && reglas_rol::alcanzaAlGrupo(soltarSinRitmo, grupo);
     const int pendiente = static_cast<int>(grupo->pendiente());
-    const float abrigo = ajustesICompPeloton().esfuerzoCabeza; // everyone's on a climb
     const float velocidad = grupo->velocidad();
     // Riders, those of them going back, and those who hold the pace, by row.
     std::array<std::uint16_t, FILAS_RECUENTO> riders{}, yendose{}, aguantan{};
@@ -137,8 +135,7 @@ bool GCompRetrasarse::separarTrasLosQueAguantan()
         const IComp* comp = c->cerebro.getComportamiento();
         bool sale = !c->propio && comp && comp->comportamiento == this;
         if (sinRitmo && !sale) {
-            const CEstadoFisico& f = c->getEstadoFisico();
-            const bool aguanta = f.velocidadConEsfuerzo(f.esfuerzoMaximo, pendiente, abrigo) >= velocidad;
+            const bool aguanta = aguantaRitmoSubida(c->getEstadoFisico(), pendiente, velocidad);
             sale = !c->propio && !aguanta;
             aguantan[static_cast<size_t>(c->fila)] += aguanta ? 1 : 0;
         }

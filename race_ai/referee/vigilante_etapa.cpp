@@ -472,27 +472,24 @@ void CVigilanteEtapa::cronometrar(TCruce& cruce, TMiembroCruce& m)
     // a move that keeps the pace of a group ahead may last two seconds: he is timed where his group has got to, from
     // there at the step's start to there at its end; past the line already (the crossing opened late), back by that
     // step's speed.
-    if (cronometrarAvance_ && cruce.meta == numMetas() - 1) {
-        const double desde = lugarInicio_[static_cast<size_t>(c.numero)];
-        const double paso = lugar(c) - desde;
-        double tiempo = estado_.getTick() - c.pasoSalida;
-        if (paso > 0.0 && std::isfinite(paso))
-            tiempo += (punto - desde) / paso;
-        pasos_[static_cast<size_t>(cruce.meta)].push_back({c.numero, tiempo, tiempo});
-        m.pasado = true;
-        return;
+    const bool avance = cronometrarAvance_ && cruce.meta == numMetas() - 1;
+    double inicio, velocidad;
+    if (avance) {
+        inicio = lugarInicio_[static_cast<size_t>(c.numero)];
+        velocidad = lugar(c) - inicio;
+    } else {
+        // From where he stood at the step's start (D) toward where his move leads (A'), over the move's steps:
+        // e.g. D 100, A' 102 in one step and the line at 101 give half a step.
+        const TRegistroPosicion& r = c.posicion();
+        const double destino = estado_.getTabla().puntoAbsoluto(r.segmento, r.desplazamiento) +
+                               std::max(0.0, static_cast<double>(r.fraccion));
+        inicio = posicionInicio_[static_cast<size_t>(c.numero)];
+        velocidad = (destino - inicio) / std::max(1, r.duracion);
     }
-    const TRegistroPosicion& r = c.posicion();
-    // From where he stood at the step's start (D) toward where his move leads (A'), over the move's steps:
-    // e.g. D 100, A' 102 in one step and the line at 101 give half a step.
-    const double destino =
-        estado_.getTabla().puntoAbsoluto(r.segmento, r.desplazamiento) + std::max(0.0, static_cast<double>(r.fraccion));
-    const double inicio = posicionInicio_[static_cast<size_t>(c.numero)];
-    const double velocidad = (destino - inicio) / std::max(1, r.duracion);
     double tiempo = estado_.getTick() - c.pasoSalida;
-    // A rider already past the line at the step's start passed it then.
+    // Without the move's place, a rider already past the line at the step's start passed it then.
     if (velocidad > 0.0 && std::isfinite(velocidad))
-        tiempo += std::max(0.0, (punto - inicio) / velocidad);
+        tiempo += avance ? (punto - inicio) / velocidad : std::max(0.0, (punto - inicio) / velocidad);
     pasos_[static_cast<size_t>(cruce.meta)].push_back({c.numero, tiempo, tiempo});
     m.pasado = true;
     if (metas_[static_cast<size_t>(cruce.meta)].tipo == AVITUALLAMIENTO)
