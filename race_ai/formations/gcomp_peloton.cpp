@@ -46,36 +46,45 @@ TAjustesPeloton& ajustes()
     return a;
 }
 
-// Body riders before tail riders; the body by row plus its shift, the tail by row.
-bool antesEnCuerpo(const ICompPeloton* a, const ICompPeloton* b)
+// A body rider's place in the bunch's sort, read once per sort: its part first, then its value, lower first.
+struct ClaveCuerpo {
+    int parte;
+    float valor; // a row plus its shift, or a climbing speed negated: both exact in it
+};
+
+bool antesClave(const ClaveCuerpo& a, const ClaveCuerpo& b)
 {
-    const bool colaA = a->estado == ICompPeloton::COLA, colaB = b->estado == ICompPeloton::COLA;
-    if (colaA != colaB)
-        return colaB;
-    if (colaA)
-        return a->ciclista->fila < b->ciclista->fila;
-    return a->ciclista->fila + a->desplazar < b->ciclista->fila + b->desplazar;
+    return a.parte != b.parte ? a.parte < b.parte : a.valor < b.valor;
+}
+
+// Body riders before tail riders; the body by row plus its shift, the tail by row.
+ClaveCuerpo claveEnCuerpo(const ICompPeloton* m)
+{
+    const int fila = m->ciclista->fila;
+    if (m->estado == ICompPeloton::COLA)
+        return {1, static_cast<float>(fila)};
+    return {0, static_cast<float>(fila + m->desplazar)};
 }
 
 // On a climb the riders who cannot hold the group's pace slide back behind those who can: the body first, then
 // the tail; each part by row plus its shift.
-bool antesEnCuerpoSubiendo(const ICompPeloton* a, const ICompPeloton* b)
+ClaveCuerpo claveEnCuerpoSubiendo(const ICompPeloton* m)
 {
-    const bool colaA = a->estado == ICompPeloton::COLA, colaB = b->estado == ICompPeloton::COLA;
-    if (colaA != colaB)
-        return colaB;
-    if (a->aguantaSubida != b->aguantaSubida)
-        return a->aguantaSubida;
-    return a->ciclista->fila + a->desplazar < b->ciclista->fila + b->desplazar;
+    return {(m->estado == ICompPeloton::COLA ? 2 : 0) + (m->aguantaSubida ? 0 : 1),
+        static_cast<float>(m->ciclista->fila + m->desplazar)};
 }
 
-// Before and up a steep ramp near the finish: the body by what each rider can climb it at, the tail last.
-bool antesEnCuerpoRampa(const ICompPeloton* a, const ICompPeloton* b)
+// Before and up a steep ramp near the finish: the body by what each rider can climb it at, the fastest first (a
+// finite speed: the sort needs a strict order); the tail last, by row.
+ClaveCuerpo claveEnCuerpoRampa(const ICompPeloton* m)
 {
-    if (a->estado == ICompPeloton::COLA || b->estado == ICompPeloton::COLA)
-        return antesEnCuerpo(a, b);
-    return a->fuerzaRampa > b->fuerzaRampa;
+    if (m->estado == ICompPeloton::COLA)
+        return claveEnCuerpo(m);
+    return {0, -m->fuerzaRampa};
 }
+
+// Room for the keys of the largest field on the stack; a longer body is sorted by binary insertion.
+constexpr std::size_t CLAVES_ORDEN = 256;
 
 constexpr float PENDIENTE_ORDEN_SUBIDA = 4.0f;
 // The riders whose climbing sets a bunch's pace up the climb to a summit finish (pl_esfuerzo_subida_meta).
@@ -397,9 +406,10 @@ void GCompPeloton::recalcularYa(bool conCorte)
             if (subiendo)
                 (*it)->aguantaSubida = aguantaRitmoSubida(f, p, grupo->velocidad());
         }
-        ordenarEstable(orden.begin() + numCabeza, orden.end(), rampa > 0 ? antesEnCuerpoRampa : antesEnCuerpoSubiendo);
+        ordenarEstablePorClave<CLAVES_ORDEN>(orden.begin() + numCabeza, orden.end(),
+            rampa > 0 ? claveEnCuerpoRampa : claveEnCuerpoSubiendo, antesClave);
     } else {
-        ordenarEstable(orden.begin() + numCabeza, orden.end(), antesEnCuerpo);
+        ordenarEstablePorClave<CLAVES_ORDEN>(orden.begin() + numCabeza, orden.end(), claveEnCuerpo, antesClave);
     }
     auto dejarCuenta = [this](const ICompPeloton* m) {
         if (m->estado == ICompPeloton::CUERPO)

@@ -2,9 +2,60 @@
 // A stable sort that never allocates (std::stable_sort takes a buffer from the heap): binary insertion, cheap on
 // the short, nearly sorted lists a race step reorders.
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 
 template <typename It, typename Comp> void ordenarEstable(It primero, It ultimo, Comp antes)
 {
     for (auto it = primero; it != ultimo; ++it)
         std::rotate(std::upper_bound(primero, it, *it, antes), it, it + 1);
+}
+
+// The list ordenarEstable(primero, ultimo, antes(clave(a), clave(b))) gives, for an `antes` that orders the keys
+// strictly and weakly: a stable sort's result is then the only one. Each element's key is read once into a buffer on
+// the stack and the keys are merged, so a list in no order (a bunch's 190 new riders, for each of which binary
+// insertion shifts much of the list) costs n log n moves; a list already in order costs one pass and is not written.
+// Lists longer than the buffer are sorted by binary insertion.
+template <std::size_t N, typename It, typename Clave, typename Antes>
+void ordenarEstablePorClave(It primero, It ultimo, Clave clave, Antes antes)
+{
+    const auto n = static_cast<std::size_t>(std::distance(primero, ultimo));
+    if (n > N) {
+        ordenarEstable(primero, ultimo, [&](const auto& a, const auto& b) { return antes(clave(a), clave(b)); });
+        return;
+    }
+    struct Par {
+        decltype(clave(*primero)) k;
+        typename std::iterator_traits<It>::value_type v;
+    };
+    std::array<Par, N> uno, otro;
+    Par* origen = uno.data();
+    Par* destino = otro.data();
+    It it = primero;
+    bool enOrden = true;
+    for (std::size_t i = 0; i < n; ++i, ++it) {
+        origen[i] = {clave(*it), *it};
+        enOrden = enOrden && (i == 0 || !antes(origen[i].k, origen[i - 1].k));
+    }
+    if (enOrden)
+        return;
+    for (std::size_t ancho = 1; ancho < n; ancho *= 2) {
+        for (std::size_t desde = 0; desde < n; desde += 2 * ancho) {
+            const std::size_t mitad = std::min(desde + ancho, n), hasta = std::min(desde + 2 * ancho, n);
+            std::size_t i = desde, j = mitad, k = desde;
+            // The right run's element goes first only when strictly before: equal keys keep their order.
+            while (i < mitad && j < hasta)
+                destino[k++] = antes(origen[j].k, origen[i].k) ? origen[j++] : origen[i++];
+            while (i < mitad)
+                destino[k++] = origen[i++];
+            while (j < hasta)
+                destino[k++] = origen[j++];
+        }
+        std::swap(origen, destino);
+    }
+    it = primero;
+    for (std::size_t i = 0; i < n; ++i, ++it)
+        *it = origen[i].v;
 }

@@ -414,6 +414,39 @@ TEST_F(FormacionesTest, PelotonRotaLaCabezaYEntraYSaleDeElla) {
     EXPECT_EQ(p->getNumCabeza() + p->getNumCuerpo() + p->getNumCola(), 40);
 }
 
+// The body is ordered by row plus shift, equal ones in the order they stood, and the tail after it by row alone. Worked
+// by hand on a bunch of 40 with a head of 3: body riders 0-36 on rows 100-136 in order, then rider 5 moved to row 50,
+// rider 10 shifted 8 back to 102 (level with rider 2, whom he follows), riders 20 (row 120, shifted -100) and 30
+// (row 90) sent to the tail.
+TEST_F(FormacionesTest, ElCuerpoSeOrdenaPorFilaYElDesplazamientoYLaColaDetras) {
+    arrancar(20, {{"pl_ciclistas_cabeza", "3"}, {"pl_max_ciclistas_cabeza", "3"}});
+    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+    ASSERT_NE(p, nullptr);
+    p->recalcularYa(false);
+    ASSERT_EQ(p->getNumCabeza(), 3);
+    std::vector<ICompPeloton*> cuerpo(p->getOrden().begin() + 3, p->getOrden().end());
+    ASSERT_EQ(cuerpo.size(), 37u);
+    for (size_t j = 0; j < cuerpo.size(); ++j) {
+        cuerpo[j]->ciclista->fila = 100 + static_cast<int>(j);
+        cuerpo[j]->desplazar = 0;
+    }
+    cuerpo[5]->ciclista->fila = 50;
+    cuerpo[10]->desplazar = -8;
+    cuerpo[20]->desplazar = -100;
+    cuerpo[30]->ciclista->fila = 90;
+    cuerpo[20]->irACola();
+    cuerpo[30]->irACola();
+    p->recalcularYa(false);
+    std::vector<ICompPeloton*> esperado = {cuerpo[5], cuerpo[0], cuerpo[1], cuerpo[2], cuerpo[10]};
+    for (size_t j = 3; j < cuerpo.size(); ++j)
+        if (j != 5 && j != 10 && j != 20 && j != 30) esperado.push_back(cuerpo[j]);
+    esperado.push_back(cuerpo[30]);
+    esperado.push_back(cuerpo[20]);
+    const std::vector<ICompPeloton*> obtenido(p->getOrden().begin() + 3, p->getOrden().end());
+    EXPECT_EQ(obtenido, esperado);
+    EXPECT_EQ(p->getNumCola(), 2);
+}
+
 // The head sets the pace: a body rider who wants to ride harder than a head rider takes its place and the lead;
 // one who wants no more than the head joins by the usual rule and leads only in its turn.
 TEST_F(FormacionesTest, QuienQuiereIrMasFuerteEntraEnCabezaYLaLidera) {

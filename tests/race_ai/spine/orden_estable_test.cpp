@@ -1,0 +1,101 @@
+#include "race_ai/spine/orden_estable.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Elemento {
+    int parte;
+    int valor;
+    char nombre;
+};
+
+struct Clave {
+    int parte;
+    int valor;
+};
+
+Clave clave(const Elemento* e)
+{
+    return {e->parte, e->valor};
+}
+
+bool antes(const Clave& a, const Clave& b)
+{
+    return a.parte != b.parte ? a.parte < b.parte : a.valor < b.valor;
+}
+
+std::string nombres(const std::vector<const Elemento*>& v)
+{
+    std::string s;
+    for (const Elemento* e : v)
+        s += e->nombre;
+    return s;
+}
+
+template <std::size_t N>
+std::string ordenar(const std::vector<Elemento>& elementos)
+{
+    std::vector<const Elemento*> v;
+    for (const Elemento& e : elementos)
+        v.push_back(&e);
+    ordenarEstablePorClave<N>(v.begin(), v.end(), clave, antes);
+    return nombres(v);
+}
+
+} // namespace
+
+// Worked by hand: part first, then value, and equal keys in the order they came.
+TEST(OrdenEstable, PorClaveOrdenaPorParteYValorYRespetaLosEmpates)
+{
+    struct Caso {
+        const char* nombre;
+        std::vector<Elemento> elementos;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"empty", {}, ""},
+        {"one", {{0, 1, 'a'}}, "a"},
+        {"already in order", {{0, 1, 'a'}, {0, 2, 'b'}, {1, 0, 'c'}}, "abc"},
+        {"reversed", {{1, 0, 'a'}, {0, 2, 'b'}, {0, 1, 'c'}}, "cba"},
+        {"ties keep their order", {{0, 5, 'a'}, {0, 3, 'b'}, {1, 1, 'c'}, {0, 3, 'd'}, {0, 5, 'e'}}, "bdaec"},
+        {"all equal", {{2, 7, 'a'}, {2, 7, 'b'}, {2, 7, 'c'}, {2, 7, 'd'}}, "abcd"},
+        {"the part before the value", {{1, -9, 'a'}, {0, 9, 'b'}, {1, -9, 'c'}, {0, 9, 'd'}}, "bdac"},
+    };
+    for (const Caso& k : casos) {
+        EXPECT_EQ(ordenar<8>(k.elementos), k.esperado) << k.nombre;
+        // A buffer too small for the list: sorted in place by binary insertion, to the same order.
+        EXPECT_EQ(ordenar<2>(k.elementos), k.esperado) << k.nombre;
+    }
+}
+
+// Lists of a bunch's sizes, many keys tied, in random order, nearly in order and reversed: the same list as binary
+// insertion, on either side of the buffer's length.
+TEST(OrdenEstable, PorClaveDaLaListaDeLaInsercionBinaria)
+{
+    std::mt19937 azar(20261216);
+    for (const int n : {2, 3, 17, 64, 190, 198, 256, 257, 300}) {
+        for (const int forma : {0, 1, 2}) {
+            std::vector<Elemento> elementos;
+            for (int i = 0; i < n; ++i) {
+                const int valor = forma == 0 ? static_cast<int>(azar() % 40)
+                                  : forma == 1 ? i / 3 + (azar() % 8 == 0 ? -2 : 0)
+                                               : n - i / 2;
+                elementos.push_back({static_cast<int>(azar() % 3 == 0), valor, static_cast<char>('!' + i % 90)});
+            }
+            std::vector<const Elemento*> esperado, v;
+            for (const Elemento& e : elementos) {
+                esperado.push_back(&e);
+                v.push_back(&e);
+            }
+            ordenarEstable(esperado.begin(), esperado.end(),
+                [](const Elemento* a, const Elemento* b) { return antes(clave(a), clave(b)); });
+            ordenarEstablePorClave<256>(v.begin(), v.end(), clave, antes);
+            EXPECT_EQ(v, esperado) << n << " riders, form " << forma;
+        }
+    }
+}
