@@ -75,13 +75,14 @@ REJILLA::REJILLA(VectorIA<CCiclista*>& miembros, int largo) : miembros_(miembros
     centrar(largo);
 }
 
-void REJILLA::centrar(int largo)
+void REJILLA::centrar(int largo, bool vaciar)
 {
     largo = std::clamp(largo, 1, FILAS);
     // An odd number of free rows leaves the extra one behind the block.
     cabeza_ = (FILAS - largo) / 2;
     cola_ = cabeza_ + largo - 1;
-    vaciarFilas(cabeza_, cola_);
+    if (vaciar)
+        vaciarFilas(cabeza_, cola_);
 }
 
 TCasilla REJILLA::vecina(int carril, int fila, int direccion)
@@ -371,7 +372,8 @@ bool REJILLA::partir(REJILLA& nueva, int fila)
     for (const CCiclista* c : nueva.miembros_)
         largo = std::max(largo, c->fila + largoDe(c));
     largo = std::min(largo, getLargo());
-    nueva.centrar(largo);
+    // Every cell of the new block is copied over at once: emptying it first would write it twice.
+    nueva.centrar(largo, false);
     for (int x = 0; x < COLUMNAS; ++x)
         std::copy(&abs(x, cabeza_), &abs(x, cabeza_ + largo - 1) + 1, &nueva.abs(x, nueva.cabeza_));
     // A rider's cells and the cells he reserved lie within a row of the rows he stands on: the riders that stay

@@ -168,7 +168,7 @@ private:
     void sumarFilas(int n);
     // Room for n more rows, compacting first when needed; the compaction's result in `compactacion`.
     bool hacerSitio(int n, int& compactacion);
-    void centrar(int largo);
+    void centrar(int largo, bool vaciar = true); // without vaciar the block's rows hold anything
     // Clears references to riders other than the members in the used rows desde..hasta (relative to CABEZA).
     void depurar(int desde, int hasta);
 

@@ -367,6 +367,59 @@ TEST(Rejilla, PartirYAbsorber) {
     EXPECT_TRUE(invariantes(r));
 }
 
+// A split's front part is laid on cells another grid left full (the pool hands them over as they are): its block holds
+// the rows it takes, every other cell of them empty. Riders a (rows 2-5, column 0, with the column to his right
+// reserved) and b (rows 20-23, column 4) in a 60-row grid; the split rows and the front block's length are worked by
+// hand: a rider starting on the split row or above goes whole.
+TEST(Rejilla, PartirSobreCeldasHeredadas) {
+    struct Caso {
+        int fila;  // the split row
+        bool conB; // b goes too
+        int largo; // the front block's rows
+    };
+    for (const Caso& k : {Caso{10, false, 11}, Caso{6, false, 7}, Caso{25, true, 26}, Caso{21, true, 24}}) {
+        SCOPED_TRACE(k.fila);
+        std::vector<std::unique_ptr<CCiclista>> relleno;
+        for (int g = 0; g < 2; ++g) {
+            VectorIA<CCiclista*> mr;
+            REJILLA lleno(mr, REJILLA::FILAS);
+            for (int fila = 0; fila + 4 <= REJILLA::FILAS; fila += 4)
+                for (int carril = 0; carril + 1 < REJILLA::COLUMNAS; carril += 2) {
+                    relleno.push_back(ciclista(static_cast<int>(relleno.size()) + 100));
+                    ASSERT_TRUE(agregar(lleno, mr, relleno.back().get(), carril, fila));
+                    ASSERT_TRUE(lleno.reservar(relleno.back().get(), DERECHA));
+                }
+        }
+        VectorIA<CCiclista*> m, mn;
+        REJILLA r(m, 60);
+        REJILLA n(mn, 1);
+        auto a = ciclista(1), b = ciclista(2);
+        ASSERT_TRUE(agregar(r, m, a.get(), 0, 2));
+        ASSERT_TRUE(r.reservar(a.get(), DERECHA));
+        ASSERT_TRUE(agregar(r, m, b.get(), 4, 20));
+        for (CCiclista* c : {a.get(), b.get()})
+            if (c == a.get() || k.conB) {
+                mn.push_back(c);
+                std::erase(m, c);
+            }
+        ASSERT_TRUE(r.partir(n, k.fila));
+        ASSERT_EQ(n.getLargo(), k.largo);
+        for (int x = 0; x < REJILLA::COLUMNAS; ++x)
+            for (int y = 0; y < k.largo; ++y) {
+                const CCiclista* ocupante = x == 0 && y >= 2 && y <= 5                ? a.get()
+                                            : k.conB && x == 4 && y >= 20 && y <= 23 ? b.get()
+                                                                                      : nullptr;
+                const CCiclista* reserva = x == 1 && y >= 2 && y <= 5 ? a.get() : nullptr;
+                EXPECT_EQ(n.ocupante(x, y), ocupante) << x << "," << y;
+                EXPECT_EQ(n.reserva(x, y), reserva) << x << "," << y;
+            }
+        if (!HasFailure()) { // the check indexes riders by id: a stray filler rider would reach past it
+            EXPECT_TRUE(invariantes(r));
+            EXPECT_TRUE(invariantes(n));
+        }
+    }
+}
+
 // Long random runs of every grid operation on two grids, checking the invariants after each one.
 TEST(Rejilla, SecuenciasAleatoriasConservanLasInvariantes) {
     std::mt19937 azar(20261212);
