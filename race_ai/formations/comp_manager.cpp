@@ -115,8 +115,7 @@ void CCompManager::sacarDeSuComportamiento(CCiclista* c)
     GComp* g = viejo->comportamiento;
     if (!g)
         return;
-    // The riders a split deals leave gaps in their bunch's or cut's list, closed once the split is dealt: closing each
-    // at once would shift the list once per rider. Neither kind reads its list in between but to skip the gaps.
+    // Under a Reparto the bunch's and the cut's lists keep the gap.
     g->eliminarMiembro(viejo, repartiendo_ > 0 && (g->tipo == CP_PELOTON || g->tipo == CP_CORTE));
     if (g->numMiembros() > 0)
         return;
@@ -262,6 +261,14 @@ void CCompManager::procesarEvento(const PEventoIA& evento)
     }
 }
 
+CCompManager::Reparto::~Reparto()
+{
+    if (--cm_.repartiendo_ == 0)
+        for (const auto& l : cm_.grupos_)
+            for (const auto& g : *l)
+                g->compactarMiembros();
+}
+
 void CCompManager::alSeparar(int tipo, CGrupo& a, CGrupo& b)
 {
     if (tipo < SEP_CORTE || tipo > SEP_OTRO) {
@@ -269,17 +276,7 @@ void CCompManager::alSeparar(int tipo, CGrupo& a, CGrupo& b)
         return;
     }
     insertarLista(b.numero);
-    struct Reparto {
-        CCompManager& cm;
-        explicit Reparto(CCompManager& m) : cm(m) { ++cm.repartiendo_; }
-        ~Reparto()
-        {
-            if (--cm.repartiendo_ == 0)
-                for (const auto& l : cm.grupos_)
-                    for (const auto& g : *l)
-                        g->compactarMiembros();
-        }
-    } reparto(*this);
+    const Reparto reparto(*this);
     // Riders are dealt from a copy: a behaviour may change its group's riders while it is dealt.
     VectorIA<CCiclista*> deA, deB;
     if (tipo == SEP_CORTE || tipo == SEP_DESCOLGARSE)
@@ -403,6 +400,7 @@ void CCompManager::conectar(CGrupo& s, CGrupo& x)
 
 void CCompManager::alFusionar(int tipo, CGrupo& s, CGrupo& x)
 {
+    const Reparto reparto(*this);
     const int d = tipoPorDefecto(s);
     switch (tipo) {
     case FUS_CONECTAR:

@@ -52,6 +52,20 @@ public:
 
     static int tipoPorDefecto(const CGrupo& g);
 
+    // While one lives a rider leaving a bunch's or a cut's behaviour leaves a gap in its list, and the lists are
+    // closed when the last one ends: a split, a merge or a finish deals a whole group one rider at a time, and
+    // closing each gap at once would shift the list once per rider. Neither kind reads its list but to skip gaps.
+    class Reparto {
+    public:
+        explicit Reparto(CCompManager& m) : cm_(m) { ++cm_.repartiendo_; }
+        ~Reparto();
+        Reparto(const Reparto&) = delete;
+        Reparto& operator=(const Reparto&) = delete;
+
+    private:
+        CCompManager& cm_;
+    };
+
     // Asked by the groups and the group manager.
     int numComportamientos(const CGrupo& g) const override;
     float getRitmoPedido(const CGrupo& g, int i) const override;
@@ -84,5 +98,5 @@ private:
     int siguienteId_ = 0;
     VectorIA<GComp*> encontrados_;
     GComp* sprintHeredado_ = nullptr; // while a merge is dealt
-    int repartiendo_ = 0;             // splits being dealt (one inside another's deal counts twice)
+    int repartiendo_ = 0;             // deals under way (Reparto; one inside another's counts twice)
 };

@@ -535,9 +535,12 @@ void CVigilanteEtapa::cerrarCruce(int i)
         std::all_of(miembros_.begin(), miembros_.end(), [this](const CCiclista* c) { return enCarrera(c); });
     if (todos)
         g->rejilla.vaciarCeldas();
-    for (CCiclista* c : miembros_) {
-        std::erase(porRetirar_, c);
-        retirar(c, RETIRADA_LLEGADA, !todos);
+    {
+        const CCompManager::Reparto reparto(estado_.getCompManager());
+        for (CCiclista* c : miembros_) {
+            std::erase(porRetirar_, c);
+            retirar(c, RETIRADA_LLEGADA, !todos);
+        }
     }
     liberarGrupo(g);
     estado_.getGroupManager().programarEliminacion(g);

@@ -284,13 +284,22 @@ TEST_F(FormacionesTest, ReparteDeNuevoTrasCadaSeparacion) {
     }
 }
 
+// A break of 6, or a bunch of 20 whose riders leave its list one by one (gaps closed once the merge is dealt), caught.
 TEST_F(FormacionesTest, ReparteDeNuevoTrasCadaFusion) {
+    struct Caso {
+        int delante;
+        int separacion;
+        int tipoDelante;
+    };
+    for (const Caso& k : {Caso{6, SEP_ATAQUE, CP_ESCAPADOS}, Caso{20, SEP_DESCOLGARSE, CP_PELOTON}})
     for (int tipo : {FUS_CONECTAR, FUS_ALCANZAR, FUS_DOBLAR, FUS_OTRO}) {
+        SCOPED_TRACE(k.delante);
         arrancar(20);
-        CGrupo* delante = separar(6, SEP_ATAQUE);
-        CGrupo* detras = gm().getGrupo(0);
+        CGrupo* delante = separar(k.delante, k.separacion);
+        CGrupo* detras = gm().getGrupo(delante->numero == 0 ? 1 : 0);
         ASSERT_NE(delante, detras);
-        for (const CCiclista* r : delante->miembros) ASSERT_EQ(tipoDe(r), CP_ESCAPADOS);
+        if (delante->numero < detras->numero) std::swap(delante, detras);
+        for (const CCiclista* r : delante->miembros) ASSERT_EQ(tipoDe(r), k.tipoDelante);
         detras->bloqueoCarrera = delante->bloqueoCarrera = 0;
         ASSERT_TRUE(gm().fusionarGrupos(detras, delante, tipo)) << tipo;
         ASSERT_EQ(gm().numGrupos(), 1);
@@ -305,9 +314,16 @@ TEST_F(FormacionesTest, ReparteDeNuevoTrasCadaFusion) {
             contrarreloj += g->tipo == CP_CONTRARRELOJ;
         }
         // Lapped riders ride a time trial; every other merge hands the riders the 40-rider bunch's PELOTON.
-        EXPECT_EQ(contrarreloj, tipo == FUS_DOBLAR ? 6 : 0);
+        EXPECT_EQ(contrarreloj, tipo == FUS_DOBLAR ? k.delante : 0);
         int miembros = 0;
-        for (const auto& comp : cm().comportamientosDeGrupo(*detras)) miembros += comp->numMiembros();
+        for (const auto& comp : cm().comportamientosDeGrupo(*detras)) {
+            miembros += comp->numMiembros();
+            ASSERT_EQ(static_cast<int>(comp->miembros.size()), comp->numMiembros()) << tipo;
+            for (size_t i = 0; i < comp->miembros.size(); ++i) {
+                ASSERT_NE(comp->miembros[i], nullptr) << tipo;
+                EXPECT_EQ(comp->miembros[i]->posicionMiembro, static_cast<int>(i)) << tipo;
+            }
+        }
         EXPECT_EQ(miembros, 40) << tipo;
         motor.liberar();
     }
