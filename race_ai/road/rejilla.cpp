@@ -1,7 +1,6 @@
 #include "race_ai/road/rejilla.h"
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
 #include <memory>
 
@@ -431,20 +430,32 @@ void REJILLA::depurar(int desde, int hasta)
 {
     desde = std::max(desde, 0);
     hasta = std::min(hasta, cola_ - cabeza_);
-    // The members are looked up by address in a sorted copy, and a rider's run of cells down a column asks once.
-    static VectorIA<const CCiclista*> propios;
-    propios.assign(miembros_.begin(), miembros_.end());
-    std::sort(propios.begin(), propios.end(), std::less<>());
+    // A split's rows between the halves hold a few riders, often none: those found are looked up among the members,
+    // instead of the members being sorted to look each one up. A rider's run of cells down a column counts once.
+    static VectorIA<const CCiclista*> vistos;
+    vistos.clear();
     const CCiclista* ultimo = nullptr;
-    bool ultimoAjeno = false;
-    const auto ajena = [&](const CCiclista* c) {
-        if (!c)
-            return false;
-        if (c != ultimo) {
+    const auto anotar = [&](const CCiclista* c) {
+        if (c && c != ultimo) {
             ultimo = c;
-            ultimoAjeno = !std::binary_search(propios.begin(), propios.end(), c, std::less<>());
+            if (std::find(vistos.begin(), vistos.end(), c) == vistos.end())
+                vistos.push_back(c);
         }
-        return ultimoAjeno;
+    };
+    for (int x = 0; x < COLUMNAS; ++x)
+        for (int y = cabeza_ + desde; y <= cabeza_ + hasta; ++y) {
+            anotar(abs(x, y).ocupante);
+            anotar(abs(x, y).reserva);
+        }
+    // The members among them are moved to the front; the rest are the other half's.
+    auto propios = vistos.begin();
+    for (auto m = miembros_.begin(); m != miembros_.end() && propios != vistos.end(); ++m)
+        if (auto it = std::find(propios, vistos.end(), *m); it != vistos.end())
+            std::iter_swap(propios++, it);
+    if (propios == vistos.end())
+        return;
+    const auto ajena = [&](const CCiclista* c) {
+        return c && std::find(propios, vistos.end(), c) != vistos.end();
     };
     for (int x = 0; x < COLUMNAS; ++x)
         for (int y = cabeza_ + desde; y <= cabeza_ + hasta; ++y) {

@@ -369,8 +369,9 @@ TEST(Rejilla, PartirYAbsorber) {
 
 // A split's front part is laid on cells another grid left full (the pool hands them over as they are): its block holds
 // the rows it takes, every other cell of them empty. Riders a (rows 2-5, column 0, with the column to his right
-// reserved) and b (rows 20-23, column 4) in a 60-row grid; the split rows and the front block's length are worked by
-// hand: a rider starting on the split row or above goes whole.
+// reserved), b (rows 20-23, column 4) and c, who stays (rows 26-29, column 5, rows 25-28 reserved ahead), in a 60-row
+// grid; the split rows and the front block's length are worked by hand: a rider starting on the split row or above
+// goes whole, and neither half keeps a cell of the other's riders.
 TEST(Rejilla, PartirSobreCeldasHeredadas) {
     struct Caso {
         int fila;  // the split row
@@ -393,14 +394,16 @@ TEST(Rejilla, PartirSobreCeldasHeredadas) {
         VectorIA<CCiclista*> m, mn;
         REJILLA r(m, 60);
         REJILLA n(mn, 1);
-        auto a = ciclista(1), b = ciclista(2);
+        auto a = ciclista(1), b = ciclista(2), c = ciclista(3);
         ASSERT_TRUE(agregar(r, m, a.get(), 0, 2));
         ASSERT_TRUE(r.reservar(a.get(), DERECHA));
         ASSERT_TRUE(agregar(r, m, b.get(), 4, 20));
-        for (CCiclista* c : {a.get(), b.get()})
-            if (c == a.get() || k.conB) {
-                mn.push_back(c);
-                std::erase(m, c);
+        ASSERT_TRUE(agregar(r, m, c.get(), 5, 26));
+        ASSERT_TRUE(r.reservar(c.get(), ADELANTE));
+        for (CCiclista* x : {a.get(), b.get()})
+            if (x == a.get() || k.conB) {
+                mn.push_back(x);
+                std::erase(m, x);
             }
         ASSERT_TRUE(r.partir(n, k.fila));
         ASSERT_EQ(n.getLargo(), k.largo);
