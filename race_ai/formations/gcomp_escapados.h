@@ -23,7 +23,7 @@ struct TAjustesEscapados {
     // his ceiling, and those whose own ceiling falls short of his by more than `margenSeleccionMeta` (a share) are
     // let go behind the others (0: the relay's pace to the line).
     float kmSeleccionMeta = 0.0f;
-    float margenSeleccionMeta = 0.02f;
+    float margenSeleccionMeta = 0.03f;
 };
 const TAjustesEscapados& ajustesEscapados();
 
