@@ -12,6 +12,8 @@
 #include "race_ai/spine/orden_estable.h"
 #include "race_ai/spine/tabla_recorrido.h"
 #include "race_ai/teams/reglas_rol.h"
+#include "race_ai/formations/tacticas.h"
+#include "race_ai/spine/evento_ia.h"
 
 namespace {
 constexpr float ESCAPADOS_PENDIENTE_LLANO = 2.0f; // percent: below it the move rides its flat pace
@@ -37,6 +39,8 @@ GCompEscapados::GCompEscapados(int id, CGrupo* grupo) : GComp(id, CP_ESCAPADOS, 
     leerAjuste(f, "es_frecuencia_recalculo", a.frecuenciaRecalculo);
     leerAjuste(f, "es_ritmo_llano", a.ritmoLlano);
     leerAjuste(f, "es_relevo_llano", a.relevoLlano);
+    leerAjuste(f, "es_km_seleccion_meta", a.kmSeleccionMeta);
+    leerAjuste(f, "es_margen_seleccion_meta", a.margenSeleccionMeta);
 }
 
 std::unique_ptr<IComp> GCompEscapados::crearMiembro(CCiclista* c)
@@ -139,6 +143,8 @@ void GCompEscapados::actualizar()
 
 float GCompEscapados::getFactorRitmo() const
 {
+    if (ritmoSeleccion_ > 0.0f)
+        return ritmoSeleccion_;
     if (relevo.empty())
         return -1.0f;
     const ICompEscapados* lider = getLider() ? getLider() : relevo.front();
@@ -238,8 +244,9 @@ void GCompEscapados::disponerPaquete(bool ahora)
     int base = FILA_MINIMA_RELEVO;
     for (const ICompEscapados* m : relevo)
         base = std::max(base, m->ciclista->fila);
+    // A line left empty ahead of the riders let go: the row the split needs.
     for (size_t i = 0; i < paquete.size(); ++i)
-        paquete[i]->filaObjetivo = base + FILAS_POR_LINEA * lineasPaquete[i] + FILAS_POR_LINEA;
+        paquete[i]->filaObjetivo = base + FILAS_POR_LINEA * (lineasPaquete[i] + (paquete[i]->sinRitmo ? 2 : 1));
 }
 
 ICompEscapados* GCompEscapados::pasarTurno()
@@ -289,7 +296,7 @@ void GCompEscapados::irAlPaquete(ICompEscapados* m)
 
 void GCompEscapados::unirseAlRelevo(ICompEscapados* m)
 {
-    if (!m || relevo.empty() || turno < 0)
+    if (!m || m->sinRitmo || relevo.empty() || turno < 0)
         return;
     VectorIA<ICompEscapados*>* origen = m->estado == ICompEscapados::PAQUETE ? &paquete
                                         : m->estado == ICompEscapados::NULO  ? &nuevos
@@ -304,4 +311,67 @@ void GCompEscapados::unirseAlRelevo(ICompEscapados* m)
         ++turno;
     enlazar();
     m->relevar();
+}
+
+bool GCompEscapados::seleccionarSubidaMeta()
+{
+    // Up the last kilometres of a summit finish a break of climbers is no longer shared work: the strongest sets his
+    // own pace and the others hold his wheel or finish seconds behind, one by one.
+    const TAjustesEscapados& a = ajustes();
+    if (a.kmSeleccionMeta <= 0.0f || !grupo)
+        return false;
+    const int tick = tickComportamientos();
+    if (seleccionHecha_ && tick >= ultimaSeleccion_ && tick < ultimaSeleccion_ + a.frecuenciaRecalculo)
+        return false;
+    seleccionHecha_ = true;
+    ultimaSeleccion_ = tick;
+    ritmoSeleccion_ = -1.0f;
+    for (const auto& p : miembros)
+        if (p)
+            static_cast<ICompEscapados*>(p.get())->sinRitmo = false;
+    CEstadoCarrera* e = CEstadoCarrera::getInstanciaActual();
+    // Only the race's head: groups behind it racing one another for places would bring riders up to those ahead.
+    if (!e || grupo->numMiembros() < 2 || !reglas_rol::grupoDeCabeza(e, *grupo) ||
+        !reglas_rol::subidaAMetaEnAlto(*grupo->miembros.front()))
+        return false;
+    const float km = reglas_rol::kmAMeta(e, *grupo);
+    if (km < 0.0f || km >= a.kmSeleccionMeta)
+        return false;
+    const int pendiente = static_cast<int>(grupo->pendiente());
+    auto velocidad = [pendiente](const CCiclista& c) { return c.getEstadoFisico().velocidadTecho(pendiente); };
+    float mejor = 0.0f;
+    for (const CCiclista* c : grupo->miembros)
+        mejor = std::max(mejor, velocidad(*c));
+    if (mejor <= 0.0f)
+        return false;
+    ritmoSeleccion_ = ritmoParaVelocidad(grupo, mejor);
+    const float minimo = mejor * (1.0f - a.margenSeleccionMeta);
+    VectorIA<ICompEscapados*> fuertes, debiles;
+    for (const auto& p : miembros) {
+        auto* m = static_cast<ICompEscapados*>(p.get());
+        if (!m || !m->ciclista || m->ciclista->propio)
+            continue;
+        (velocidad(*m->ciclista) >= minimo ? fuertes : debiles).push_back(m);
+    }
+    if (debiles.empty() || fuertes.empty())
+        return false;
+    // Into the ring before anyone leaves it: the ring keeps a puller.
+    for (ICompEscapados* m : fuertes)
+        if (m->estado == ICompEscapados::PAQUETE || m->estado == ICompEscapados::NULO)
+            unirseAlRelevo(m);
+    for (ICompEscapados* m : debiles) {
+        m->sinRitmo = true;
+        if (m->estado != ICompEscapados::PAQUETE)
+            irAlPaquete(m);
+    }
+    disponerPaquete(true);
+    int finFuertes = 0, primeraDebil = grupo->rejilla.getLargo();
+    for (const ICompEscapados* m : fuertes)
+        finFuertes = std::max(finFuertes, m->ciclista->fila + m->ciclista->largo);
+    for (const ICompEscapados* m : debiles)
+        primeraDebil = std::min(primeraDebil, m->ciclista->fila);
+    for (int fila = finFuertes; fila < primeraDebil; ++fila)
+        if (grupo->rejilla.filaVacia(fila))
+            return separarTacticas(grupo, fila, SEP_DESCOLGARSE);
+    return false;
 }

@@ -19,6 +19,11 @@ struct TAjustesEscapados {
     // A break on such a stage shares its work evenly, as real breaks do: its riders' effort factors times this (1:
     // as on any other road).
     float relevoLlano = 1.0f;
+    // Up the climb to a summit finish, this close to the line (km), the break rides what its best climber holds at
+    // his ceiling, and those whose own ceiling falls short of his by more than `margenSeleccionMeta` (a share) are
+    // let go behind the others (0: the relay's pace to the line).
+    float kmSeleccionMeta = 0.0f;
+    float margenSeleccionMeta = 0.03f;
 };
 const TAjustesEscapados& ajustesEscapados();
 
@@ -48,6 +53,11 @@ public:
     ICompEscapados* pasarTurno();
     void irAlPaquete(ICompEscapados* m);
     void unirseAlRelevo(ICompEscapados* m);
+    // es_km_seleccion_meta, when due: the pace of the break's best climber, and the riders who cannot hold it sent
+    // behind those who can and split off once a free row lies between them. True when the group split: its
+    // behaviours are dealt out again and this one may be gone.
+    bool seleccionarSubidaMeta();
+    float getRitmoSeleccion() const { return ritmoSeleccion_; }
 
     ICompEscapados* getLider() const;
     int getTurno() const { return turno; }
@@ -70,4 +80,7 @@ private:
     VectorIA<int> lineasPaquete;
     int ultimoCalculo = 0;
     bool dispuesto_ = false; // the first layout runs whenever asked
+    float ritmoSeleccion_ = -1.0f;
+    int ultimaSeleccion_ = 0;
+    bool seleccionHecha_ = false; // the first look runs whenever asked
 };

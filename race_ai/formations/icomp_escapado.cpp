@@ -64,6 +64,7 @@ void ICompEscapados::reiniciar()
 {
     estado = NULO;
     siguiente = nullptr;
+    sinRitmo = false;
 }
 
 int ICompEscapados::tomarRelevo()
@@ -110,6 +111,8 @@ const OrdenFisica* ICompEscapados::actualizar()
 {
     GCompEscapados* g = escapados();
     if (!g || !ciclista)
+        return nullptr;
+    if (g->seleccionarSubidaMeta())
         return nullptr;
     if (!g->getLider())
         g->colocar();

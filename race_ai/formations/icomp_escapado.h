@@ -50,6 +50,7 @@ public:
     int duracionTurno = 0;
     TMeneo meneo;
     int filaObjetivo = -1; // the row a pack rider holds
+    bool sinRitmo = false; // let go up the climb to a summit finish: he rides behind the pack and stays out of the ring
 
 private:
     GCompEscapados* escapados() const;

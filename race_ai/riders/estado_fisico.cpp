@@ -552,18 +552,27 @@ void CEstadoFisico::setEsfuerzoObjetivo(float e)
     esfuerzoObjetivo = std::clamp(e, 0.0f, esfuerzoMaximo);
 }
 
+float CEstadoFisico::abrigoPropio(int g) const
+{
+    const IComp* comp = ciclista ? ciclista->cerebro.getComportamiento() : nullptr;
+    if (!comp)
+        return 1.0f;
+    const int tipo = comp->comportamiento ? comp->comportamiento->tipo : CP_NULO;
+    // Up a steep climb a big bunch's wheels shelter nobody: it climbs no faster than a small group would.
+    const float peloton = static_cast<float>(g) >= aj_.pendienteSinAbrigo ? ABRIGO_ESCAPADOS : ABRIGO_PELOTON;
+    return tipo == CP_PELOTON     ? peloton
+           : tipo == CP_ESCAPADOS ? ABRIGO_ESCAPADOS
+                                  : comp->getEsfuerzo(g >= PENDIENTE_FUERTE);
+}
+
 float CEstadoFisico::velocidadPosible(int g) const
 {
-    float d = 1.0f;
-    if (const IComp* comp = ciclista ? ciclista->cerebro.getComportamiento() : nullptr) {
-        const int tipo = comp->comportamiento ? comp->comportamiento->tipo : CP_NULO;
-        // Up a steep climb a big bunch's wheels shelter nobody: it climbs no faster than a small group would.
-        const float peloton = static_cast<float>(g) >= aj_.pendienteSinAbrigo ? ABRIGO_ESCAPADOS : ABRIGO_PELOTON;
-        d = tipo == CP_PELOTON     ? peloton
-            : tipo == CP_ESCAPADOS ? ABRIGO_ESCAPADOS
-                                   : comp->getEsfuerzo(g >= PENDIENTE_FUERTE);
-    }
-    return velocidadConEsfuerzo(std::min(esfuerzoObjetivo, esfuerzoDosificado), g, d);
+    return velocidadConEsfuerzo(std::min(esfuerzoObjetivo, esfuerzoDosificado), g, abrigoPropio(g));
+}
+
+float CEstadoFisico::velocidadTecho(int g) const
+{
+    return velocidadConEsfuerzo(std::min(esfuerzoMaximo, esfuerzoDosificado), g, abrigoPropio(g));
 }
 
 float CEstadoFisico::velocidadConEsfuerzo(float esfuerzo, int g, float abrigo) const

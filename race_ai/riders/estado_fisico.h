@@ -142,6 +142,8 @@ public:
 
     float velocidadPosible() const { return velocidadPosible(pendienteActual()); }
     float velocidadPosible(int pendiente) const;
+    // The same at his ceiling rather than his target effort: the most he can offer his group up that gradient.
+    float velocidadTecho(int pendiente) const;
     // The speed he can ride up (or down) that gradient at that effort, with that shelter factor (1: none).
     float velocidadConEsfuerzo(float esfuerzo, int pendiente, float abrigo) const;
     bool intentaAtacar();
@@ -191,6 +193,7 @@ private:
     void comprobarAgotado(const TEntornoFisico& e);
     void dosificar(const TEntornoFisico& e);
     int valorTerreno(int pendiente) const;
+    float abrigoPropio(int pendiente) const;
     int tiradaMod(int modulo);
 
     TAjustesFisicos aj_;

@@ -57,6 +57,8 @@ constexpr TClaveIA kClaves[] = {
     {"es_esfuerzo_relevando", TipoClaveIA::REAL, 0, 10},
     {"es_estiramiento", TipoClaveIA::REAL, 0, 100},
     {"es_frecuencia_recalculo", TipoClaveIA::ENTERA, 0, 500},
+    {"es_km_seleccion_meta", TipoClaveIA::REAL, 0, 20},
+    {"es_margen_seleccion_meta", TipoClaveIA::REAL, 0, 0.5},
     {"es_mult_t_lider", TipoClaveIA::REAL, 0, 20},
     {"es_prioridad_alta", TipoClaveIA::ENTERA, 0, 100},
     {"es_prioridad_base", TipoClaveIA::ENTERA, 0, 100},

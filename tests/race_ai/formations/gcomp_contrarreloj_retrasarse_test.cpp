@@ -2,6 +2,8 @@
 // refuses.
 #include "carrera_tacticas.h"
 #include "race_ai/formations/gcomp_contrarreloj.h"
+#include "race_ai/formations/gcomp_escapados.h"
+#include "race_ai/formations/icomp_escapado.h"
 #include "race_ai/formations/gcomp_retrasarse.h"
 #include "race_ai/formations/icomp_peloton.h"
 #include "race_ai/formations/tacticas.h"
@@ -277,5 +279,101 @@ TEST_F(RetrasarseEnSubidaTest, UnaSubidaQueLosRompeATodosDejaJuntosALosQueAguant
         // The behaviour goes with this case: no brain may keep pointing at its members.
         for (size_t i = 0; i < k.papeles.size(); ++i)
             ciclista(static_cast<int>(i))->cerebro.setComportamiento(nullptr);
+    }
+}
+
+// A break of five up the same climb, 3.45 km from the line. Worked by hand: on a climb a rider's ceiling speed is
+// (2.8 sqrt(x) - 0.04 x) over his shelter and climbing factor, x his ceiling times 1 (a full reserve of 100000:
+// 100000 / 400000 + 0.75); every rider's factor 1, so the speeds stand as 99: 23.90, 98: 23.80, 95: 23.49,
+// 90: 22.96. With a margin of 2 % a rider holds the best's wheel from 23.42 (95 holds, 90 does not); with 5 %
+// from 22.71 (all hold).
+class SeleccionSubidaMetaTest : public RetrasarseEnSubidaTest {
+protected:
+    void reiniciar(bool metaEnAlto, const char* km, const char* margen)
+    {
+        TearDown();
+        separaciones.tipos.clear();
+        separaciones.nuevo = nullptr;
+        recorrido = subida(metaEnAlto);
+        CMotorIA::fijarSemillas(4321, 8765);
+        escribirAjustes(carpeta, ajustesPrueba({{"es_km_seleccion_meta", km}, {"es_margen_seleccion_meta", margen},
+                                     {"es_frecuencia_recalculo", "0"}}));
+        ASSERT_TRUE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", carpeta.ruta()));
+        busEventosIA().suscribirTipo(&separaciones, SEP_GRUPO);
+    }
+};
+
+TEST_F(SeleccionSubidaMetaTest, UnaEscapadaSubiendoALaMetaSueltaAQuienNoSigueAlMejor)
+{
+    // Riders 0-4 at rows 0, 10, 20, 30, 40: the weakest two at the front and in the middle, where no free row lies
+    // between those who hold the pace and those who do not.
+    const float techos[] = {90.0f, 99.0f, 98.0f, 90.0f, 95.0f};
+    struct Caso {
+        const char* nombre;
+        bool metaEnAlto;
+        const char* km;
+        const char* margen;
+        bool alcanza;             // the break rides its best climber's pace
+        std::vector<int> sueltos; // riders let go
+        bool otroDelante = false; // a rider 1 km up the road: the break is not the race's head
+    };
+    const Caso casos[] = {
+        {"4 km from a summit finish", true, "4", "0.02", true, {0, 3}},
+        {"a margin of 5 %: all hold the best's wheel", true, "4", "0.05", true, {}},
+        {"3 km: the break is 3.45 km out", true, "3", "0.02", false, {}},
+        {"the rule off", true, "0", "0.02", false, {}},
+        {"the climb tops 4 km before the line", false, "4", "0.02", false, {}},
+        {"a break behind the race's head", true, "4", "0.02", false, {}, true},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        reiniciar(k.metaEnAlto, k.km, k.margen);
+        CGrupo* g = gm().crearGrupo(0, 1000, 12.0f, 120);
+        ASSERT_FLOAT_EQ(g->pendiente(), 6.0f);
+        if (k.otroDelante)
+            poner(gm().crearGrupo(0, 3000, 12.0f, 20), 5, 6, 0);
+        GCompEscapados esc(1, g);
+        std::vector<ICompEscapados*> m;
+        for (int n = 0; n < 5; ++n) {
+            CCiclista* c = poner(g, n, 6, 10 * n);
+            CEstadoFisico& f = c->getEstadoFisico();
+            f.fb[0] = 1.0f; // the climbing factor
+            f.energia = 100000.0f;
+            f.cansancio = 0.0f;
+            f.esfuerzoMaximo = techos[n];
+            m.push_back(unir<ICompEscapados>(esc, n));
+        }
+        esc.colocar();
+        EXPECT_FALSE(esc.seleccionarSubidaMeta()); // a let-go rider still rides ahead of one who holds on
+        if (k.alcanza)
+            EXPECT_NEAR(esc.getFactorRitmo(), ritmoParaVelocidad(g, 23.90f / 1.2f), 0.002f);
+        else
+            EXPECT_FLOAT_EQ(esc.getRitmoSeleccion(), -1.0f);
+        for (int n = 0; n < 5; ++n) {
+            const bool suelto = std::find(k.sueltos.begin(), k.sueltos.end(), n) != k.sueltos.end();
+            EXPECT_EQ(m[static_cast<size_t>(n)]->sinRitmo, suelto) << "rider " << n;
+            if (!k.sueltos.empty())
+                EXPECT_EQ(m[static_cast<size_t>(n)]->estado == ICompEscapados::PAQUETE, suelto) << "rider " << n;
+            if (suelto) // a line behind the pack's first, the last ring rider at row 40
+                EXPECT_GE(m[static_cast<size_t>(n)]->filaObjetivo, 40 + 2 * GCompEscapados::FILAS_POR_LINEA);
+        }
+        if (!k.sueltos.empty()) {
+            // Asked to take turns again, a let-go rider stays out of the ring.
+            m[0]->unirseAlRelevo();
+            EXPECT_EQ(m[0]->estado, ICompEscapados::PAQUETE);
+            // Once behind the others, the break splits behind the last who holds on (his cells end at row 43).
+            mover(0, 6, 60);
+            mover(3, 6, 70);
+            EXPECT_TRUE(esc.seleccionarSubidaMeta());
+            EXPECT_EQ(separaciones.tipos, std::vector<int>{SEP_DESCOLGARSE});
+            for (int n = 0; n < 5; ++n)
+                EXPECT_EQ(ciclista(n)->grupo == separaciones.nuevo, n == 1 || n == 2 || n == 4) << "rider " << n;
+        } else {
+            mover(0, 6, 60);
+            EXPECT_FALSE(esc.seleccionarSubidaMeta());
+            EXPECT_TRUE(separaciones.tipos.empty());
+        }
+        for (int n = 0; n < 5; ++n)
+            ciclista(n)->cerebro.setComportamiento(nullptr);
     }
 }
