@@ -277,16 +277,22 @@ void CGroupManager::reordenar()
     // Two groups that can merge do so before their riders meet; two that cannot (both crossing a line) or may not
     // (against the clock) ride side by side, and a rider may pass the first rider of the other. The list follows
     // the road: such a pair changes places, its gap measured afresh, and the group that moved back is compared
-    // with the one behind it again (three riders abreast may pass in one step).
+    // with the one behind it again (three riders abreast may pass in one step). So does a chaser whose first rider
+    // passes the first rider of the group it merges with, its merge called off: a merge refused for want of room
+    // in one grid is begun again every other step, and a pass in such a step would leave the list out of order.
     bool cambio = false;
     for (int i = 0; i + 1 < numGrupos(); ++i) {
         DescriptorGrupo& d = descriptores_[static_cast<size_t>(i)];
         DescriptorGrupo& delante = descriptores_[static_cast<size_t>(i + 1)];
-        if (d.estado != EstadoDescriptor::NORM || delante.estado != EstadoDescriptor::NORM ||
+        const bool fusionando = d.estado == EstadoDescriptor::FUSI && d.activo &&
+                                delante.estado == EstadoDescriptor::FUSI && !delante.activo;
+        if ((!fusionando && (d.estado != EstadoDescriptor::NORM || delante.estado != EstadoDescriptor::NORM)) ||
             d.grupo->miembros.empty() || delante.grupo->miembros.empty() ||
             distancia(d.grupo->POS, delante.grupo->cola) > 1 ||
             puntoPrimero(tabla_, *d.grupo) <= puntoPrimero(tabla_, *delante.grupo))
             continue;
+        if (fusionando)
+            anularFusion(i);
         std::swap(d, delante);
         // The behaviours are kept by group number: theirs change places too, or each group would ride to what the
         // other's riders ask.

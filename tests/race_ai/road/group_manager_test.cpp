@@ -647,3 +647,61 @@ TEST_F(GroupManagerTest, UnaSeparacionNoDejaSuParteTraseraDetrasDelGrupoDeAtras)
         gm->vaciar();
     }
 }
+
+// A chaser whose head lies inside a long group's grid, its first rider a few points behind that group's first
+// rider and riding faster, whose rows and the long group's do not fit in one grid (the chaser's 100 rows, less the
+// 5 free in front of its first rider, behind the long group's 544 to its last rider's: 639 of 600): the merge is
+// begun at every other step and refused. The list follows the road all the same: when the chaser's first rider passes the long group's
+// in a step its merge was begun in, the merge is called off and the two change places, as they do when it passes
+// between two tries. Then the long group behind lays the chaser's rows over its own (no cell holds two riders) and
+// takes it in; no rider is set back on the road.
+TEST_F(GroupManagerTest, UnaFusionQueNoCabeNoDejaLaListaDesordenada) {
+    struct Caso {
+        const char* nombre;
+        int atras; // points the chaser's head starts behind the long group's
+        float kmh;
+    };
+    const Caso casos[] = {
+        {"it passes in a step its merge was begun in", 14, 33.0f},
+        {"it passes between two tries", 8, 36.0f},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        gm->vaciar();
+        auto ca = ciclista(1), cb = ciclista(2), cc = ciclista(3), cd = ciclista(4);
+        CGrupo* b = crear(3000, 30.0f, 560);
+        ASSERT_TRUE(b->agregarCiclista(cb.get(), 4, 10, 0));
+        ASSERT_TRUE(b->agregarCiclista(cc.get(), 4, 540, 0));
+        CGrupo* a = crear(3000 - k.atras, k.kmh, 100);
+        ASSERT_TRUE(a->agregarCiclista(ca.get(), 6, 5, 0));
+        ASSERT_TRUE(a->agregarCiclista(cd.get(), 6, 80, 0));
+        ASSERT_EQ(gm->getGrupo(0), a);
+        ASSERT_EQ(d(a).estado, EstadoDescriptor::FUSI);
+        const auto sitio = [&](const CCiclista& c) {
+            return static_cast<float>(punto(c.grupo->POS) - c.fila) + std::max(0.0f, c.grupo->fraccion);
+        };
+        const auto primero = [&](const CGrupo& g) {
+            float p = sitio(*g.miembros.front());
+            for (const CCiclista* c : g.miembros) p = std::max(p, sitio(*c));
+            return p;
+        };
+        const CCiclista* todos[] = {ca.get(), cb.get(), cc.get(), cd.get()};
+        bool pasado = false;
+        int t = 0;
+        for (; t < 1500 && gm->numGrupos() == 2; ++t) {
+            float antes[4];
+            for (int i = 0; i < 4; ++i) antes[i] = sitio(*todos[i]);
+            gm->update(t);
+            for (int i = 0; i < 4; ++i) ASSERT_GE(sitio(*todos[i]), antes[i]) << "rider " << i << ", tick " << t;
+            if (gm->numGrupos() == 2) {
+                ASSERT_LE(primero(*gm->getGrupo(0)), primero(*gm->getGrupo(1))) << t;
+                pasado = pasado || gm->getGrupo(1) == a;
+            }
+        }
+        EXPECT_TRUE(pasado);
+        ASSERT_EQ(gm->numGrupos(), 1);
+        EXPECT_EQ(gm->getGrupo(0), b);
+        EXPECT_EQ(ca->grupo, b);
+        gm->vaciar();
+    }
+}
