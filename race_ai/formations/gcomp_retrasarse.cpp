@@ -108,13 +108,7 @@ bool GCompRetrasarse::colocar()
     for (auto& m : miembros)
         if (colocado(*m))
             m->estado = ICompRetrasarse::ACABADO;
-    if (separarTacticas(grupo, finDeGrupo, SEP_DESCOLGARSE))
-        return true;
-    // Refused: the members hold their places behind the group and the next placement tries again.
-    for (auto& m : miembros)
-        if (m->estado == ICompRetrasarse::ACABADO)
-            m->estado = ICompRetrasarse::ATRAS_GRUPO;
-    return false;
+    return separarDetras(finDeGrupo);
 }
 
 bool GCompRetrasarse::separarTrasLosQueAguantan()
@@ -174,7 +168,12 @@ bool GCompRetrasarse::separarTrasLosQueAguantan()
             --sinColocar;
         m->estado = ICompRetrasarse::ACABADO;
     }
-    if (separarTacticas(grupo, corte, SEP_DESCOLGARSE))
+    return separarDetras(corte);
+}
+
+bool GCompRetrasarse::separarDetras(int fila)
+{
+    if (separarTacticas(grupo, fila, SEP_DESCOLGARSE))
         return true;
     // Refused: the members behind the row hold their places there and the next placement tries again.
     for (auto& m : miembros)

@@ -29,6 +29,9 @@ public:
     // back too, and of the rows allowed the split takes the one with the most riders who hold the pace ahead of it
     // (the first of those). True means the split happened.
     bool separarTrasLosQueAguantan();
+    // Splits the group behind the row, the members marked done going with the part behind; refused, they are put
+    // back behind the group. True means the split happened.
+    bool separarDetras(int fila);
 
     int finDeGrupo = 0;
     int ultimoCalculo;
