@@ -71,6 +71,7 @@ constexpr const char* CLAVE_ESPERA_SUBIDA_FINAL = "rr_espera_subida_final";
 constexpr const char* CLAVE_PUERTO_META_CERCA = "rr_puerto_meta_cerca";
 constexpr const char* CLAVE_PUESTOS_AMENAZA = "rr_puestos_amenaza";
 constexpr const char* CLAVE_MARGEN_AMENAZA = "rr_margen_amenaza";
+constexpr const char* CLAVE_GREGARIOS_AMENAZA = "rr_gregarios_amenaza";
 constexpr const char* CLAVE_DOSIFICAR_SEGUNDOS = "fc_dosificar_segundos";
 constexpr const char* CLAVE_DOSIFICAR_DELANTE = "fc_dosificar_delante";
 constexpr const char* CLAVE_DOSIFICAR_KMH = "fc_dosificar_kmh";
@@ -192,6 +193,7 @@ void TAjustesFisicos::leer(const CInitFile& f)
     puertoMetaCerca = f.getInt(CLAVE_PUERTO_META_CERCA);
     puestosAmenaza = f.getInt(CLAVE_PUESTOS_AMENAZA);
     margenAmenaza = f.getInt(CLAVE_MARGEN_AMENAZA);
+    gregariosAmenaza = f.getInt(CLAVE_GREGARIOS_AMENAZA);
     dosificarSegundos = f.getFloat(CLAVE_DOSIFICAR_SEGUNDOS);
     dosificarDelante = f.getInt(CLAVE_DOSIFICAR_DELANTE);
     dosificarKmh = f.getFloat(CLAVE_DOSIFICAR_KMH);

@@ -69,6 +69,9 @@ struct TAjustesFisicos {
     // `margenAmenaza` seconds of the leader's (rr_puestos_amenaza 0: nobody).
     int puestosAmenaza = 10;
     int margenAmenaza = 120;
+    // Such a chase takes in the domestiques riding beside their leader, who otherwise only help him
+    // (rr_gregarios_amenaza 1; 0: it is left to the riders free of him).
+    int gregariosAmenaza = 1;
     // A rider far back, with nothing to ride for, paces himself by the energy he has left (fc_dosificar_*).
     float dosificarSegundos = 180.0f;
     int dosificarDelante = 20;

@@ -246,6 +246,7 @@ constexpr TClaveIA kClaves[] = {
     {"rr_puerto_meta_cerca", TipoClaveIA::ENTERA, 0, 1},
     {"rr_km_caza_subida_final", TipoClaveIA::REAL, 0, 1000},
     {"rr_km_final_rampa", TipoClaveIA::REAL, 0, 1000},
+    {"rr_gregarios_amenaza", TipoClaveIA::ENTERA, 0, 1},
     {"rr_margen_amenaza", TipoClaveIA::ENTERA, -100000, 100000},
     {"rr_puestos_amenaza", TipoClaveIA::ENTERA, 0, 1000},
     {"re_bastante_atras", TipoClaveIA::ENTERA, 0, 100},

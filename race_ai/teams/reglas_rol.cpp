@@ -808,6 +808,11 @@ bool ayudarLiderGregario(CEstadoCarrera* e, CCiclista& c, CORDEN& o)
     if (!l || l == &c || !l->grupo)
         return false;
     if (l->grupo == c.grupo) {
+        // Helping him outranks the team's work at the end of a flat stage: a break that would take his place
+        // overall is chased only if his domestiques leave him to it.
+        if (l->getEstadoFisico().ajustes().gregariosAmenaza != 0 && llanaPorCarretera(e, c) &&
+            escapadaAmenazaGeneral(e, *l, *c.grupo))
+            return false;
         darOrden(o, AYUDAR, l);
         return true;
     }

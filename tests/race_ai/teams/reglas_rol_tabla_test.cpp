@@ -377,8 +377,13 @@ TEST_F(ReglasPorSituacionTest, ElPelotonDejaIrLaEscapadaYElSolitarioEspera)
 // who chases for a leader in his group, takes up the chase once a rider of the break, less his lead, comes within two
 // minutes of the leader overall (rr_margen_amenaza 120), not before, not for a leader outside the places the team
 // defends (rr_puestos_amenaza), not on a race's first stage, which has no standings, and not on a mountain stage.
+// The domestique, who otherwise helps the leader beside him, leaves him to chase with the climber whenever the
+// climber chases, unless the chase is left to the riders free of him (rr_gregarios_amenaza 0).
 TEST_F(ReglasPorSituacionTest, UnaEscapadaQueAmenazaLaGeneralSeCazaLejosDeLaMeta)
 {
+    const char* AYUDAR = "Ayudar al L\xED"
+                         "der";
+    const char* PERSEGUIR = "Actuar hacia el final de una etapa llana";
     constexpr int MINUTO = 60000; // ms, the standings' unit
     constexpr int MINUTO_TICKS = 600;
     struct TCaso {
@@ -387,20 +392,24 @@ TEST_F(ReglasPorSituacionTest, UnaEscapadaQueAmenazaLaGeneralSeCazaLejosDeLaMeta
         int etapa;        // the race's stage, from 0
         const char* puestos;
         const char* regla;
+        const char* gregario; // the domestique's rule
         int tipoEtapa = 0;
+        const char* gregarios = "1";
     };
     const TCaso casos[] = {
-        {"29 minutes ahead: one minute from passing him", 29, 5, "10", "Final en Llano"},
-        {"31 minutes ahead: past him", 31, 5, "10", "Final en Llano"},
-        {"27 minutes ahead: three minutes from him", 27, 5, "10", NINGUNA_REGLA},
-        {"29 minutes ahead, the first place alone defended", 29, 5, "1", NINGUNA_REGLA},
-        {"29 minutes ahead, nobody defends his place", 29, 5, "0", NINGUNA_REGLA},
-        {"29 minutes ahead, the first stage", 29, 0, "10", NINGUNA_REGLA},
-        {"29 minutes ahead, a mountain stage: the climbs decide", 29, 5, "10", NINGUNA_REGLA, 1},
+        {"29 minutes ahead: one minute from passing him", 29, 5, "10", "Final en Llano", PERSEGUIR},
+        {"31 minutes ahead: past him", 31, 5, "10", "Final en Llano", PERSEGUIR},
+        {"27 minutes ahead: three minutes from him", 27, 5, "10", NINGUNA_REGLA, AYUDAR},
+        {"29 minutes ahead, the first place alone defended", 29, 5, "1", NINGUNA_REGLA, AYUDAR},
+        {"29 minutes ahead, nobody defends his place", 29, 5, "0", NINGUNA_REGLA, AYUDAR},
+        {"29 minutes ahead, the first stage", 29, 0, "10", NINGUNA_REGLA, AYUDAR},
+        {"29 minutes ahead, a mountain stage: the climbs decide", 29, 5, "10", NINGUNA_REGLA, AYUDAR, 1},
+        {"29 minutes ahead, the domestiques left out", 29, 5, "10", "Final en Llano", AYUDAR, 0, "0"},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        cambios = {{"rr_puestos_amenaza", c.puestos}, {"rr_margen_amenaza", "120"}};
+        cambios = {{"rr_puestos_amenaza", c.puestos}, {"rr_margen_amenaza", "120"},
+            {"rr_gregarios_amenaza", c.gregarios}};
         preparar({c.nombre, c.tipoEtapa, 10000, CP_PELOTON, CON_EL_GRUPO, 50, c.huecoMinutos * MINUTO_TICKS, false,
             0.0f, false, {}});
         if (HasFatalFailure())
@@ -413,6 +422,7 @@ TEST_F(ReglasPorSituacionTest, UnaEscapadaQueAmenazaLaGeneralSeCazaLejosDeLaMeta
                 {105, 50 * MINUTO}, {204, 50 * MINUTO}, {205, 50 * MINUTO}};
         }
         EXPECT_EQ(reglaElegida(ciclista(4), false), c.regla);
+        EXPECT_EQ(reglaElegida(ciclista(1), false), c.gregario);
     }
 }
 
