@@ -447,16 +447,14 @@ void REJILLA::depurar(int desde, int hasta)
             anotar(abs(x, y).ocupante);
             anotar(abs(x, y).reserva);
         }
-    // The members among them are moved to the front; the rest are the other half's.
-    auto propios = vistos.begin();
-    for (auto m = miembros_.begin(); m != miembros_.end() && propios != vistos.end(); ++m)
-        if (auto it = std::find(propios, vistos.end(), *m); it != vistos.end())
-            std::iter_swap(propios++, it);
-    if (propios == vistos.end())
+    // The members among them are moved to the front; from `ajenos` on they are the other half's.
+    auto ajenos = vistos.begin();
+    for (auto m = miembros_.begin(); m != miembros_.end() && ajenos != vistos.end(); ++m)
+        if (auto it = std::find(ajenos, vistos.end(), *m); it != vistos.end())
+            std::iter_swap(ajenos++, it);
+    if (ajenos == vistos.end())
         return;
-    const auto ajena = [&](const CCiclista* c) {
-        return c && std::find(propios, vistos.end(), c) != vistos.end();
-    };
+    const auto ajena = [&](const CCiclista* c) { return c && std::find(ajenos, vistos.end(), c) != vistos.end(); };
     for (int x = 0; x < COLUMNAS; ++x)
         for (int y = cabeza_ + desde; y <= cabeza_ + hasta; ++y) {
             TCeldaRejilla& k = abs(x, y);
