@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -49,7 +50,7 @@ CBusquedaRuta::TMemoria& CBusquedaRuta::memoria()
         TMemoria n;
         n.nodos.resize(NUM_NODOS);
         // A node is pushed again only when its cost falls, so the open list holds at most a few entries per node.
-        n.abiertos.reserve(NUM_NODOS * 2);
+        n.abiertos.resize(NUM_NODOS * 2);
         n.filas.resize(REJILLA::FILAS);
         return n;
     }();
@@ -100,11 +101,9 @@ unsigned CBusquedaRuta::ajenasEn(int fila, const REJILLA& rejilla, const CCiclis
     return f.ajenas;
 }
 
-unsigned CBusquedaRuta::libresEn(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo)
+unsigned CBusquedaRuta::calcularLibres(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo)
 {
     TFila& f = filas_[static_cast<size_t>(fila)];
-    if (f.vueltaLibres == vuelta_)
-        return f.libres;
     f.vueltaLibres = vuelta_;
     f.libres = 0;
     // As REJILLA::estaLibre: the rectangle within the used rows and the 13 columns, none of its cells another's.
@@ -124,16 +123,16 @@ unsigned CBusquedaRuta::libresEn(int fila, const REJILLA& rejilla, const CCiclis
 // The open list is a binary min-heap on the distance to the goal, moved step for step as libstdc++'s push_heap and
 // pop_heap move it: many cells lie at the same distance, and the order such ties leave in decides the routes. Written
 // out, the choice between two children takes no branch, and no compare reads a node.
-void CBusquedaRuta::empujar(int cuadrado, int indice)
+inline void CBusquedaRuta::empujar(TAbierto* h, std::ptrdiff_t& n, std::ptrdiff_t capacidad, int cuadrado, int indice)
 {
     // The heap's capacity is fixed: a search that would outgrow it drops the push rather than allocate.
-    if (abiertos_.size() == abiertos_.capacity())
+    if (n == capacidad)
         return;
-    abiertos_.push_back({cuadrado, indice});
-    subir(abiertos_.data(), static_cast<std::ptrdiff_t>(abiertos_.size()) - 1, abiertos_.back());
+    subir(h, n, {cuadrado, indice});
+    ++n;
 }
 
-void CBusquedaRuta::subir(TAbierto* h, std::ptrdiff_t hueco, TAbierto valor)
+inline void CBusquedaRuta::subir(TAbierto* h, std::ptrdiff_t hueco, TAbierto valor)
 {
     std::ptrdiff_t padre = (hueco - 1) / 2;
     while (hueco > 0 && h[padre].cuadrado > valor.cuadrado) {
@@ -144,11 +143,10 @@ void CBusquedaRuta::subir(TAbierto* h, std::ptrdiff_t hueco, TAbierto valor)
     h[hueco] = valor;
 }
 
-CBusquedaRuta::TAbierto CBusquedaRuta::sacar()
+inline CBusquedaRuta::TAbierto CBusquedaRuta::sacar(TAbierto* h, std::ptrdiff_t& n)
 {
-    TAbierto* h = abiertos_.data();
     const TAbierto primero = h[0];
-    const std::ptrdiff_t largo = static_cast<std::ptrdiff_t>(abiertos_.size()) - 1; // once the top is out
+    const std::ptrdiff_t largo = --n; // once the top is out
     if (largo > 0) {
         // The last entry fills the hole the top leaves: the hole sinks to a leaf along the nearer child, and the
         // entry rises from there.
@@ -167,7 +165,6 @@ CBusquedaRuta::TAbierto CBusquedaRuta::sacar()
         }
         subir(h, hueco, valor);
     }
-    abiertos_.pop_back();
     return primero;
 }
 
@@ -186,7 +183,6 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     TCasilla objetivo, float tolerancia, const TAjustesRuta& aj, VectorIA<Direccion>& ruta, const TJuntoA* junto)
 {
     ruta.clear();
-    abiertos_.clear();
     expandidos_ = 0;
     if (filasUsadas < 1 || filasUsadas > REJILLA::FILAS || !dentro(inicio, filasUsadas) ||
         !dentro(objetivo, filasUsadas))
@@ -207,18 +203,33 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     primero.direccion = -1;
     primero.vuelta = vuelta_;
     primero.costeExpandido = -1;
-    empujar(cuadradoDistancia(inicio.carril, inicio.fila, objetivo), iPrimero);
+    TAbierto* const h = abiertos_.data();
+    const auto capacidad = static_cast<std::ptrdiff_t>(abiertos_.size());
+    std::ptrdiff_t abiertos = 0;
+    empujar(h, abiertos, capacidad, cuadradoDistancia(inicio.carril, inicio.fila, objetivo), iPrimero);
 
     const int ancho = c ? REJILLA::anchoDe(c) : 1, largo = c ? REJILLA::largoDe(c) : 1;
     float mejor = static_cast<float>(aj.proximidad);
     int mejorNodo = -1;
-    while (!abiertos_.empty()) {
-        const TAbierto a = sacar();
+    // Read once into locals: a write to a node's one-byte field may alias anything, so members and the open
+    // list's length would be read again from memory after every such write.
+    TNodo* const nodos = nodos_.data();
+    const TFila* const filas = filas_.data();
+    const std::uint32_t vuelta = vuelta_;
+    const int acotacion = aj.acotacion;
+    int expandidos = 0;
+    const auto libres = [&](int f) {
+        const TFila& fila = filas[f];
+        return fila.vueltaLibres == vuelta ? unsigned{fila.libres} : calcularLibres(f, rejilla, c, ancho, largo);
+    };
+    while (abiertos > 0) {
+        const TAbierto a = sacar(h, abiertos);
         const int i = a.nodo;
-        TNodo& n = nodos_[static_cast<size_t>(i)];
+        TNodo& n = nodos[i];
         const float distancia = std::sqrt(static_cast<float>(a.cuadrado));
         if (distancia < tolerancia ||
             (junto && toca(i % REJILLA::COLUMNAS, i / REJILLA::COLUMNAS, ancho, largo, *junto))) {
+            expandidos_ = expandidos;
             trazar(i, ruta);
             return ResultadoRuta::LLEGADA;
         }
@@ -239,38 +250,38 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
             direcciones &= fila < filasUsadas - 1 ? 0xFFu : ~DIRECCIONES_ATRAS;
             // The neighbours the rider fits at, as eight direction bits: the rows above, at and below, each
             // shifted so that bit 1 is the node's column.
-            const unsigned arriba = fila > 0 ? libresEn(fila - 1, rejilla, c, ancho, largo) << 1 >> carril : 0;
-            const unsigned aqui = libresEn(fila, rejilla, c, ancho, largo) << 1 >> carril;
-            const unsigned abajo =
-                fila < filasUsadas - 1 ? libresEn(fila + 1, rejilla, c, ancho, largo) << 1 >> carril : 0;
+            const unsigned arriba = fila > 0 ? libres(fila - 1) << 1 >> carril : 0;
+            const unsigned aqui = libres(fila) << 1 >> carril;
+            const unsigned abajo = fila < filasUsadas - 1 ? libres(fila + 1) << 1 >> carril : 0;
             direcciones &= (arriba >> 1 & 1u) << ADELANTE | (arriba >> 2 & 1u) << ADELANTE_DERECHA |
                            (aqui >> 2 & 1u) << DERECHA | (abajo >> 2 & 1u) << ATRAS_DERECHA |
                            (abajo >> 1 & 1u) << ATRAS | (abajo & 1u) << ATRAS_IZQUIERDA | (aqui & 1u) << IZQUIERDA |
                            (arriba & 1u) << ADELANTE_IZQUIERDA;
-            for (int d = 0; d < NUM_DIRECCIONES; ++d) {
-                if (!(direcciones & (1u << d)))
-                    continue;
+            // The allowed directions in their order, lowest bit first: the pushes' order decides ties.
+            for (; direcciones != 0; direcciones &= direcciones - 1) {
+                const int d = std::countr_zero(direcciones);
                 const int iv = i + PASO_INDICE[static_cast<size_t>(d)];
-                TNodo& vecino = nodos_[static_cast<size_t>(iv)];
+                TNodo& vecino = nodos[iv];
                 const int vc = carril + PASO_CARRIL[d], vf = fila + PASO_FILA[d];
-                if (vecino.vuelta == vuelta_) {
+                if (vecino.vuelta == vuelta) {
                     if (coste < vecino.coste) {
                         vecino.coste = coste;
                         vecino.direccion = static_cast<std::int8_t>(d);
-                        empujar(cuadradoDistancia(vc, vf, objetivo), iv);
+                        empujar(h, abiertos, capacidad, cuadradoDistancia(vc, vf, objetivo), iv);
                     }
                     continue;
                 }
-                vecino.vuelta = vuelta_;
+                vecino.vuelta = vuelta;
                 vecino.costeExpandido = -1;
                 vecino.coste = coste;
                 vecino.direccion = static_cast<std::int8_t>(d);
-                empujar(cuadradoDistancia(vc, vf, objetivo), iv);
+                empujar(h, abiertos, capacidad, cuadradoDistancia(vc, vf, objetivo), iv);
             }
         }
-        if (++expandidos_ > aj.acotacion)
+        if (++expandidos > acotacion)
             break;
     }
+    expandidos_ = expandidos;
     if (mejorNodo < 0)
         return ResultadoRuta::NINGUNA;
     trazar(mejorNodo, ruta);

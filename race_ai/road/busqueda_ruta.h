@@ -85,18 +85,20 @@ private:
         std::int32_t cuadrado;
         std::int32_t nodo;
     };
-    // The columns of a row where the rider fits (REJILLA::estaLibre for each column); the row is in 0..599.
-    unsigned libresEn(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo);
+    // The columns of a row where the rider fits (REJILLA::estaLibre for each column), worked out when the row has
+    // none for this search yet; the row is in 0..599.
+    unsigned calcularLibres(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo);
     unsigned ajenasEn(int fila, const REJILLA& rejilla, const CCiclista* c);
-    void empujar(int cuadrado, int indice);
-    TAbierto sacar();
+    // The open list's `n` entries live in a table of `capacidad`; a search keeps n in a local.
+    static void empujar(TAbierto* h, std::ptrdiff_t& n, std::ptrdiff_t capacidad, int cuadrado, int indice);
+    static TAbierto sacar(TAbierto* h, std::ptrdiff_t& n);
     static void subir(TAbierto* h, std::ptrdiff_t hueco, TAbierto valor);
     // The directions from the start to the node `fin`, start first.
     void trazar(int fin, VectorIA<Direccion>& ruta) const;
 
     struct TMemoria {
         std::vector<TNodo> nodos;
-        std::vector<TAbierto> abiertos;
+        std::vector<TAbierto> abiertos; // the open list's table, of fixed size
         std::vector<TFila> filas;
         std::uint32_t vuelta = 0; // searches so far: a node reached in an older one counts as not reached
         int tickPaso = -1;        // the step whose cells `celdasPaso` counts

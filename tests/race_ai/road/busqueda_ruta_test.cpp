@@ -1,6 +1,11 @@
 #include "race_ai/road/busqueda_ruta.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -269,4 +274,129 @@ TEST(BusquedaRuta, JuntoAlSeguidoLlegaDetrasOAlLadoYNoEnDiagonal) {
         EXPECT_EQ(e.buscar(c.desde, {6, 4}, 1.0f), ResultadoRuta::APROXIMACION) << c.nombre;
         EXPECT_EQ(e.recorrer(c.desde), c.sinJunto) << c.nombre;
     }
+}
+
+namespace {
+struct TRutaModelo {
+    ResultadoRuta resultado = ResultadoRuta::NINGUNA;
+    VectorIA<Direccion> ruta;
+    int expandidos = 0;
+};
+
+// The search's rule written plainly: the grid asked cell by cell, the open list on the standard library's heap
+// ordered on the squared distance to the goal, the neighbours in direction order. Ties between cells at the same
+// distance leave that heap in the order that decides routes, so the search must match it step for step.
+TRutaModelo buscarModelo(const REJILLA& g, const CCiclista* c, int filas, TCasilla inicio, TCasilla objetivo,
+                         float tolerancia, const TAjustesRuta& aj) {
+    const int ancho = REJILLA::anchoDe(c), largo = REJILLA::largoDe(c);
+    struct Nodo {
+        bool visto = false;
+        int coste = 0, expandido = -1, direccion = -1;
+    };
+    std::vector<Nodo> nodos(static_cast<size_t>(REJILLA::COLUMNAS * filas));
+    using Entrada = std::pair<int, int>;  // squared distance, cell
+    std::vector<Entrada> abiertos;
+    const auto mayor = [](const Entrada& a, const Entrada& b) { return a.first > b.first; };
+    const auto empujar = [&](TCasilla k) {
+        const int dx = k.carril - objetivo.carril, dy = k.fila - objetivo.fila;
+        abiertos.push_back({dx * dx + dy * dy, k.fila * REJILLA::COLUMNAS + k.carril});
+        std::push_heap(abiertos.begin(), abiertos.end(), mayor);
+    };
+    TRutaModelo m;
+    const auto trazar = [&](int fin) {
+        for (int k = fin; nodos[static_cast<size_t>(k)].direccion >= 0;) {
+            const int d = nodos[static_cast<size_t>(k)].direccion;
+            m.ruta.insert(m.ruta.begin(), static_cast<Direccion>(d));
+            k -= PASO_FILA[d] * REJILLA::COLUMNAS + PASO_CARRIL[d];
+        }
+    };
+    nodos[static_cast<size_t>(inicio.fila * REJILLA::COLUMNAS + inicio.carril)].visto = true;
+    empujar(inicio);
+    float mejor = static_cast<float>(aj.proximidad);
+    int mejorNodo = -1;
+    while (!abiertos.empty()) {
+        std::pop_heap(abiertos.begin(), abiertos.end(), mayor);
+        const auto [cuadrado, k] = abiertos.back();
+        abiertos.pop_back();
+        const float distancia = std::sqrt(static_cast<float>(cuadrado));
+        if (distancia < tolerancia) {
+            m.resultado = ResultadoRuta::LLEGADA;
+            trazar(k);
+            return m;
+        }
+        if (distancia < mejor) {
+            mejor = distancia;
+            mejorNodo = k;
+        }
+        Nodo& n = nodos[static_cast<size_t>(k)];
+        const bool repetida = n.expandido == n.coste;
+        n.expandido = n.coste;
+        for (int d = 0; d < NUM_DIRECCIONES && !repetida; ++d) {
+            const TCasilla v = REJILLA::vecina(k % REJILLA::COLUMNAS, k / REJILLA::COLUMNAS, d);
+            if (v.carril < 0 || v.carril >= REJILLA::COLUMNAS || v.fila < 0 || v.fila >= filas ||
+                !g.estaLibre(v.carril, v.fila, c, ancho, largo))
+                continue;
+            Nodo& w = nodos[static_cast<size_t>(v.fila * REJILLA::COLUMNAS + v.carril)];
+            if (w.visto && w.coste <= n.coste + 1) continue;
+            if (!w.visto) w.expandido = -1;
+            w.visto = true;
+            w.coste = n.coste + 1;
+            w.direccion = d;
+            empujar(v);
+        }
+        if (++m.expandidos > aj.acotacion) break;
+    }
+    if (mejorNodo >= 0) {
+        m.resultado = ResultadoRuta::APROXIMACION;
+        trazar(mejorNodo);
+    }
+    return m;
+}
+}  // namespace
+
+// Packed grids drawn at random (riders of one to three columns and one to four rows, some with a reservation ahead,
+// the searcher among them with his own): every search, cut at its bound or not, gives the route, the result and the
+// count of cells the plain rule gives, with one searcher's tables reused from grid to grid.
+TEST(BusquedaRuta, SigueLaReglaLlanaEnRejillasLlenas) {
+    std::mt19937 azar(21);
+    const auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    CBusquedaRuta busqueda;
+    VectorIA<Direccion> ruta;
+    int porResultado[3] = {0, 0, 0};
+    for (int escena = 0; escena < 120; ++escena) {
+        const int filas = entre(12, 60);
+        VectorIA<CCiclista*> miembros;
+        REJILLA rejilla(miembros, filas);
+        std::vector<std::unique_ptr<CCiclista>> ciclistas;
+        const auto colocar = [&](int ancho, int largo) -> CCiclista* {
+            auto c = ciclistaRuta(static_cast<int>(ciclistas.size()) + 1, largo, ancho);
+            if (!rejilla.colocar(c.get(), entre(0, REJILLA::COLUMNAS - 1), entre(0, filas - 1))) return nullptr;
+            miembros.push_back(c.get());
+            if (entre(0, 3) == 0) rejilla.reservar(c.get(), ADELANTE);
+            ciclistas.push_back(std::move(c));
+            return ciclistas.back().get();
+        };
+        CCiclista* yo = nullptr;
+        while (!yo) yo = colocar(entre(1, 2), entre(1, 4));
+        const int muros = filas * entre(1, 5);
+        for (int k = 0; k < muros; ++k) colocar(entre(1, 3), entre(1, 4));
+        for (int busca = 0; busca < 4; ++busca) {
+            const TCasilla desde{entre(0, REJILLA::COLUMNAS - 1), entre(0, filas - 1)};
+            const TCasilla hasta{entre(0, REJILLA::COLUMNAS - 1), entre(0, filas - 1)};
+            TAjustesRuta aj;
+            aj.acotacion = busca == 3 ? entre(0, 20) : 400;
+            aj.proximidad = entre(2, 12);
+            const float tolerancia = static_cast<float>(entre(0, 3));
+            const TRutaModelo m = buscarModelo(rejilla, yo, filas, desde, hasta, tolerancia, aj);
+            const ResultadoRuta r = busqueda.buscar(rejilla, yo, filas, desde, hasta, tolerancia, aj, ruta);
+            ASSERT_EQ(r, m.resultado) << escena << " " << busca;
+            ASSERT_EQ(ruta, m.ruta) << escena << " " << busca;
+            ASSERT_EQ(busqueda.getExpandidos(), m.expandidos) << escena << " " << busca;
+            ++porResultado[static_cast<int>(r)];
+        }
+    }
+    // The draw reaches every kind of ending.
+    EXPECT_GT(porResultado[static_cast<int>(ResultadoRuta::NINGUNA)], 20);
+    EXPECT_GT(porResultado[static_cast<int>(ResultadoRuta::LLEGADA)], 20);
+    EXPECT_GT(porResultado[static_cast<int>(ResultadoRuta::APROXIMACION)], 20);
 }
