@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -643,21 +642,25 @@ void CFicheroMensajes::anadirTiempo(int decimas, std::string& salida) const
         salida += ' ';
         salida += palabra;
     };
-    char buffer[96];
-    if (h != 0) {
-        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", h, min, seg);
-    } else if (min != 0) {
-        if (seg == 0)
-            return cantidad(min, 0, min == 1 ? minuto : minutos);
-        std::snprintf(buffer, sizeof buffer, "00:%02d:%02d", min, seg);
-    } else if (seg != 0) {
-        return cantidad(seg, d, d == 0 && seg == 1 ? segundo : segundos);
-    } else if (d != 0) {
-        return cantidad(0, d, segundos);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", 0, 0, 0);
+    if (h == 0 && min == 0) {
+        if (seg != 0)
+            return cantidad(seg, d, d == 0 && seg == 1 ? segundo : segundos);
+        if (d != 0)
+            return cantidad(0, d, segundos);
+    } else if (h == 0 && seg == 0) {
+        return cantidad(min, 0, min == 1 ? minuto : minutos);
     }
-    salida += buffer;
+    // "hh:mm:ss", each at least two digits; by hand, as printf costs several microseconds in a race step.
+    auto dosCifras = [&](int n) {
+        if (n < 10)
+            salida += '0';
+        anadirNumero(n, salida);
+    };
+    dosCifras(h);
+    salida += ':';
+    dosCifras(min);
+    salida += ':';
+    dosCifras(seg);
 }
 
 bool CFicheroMensajes::textoLugar(int lugar, std::string& salida) const

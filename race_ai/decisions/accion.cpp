@@ -84,7 +84,9 @@ CAccionColectiva::CAccionColectiva(CCiclista* c, int tipoPizarra) : CAccion(c), 
 CAccionColectiva::~CAccionColectiva()
 {
     dejarPizarra();
-    busEventosIA().desuscribir(this);
+    // Its only subscriptions, made last of their lists' (the riders' reactions subscribed at the start).
+    busEventosIA().desuscribirUltima(this, FUS_GRUPOS);
+    busEventosIA().desuscribirUltima(this, SEP_GRUPO);
 }
 
 int CAccionColectiva::tickActual()

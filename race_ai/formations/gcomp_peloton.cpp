@@ -174,7 +174,17 @@ void GCompPeloton::quitarDeOrden(ICompPeloton* m)
 void GCompPeloton::alQuitarMiembro(std::unique_ptr<IComp> i)
 {
     auto* m = static_cast<ICompPeloton*>(i.get());
-    const auto it = std::find(orden.begin(), orden.end(), m);
+    // A finish or a split takes the riders out one by one: removals since the last lay-out only moved a rider
+    // towards the front, so he is searched for from the place it gave him down first.
+    const auto hasta = orden.begin() + std::clamp<std::ptrdiff_t>(m->indice + 1, 0, std::ssize(orden));
+    auto it = orden.end();
+    for (auto k = hasta; k != orden.begin();)
+        if (*--k == m) {
+            it = k;
+            break;
+        }
+    if (it == orden.end())
+        it = std::find(hasta, orden.end(), m);
     if (it == orden.end()) {
         std::erase(nuevos, m);
         return;

@@ -231,9 +231,30 @@ std::vector<CCiclista*> listaSalidaContrarreloj(
 void tiemposDeLlegada(std::vector<TPaso>& pasos)
 {
     // From the crossings themselves every time: riders who cross later, in another group, may join a time group.
-    std::sort(pasos.begin(), pasos.end(), [](const TPaso& a, const TPaso& b) {
+    // They come nearly in order (the list was sorted at the last group's finish, and a step's crossings are added
+    // after it), so an insertion sort costs about one pass; a list far out of order gets the full sort. Rider and
+    // crossing order every pair, so both give the same list.
+    auto antes = [](const TPaso& a, const TPaso& b) {
         return a.propio != b.propio ? a.propio < b.propio : a.ciclista < b.ciclista;
-    });
+    };
+    const size_t limite = 4 * pasos.size();
+    size_t movidos = 0;
+    for (size_t i = 1; i < pasos.size(); ++i) {
+        if (!antes(pasos[i], pasos[i - 1]))
+            continue;
+        const TPaso x = pasos[i];
+        size_t j = i;
+        do {
+            pasos[j] = pasos[j - 1];
+            --j;
+            ++movidos;
+        } while (j > 0 && antes(x, pasos[j - 1]));
+        pasos[j] = x;
+        if (movidos > limite) {
+            std::sort(pasos.begin(), pasos.end(), antes);
+            break;
+        }
+    }
     for (size_t i = 0; i < pasos.size(); ++i)
         pasos[i].tiempo = i > 0 && pasos[i].propio - pasos[i - 1].propio < CVigilanteEtapa::PASOS_MISMO_TIEMPO
             ? pasos[i - 1].tiempo

@@ -68,6 +68,23 @@ void CBusEventosIA::desuscribirTipo(CEscuchaEventosIA* escucha, int tipo)
         quitar(it->second, escucha);
 }
 
+void CBusEventosIA::desuscribirUltima(CEscuchaEventosIA* escucha, int tipo)
+{
+    for (auto it = registro_.lower_bound({tipo, std::numeric_limits<int>::min()});
+         it != registro_.end() && it->first.first == tipo; ++it) {
+        ListaEscuchas& lista = it->second;
+        const auto r = std::find(lista.rbegin(), lista.rend(), escucha);
+        if (r == lista.rend())
+            continue;
+        if (entregando_ > 0) {
+            *r = nullptr;
+            hayHuecos_ = true;
+        } else {
+            lista.erase(std::next(r).base());
+        }
+    }
+}
+
 void CBusEventosIA::desuscribir(CEscuchaEventosIA* escucha)
 {
     for (auto& [clave, lista] : registro_)

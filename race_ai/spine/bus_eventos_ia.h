@@ -23,6 +23,10 @@ public:
     void suscribirTipo(CEscuchaEventosIA* escucha, int tipo) { suscribir(escucha, tipo, 0); }
     void suscribirTodos(CEscuchaEventosIA* escucha);
     void desuscribirTipo(CEscuchaEventosIA* escucha, int tipo);
+    // Takes out only the listener's newest subscription to the type under each id, searching each list from its end:
+    // for a listener that subscribed once and late (a rider's action among the whole field's reactions) the same as
+    // desuscribirTipo, without reading a list of some 200 listeners through.
+    void desuscribirUltima(CEscuchaEventosIA* escucha, int tipo);
     void desuscribir(CEscuchaEventosIA* escucha);
     // Forgets every key and listener (start of a race).
     void limpiar();

@@ -144,6 +144,9 @@ TEST_F(FicheroMensajesTest, TextosDeTiempo) {
         {125, "12.5 seconds"}, {10, "1 second"},      {20, "2 seconds"},    {5, "0.5 seconds"},
         {600, "1 minute"},     {1200, "2 minutes"},   {650, "00:01:05"},    {36000, "01:00:00"},
         {36610, "01:01:01"},   {0, "00:00:00"},       {-125, "-12.5 seconds"},
+        // A road stage's winner, hours of more than two digits, and the tenth dropped from a clock time.
+        {151250, "04:12:05"},  {151257, "04:12:05"},  {3600000, "100:00:00"}, {36050, "01:00:05"},
+        {6000, "10 minutes"},  {6003, "10 minutes"},  {6010, "00:10:01"},   {2147483647, "59652:19:24"},
     };
     for (const auto& [decimas, texto] : casos) EXPECT_EQ(f.textoTiempo(decimas), texto) << decimas;
     // The most negative time has no positive twin to negate into.

@@ -516,6 +516,45 @@ TEST_F(FormacionesTest, CabezaPequenaYPelotonSinCabeza) {
     EXPECT_EQ(p->getOrden()[0]->estado, ICompPeloton::LIDER);
 }
 
+// Body riders leaving one by one: the others keep their order whatever place the last lay-out left a leaver with
+// (behind his own after removals ahead of him, ahead of it, past the list's end, or none: a rider never laid out).
+TEST_F(FormacionesTest, PelotonPierdeMiembrosYConservaElOrden) {
+    arrancar(20, {{"pl_ciclistas_cabeza", "3"}, {"pl_max_ciclistas_cabeza", "3"}});
+    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+    ASSERT_NE(p, nullptr);
+    p->recalcularYa(false);
+    auto orden = [p] { return std::vector<ICompPeloton*>(p->getOrden().begin(), p->getOrden().end()); };
+    std::vector<ICompPeloton*> esperado = orden();
+    ASSERT_EQ(esperado.size(), 40u);
+    auto quitar = [&](ICompPeloton* m) {
+        std::erase(esperado, m);
+        cm().quitarCiclista(m->ciclista);
+        EXPECT_EQ(orden(), esperado);
+    };
+    ICompPeloton* ultimo = esperado[39];
+    ICompPeloton* adelantado = esperado[20];
+    ICompPeloton* pasado = esperado[25];
+    quitar(esperado[10]);
+    quitar(esperado[4]);  // now the one at 12 stands at 10
+    quitar(esperado[10]);
+    adelantado->indice = 2;
+    quitar(adelantado);
+    pasado->indice = 100;
+    quitar(pasado);
+    quitar(ultimo);
+    quitar(esperado[3]);  // the body's first
+    EXPECT_EQ(p->getNumCabeza(), 3);
+    EXPECT_EQ(p->getNumCuerpo(), 30);
+    // A rider who joined since the last lay-out is in no place yet.
+    CCiclista* c = esperado[15]->ciclista;
+    esperado.erase(esperado.begin() + 15);
+    cm().quitarCiclista(c);
+    ASSERT_NE(cm().cambiarOMantener(c, CP_PELOTON, {}, p), nullptr);
+    cm().quitarCiclista(c);
+    EXPECT_EQ(orden(), esperado);
+    EXPECT_EQ(p->getNumCuerpo(), 29);
+}
+
 // The steep climb's cut's tuning before any file is read is the shipped file's.
 TEST(AjustesPeloton, LosDelCorteEmpinadoPorDefectoSonLosDelFichero) {
     const CInitFile f(RODALIA_INSTALL_DIR "/scripts/ia+.ini");

@@ -580,14 +580,26 @@ TEST(TiemposDeLlegada, MismoTiempoBajoUnSegundo) {
         std::vector<std::pair<int, double>> cruces;  // rider, own crossing, in any order
         std::vector<std::pair<int, double>> dados;   // rider, time given, in finishing order
     };
-    const Caso casos[] = {
+    std::vector<Caso> casos = {
         {{}, {}},
         {{{4, 100.0}}, {{4, 100.0}}},
         {{{1, 100.5}, {0, 100.0}, {2, 109.4}, {3, 125.0}, {5, 125.9}},
          {{0, 100.0}, {1, 100.0}, {2, 100.0}, {3, 125.0}, {5, 125.0}}},
         {{{0, 50.0}, {1, 60.0}, {2, 69.99}}, {{0, 50.0}, {1, 60.0}, {2, 60.0}}},  // exactly a second opens a group
         {{{7, 20.0}, {3, 20.0}}, {{3, 20.0}, {7, 20.0}}},
+        // A list sorted at an earlier group's finish, then a step's crossings out of order (one before all of it).
+        {{{0, 10.0}, {1, 20.0}, {2, 30.0}, {5, 15.0}, {4, 15.0}, {3, 40.0}, {6, 5.0}},
+         {{6, 5.0}, {0, 5.0}, {4, 5.0}, {5, 5.0}, {1, 5.0}, {2, 30.0}, {3, 40.0}}},
     };
+    // Crossings given last first, too far out of order to be put in place one by one.
+    Caso& invertido = casos.emplace_back();
+    for (int i = 59; i >= 0; --i) invertido.cruces.push_back({i, 100.0 + 20.0 * i});
+    for (int i = 0; i < 60; ++i) invertido.dados.push_back({i, 100.0 + 20.0 * i});
+    // Ties in the crossing, given in falling rider numbers: the list goes by rider among them.
+    Caso& empatados = casos.emplace_back();
+    for (int i = 39; i >= 0; --i) empatados.cruces.push_back({i, i < 20 ? 300.0 : 200.0});
+    for (int i = 20; i < 40; ++i) empatados.dados.push_back({i, 200.0});
+    for (int i = 0; i < 20; ++i) empatados.dados.push_back({i, 300.0});
     for (const Caso& k : casos) {
         std::vector<TPaso> pasos;
         for (auto [ciclista, t] : k.cruces) pasos.push_back({ciclista, t + 1000.0, t});  // the given time is redone

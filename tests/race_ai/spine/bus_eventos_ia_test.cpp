@@ -116,3 +116,34 @@ TEST(BusEventosIA, EntregaAnidadaYVidaDelEvento) {
     }
     EXPECT_TRUE(visto.expired());  // nobody listened
 }
+
+// Only the newest subscription to the type goes, under every id; the other listeners keep their order, other types
+// keep the listener, and a removal during a delivery leaves the listeners behind it their event.
+TEST(BusEventosIA, DesuscribirLaUltima) {
+    CBusEventosIA bus;
+    std::vector<std::string> d;
+    Escucha a("a", d), b("b", d), x("x", d), y("y", d);
+    bus.suscribirTipo(&a, 1);
+    bus.suscribirTipo(&x, 1);
+    bus.suscribirTipo(&y, 1);
+    bus.suscribirTipo(&b, 1);
+    bus.suscribirTipo(&y, 1);
+    bus.suscribir(&x, 1, 7);
+    bus.suscribirTipo(&x, 2);
+    bus.desuscribirUltima(&x, 1);  // from the middle of (1, 0) and from (1, 7)
+    bus.desuscribirUltima(&y, 1);  // the later of its two
+    bus.desuscribirUltima(&b, 3);  // no such subscription: nothing
+    bus.publicar(evento(1, 7));
+    EXPECT_EQ(d, (std::vector<std::string>{"a:1", "y:1", "b:1"}));
+    d.clear();
+    bus.publicar(evento(2));
+    EXPECT_EQ(d, (std::vector<std::string>{"x:2"}));
+    d.clear();
+    bus.desuscribirUltima(&y, 1);
+    bus.suscribirTipo(&x, 1);
+    a.accion = [&](const PEventoIA&) { bus.desuscribirUltima(&b, 1); };
+    bus.publicar(evento(1));
+    EXPECT_EQ(d, (std::vector<std::string>{"a:1", "x:1"}));
+    EXPECT_EQ(bus.numEscuchas(1, 0), 2);
+    EXPECT_EQ(bus.numEscuchas(1, 7), 0);
+}
