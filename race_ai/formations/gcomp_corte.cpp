@@ -55,8 +55,9 @@ bool GCompCorte::cortar()
 {
     if (!grupo)
         return false;
+    REJILLA::FilasVacias filaVacia(grupo->rejilla);
     for (int i = 0; i < anchoBusqueda; ++i)
-        if (!grupo->rejilla.filaVacia(puntoCorte - i) || !grupo->rejilla.filaVacia(puntoCorte + i))
+        if (!filaVacia(puntoCorte - i) || !filaVacia(puntoCorte + i))
             return false;
     for (auto& m : miembros)
         m->estado = ICompCorte::PARADO;

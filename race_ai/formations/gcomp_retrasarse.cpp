@@ -141,6 +141,7 @@ bool GCompRetrasarse::separarTrasLosQueAguantan()
     }
     int delante = 0, yendoseDelante = 0, aguantanDelante = 0;
     int corte = -1, aguantanCorte = 0;
+    REJILLA::FilasVacias filaVacia(grupo->rejilla);
     for (int fila = 1; fila <= ultima; ++fila) {
         delante += riders[static_cast<size_t>(fila - 1)];
         yendoseDelante += yendose[static_cast<size_t>(fila - 1)];
@@ -148,7 +149,7 @@ bool GCompRetrasarse::separarTrasLosQueAguantan()
         const int detras = total - delante, cayendo = totalYendose - yendoseDelante;
         if (delante == 0 || cayendo < MINIMO_TRAS_LOS_QUE_AGUANTAN ||
             static_cast<float>(cayendo) < CUOTA_TRAS_LOS_QUE_AGUANTAN * static_cast<float>(detras) ||
-            !grupo->rejilla.filaVacia(fila))
+            !filaVacia(fila))
             continue;
         if (!sinRitmo) {
             corte = fila;
