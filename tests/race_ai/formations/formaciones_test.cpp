@@ -238,6 +238,20 @@ TEST_F(FormacionesTest, LosMiembrosLeenLosAjustesDeCadaCarrera) {
     }
 }
 
+// So do the breakaway behaviours, one made for every attack that gets away: a second one in the same race and the
+// first of the next race hold that race's values.
+TEST_F(FormacionesTest, LasEscapadasLeenLosAjustesDeCadaCarrera) {
+    for (const char* valor : {"30", "70"}) {
+        motor.liberar();
+        arrancar(2, {{"es_frecuencia_recalculo", valor}});
+        auto cs = ciclistas();
+        for (CCiclista* c : {cs[0], cs[1]}) {
+            ASSERT_NE(cm().asignar(c, CP_ESCAPADOS, {}, true), nullptr);
+            EXPECT_EQ(ajustesEscapados().frecuenciaRecalculo, std::stoi(valor));
+        }
+    }
+}
+
 TEST_F(FormacionesTest, ReparteDeNuevoTrasCadaSeparacion) {
     struct Caso {
         int tipo;
