@@ -36,8 +36,12 @@ TAjustesRetraso ICompRetrasarse::ajustes;
 
 GCompRetrasarse::GCompRetrasarse(int id, CGrupo* g) : GComp(id, CP_RETRASARSE, g)
 {
-    leerAjuste(ficheroComportamientos(), CLAVE_TIEMPO_RECALCULO, tiempoRecalculo);
-    leerAjuste(ficheroComportamientos(), CLAVE_SOLTAR_SIN_RITMO, soltarSinRitmo);
+    // Every split that leaves riders going back makes one: the keys are looked up once per tuning table.
+    static std::uint64_t leido = 0;
+    if (const CInitFile* f = ficheroComportamientos(); ajustesPorLeer(f, leido)) {
+        leerAjuste(f, CLAVE_TIEMPO_RECALCULO, tiempoRecalculo);
+        leerAjuste(f, CLAVE_SOLTAR_SIN_RITMO, soltarSinRitmo);
+    }
     // The first placement is due at once.
     ultimoCalculo = -tiempoRecalculo;
 }
