@@ -404,11 +404,11 @@ void GCompPeloton::recalcularYa(bool conCorte)
             if (subiendo)
                 (*it)->aguantaSubida = aguantaRitmoSubida(f, p, grupo->velocidad());
         }
+        const auto cuerpo = orden.begin() + numCabeza;
         if (rampa > 0)
-            ordenarEstablePorClave<CLAVES_ORDEN>(orden.begin() + numCabeza, orden.end(), claveEnCuerpoRampa, antesClave);
+            ordenarEstablePorClave<CLAVES_ORDEN>(cuerpo, orden.end(), claveEnCuerpoRampa, antesClave);
         else
-            ordenarEstablePorClave<CLAVES_ORDEN>(
-                orden.begin() + numCabeza, orden.end(), claveEnCuerpoSubiendo, antesClave);
+            ordenarEstablePorClave<CLAVES_ORDEN>(cuerpo, orden.end(), claveEnCuerpoSubiendo, antesClave);
     } else {
         ordenarEstablePorClave<CLAVES_ORDEN>(orden.begin() + numCabeza, orden.end(), claveEnCuerpo, antesClave);
     }
