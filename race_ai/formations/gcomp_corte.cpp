@@ -25,8 +25,12 @@ int ICompCorte::prioridadBase = 5;
 GCompCorte::GCompCorte(int id, CGrupo* g, int punto)
     : GComp(id, CP_CORTE, g), puntoCorte(punto), tickInicio(tickComportamientos())
 {
-    leerAjuste(ficheroComportamientos(), CLAVE_ANCHO_BUSQUEDA, anchoBusqueda);
-    leerAjuste(ficheroComportamientos(), CLAVE_TIEMPO_MAXIMO, tiempoMaximo);
+    // Every cut announced makes one: the keys are looked up once per tuning table.
+    static std::uint64_t leido = 0;
+    if (const CInitFile* f = ficheroComportamientos(); ajustesPorLeer(f, leido)) {
+        leerAjuste(f, CLAVE_ANCHO_BUSQUEDA, anchoBusqueda);
+        leerAjuste(f, CLAVE_TIEMPO_MAXIMO, tiempoMaximo);
+    }
 }
 
 std::unique_ptr<IComp> GCompCorte::crearMiembro(CCiclista* c)
@@ -55,8 +59,9 @@ bool GCompCorte::cortar()
 {
     if (!grupo)
         return false;
+    REJILLA::FilasVacias filaVacia(grupo->rejilla);
     for (int i = 0; i < anchoBusqueda; ++i)
-        if (!grupo->rejilla.filaVacia(puntoCorte - i) || !grupo->rejilla.filaVacia(puntoCorte + i))
+        if (!filaVacia(puntoCorte - i) || !filaVacia(puntoCorte + i))
             return false;
     for (auto& m : miembros)
         m->estado = ICompCorte::PARADO;

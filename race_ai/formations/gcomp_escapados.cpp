@@ -34,6 +34,10 @@ GCompEscapados::GCompEscapados(int id, CGrupo* grupo) : GComp(id, CP_ESCAPADOS, 
 {
     const CInitFile* f = ficheroComportamientos();
     TAjustesEscapados& a = ajustes();
+    // Every attack that gets away makes one: the keys are looked up once per tuning table.
+    static std::uint64_t leido = 0;
+    if (!ajustesPorLeer(f, leido))
+        return;
     leerAjuste(f, "es_proporcion_cabeza", a.proporcionCabeza);
     leerAjuste(f, "es_estiramiento", a.estiramiento);
     leerAjuste(f, "es_frecuencia_recalculo", a.frecuenciaRecalculo);

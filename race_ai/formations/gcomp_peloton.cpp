@@ -52,36 +52,34 @@ struct ClaveCuerpo {
     float valor; // a row plus its shift, or a climbing speed negated: both exact in it
 };
 
-bool antesClave(const ClaveCuerpo& a, const ClaveCuerpo& b)
-{
+// The order and the keys are function objects: the sort is a template, and a function handed to it by its address
+// is called, not inlined, for every comparison.
+constexpr auto antesClave = [](const ClaveCuerpo& a, const ClaveCuerpo& b) {
     return a.parte != b.parte ? a.parte < b.parte : a.valor < b.valor;
-}
+};
 
 // Body riders before tail riders; the body by row plus its shift, the tail by row.
-ClaveCuerpo claveEnCuerpo(const ICompPeloton* m)
-{
+constexpr auto claveEnCuerpo = [](const ICompPeloton* m) {
     const int fila = m->ciclista->fila;
     if (m->estado == ICompPeloton::COLA)
-        return {1, static_cast<float>(fila)};
-    return {0, static_cast<float>(fila + m->desplazar)};
-}
+        return ClaveCuerpo{1, static_cast<float>(fila)};
+    return ClaveCuerpo{0, static_cast<float>(fila + m->desplazar)};
+};
 
 // On a climb the riders who cannot hold the group's pace slide back behind those who can: the body first, then
 // the tail; each part by row plus its shift.
-ClaveCuerpo claveEnCuerpoSubiendo(const ICompPeloton* m)
-{
-    return {(m->estado == ICompPeloton::COLA ? 2 : 0) + (m->aguantaSubida ? 0 : 1),
+constexpr auto claveEnCuerpoSubiendo = [](const ICompPeloton* m) {
+    return ClaveCuerpo{(m->estado == ICompPeloton::COLA ? 2 : 0) + (m->aguantaSubida ? 0 : 1),
         static_cast<float>(m->ciclista->fila + m->desplazar)};
-}
+};
 
 // Before and up a steep ramp near the finish: the body by what each rider can climb it at, the fastest first (a
 // finite speed: the sort needs a strict order); the tail last, by row.
-ClaveCuerpo claveEnCuerpoRampa(const ICompPeloton* m)
-{
+constexpr auto claveEnCuerpoRampa = [](const ICompPeloton* m) {
     if (m->estado == ICompPeloton::COLA)
         return claveEnCuerpo(m);
-    return {0, -m->fuerzaRampa};
-}
+    return ClaveCuerpo{0, -m->fuerzaRampa};
+};
 
 // Room for the keys of the largest field on the stack; a longer body is sorted by binary insertion.
 constexpr std::size_t CLAVES_ORDEN = 256;
@@ -416,8 +414,11 @@ void GCompPeloton::recalcularYa(bool conCorte)
             if (subiendo)
                 (*it)->aguantaSubida = aguantaRitmoSubida(f, p, grupo->velocidad());
         }
-        ordenarEstablePorClave<CLAVES_ORDEN>(orden.begin() + numCabeza, orden.end(),
-            rampa > 0 ? claveEnCuerpoRampa : claveEnCuerpoSubiendo, antesClave);
+        const auto cuerpo = orden.begin() + numCabeza;
+        if (rampa > 0)
+            ordenarEstablePorClave<CLAVES_ORDEN>(cuerpo, orden.end(), claveEnCuerpoRampa, antesClave);
+        else
+            ordenarEstablePorClave<CLAVES_ORDEN>(cuerpo, orden.end(), claveEnCuerpoSubiendo, antesClave);
     } else {
         ordenarEstablePorClave<CLAVES_ORDEN>(orden.begin() + numCabeza, orden.end(), claveEnCuerpo, antesClave);
     }

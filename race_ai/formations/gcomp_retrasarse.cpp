@@ -36,8 +36,12 @@ TAjustesRetraso ICompRetrasarse::ajustes;
 
 GCompRetrasarse::GCompRetrasarse(int id, CGrupo* g) : GComp(id, CP_RETRASARSE, g)
 {
-    leerAjuste(ficheroComportamientos(), CLAVE_TIEMPO_RECALCULO, tiempoRecalculo);
-    leerAjuste(ficheroComportamientos(), CLAVE_SOLTAR_SIN_RITMO, soltarSinRitmo);
+    // Every split that leaves riders going back makes one: the keys are looked up once per tuning table.
+    static std::uint64_t leido = 0;
+    if (const CInitFile* f = ficheroComportamientos(); ajustesPorLeer(f, leido)) {
+        leerAjuste(f, CLAVE_TIEMPO_RECALCULO, tiempoRecalculo);
+        leerAjuste(f, CLAVE_SOLTAR_SIN_RITMO, soltarSinRitmo);
+    }
     // The first placement is due at once.
     ultimoCalculo = -tiempoRecalculo;
 }
@@ -141,6 +145,7 @@ bool GCompRetrasarse::separarTrasLosQueAguantan()
     }
     int delante = 0, yendoseDelante = 0, aguantanDelante = 0;
     int corte = -1, aguantanCorte = 0;
+    REJILLA::FilasVacias filaVacia(grupo->rejilla);
     for (int fila = 1; fila <= ultima; ++fila) {
         delante += riders[static_cast<size_t>(fila - 1)];
         yendoseDelante += yendose[static_cast<size_t>(fila - 1)];
@@ -148,7 +153,7 @@ bool GCompRetrasarse::separarTrasLosQueAguantan()
         const int detras = total - delante, cayendo = totalYendose - yendoseDelante;
         if (delante == 0 || cayendo < MINIMO_TRAS_LOS_QUE_AGUANTAN ||
             static_cast<float>(cayendo) < CUOTA_TRAS_LOS_QUE_AGUANTAN * static_cast<float>(detras) ||
-            !grupo->rejilla.filaVacia(fila))
+            !filaVacia(fila))
             continue;
         if (!sinRitmo) {
             corte = fila;

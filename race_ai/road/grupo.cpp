@@ -261,16 +261,18 @@ bool CGrupo::separar(CGrupo& n, int fila, int tick)
     // of a group ahead, a merge) may give a longer move, whose end would carry its riders forward at once.
     n.DST = DST;
     n.rumboDestino = orientacion(n.DST);
-    // Members in rows 0..fila go, in member order.
-    for (auto it = miembros.begin(); it != miembros.end();) {
-        if ((*it)->fila <= fila) {
-            (*it)->grupo = &n;
-            n.miembros.push_back(*it);
-            it = miembros.erase(it);
+    // Members in rows 0..fila go, in member order; the others close up in one pass (erasing each rider that goes
+    // shifted the rest of the list once for every one of them).
+    auto queda = miembros.begin();
+    for (CCiclista* c : miembros) {
+        if (c->fila <= fila) {
+            c->grupo = &n;
+            n.miembros.push_back(c);
         } else {
-            ++it;
+            *queda++ = c;
         }
     }
+    miembros.erase(queda, miembros.end());
     const int antes = rejilla.getDesplazamiento();
     rejilla.partir(n.rejilla, fila);
     seguirRejilla(antes);

@@ -178,7 +178,7 @@ void REJILLA::vaciarCeldas()
         std::fill(&abs(x, cabeza_), &abs(x, cola_) + 1, TCeldaRejilla{});
 }
 
-bool REJILLA::filaVacia(int fila) const
+bool REJILLA::celdasVacias(int fila) const
 {
     if (fila < 0 || fila > getLargo() - 2)
         return false;
@@ -187,12 +187,32 @@ bool REJILLA::filaVacia(int fila) const
         if (k.ocupante || k.reserva)
             return false;
     }
+    return true;
+}
+
+bool REJILLA::filaVacia(int fila) const
+{
+    if (!celdasVacias(fila))
+        return false;
     // Late in a move a rider has left its cells for its reservation: the rows it stands on are still its own, and
     // a split there would cut its move in two.
     for (const CCiclista* c : miembros_)
         if (c->fila <= fila && fila < c->fila + largoDe(c))
             return false;
     return true;
+}
+
+bool REJILLA::FilasVacias::operator()(int fila)
+{
+    if (!r_.celdasVacias(fila))
+        return false;
+    if (!calculadas_) {
+        calculadas_ = true;
+        for (const CCiclista* c : r_.miembros_)
+            for (int y = std::max(c->fila, 0); y < std::min(c->fila + largoDe(c), FILAS); ++y)
+                deMiembros_.set(static_cast<size_t>(y));
+    }
+    return !deMiembros_.test(static_cast<size_t>(fila));
 }
 
 void REJILLA::vaciarFilas(int desde, int hasta)

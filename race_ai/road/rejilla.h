@@ -4,6 +4,7 @@
 // A cell holds the rider standing on it (ocupante) and, separately, the rider moving into it (reserva).
 // After every operation 0 <= CABEZA <= COLA <= 599.
 #include <array>
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,18 @@ public:
     void vaciarCeldas();
     // A split point: a row in 0..LARGO-2 with all 13 columns empty in both references.
     bool filaVacia(int fila) const;
+    // filaVacia asked of many rows of the grid as it stands: the rows the members stand on are worked out once, at
+    // the first row whose cells are empty, instead of every member being looked at again for each row.
+    class FilasVacias {
+    public:
+        explicit FilasVacias(const REJILLA& r) : r_(r) {}
+        bool operator()(int fila);
+
+    private:
+        const REJILLA& r_;
+        std::bitset<FILAS> deMiembros_;
+        bool calculadas_ = false;
+    };
 
     // Rows added in front; returns the points the head position moves forward, -1 when there is no room.
     int crecerCabeza(int n);
@@ -161,6 +174,8 @@ private:
     {
         return celdas_[static_cast<size_t>(carril * FILAS + filaAbsoluta)];
     }
+    // A row in 0..LARGO-2 whose 13 cells hold nobody in either reference (the members' rows aside).
+    bool celdasVacias(int fila) const;
     void vaciarFilas(int desde, int hasta);                    // absolute rows, inclusive, both references
     void copiarFilas(int desde, int hasta, int destino);       // absolute rows, every column, as memmove
     void desplazarBloque(int desplazamiento);                  // moves CABEZA..COLA by that many rows

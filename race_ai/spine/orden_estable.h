@@ -15,8 +15,9 @@ template <typename It, typename Comp> void ordenarEstable(It primero, It ultimo,
 
 // The list ordenarEstable(primero, ultimo, antes(clave(a), clave(b))) gives, for an `antes` that orders the keys
 // strictly and weakly: a stable sort's result is then the only one. Each element's key is read once into a buffer on
-// the stack and the keys are merged, so a list in no order (a bunch's 190 new riders, for each of which binary
-// insertion shifts much of the list) costs n log n moves; a list already in order costs one pass and is not written.
+// the stack, the runs already in order are found and merged pairwise, so a list in no order (a bunch's 190 new
+// riders, for each of which binary insertion shifts much of the list) costs n log n moves, a list out of order in a
+// few places (the bunch laid out again after a rider left) a pass or two, and a list in order one pass, not written.
 // Lists longer than the buffer are sorted by binary insertion.
 template <std::size_t N, typename It, typename Clave, typename Antes>
 void ordenarEstablePorClave(It primero, It ultimo, Clave clave, Antes antes)
@@ -31,19 +32,24 @@ void ordenarEstablePorClave(It primero, It ultimo, Clave clave, Antes antes)
         typename std::iterator_traits<It>::value_type v;
     };
     std::array<Par, N> uno, otro;
+    std::array<std::size_t, N + 1> inicios; // where each run starts, then n
     Par* origen = uno.data();
     Par* destino = otro.data();
+    std::size_t tramos = 0;
     It it = primero;
-    bool enOrden = true;
     for (std::size_t i = 0; i < n; ++i, ++it) {
         origen[i] = {clave(*it), *it};
-        enOrden = enOrden && (i == 0 || !antes(origen[i].k, origen[i - 1].k));
+        if (i == 0 || antes(origen[i].k, origen[i - 1].k))
+            inicios[tramos++] = i;
     }
-    if (enOrden)
+    if (tramos <= 1)
         return;
-    for (std::size_t ancho = 1; ancho < n; ancho *= 2) {
-        for (std::size_t desde = 0; desde < n; desde += 2 * ancho) {
-            const std::size_t mitad = std::min(desde + ancho, n), hasta = std::min(desde + 2 * ancho, n);
+    inicios[tramos] = n;
+    while (tramos > 1) {
+        std::size_t unidos = 0;
+        for (std::size_t t = 0; t < tramos; t += 2) {
+            const std::size_t desde = inicios[t], mitad = inicios[std::min(t + 1, tramos)],
+                              hasta = inicios[std::min(t + 2, tramos)];
             std::size_t i = desde, j = mitad, k = desde;
             // The right run's element goes first only when strictly before: equal keys keep their order.
             while (i < mitad && j < hasta)
@@ -52,7 +58,10 @@ void ordenarEstablePorClave(It primero, It ultimo, Clave clave, Antes antes)
                 destino[k++] = origen[i++];
             while (j < hasta)
                 destino[k++] = origen[j++];
+            inicios[unidos++] = desde; // read already: t / 2 <= t
         }
+        inicios[unidos] = n;
+        tramos = unidos;
         std::swap(origen, destino);
     }
     it = primero;

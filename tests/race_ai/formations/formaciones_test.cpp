@@ -21,6 +21,7 @@
 #include "race_ai/formations/gcomp_corte.h"
 #include "race_ai/formations/gcomp_escapados.h"
 #include "race_ai/formations/gcomp_peloton.h"
+#include "race_ai/formations/gcomp_retrasarse.h"
 #include "race_ai/road/group_manager.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/road/tabla_velocidades.h"
@@ -236,6 +237,32 @@ TEST_F(FormacionesTest, LosMiembrosLeenLosAjustesDeCadaCarrera) {
         cm().asignar(cs[0], CP_PELOTON);
         EXPECT_EQ(ajustesICompPeloton().espaciamiento, std::stoi(valor));
     }
+}
+
+// So do the behaviours a race makes by the dozen (a breakaway for every attack that gets away, a cut for every cut
+// announced, a drop-back for every split that leaves riders going back): a second one in the same race and the first
+// of the next race hold that race's values.
+TEST_F(FormacionesTest, LosComportamientosLeenLosAjustesDeCadaCarrera) {
+    struct Caso {
+        int tipo;
+        const char* clave;
+        int (*leido)();
+    };
+    const Caso casos[] = {
+        {CP_ESCAPADOS, "es_frecuencia_recalculo", [] { return ajustesEscapados().frecuenciaRecalculo; }},
+        {CP_CORTE, "ct_tiempo_maximo", [] { return GCompCorte::tiempoMaximo; }},
+        {CP_RETRASARSE, "re_tiempo_recalculo", [] { return GCompRetrasarse::tiempoRecalculo; }},
+    };
+    for (const Caso& k : casos)
+        for (const char* valor : {"30", "70"}) {
+            motor.liberar();
+            arrancar(2, {{k.clave, valor}});
+            auto cs = ciclistas();
+            for (CCiclista* c : {cs[0], cs[1]}) {
+                ASSERT_NE(cm().asignar(c, k.tipo, {}, true), nullptr) << k.clave;
+                EXPECT_EQ(k.leido(), std::stoi(valor)) << k.clave;
+            }
+        }
 }
 
 TEST_F(FormacionesTest, ReparteDeNuevoTrasCadaSeparacion) {

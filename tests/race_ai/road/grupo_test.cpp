@@ -398,6 +398,25 @@ TEST_F(GrupoTest, SepararLlevaDelanteAlQueEstaEnLaFila) {
     EXPECT_EQ(g.rejilla.ocupante(3, 10), b.get());
 }
 
+// Riders who go and riders who stay come in any member order: each part keeps the order they had among the members.
+TEST_F(GrupoTest, SepararConservaElOrdenDeLosMiembrosEnCadaParte) {
+    CGrupo g(0, 0, 500, 36.0f, 40, &tabla);
+    const int filas[] = {20, 0, 25, 3, 30, 6, 11};  // in member order, each in its own lane; the split row is 10
+    std::vector<std::unique_ptr<CCiclista>> c;
+    for (int i = 0; i < 7; ++i) {
+        c.push_back(ciclista(i + 1));
+        ASSERT_TRUE(g.agregarCiclista(c.back().get(), i, filas[i], 0));
+    }
+    CGrupo n(1, &tabla);
+    ASSERT_TRUE(g.separar(n, 10, 5));
+    EXPECT_EQ(n.miembros, (VectorIA<CCiclista*>{c[1].get(), c[3].get(), c[5].get()}));
+    EXPECT_EQ(g.miembros, (VectorIA<CCiclista*>{c[0].get(), c[2].get(), c[4].get(), c[6].get()}));
+    for (int i : {1, 3, 5})
+        EXPECT_EQ(c[static_cast<size_t>(i)]->grupo, &n) << i;
+    for (int i : {0, 2, 4, 6})
+        EXPECT_EQ(c[static_cast<size_t>(i)]->grupo, &g) << i;
+}
+
 // A merge whose blocks overlap on the road gives up the empty rows behind the front group's riders first, then the
 // empty rows in front of the rear group's riders; rows still shared are laid over one another when no cell would
 // hold two riders, and only otherwise are the rear group's riders pushed back. A rider's reserved cells, in front

@@ -204,17 +204,34 @@ TEST(Rejilla, FilaVacia) {
         int fila;
         bool vacia;
     };
-    for (const Caso& k : {Caso{0, true}, Caso{4, true}, Caso{5, false}, Caso{9, false}, Caso{10, true},
-                          Caso{28, true}, Caso{29, false}, Caso{-1, false}, Caso{30, false}})
+    const Caso casos[] = {Caso{0, true}, Caso{4, true}, Caso{5, false}, Caso{9, false}, Caso{10, true},
+        Caso{28, true}, Caso{29, false}, Caso{-1, false}, Caso{30, false}};
+    // One row at a time, and every row through one FilasVacias, which works the members' rows out once.
+    REJILLA::FilasVacias filas(r);
+    for (const Caso& k : casos) {
         EXPECT_EQ(r.filaVacia(k.fila), k.vacia) << k.fila;
-    // Late in a move back a rider has left rows 12..15 for its reservation at 13..16: row 12 is still its own.
+        EXPECT_EQ(REJILLA::FilasVacias(r)(k.fila), k.vacia) << k.fila;
+        EXPECT_EQ(filas(k.fila), k.vacia) << k.fila;
+    }
+    // Late in a move back a rider has left rows 12..15 for its reservation at 13..16: row 12 is still its own; so is
+    // row 20 of another who left rows 20..23 for 21..24.
     auto b = ciclista(2);
     ASSERT_TRUE(agregar(r, m, b.get(), 8, 12));
     r.vaciar(b.get());
     ASSERT_TRUE(r.reservar(b.get(), ATRAS));
-    EXPECT_FALSE(r.filaVacia(12));
-    EXPECT_FALSE(r.filaVacia(16));
-    EXPECT_TRUE(r.filaVacia(17));
+    auto c = ciclista(3);
+    ASSERT_TRUE(agregar(r, m, c.get(), 11, 20));
+    r.vaciar(c.get());
+    ASSERT_TRUE(r.reservar(c.get(), ATRAS));
+    const Caso tardios[] = {Caso{11, true}, Caso{12, false}, Caso{16, false}, Caso{17, true}, Caso{19, true},
+        Caso{20, false}, Caso{24, false}, Caso{25, true}};
+    // Asked first of a row whose cells are taken: the members' rows are still worked out at the first free one.
+    REJILLA::FilasVacias despues(r);
+    EXPECT_FALSE(despues(13));
+    for (const Caso& k : tardios) {
+        EXPECT_EQ(r.filaVacia(k.fila), k.vacia) << k.fila;
+        EXPECT_EQ(despues(k.fila), k.vacia) << k.fila;
+    }
 }
 
 TEST(Rejilla, CrecerCabezaYCola) {

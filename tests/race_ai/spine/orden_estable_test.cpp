@@ -65,6 +65,14 @@ TEST(OrdenEstable, PorClaveOrdenaPorParteYValorYRespetaLosEmpates)
         {"ties keep their order", {{0, 5, 'a'}, {0, 3, 'b'}, {1, 1, 'c'}, {0, 3, 'd'}, {0, 5, 'e'}}, "bdaec"},
         {"all equal", {{2, 7, 'a'}, {2, 7, 'b'}, {2, 7, 'c'}, {2, 7, 'd'}}, "abcd"},
         {"the part before the value", {{1, -9, 'a'}, {0, 9, 'b'}, {1, -9, 'c'}, {0, 9, 'd'}}, "bdac"},
+        // Lists in order but for a few places: runs in order, merged.
+        {"two runs, ties in both", {{0, 1, 'a'}, {0, 3, 'b'}, {0, 3, 'c'}, {0, 2, 'd'}, {0, 3, 'e'}}, "adbce"},
+        {"the last one first", {{0, 2, 'a'}, {0, 3, 'b'}, {0, 4, 'c'}, {0, 1, 'd'}}, "dabc"},
+        {"the first one last", {{0, 9, 'a'}, {0, 1, 'b'}, {0, 2, 'c'}, {0, 3, 'd'}}, "bcda"},
+        {"three runs tied across them", {{0, 5, 'a'}, {0, 1, 'b'}, {0, 5, 'c'}, {0, 5, 'd'}, {0, 1, 'e'}},
+            "beacd"},
+        {"five runs, an odd one left over", {{0, 4, 'a'}, {0, 3, 'b'}, {0, 2, 'c'}, {0, 1, 'd'}, {0, 0, 'e'}},
+            "edcba"},
     };
     for (const Caso& k : casos) {
         EXPECT_EQ(ordenar<8>(k.elementos), k.esperado) << k.nombre;
