@@ -170,7 +170,10 @@ void CAccionColectiva::dejarPizarra()
     pizarra_ = 0;
     if (!p)
         return;
-    std::erase(p->miembros, this);
+    // At most once on it: a split ends a whole climb's drop-backs one after another, each the board's first, and
+    // one block move of the rest is cheaper than comparing each of them on the way.
+    if (const auto it = std::find(p->miembros.begin(), p->miembros.end(), this); it != p->miembros.end())
+        p->miembros.erase(it);
     if (p->miembros.empty())
         l->destruir(p->id);
 }

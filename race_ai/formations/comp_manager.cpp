@@ -115,8 +115,9 @@ void CCompManager::sacarDeSuComportamiento(CCiclista* c)
     GComp* g = viejo->comportamiento;
     if (!g)
         return;
-    // Under a Reparto the bunch's and the cut's lists keep the gap.
-    g->eliminarMiembro(viejo, repartiendo_ > 0 && (g->tipo == CP_PELOTON || g->tipo == CP_CORTE));
+    // Under a Reparto the bunch's, the cut's and the drop-back's lists keep the gap.
+    g->eliminarMiembro(
+        viejo, repartiendo_ > 0 && (g->tipo == CP_PELOTON || g->tipo == CP_CORTE || g->tipo == CP_RETRASARSE));
     if (g->numMiembros() > 0)
         return;
     for (auto& l : grupos_) {

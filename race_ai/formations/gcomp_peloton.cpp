@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "core/formato.h"
@@ -57,6 +58,13 @@ struct ClaveCuerpo {
 constexpr auto antesClave = [](const ClaveCuerpo& a, const ClaveCuerpo& b) {
     return a.parte != b.parte ? a.parte < b.parte : a.valor < b.valor;
 };
+
+// antesClave's order as one unsigned integer: the part (a few values) above the value's 32 bits.
+constexpr int BYTES_CLAVE = 5;
+std::uint64_t claveEntera(const ClaveCuerpo& c)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.parte)) << 32 | enteroEnOrden(c.valor);
+}
 
 // Body riders before tail riders; the body by row plus its shift, the tail by row.
 constexpr auto claveEnCuerpo = [](const ICompPeloton* m) {
@@ -418,7 +426,8 @@ void GCompPeloton::recalcularYa(bool conCorte)
         if (rampa > 0)
             ordenarEstablePorClave<CLAVES_ORDEN>(cuerpo, orden.end(), claveEnCuerpoRampa, antesClave);
         else
-            ordenarEstablePorClave<CLAVES_ORDEN>(cuerpo, orden.end(), claveEnCuerpoSubiendo, antesClave);
+            ordenarEstablePorClaveEntera<CLAVES_ORDEN, BYTES_CLAVE>(
+                cuerpo, orden.end(), [](const ICompPeloton* m) { return claveEntera(claveEnCuerpoSubiendo(m)); });
     } else {
         ordenarEstablePorClave<CLAVES_ORDEN>(orden.begin() + numCabeza, orden.end(), claveEnCuerpo, antesClave);
     }

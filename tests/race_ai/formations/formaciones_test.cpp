@@ -311,6 +311,36 @@ TEST_F(FormacionesTest, ReparteDeNuevoTrasCadaSeparacion) {
     }
 }
 
+// A drop-back split: the riders going back who are behind the row leave the drop-back behaviour, which goes on in the
+// front group with those still ahead, in the order they joined it and with no gap left among them.
+TEST_F(FormacionesTest, LaSeparacionDeLosQueSeRetrasanLosQuitaDeSuComportamientoEnOrden) {
+    arrancar(20);
+    CGrupo* g = gm().getGrupo(0);
+    const std::vector<CCiclista*> orden(g->miembros.begin(), g->miembros.end());
+    // Riders 10 to 29 of 40 going back: separar(20) puts 10 to 19 ahead of the split, 20 to 29 behind it.
+    for (size_t i = 10; i < 30; ++i)
+        ASSERT_NE(cm().asignar(orden[i], CP_RETRASARSE), nullptr);
+    CGrupo* delante = separar(20, SEP_DESCOLGARSE);
+    const GComp* retraso = nullptr;
+    for (const auto& comp : cm().comportamientosDeGrupo(*delante))
+        if (comp->tipo == CP_RETRASARSE)
+            retraso = comp.get();
+    ASSERT_NE(retraso, nullptr);
+    ASSERT_EQ(retraso->miembros.size(), 10u);
+    EXPECT_EQ(retraso->numMiembros(), 10);
+    for (size_t i = 0; i < retraso->miembros.size(); ++i) {
+        ASSERT_NE(retraso->miembros[i], nullptr) << i;
+        EXPECT_EQ(retraso->miembros[i]->ciclista, orden[10 + i]) << i;
+        EXPECT_EQ(retraso->miembros[i]->posicionMiembro, static_cast<int>(i)) << i;
+    }
+    for (size_t i = 20; i < 30; ++i) {
+        EXPECT_NE(orden[i]->grupo, delante) << i;
+        if (!orden[i]->propio)
+            EXPECT_EQ(tipoDe(orden[i]), CP_PELOTON) << i;
+    }
+    motor.liberar();
+}
+
 // A break of 6, or a bunch of 20 whose riders leave its list one by one (gaps closed once the merge is dealt), caught.
 TEST_F(FormacionesTest, ReparteDeNuevoTrasCadaFusion) {
     struct Caso {

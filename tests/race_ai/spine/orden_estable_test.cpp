@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,6 +36,22 @@ std::string nombres(const std::vector<const Elemento*>& v)
     for (const Elemento* e : v)
         s += e->nombre;
     return s;
+}
+
+// The part above the value, the value moved clear of the negatives: the order antes gives, as an integer.
+std::uint64_t claveEntera(const Elemento* e)
+{
+    return static_cast<std::uint64_t>(e->parte) << 32 | static_cast<std::uint32_t>(e->valor + 1000);
+}
+
+template <std::size_t N>
+std::string ordenarEntera(const std::vector<Elemento>& elementos)
+{
+    std::vector<const Elemento*> v;
+    for (const Elemento& e : elementos)
+        v.push_back(&e);
+    ordenarEstablePorClaveEntera<N, 5>(v.begin(), v.end(), claveEntera);
+    return nombres(v);
 }
 
 template <std::size_t N>
@@ -78,6 +95,9 @@ TEST(OrdenEstable, PorClaveOrdenaPorParteYValorYRespetaLosEmpates)
         EXPECT_EQ(ordenar<8>(k.elementos), k.esperado) << k.nombre;
         // A buffer too small for the list: sorted in place by binary insertion, to the same order.
         EXPECT_EQ(ordenar<2>(k.elementos), k.esperado) << k.nombre;
+        // By counting on the same order as an integer key, and by insertion past its buffer.
+        EXPECT_EQ(ordenarEntera<8>(k.elementos), k.esperado) << k.nombre;
+        EXPECT_EQ(ordenarEntera<2>(k.elementos), k.esperado) << k.nombre;
     }
 }
 
@@ -104,6 +124,71 @@ TEST(OrdenEstable, PorClaveDaLaListaDeLaInsercionBinaria)
                 [](const Elemento* a, const Elemento* b) { return antes(clave(a), clave(b)); });
             ordenarEstablePorClave<256>(v.begin(), v.end(), clave, antes);
             EXPECT_EQ(v, esperado) << n << " riders, form " << forma;
+        }
+    }
+}
+
+// Worked by hand from the bits: +0 is 0x00000000, 1 is 0x3F800000, -1 is 0xBF800000, 2 is 0x40000000.
+TEST(OrdenEstable, EnteroEnOrdenSigueElOrdenDeLosFlotantes)
+{
+    EXPECT_EQ(enteroEnOrden(0.0f), 0x80000000u);
+    EXPECT_EQ(enteroEnOrden(-0.0f), 0x80000000u); // equal as floats, so equal keys
+    EXPECT_EQ(enteroEnOrden(1.0f), 0xBF800000u);
+    EXPECT_EQ(enteroEnOrden(-1.0f), 0x407FFFFFu);
+    EXPECT_EQ(enteroEnOrden(2.0f), 0xC0000000u);
+    const float crecientes[] = {-3.0e38f, -600.5f, -2.0f, -1.0f, -0.5f, -1.0e-40f, 0.0f, 1.0e-40f, 0.5f, 1.0f, 2.0f,
+        37.0f, 38.0f, 600.0f, 3.0e38f};
+    for (std::size_t i = 1; i < std::size(crecientes); ++i)
+        EXPECT_LT(enteroEnOrden(crecientes[i - 1]), enteroEnOrden(crecientes[i])) << crecientes[i];
+}
+
+// A bunch's keys on a climb (a part of four, a row plus its shift, or a negated speed with both zeros), in no order,
+// nearly in order and reversed, differing in one byte or in many: the same list as binary insertion on the floats.
+TEST(OrdenEstable, PorClaveEnteraDaLaListaDeLaInsercionBinaria)
+{
+    struct Flotante {
+        int parte;
+        float valor;
+        int id;
+    };
+    auto antesF = [](const Flotante& a, const Flotante& b) {
+        return a.parte != b.parte ? a.parte < b.parte : a.valor < b.valor;
+    };
+    auto entera = [](const Flotante& f) { return static_cast<std::uint64_t>(f.parte) << 32 | enteroEnOrden(f.valor); };
+    std::mt19937 azar(20261217);
+    for (const int n : {2, 3, 17, 112, 190, 256, 257}) {
+        for (const int forma : {0, 1, 2, 3, 4}) {
+            std::vector<Flotante> v;
+            for (int i = 0; i < n; ++i) {
+                float valor = 0.0f;
+                switch (forma) {
+                case 0: // rows in no order
+                    valor = static_cast<float>(azar() % 600);
+                    break;
+                case 1: // nearly in order
+                    valor = static_cast<float>(i / 3 - (azar() % 6 == 0 ? 4 : 0));
+                    break;
+                case 2: // reversed
+                    valor = static_cast<float>(n - i);
+                    break;
+                case 3: // negated speeds, some zero of either sign
+                    valor = azar() % 3 == 0 ? (azar() % 2 ? 0.0f : -0.0f) : -static_cast<float>(azar() % 5000) / 97.0f;
+                    break;
+                default: // one byte apart
+                    valor = static_cast<float>(azar() % 2) * 65536.0f;
+                    break;
+                }
+                v.push_back({static_cast<int>(azar() % 4), valor, i});
+            }
+            std::vector<Flotante> esperado = v;
+            ordenarEstable(esperado.begin(), esperado.end(), antesF);
+            ordenarEstablePorClaveEntera<256, 5>(v.begin(), v.end(), entera);
+            std::vector<int> a, b;
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                a.push_back(v[i].id);
+                b.push_back(esperado[i].id);
+            }
+            EXPECT_EQ(a, b) << n << " riders, form " << forma;
         }
     }
 }
