@@ -52,9 +52,10 @@ public:
 
     static int tipoPorDefecto(const CGrupo& g);
 
-    // While one lives a rider leaving a bunch's or a cut's behaviour leaves a gap in its list, and the lists are
-    // closed when the last one ends: a split, a merge or a finish deals a whole group one rider at a time, and
-    // closing each gap at once would shift the list once per rider. Neither kind reads its list but to skip gaps.
+    // While one lives a rider leaving a bunch's, a cut's or a drop-back's behaviour leaves a gap in its list, and the
+    // lists are closed when the last one ends: a split, a merge or a finish deals a whole group one rider at a time,
+    // and closing each gap at once would shift the list once per rider. None of those kinds reads its list meanwhile
+    // but to skip gaps.
     class Reparto {
     public:
         explicit Reparto(CCompManager& m) : cm_(m) { ++cm_.repartiendo_; }

@@ -4,16 +4,16 @@
 
 #include "core/formato.h"
 #include "core/informe_error.h"
-#include "race_ai/riders/ciclista.h"
 #include "race_ai/formations/icomp_escapado.h"
+#include "race_ai/formations/tacticas.h"
+#include "race_ai/riders/ciclista.h"
 #include "race_ai/road/group_manager.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/evento_ia.h"
 #include "race_ai/spine/orden_estable.h"
 #include "race_ai/spine/tabla_recorrido.h"
 #include "race_ai/teams/reglas_rol.h"
-#include "race_ai/formations/tacticas.h"
-#include "race_ai/spine/evento_ia.h"
 
 namespace {
 constexpr float ESCAPADOS_PENDIENTE_LLANO = 2.0f; // percent: below it the move rides its flat pace
@@ -374,8 +374,9 @@ bool GCompEscapados::seleccionarSubidaMeta()
         finFuertes = std::max(finFuertes, m->ciclista->fila + m->ciclista->largo);
     for (const ICompEscapados* m : debiles)
         primeraDebil = std::min(primeraDebil, m->ciclista->fila);
+    REJILLA::FilasVacias filaVacia(grupo->rejilla);
     for (int fila = finFuertes; fila < primeraDebil; ++fila)
-        if (grupo->rejilla.filaVacia(fila))
+        if (filaVacia(fila))
             return separarTacticas(grupo, fila, SEP_DESCOLGARSE);
     return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A stable sort that never allocates (std::stable_sort takes a buffer from the heap): binary insertion, cheap on
-// the short, nearly sorted lists a race step reorders.
+// Stable sorts that never allocate (std::stable_sort takes a buffer from the heap), for the short lists a race step
+// reorders: binary insertion, and merges or counting on keys read once into a buffer on the stack.
 #include <algorithm>
 #include <array>
 #include <bit>
