@@ -198,7 +198,14 @@ void GCompPeloton::alQuitarMiembro(std::unique_ptr<IComp> i)
         std::erase(nuevos, m);
         return;
     }
-    orden.erase(it);
+    // A deal takes a bunch's riders out one by one: the place stays empty until the next lay-out or the deal's end,
+    // instead of the rest of the order being shifted over it for every rider.
+    if (quitandoConHueco()) {
+        *it = nullptr;
+        ++huecosOrden_;
+    } else {
+        orden.erase(it);
+    }
     switch (m->estado) {
     case ICompPeloton::LIDER:
         --numCabeza;
@@ -221,8 +228,23 @@ void GCompPeloton::alQuitarMiembro(std::unique_ptr<IComp> i)
     }
 }
 
+void GCompPeloton::cerrarOrden()
+{
+    if (huecosOrden_ == 0)
+        return;
+    std::erase(orden, nullptr);
+    huecosOrden_ = 0;
+}
+
+void GCompPeloton::compactarMiembros()
+{
+    GComp::compactarMiembros();
+    cerrarOrden();
+}
+
 void GCompPeloton::actualizar()
 {
+    cerrarOrden();
     hayLider = numCabeza = numCuerpo = numCola = 0;
     for (ICompPeloton* m : orden) {
         m->reiniciar();
@@ -386,8 +408,9 @@ float GCompPeloton::ritmoFinalLlano() const
 
 void GCompPeloton::volcar(std::string& texto) const
 {
+    const auto lider = std::find_if(orden.begin(), orden.end(), [](const ICompPeloton* m) { return m != nullptr; });
     anadirFormato(texto, "LEADER %s HEAD %d BODY %d TAIL %d LASTCALC %d\n",
-        orden.empty() ? "" : orden.front()->ciclista->nombre.c_str(), numCabeza, numCuerpo, numCola, ultimoCalculo);
+        lider == orden.end() ? "" : (*lider)->ciclista->nombre.c_str(), numCabeza, numCuerpo, numCola, ultimoCalculo);
 }
 
 void GCompPeloton::recalcular()
@@ -399,6 +422,7 @@ void GCompPeloton::recalcular()
 
 void GCompPeloton::recalcularYa(bool conCorte)
 {
+    cerrarOrden();
     const TAjustesPeloton& a = ajustes();
     for (ICompPeloton* m : nuevos) {
         orden.push_back(m);
