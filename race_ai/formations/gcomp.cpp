@@ -95,7 +95,9 @@ bool GComp::eliminarMiembro(IComp* m, bool dejarHueco)
         ++huecos_;
     else
         miembros.erase(it);
+    quitandoConHueco_ = dejarHueco;
     alQuitarMiembro(std::move(quitado));
+    quitandoConHueco_ = false;
     return true;
 }
 

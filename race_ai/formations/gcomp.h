@@ -73,8 +73,9 @@ public:
     // closing the gap each time would shift the list once per rider. With it `m` must be a live object (a member
     // of this or another behaviour): its place is read to find it.
     bool eliminarMiembro(IComp* m, bool dejarHueco = false);
-    // Closes the gaps left by eliminarMiembro, the members keeping their order.
-    void compactarMiembros();
+    // Closes the gaps left by eliminarMiembro, the members keeping their order; a kind that keeps its members in
+    // another list as well closes the gaps it left there too.
+    virtual void compactarMiembros();
     int numMiembros() const { return static_cast<int>(miembros.size()) - huecos_; }
 
     int id;
@@ -85,9 +86,12 @@ public:
 protected:
     // The base dump line, for kinds that print it before their own.
     void volcarBase(std::string& texto) const;
+    // Within alQuitarMiembro: the member leaves a gap in `miembros`, which is closed only by compactarMiembros.
+    bool quitandoConHueco() const { return quitandoConHueco_; }
 
 private:
     int huecos_ = 0; // nulls in miembros, left by eliminarMiembro
+    bool quitandoConHueco_ = false;
 };
 
 // Kind 0.

@@ -59,26 +59,27 @@ constexpr auto antesClave = [](const ClaveCuerpo& a, const ClaveCuerpo& b) {
     return a.parte != b.parte ? a.parte < b.parte : a.valor < b.valor;
 };
 
-// antesClave's order as one unsigned integer: the part (a few values) above the value's 32 bits.
-constexpr int BYTES_CLAVE = 5;
-std::uint64_t claveEntera(const ClaveCuerpo& c)
-{
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.parte)) << 32 | enteroEnOrden(c.valor);
-}
-
-// Body riders before tail riders; the body by row plus its shift, the tail by row.
-constexpr auto claveEnCuerpo = [](const ICompPeloton* m) {
+// Body riders before tail riders; the body by row plus its shift, the tail by row. A row plus its shift is sorted as
+// the integer it is.
+constexpr int PARTES_CUERPO = 2;
+constexpr auto filaEnCuerpo = [](const ICompPeloton* m) {
     const int fila = m->ciclista->fila;
     if (m->estado == ICompPeloton::COLA)
-        return ClaveCuerpo{1, static_cast<float>(fila)};
-    return ClaveCuerpo{0, static_cast<float>(fila + m->desplazar)};
+        return ClaveParteValor{1, fila};
+    return ClaveParteValor{0, fila + m->desplazar};
+};
+
+constexpr auto claveEnCuerpo = [](const ICompPeloton* m) {
+    const ClaveParteValor c = filaEnCuerpo(m);
+    return ClaveCuerpo{c.parte, static_cast<float>(c.valor)};
 };
 
 // On a climb the riders who cannot hold the group's pace slide back behind those who can: the body first, then
 // the tail; each part by row plus its shift.
-constexpr auto claveEnCuerpoSubiendo = [](const ICompPeloton* m) {
-    return ClaveCuerpo{(m->estado == ICompPeloton::COLA ? 2 : 0) + (m->aguantaSubida ? 0 : 1),
-        static_cast<float>(m->ciclista->fila + m->desplazar)};
+constexpr int PARTES_CUERPO_SUBIENDO = 4;
+constexpr auto filaEnCuerpoSubiendo = [](const ICompPeloton* m) {
+    return ClaveParteValor{
+        (m->estado == ICompPeloton::COLA ? 2 : 0) + (m->aguantaSubida ? 0 : 1), m->ciclista->fila + m->desplazar};
 };
 
 // Before and up a steep ramp near the finish: the body by what each rider can climb it at, the fastest first (a
@@ -89,8 +90,10 @@ constexpr auto claveEnCuerpoRampa = [](const ICompPeloton* m) {
     return ClaveCuerpo{0, -m->fuerzaRampa};
 };
 
-// Room for the keys of the largest field on the stack; a longer body is sorted by binary insertion.
+// Room for the keys of the largest field on the stack; a longer body is sorted by binary insertion. A body whose
+// parts times the span of its rows are more than the buckets is sorted by bytes.
 constexpr std::size_t CLAVES_ORDEN = 256;
+constexpr std::size_t CUBETAS_ORDEN = 2048;
 
 constexpr float PENDIENTE_ORDEN_SUBIDA = 4.0f;
 // The riders whose climbing sets a bunch's pace up the climb to a summit finish (pl_esfuerzo_subida_meta).
@@ -195,7 +198,14 @@ void GCompPeloton::alQuitarMiembro(std::unique_ptr<IComp> i)
         std::erase(nuevos, m);
         return;
     }
-    orden.erase(it);
+    // A deal takes a bunch's riders out one by one: the place stays empty until the next lay-out or the deal's end,
+    // instead of the rest of the order being shifted over it for every rider.
+    if (quitandoConHueco()) {
+        *it = nullptr;
+        ++huecosOrden_;
+    } else {
+        orden.erase(it);
+    }
     switch (m->estado) {
     case ICompPeloton::LIDER:
         --numCabeza;
@@ -218,8 +228,23 @@ void GCompPeloton::alQuitarMiembro(std::unique_ptr<IComp> i)
     }
 }
 
+void GCompPeloton::cerrarOrden()
+{
+    if (huecosOrden_ == 0)
+        return;
+    std::erase(orden, nullptr);
+    huecosOrden_ = 0;
+}
+
+void GCompPeloton::compactarMiembros()
+{
+    GComp::compactarMiembros();
+    cerrarOrden();
+}
+
 void GCompPeloton::actualizar()
 {
+    cerrarOrden();
     hayLider = numCabeza = numCuerpo = numCola = 0;
     for (ICompPeloton* m : orden) {
         m->reiniciar();
@@ -383,8 +408,9 @@ float GCompPeloton::ritmoFinalLlano() const
 
 void GCompPeloton::volcar(std::string& texto) const
 {
+    const auto lider = std::find_if(orden.begin(), orden.end(), [](const ICompPeloton* m) { return m != nullptr; });
     anadirFormato(texto, "LEADER %s HEAD %d BODY %d TAIL %d LASTCALC %d\n",
-        orden.empty() ? "" : orden.front()->ciclista->nombre.c_str(), numCabeza, numCuerpo, numCola, ultimoCalculo);
+        lider == orden.end() ? "" : (*lider)->ciclista->nombre.c_str(), numCabeza, numCuerpo, numCola, ultimoCalculo);
 }
 
 void GCompPeloton::recalcular()
@@ -396,6 +422,7 @@ void GCompPeloton::recalcular()
 
 void GCompPeloton::recalcularYa(bool conCorte)
 {
+    cerrarOrden();
     const TAjustesPeloton& a = ajustes();
     for (ICompPeloton* m : nuevos) {
         orden.push_back(m);
@@ -426,10 +453,11 @@ void GCompPeloton::recalcularYa(bool conCorte)
         if (rampa > 0)
             ordenarEstablePorClave<CLAVES_ORDEN>(cuerpo, orden.end(), claveEnCuerpoRampa, antesClave);
         else
-            ordenarEstablePorClaveEntera<CLAVES_ORDEN, BYTES_CLAVE>(
-                cuerpo, orden.end(), [](const ICompPeloton* m) { return claveEntera(claveEnCuerpoSubiendo(m)); });
+            ordenarEstablePorParteYValor<CLAVES_ORDEN, PARTES_CUERPO_SUBIENDO, CUBETAS_ORDEN>(
+                cuerpo, orden.end(), filaEnCuerpoSubiendo);
     } else {
-        ordenarEstablePorClave<CLAVES_ORDEN>(orden.begin() + numCabeza, orden.end(), claveEnCuerpo, antesClave);
+        ordenarEstablePorParteYValor<CLAVES_ORDEN, PARTES_CUERPO, CUBETAS_ORDEN>(
+            orden.begin() + numCabeza, orden.end(), filaEnCuerpo);
     }
     auto dejarCuenta = [this](const ICompPeloton* m) {
         if (m->estado == ICompPeloton::CUERPO)

@@ -94,6 +94,7 @@ public:
 
     std::unique_ptr<IComp> crearMiembro(CCiclista* c) override;
     void alQuitarMiembro(std::unique_ptr<IComp> m) override;
+    void compactarMiembros() override;
     void actualizar() override;
     float getFactorRitmo() const override;
     // The least pace a road stage's finale clear of climbs asks of the bunch; -1.0 outside it.
@@ -121,6 +122,7 @@ public:
     int getNumCabeza() const { return numCabeza; }
     int getNumCuerpo() const { return numCuerpo; }
     int getNumCola() const { return numCola; }
+    // Under a deal it holds a null for each member taken out since the last lay-out, until the deal ends.
     const VectorIA<ICompPeloton*>& getOrden() const { return orden; }
     const VectorIA<int>& getLineas() const { return lineas; }
     int getUltimoCorte() const { return ultimoCorte; }
@@ -148,6 +150,8 @@ private:
     // In a climb-free road's finale the riders the bunch's speed asks more of than their ceiling let it go.
     void soltarSinRitmo();
     void quitarDeOrden(ICompPeloton* m);
+    // Closes the gaps a deal's removals left in the order, the others keeping theirs.
+    void cerrarOrden();
     // Up the climb to a summit finish, steep enough (pl_pendiente_corte_subida_meta), a bunch big enough to cut is
     // split as up a steep climb.
     bool corteSubidaMeta() const;
@@ -180,4 +184,5 @@ private:
     int intentosCorte = 0;
     int cortesAnunciados = 0;
     int profundidad_ = 0; // a reset from inside a recalculation runs once
+    int huecosOrden_ = 0; // nulls in orden, left by members taken out under a deal
 };

@@ -79,11 +79,76 @@ inline std::uint32_t enteroEnOrden(float valor)
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
+// At most this many out-of-order elements after a list's part in order are sorted among themselves and merged
+// into it; more are sorted by counting.
+constexpr std::size_t COLA_POR_MEZCLA = 48;
+
+namespace orden_estable_detalle {
+// An element and its key, read once.
+template <typename V>
+struct Par {
+    std::uint64_t k;
+    V v;
+};
+
+// The first `enOrden` of the n pairs are in order: the rest (at most COLA_POR_MEZCLA) are sorted by binary
+// insertion, each after the tail's elements with a key not above its own, then the two parts are merged, the first
+// part's element first on a tie; both keep equal keys in the order they came. The list from `primero` is written
+// from the first place that changes.
+template <typename V, typename It>
+void mezclarCola(Par<V>* origen, Par<V>* destino, std::size_t n, std::size_t enOrden, It primero)
+{
+    const auto menorQue = [](std::uint64_t k, const Par<V>& p) { return k < p.k; };
+    for (std::size_t i = enOrden + 1; i < n; ++i) {
+        const Par<V> x = origen[i];
+        Par<V>* sitio = std::upper_bound(origen + enOrden, origen + i, x.k, menorQue);
+        std::move_backward(sitio, origen + i, origen + i + 1);
+        *sitio = x;
+    }
+    // The first part's elements up to the tail's least key stay where they are.
+    const auto desde =
+        static_cast<std::size_t>(std::upper_bound(origen, origen + enOrden, origen[enOrden].k, menorQue) - origen);
+    std::size_t i = desde, j = enOrden, k = desde;
+    while (i < enOrden && j < n)
+        destino[k++] = origen[j].k < origen[i].k ? origen[j++] : origen[i++];
+    while (i < enOrden)
+        destino[k++] = origen[i++];
+    while (j < n)
+        destino[k++] = origen[j++];
+    std::advance(primero, static_cast<std::ptrdiff_t>(desde));
+    for (std::size_t m = desde; m < n; ++m, ++primero)
+        *primero = destino[m].v;
+}
+
+// Counting by bytes, lowest first; a byte in which no key differs from the first (`distintos`) costs no pass.
+template <int BYTES, typename V, typename It>
+void contarPorBytes(Par<V>* origen, Par<V>* destino, std::size_t n, std::uint64_t distintos, It primero)
+{
+    for (int b = 0; b < BYTES; ++b) {
+        if (((distintos >> (8 * b)) & 0xFFu) == 0)
+            continue;
+        std::array<std::uint16_t, 256> sitio{};
+        for (std::size_t i = 0; i < n; ++i)
+            ++sitio[(origen[i].k >> (8 * b)) & 0xFFu];
+        std::uint16_t suma = 0;
+        for (auto& c : sitio)
+            suma = static_cast<std::uint16_t>(suma + std::exchange(c, suma));
+        for (std::size_t i = 0; i < n; ++i)
+            destino[sitio[(origen[i].k >> (8 * b)) & 0xFFu]++] = origen[i];
+        std::swap(origen, destino);
+    }
+    for (std::size_t i = 0; i < n; ++i, ++primero)
+        *primero = origen[i].v;
+}
+} // namespace orden_estable_detalle
+
 // The list ordenarEstable(primero, ultimo, clave(a) < clave(b)) gives, for a key that is an unsigned integer of
-// BYTES bytes: a stable sort's result is the only one. Sorted by counting, lowest byte first, with no comparison
-// between keys: the merges above mispredict on a list in no pattern (a bunch on a climb, its riders who cannot hold
-// the pace sliding back through it). A byte in which all keys agree costs no pass, a list already in order none.
-// Lists longer than the buffer are sorted by binary insertion.
+// BYTES bytes: a stable sort's result is the only one. A list in order is read once and left alone. A list in order
+// but for its last few elements (a bunch laid out again, its new riders after the rest) has those sorted by binary
+// insertion and merged into the rest. Any other is sorted by counting, lowest byte first, with no comparison between
+// keys: merges mispredict on a list in no pattern (a bunch's new riders in their group's order, or a climbing bunch
+// whose riders who cannot hold the pace slide back through it). Lists longer than the buffer are sorted by binary
+// insertion.
 template <std::size_t N, int BYTES, typename It, typename Clave>
 void ordenarEstablePorClaveEntera(It primero, It ultimo, Clave clave)
 {
@@ -93,40 +158,97 @@ void ordenarEstablePorClaveEntera(It primero, It ultimo, Clave clave)
         ordenarEstable(primero, ultimo, [&](const auto& a, const auto& b) { return clave(a) < clave(b); });
         return;
     }
-    struct Par {
-        std::uint64_t k;
-        typename std::iterator_traits<It>::value_type v;
-    };
+    using Par = orden_estable_detalle::Par<typename std::iterator_traits<It>::value_type>;
     std::array<Par, N> uno, otro;
-    std::array<std::array<std::uint16_t, 256>, BYTES> cuentas{};
-    Par* origen = uno.data();
-    Par* destino = otro.data();
-    bool enOrden = true;
+    std::size_t enOrden = n;     // the length of the list's first part in order
+    std::uint64_t distintos = 0; // the bits in which some key differs from the first
     It it = primero;
     for (std::size_t i = 0; i < n; ++i, ++it) {
         const std::uint64_t k = clave(*it);
-        origen[i] = {k, *it};
-        enOrden = enOrden && (i == 0 || !(k < origen[i - 1].k));
-        for (int b = 0; b < BYTES; ++b)
-            ++cuentas[static_cast<std::size_t>(b)][(k >> (8 * b)) & 0xFFu];
+        uno[i] = {k, *it};
+        distintos |= k ^ uno[0].k;
+        if (enOrden == n && i > 0 && k < uno[i - 1].k)
+            enOrden = i;
     }
-    if (enOrden)
+    if (enOrden == n)
         return;
-    for (int b = 0; b < BYTES; ++b) {
-        const auto& c = cuentas[static_cast<std::size_t>(b)];
-        if (c[(origen[0].k >> (8 * b)) & 0xFFu] == n)
-            continue;
-        std::array<std::uint16_t, 256> sitio;
-        std::uint16_t suma = 0;
-        for (std::size_t d = 0; d < 256; ++d) {
-            sitio[d] = suma;
-            suma = static_cast<std::uint16_t>(suma + c[d]);
-        }
-        for (std::size_t i = 0; i < n; ++i)
-            destino[sitio[(origen[i].k >> (8 * b)) & 0xFFu]++] = origen[i];
-        std::swap(origen, destino);
+    if (n - enOrden <= COLA_POR_MEZCLA)
+        orden_estable_detalle::mezclarCola(uno.data(), otro.data(), n, enOrden, primero);
+    else
+        orden_estable_detalle::contarPorBytes<BYTES>(uno.data(), otro.data(), n, distintos, primero);
+}
+
+// A key of a part (0 to PARTES - 1) and an integer value, in that order: a bunch's rows.
+struct ClaveParteValor {
+    int parte;
+    int valor;
+};
+
+// The list ordenarEstable(primero, ultimo, antes) gives, where a comes before b for a lower part or the same part
+// and a lower value. As ordenarEstablePorClaveEntera, but a list in no pattern whose parts (up to the highest there)
+// times the span of its values fit CUBETAS is sorted by counting in one pass on (part, value), with no byte whose keys
+// mostly agree (a bunch's part, the high byte of its rows) to chain its counts one after another; others by bytes.
+template <std::size_t N, int PARTES, std::size_t CUBETAS, typename It, typename Clave>
+void ordenarEstablePorParteYValor(It primero, It ultimo, Clave clave)
+{
+    static_assert(PARTES >= 1 && N < 65536 && CUBETAS < 65536);
+    const auto entero = [](const ClaveParteValor& c) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.parte)) << 32 |
+               (static_cast<std::uint32_t>(c.valor) ^ 0x80000000u);
+    };
+    const auto n = static_cast<std::size_t>(std::distance(primero, ultimo));
+    if (n > N) {
+        ordenarEstable(
+            primero, ultimo, [&](const auto& a, const auto& b) { return entero(clave(a)) < entero(clave(b)); });
+        return;
     }
+    using Par = orden_estable_detalle::Par<typename std::iterator_traits<It>::value_type>;
+    std::array<Par, N> uno, otro;
+    std::size_t enOrden = n;
+    std::uint64_t distintos = 0;
+    int minimo = 0, maximo = 0, ultimaParte = 0;
+    bool partes = true; // every part within 0 to PARTES - 1
+    It it = primero;
+    for (std::size_t i = 0; i < n; ++i, ++it) {
+        const ClaveParteValor c = clave(*it);
+        const std::uint64_t k = entero(c);
+        uno[i] = {k, *it};
+        distintos |= k ^ uno[0].k;
+        if (enOrden == n && i > 0 && k < uno[i - 1].k)
+            enOrden = i;
+        minimo = i == 0 ? c.valor : std::min(minimo, c.valor);
+        maximo = i == 0 ? c.valor : std::max(maximo, c.valor);
+        partes = partes && c.parte >= 0 && c.parte < PARTES;
+        ultimaParte = std::max(ultimaParte, c.parte);
+    }
+    if (enOrden == n)
+        return;
+    if (n - enOrden <= COLA_POR_MEZCLA) {
+        orden_estable_detalle::mezclarCola(uno.data(), otro.data(), n, enOrden, primero);
+        return;
+    }
+    const std::int64_t ancho = static_cast<std::int64_t>(maximo) - minimo + 1;
+    if (!partes || ancho * (ultimaParte + 1) > static_cast<std::int64_t>(CUBETAS)) {
+        orden_estable_detalle::contarPorBytes<5>(uno.data(), otro.data(), n, distintos, primero);
+        return;
+    }
+    // The part and the value as one bucket, the part above: the part times the values' span plus the value's offset.
+    const auto cubeta = [&](const Par& p) {
+        const auto valor = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.k) ^ 0x80000000u);
+        return static_cast<std::size_t>(p.k >> 32) * static_cast<std::size_t>(ancho) +
+               static_cast<std::size_t>(static_cast<std::int64_t>(valor) - minimo);
+    };
+    std::array<std::uint16_t, CUBETAS> sitio;
+    const auto usadas = static_cast<std::size_t>(ancho) * static_cast<std::size_t>(ultimaParte + 1);
+    std::fill_n(sitio.begin(), usadas, std::uint16_t{0});
+    for (std::size_t i = 0; i < n; ++i)
+        ++sitio[cubeta(uno[i])];
+    std::uint16_t suma = 0;
+    for (std::size_t d = 0; d < usadas; ++d)
+        suma = static_cast<std::uint16_t>(suma + std::exchange(sitio[d], suma));
+    for (std::size_t i = 0; i < n; ++i)
+        otro[sitio[cubeta(uno[i])]++] = uno[i];
     it = primero;
     for (std::size_t i = 0; i < n; ++i, ++it)
-        *it = origen[i].v;
+        *it = otro[i].v;
 }

@@ -612,6 +612,49 @@ TEST_F(FormacionesTest, PelotonPierdeMiembrosYConservaElOrden) {
     EXPECT_EQ(p->getNumCuerpo(), 29);
 }
 
+// Under a deal (a split, a merge, a finish) a bunch's riders leave gaps in its order, closed at its next lay-out or
+// the deal's end: the others keep their order. A head rider leaving mid-deal has the first body rider take his place
+// in the head, nobody else moving, and every member's place is where it stands.
+TEST_F(FormacionesTest, UnRepartoCierraLosHuecosDelOrdenDelPeloton) {
+    arrancar(20, {{"pl_ciclistas_cabeza", "3"}, {"pl_max_ciclistas_cabeza", "3"}});
+    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+    ASSERT_NE(p, nullptr);
+    p->recalcularYa(false);
+    auto orden = [p] { return std::vector<ICompPeloton*>(p->getOrden().begin(), p->getOrden().end()); };
+    std::vector<ICompPeloton*> esperado = orden();
+    ASSERT_EQ(esperado.size(), 40u);
+    auto huecos = [p] { return std::count(p->getOrden().begin(), p->getOrden().end(), nullptr); };
+    {
+        const CCompManager::Reparto reparto(cm());
+        for (ICompPeloton* m : {esperado[30], esperado[10], esperado[39], esperado[11]})
+            cm().quitarCiclista(m->ciclista);
+        EXPECT_EQ(p->getOrden().size(), 40u);
+        EXPECT_EQ(huecos(), 4);
+    }
+    for (const size_t i : {39u, 30u, 11u, 10u})
+        esperado.erase(esperado.begin() + static_cast<std::ptrdiff_t>(i));
+    EXPECT_EQ(orden(), esperado);
+    EXPECT_EQ(p->getNumCuerpo(), 33);
+    {
+        const CCompManager::Reparto reparto(cm());
+        cm().quitarCiclista(esperado[20]->ciclista); // [20] is left empty
+        cm().quitarCiclista(esperado[1]->ciclista);  // a head rider: the order is laid out again
+        EXPECT_EQ(huecos(), 0);
+        esperado.erase(esperado.begin() + 20);
+        esperado.erase(esperado.begin() + 1);
+        EXPECT_EQ(orden(), esperado);
+        EXPECT_EQ(p->getNumCabeza(), 3);
+        EXPECT_EQ(p->getNumCuerpo(), 31);
+        for (size_t i = 0; i < esperado.size(); ++i)
+            EXPECT_EQ(esperado[i]->indice, static_cast<int>(i)) << i;
+        cm().quitarCiclista(esperado[5]->ciclista); // found through the place the lay-out gave it
+        EXPECT_EQ(huecos(), 1);
+        esperado.erase(esperado.begin() + 5);
+    }
+    EXPECT_EQ(orden(), esperado);
+    EXPECT_EQ(p->getNumCuerpo(), 30);
+}
+
 // The steep climb's cut's tuning before any file is read is the shipped file's.
 TEST(AjustesPeloton, LosDelCorteEmpinadoPorDefectoSonLosDelFichero) {
     const CInitFile f(RODALIA_INSTALL_DIR "/scripts/ia+.ini");
