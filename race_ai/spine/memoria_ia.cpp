@@ -1,6 +1,7 @@
 #include "race_ai/spine/memoria_ia.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -65,7 +66,15 @@ CMemoriaIA::~CMemoriaIA()
 
 CMemoriaIA& CMemoriaIA::global()
 {
-    static CMemoriaIA* m = new CMemoriaIA(CON_ASAN);
+    thread_local CMemoriaIA* const m = [] {
+        // Kept where the leak checker sees them, so a pool is no leak when its thread ends.
+        static std::mutex cerrojo;
+        static auto* todas = new std::vector<CMemoriaIA*>;
+        auto* nueva = new CMemoriaIA(CON_ASAN);
+        const std::lock_guard<std::mutex> l(cerrojo);
+        todas->push_back(nueva);
+        return nueva;
+    }();
     return *m;
 }
 
@@ -109,7 +118,6 @@ void* CMemoriaIA::tomar(std::size_t n)
     const int c = clase(n);
     if (directo_ || c < 0)
         return ::operator new(n);
-    std::lock_guard<std::mutex> l(cerrojo_);
     Clase& k = clases_[static_cast<size_t>(c)];
     if (!k.libres)
         ampliar(c, 0);
@@ -129,13 +137,12 @@ void CMemoriaIA::devolver(void* p, std::size_t n) noexcept
         ::operator delete(p);
         return;
     }
-    std::lock_guard<std::mutex> l(cerrojo_);
     Clase& k = clases_[static_cast<size_t>(c)];
     auto* b = static_cast<Libre*>(p);
     b->siguiente = k.libres;
     k.libres = b;
     ++k.numLibres;
-    --k.enUso;
+    k.enUso -= k.enUso > 0 ? 1 : 0; // a block from another thread's pool was never counted here
 }
 
 void CMemoriaIA::reservar(std::size_t n, std::size_t bloques)
@@ -143,7 +150,6 @@ void CMemoriaIA::reservar(std::size_t n, std::size_t bloques)
     const int c = clase(n);
     if (directo_ || c < 0)
         return;
-    std::lock_guard<std::mutex> l(cerrojo_);
     const Clase& k = clases_[static_cast<size_t>(c)];
     if (k.numLibres < bloques)
         ampliar(c, bloques - k.numLibres);
@@ -158,24 +164,20 @@ void CMemoriaIA::reservarParaCarrera(int ciclistas)
 
 std::int64_t CMemoriaIA::ampliaciones() const
 {
-    std::lock_guard<std::mutex> l(cerrojo_);
     return ampliaciones_;
 }
 
 std::size_t CMemoriaIA::libres(int c) const
 {
-    std::lock_guard<std::mutex> l(cerrojo_);
     return clases_[static_cast<size_t>(c)].numLibres;
 }
 
 std::size_t CMemoriaIA::enUso(int c) const
 {
-    std::lock_guard<std::mutex> l(cerrojo_);
     return clases_[static_cast<size_t>(c)].enUso;
 }
 
 std::size_t CMemoriaIA::picoEnUso(int c) const
 {
-    std::lock_guard<std::mutex> l(cerrojo_);
     return clases_[static_cast<size_t>(c)].pico;
 }

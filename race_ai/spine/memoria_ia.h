@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -24,7 +23,9 @@ public:
     CMemoriaIA(const CMemoriaIA&) = delete;
     CMemoriaIA& operator=(const CMemoriaIA&) = delete;
 
-    // The one every race shares; never destroyed, so objects freed during static destruction still find it.
+    // The calling thread's own, so a block is taken and given back without a lock: a race runs on one thread. Never
+    // destroyed, so objects freed during static destruction still find it, and a block given back on another thread
+    // than the one it came from safely joins that thread's free list (only the counts are then off).
     static CMemoriaIA& global();
 
     void* tomar(std::size_t n);
@@ -55,10 +56,9 @@ private:
         std::size_t pico = 0;
     };
 
-    void ampliar(int c, std::size_t bloques); // with the lock held
+    void ampliar(int c, std::size_t bloques);
 
     bool directo_;
-    mutable std::mutex cerrojo_;
     std::array<Clase, NUM_CLASES> clases_{};
     std::vector<void*> losas_;
     std::int64_t ampliaciones_ = 0;

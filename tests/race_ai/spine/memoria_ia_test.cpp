@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -126,6 +127,31 @@ TEST(MemoriaIA, LosObjetosYContenedoresDeLaCarreraVuelvenASuClase)
         EXPECT_EQ(u->a + s->a, 2);
     }
     EXPECT_EQ(destruidos, 3);
+}
+
+TEST(MemoriaIA, CadaHiloTomaDeLaSuyaYUnBloqueDevueltoEnOtroNoDescuadraLaCuenta)
+{
+    // Blocks are taken and given back without a lock: two threads must never share a pool's lists.
+    CMemoriaIA& aqui = CMemoriaIA::global();
+    const int kDerivada = CMemoriaIA::clase(sizeof(Derivada));
+    const std::size_t antes = aqui.enUso(kDerivada);
+    const CMemoriaIA* alli = nullptr;
+    const CMemoriaIA* alliOtraVez = nullptr;
+    Base* deAlli = nullptr;
+    std::thread([&] {
+        alli = &CMemoriaIA::global();
+        alliOtraVez = &CMemoriaIA::global();
+        deAlli = new Derivada;
+    }).join();
+    EXPECT_NE(alli, &aqui);
+    EXPECT_EQ(alli, alliOtraVez) << "a thread keeps one pool";
+
+    destruidos = 0;
+    delete deAlli; // given back here, to this thread's pool
+    EXPECT_EQ(destruidos, 1);
+    EXPECT_LE(aqui.enUso(kDerivada), antes) << "a block this pool never handed out must not wrap its count";
+    std::unique_ptr<Base> otro = std::make_unique<Derivada>();
+    EXPECT_EQ(otro->a, 1);
 }
 
 } // namespace
