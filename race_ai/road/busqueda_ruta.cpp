@@ -51,7 +51,7 @@ CBusquedaRuta::TMemoria& CBusquedaRuta::memoria()
         n.nodos.resize(NUM_NODOS + 2 * MARGEN_NODOS);
         // A node is pushed again only when its cost falls, so the open list holds at most a few entries per node.
         n.abiertos.resize(NUM_NODOS * 2);
-        n.filas.resize(REJILLA::FILAS);
+        n.filas.resize(REJILLA::FILAS + 2); // a row before the first and one after the last, marked unasked
         return n;
     }();
     return m;
@@ -87,7 +87,7 @@ CBusquedaRuta::CBusquedaRuta()
 
 unsigned CBusquedaRuta::ajenasEn(int fila, const REJILLA& rejilla, const CCiclista* c)
 {
-    TFila& f = filas_[static_cast<size_t>(fila)];
+    TFila& f = filas_[static_cast<size_t>(fila + 1)];
     if (f.vueltaAjenas != vuelta_) {
         f.vueltaAjenas = vuelta_;
         unsigned bits = 0;
@@ -103,7 +103,7 @@ unsigned CBusquedaRuta::ajenasEn(int fila, const REJILLA& rejilla, const CCiclis
 
 unsigned CBusquedaRuta::calcularLibres(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo)
 {
-    TFila& f = filas_[static_cast<size_t>(fila)];
+    TFila& f = filas_[static_cast<size_t>(fila + 1)];
     f.vueltaLibres = vuelta_;
     f.libres = 0;
     // As REJILLA::estaLibre: the rectangle within the used rows and the 13 columns, none of its cells another's.
@@ -202,7 +202,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     primero.direccion = -1;
     primero.costeExpandido = -1;
     {
-        TFila& f = filas_[static_cast<size_t>(inicio.fila)];
+        TFila& f = filas_[static_cast<size_t>(inicio.fila + 1)];
         f.vueltaVistas = vuelta_;
         f.vistas = static_cast<std::uint16_t>(1u << inicio.carril);
     }
@@ -217,7 +217,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     // Read once into locals: a write to a node's one-byte field may alias anything, so members and the open
     // list's length would be read again from memory after every such write.
     TNodo* const nodos = nodos_.data() + MARGEN_NODOS;
-    TFila* const filas = filas_.data();
+    TFila* const filas = filas_.data() + 1;
     const std::uint32_t vuelta = vuelta_;
     const int acotacion = aj.acotacion;
     int expandidos = 0;
@@ -293,20 +293,16 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
                 vecino.direccion = static_cast<std::int8_t>(d);
                 empujar(h, abiertos, capacidad, cuadradoDistancia(vc, vf, objetivo), iv);
             }
-            if (nuevos != 0) {
-                // Back from direction bits to each row's columns, bit 1 the node's column.
-                const unsigned nArriba = (nuevos >> ADELANTE_IZQUIERDA & 1u) | (nuevos >> ADELANTE & 1u) << 1 |
-                                         (nuevos >> ADELANTE_DERECHA & 1u) << 2;
-                const unsigned nAqui = (nuevos >> IZQUIERDA & 1u) | (nuevos >> DERECHA & 1u) << 2;
-                const unsigned nAbajo = (nuevos >> ATRAS_IZQUIERDA & 1u) | (nuevos >> ATRAS & 1u) << 1 |
-                                        (nuevos >> ATRAS_DERECHA & 1u) << 2;
-                if (nArriba != 0)
-                    marcar(fila - 1, nArriba, carril);
-                if (nAqui != 0)
-                    marcar(fila, nAqui, carril);
-                if (nAbajo != 0)
-                    marcar(fila + 1, nAbajo, carril);
-            }
+            // Back from direction bits to each row's columns, bit 1 the node's column; all three rows are marked,
+            // with no bit or some, without asking (the rows off the grid's ends are kept for it).
+            marcar(fila - 1,
+                (nuevos >> ADELANTE_IZQUIERDA & 1u) | (nuevos >> ADELANTE & 1u) << 1 |
+                    (nuevos >> ADELANTE_DERECHA & 1u) << 2,
+                carril);
+            marcar(fila, (nuevos >> IZQUIERDA & 1u) | (nuevos >> DERECHA & 1u) << 2, carril);
+            marcar(fila + 1,
+                (nuevos >> ATRAS_IZQUIERDA & 1u) | (nuevos >> ATRAS & 1u) << 1 | (nuevos >> ATRAS_DERECHA & 1u) << 2,
+                carril);
         }
         if (++expandidos > acotacion)
             break;
