@@ -48,10 +48,10 @@ CBusquedaRuta::TMemoria& CBusquedaRuta::memoria()
 {
     static TMemoria m = [] {
         TMemoria n;
-        n.nodos.resize(NUM_NODOS);
+        n.nodos.resize(NUM_NODOS + 2 * MARGEN_NODOS);
         // A node is pushed again only when its cost falls, so the open list holds at most a few entries per node.
         n.abiertos.resize(NUM_NODOS * 2);
-        n.filas.resize(REJILLA::FILAS);
+        n.filas.resize(REJILLA::FILAS + 2); // a row before the first and one after the last, marked unasked
         return n;
     }();
     return m;
@@ -87,7 +87,7 @@ CBusquedaRuta::CBusquedaRuta()
 
 unsigned CBusquedaRuta::ajenasEn(int fila, const REJILLA& rejilla, const CCiclista* c)
 {
-    TFila& f = filas_[static_cast<size_t>(fila)];
+    TFila& f = filas_[static_cast<size_t>(fila + 1)];
     if (f.vueltaAjenas != vuelta_) {
         f.vueltaAjenas = vuelta_;
         unsigned bits = 0;
@@ -103,7 +103,7 @@ unsigned CBusquedaRuta::ajenasEn(int fila, const REJILLA& rejilla, const CCiclis
 
 unsigned CBusquedaRuta::calcularLibres(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo)
 {
-    TFila& f = filas_[static_cast<size_t>(fila)];
+    TFila& f = filas_[static_cast<size_t>(fila + 1)];
     f.vueltaLibres = vuelta_;
     f.libres = 0;
     // As REJILLA::estaLibre: the rectangle within the used rows and the 13 columns, none of its cells another's.
@@ -171,8 +171,9 @@ inline CBusquedaRuta::TAbierto CBusquedaRuta::sacar(TAbierto* h, std::ptrdiff_t&
 void CBusquedaRuta::trazar(int fin, VectorIA<Direccion>& ruta) const
 {
     ruta.clear();
-    for (int n = fin; nodos_[static_cast<size_t>(n)].direccion >= 0;) {
-        const int d = nodos_[static_cast<size_t>(n)].direccion;
+    const TNodo* const nodos = nodos_.data() + MARGEN_NODOS;
+    for (int n = fin; nodos[n].direccion >= 0;) {
+        const int d = nodos[n].direccion;
         ruta.push_back(static_cast<Direccion>(d));
         n -= PASO_INDICE[static_cast<size_t>(d)];
     }
@@ -187,22 +188,24 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     if (filasUsadas < 1 || filasUsadas > REJILLA::FILAS || !dentro(inicio, filasUsadas) ||
         !dentro(objetivo, filasUsadas))
         return ResultadoRuta::NINGUNA;
-    // Nothing to clear between searches (the nodes take 125 KB): each search stamps what it reaches, and only when
-    // the count wraps are the stamps cleared.
+    // Nothing to clear between searches: each search stamps the rows it works out and the cells it reaches, and
+    // only when the count wraps are the stamps cleared.
     if (++vuelta_ == 0) {
-        for (TNodo& n : nodos_)
-            n.vuelta = 0;
         for (TFila& f : filas_)
-            f.vueltaAjenas = f.vueltaLibres = 0;
+            f.vueltaAjenas = f.vueltaLibres = f.vueltaVistas = 0;
         vuelta_ = 1;
     }
 
     const int iPrimero = indice(inicio.carril, inicio.fila);
-    TNodo& primero = nodos_[static_cast<size_t>(iPrimero)];
+    TNodo& primero = nodos_[static_cast<size_t>(MARGEN_NODOS + iPrimero)];
     primero.coste = 0;
     primero.direccion = -1;
-    primero.vuelta = vuelta_;
     primero.costeExpandido = -1;
+    {
+        TFila& f = filas_[static_cast<size_t>(inicio.fila + 1)];
+        f.vueltaVistas = vuelta_;
+        f.vistas = static_cast<std::uint16_t>(1u << inicio.carril);
+    }
     TAbierto* const h = abiertos_.data();
     const auto capacidad = static_cast<std::ptrdiff_t>(abiertos_.size());
     std::ptrdiff_t abiertos = 0;
@@ -213,14 +216,22 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     int mejorNodo = -1;
     // Read once into locals: a write to a node's one-byte field may alias anything, so members and the open
     // list's length would be read again from memory after every such write.
-    TNodo* const nodos = nodos_.data();
-    const TFila* const filas = filas_.data();
+    TNodo* const nodos = nodos_.data() + MARGEN_NODOS;
+    TFila* const filas = filas_.data() + 1;
     const std::uint32_t vuelta = vuelta_;
     const int acotacion = aj.acotacion;
     int expandidos = 0;
     const auto libres = [&](int f) {
         const TFila& fila = filas[f];
         return fila.vueltaLibres == vuelta ? unsigned{fila.libres} : calcularLibres(f, rejilla, c, ancho, largo);
+    };
+    const auto vistas = [&](int f) { return filas[f].vueltaVistas == vuelta ? unsigned{filas[f].vistas} : 0u; };
+    // Marks as reached the columns `bits` (bit 1 the column `carril`) of row f.
+    const auto marcar = [&](int f, unsigned bits, int carril) {
+        TFila& fila = filas[f];
+        const unsigned antes = fila.vueltaVistas == vuelta ? unsigned{fila.vistas} : 0u;
+        fila.vueltaVistas = vuelta;
+        fila.vistas = static_cast<std::uint16_t>(antes | (bits << carril >> 1));
     };
     while (abiertos > 0) {
         const TAbierto a = sacar(h, abiertos);
@@ -257,26 +268,41 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
                            (aqui >> 2 & 1u) << DERECHA | (abajo >> 2 & 1u) << ATRAS_DERECHA |
                            (abajo >> 1 & 1u) << ATRAS | (abajo & 1u) << ATRAS_IZQUIERDA | (aqui & 1u) << IZQUIERDA |
                            (arriba & 1u) << ADELANTE_IZQUIERDA;
-            // The allowed directions in their order, lowest bit first: the pushes' order decides ties.
-            for (; direcciones != 0; direcciones &= direcciones - 1) {
-                const int d = std::countr_zero(direcciones);
+            // The neighbours reached already, as direction bits the same way; of those only the ones whose cost
+            // this node lowers go on the list again. Each neighbour's cost is read unasked: a node not reached
+            // holds anything, and its bit is not taken.
+            const unsigned vArriba = fila > 0 ? vistas(fila - 1) << 1 >> carril : 0;
+            const unsigned vAqui = vistas(fila) << 1 >> carril;
+            const unsigned vAbajo = fila < filasUsadas - 1 ? vistas(fila + 1) << 1 >> carril : 0;
+            const unsigned vistos = (vArriba >> 1 & 1u) << ADELANTE | (vArriba >> 2 & 1u) << ADELANTE_DERECHA |
+                                    (vAqui >> 2 & 1u) << DERECHA | (vAbajo >> 2 & 1u) << ATRAS_DERECHA |
+                                    (vAbajo >> 1 & 1u) << ATRAS | (vAbajo & 1u) << ATRAS_IZQUIERDA |
+                                    (vAqui & 1u) << IZQUIERDA | (vArriba & 1u) << ADELANTE_IZQUIERDA;
+            unsigned menores = 0;
+            for (int d = 0; d < NUM_DIRECCIONES; ++d)
+                menores |= static_cast<unsigned>(coste < nodos[i + PASO_INDICE[static_cast<size_t>(d)]].coste) << d;
+            const unsigned nuevos = direcciones & ~vistos;
+            // The pushes in their order, lowest bit first: their order decides ties.
+            for (unsigned empujes = nuevos | (direcciones & vistos & menores); empujes != 0; empujes &= empujes - 1) {
+                const int d = std::countr_zero(empujes);
                 const int iv = i + PASO_INDICE[static_cast<size_t>(d)];
                 TNodo& vecino = nodos[iv];
                 const int vc = carril + PASO_CARRIL[d], vf = fila + PASO_FILA[d];
-                if (vecino.vuelta == vuelta) {
-                    if (coste < vecino.coste) {
-                        vecino.coste = coste;
-                        vecino.direccion = static_cast<std::int8_t>(d);
-                        empujar(h, abiertos, capacidad, cuadradoDistancia(vc, vf, objetivo), iv);
-                    }
-                    continue;
-                }
-                vecino.vuelta = vuelta;
-                vecino.costeExpandido = -1;
+                vecino.costeExpandido = (nuevos >> d & 1u) != 0 ? std::int16_t{-1} : vecino.costeExpandido;
                 vecino.coste = coste;
                 vecino.direccion = static_cast<std::int8_t>(d);
                 empujar(h, abiertos, capacidad, cuadradoDistancia(vc, vf, objetivo), iv);
             }
+            // Back from direction bits to each row's columns, bit 1 the node's column; all three rows are marked,
+            // with no bit or some, without asking (the rows off the grid's ends are kept for it).
+            marcar(fila - 1,
+                (nuevos >> ADELANTE_IZQUIERDA & 1u) | (nuevos >> ADELANTE & 1u) << 1 |
+                    (nuevos >> ADELANTE_DERECHA & 1u) << 2,
+                carril);
+            marcar(fila, (nuevos >> IZQUIERDA & 1u) | (nuevos >> DERECHA & 1u) << 2, carril);
+            marcar(fila + 1,
+                (nuevos >> ATRAS_IZQUIERDA & 1u) | (nuevos >> ATRAS & 1u) << 1 | (nuevos >> ATRAS_DERECHA & 1u) << 2,
+                carril);
         }
         if (++expandidos > acotacion)
             break;

@@ -59,24 +59,28 @@ public:
 private:
     // Row-major, so a cell's eight neighbours lie within three short runs of memory.
     static constexpr int indice(int carril, int fila) { return fila * REJILLA::COLUMNAS + carril; }
-    // Twelve bytes, so the cells a search goes through take few cache lines. A cost counts the steps of a path
-    // through distinct cells, fewer than the grid's 7,800.
+    // Six bytes, so the cells a search goes through take few cache lines. A cost counts the steps of a path
+    // through distinct cells, fewer than the grid's 7,800. Only nodes the search has reached (its rows' `vistas`)
+    // are read, so a node needs no stamp of its own.
     struct TNodo {
-        std::uint32_t vuelta = 0; // the search that reached it last
         std::int16_t coste = 0;
         // The cost it was last expanded at in this search: popped again at that cost (it went back on the list
         // at a lower cost and was expanded at that cost already) it can lower no neighbour's cost.
         std::int16_t costeExpandido = -1;
         std::int8_t direccion = -1; // how it was reached: the node it came from lies the other way; -1 at the start
     };
+    // Nodes kept before the first and after the last, so that a node's eight neighbours can be read unasked.
+    static constexpr int MARGEN_NODOS = REJILLA::COLUMNAS + 1;
     // A grid row as one search sees it, worked out once per search when first needed: the grid does not change
     // while a search runs, and a bit per column lets a cell's eight neighbours be tested together, without a
     // branch per cell.
     struct TFila {
         std::uint32_t vueltaAjenas = 0; // the search that filled `ajenas`
         std::uint32_t vueltaLibres = 0; // and `libres`
+        std::uint32_t vueltaVistas = 0; // and `vistas`
         std::uint16_t ajenas = 0;       // columns another rider stands on or reserved
         std::uint16_t libres = 0;       // columns where the rider's rectangle, its top-left there, is free
+        std::uint16_t vistas = 0;       // columns whose node this search has reached
     };
     // An open-list entry carries its node's squared straight-line distance to the goal, in cells: ordering the
     // heap then reads no node, and compares integers. The squares are below 2^24, exact in a float, and their

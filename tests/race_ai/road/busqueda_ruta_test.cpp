@@ -400,3 +400,48 @@ TEST(BusquedaRuta, SigueLaReglaLlanaEnRejillasLlenas) {
     EXPECT_GT(porResultado[static_cast<int>(ResultadoRuta::LLEGADA)], 20);
     EXPECT_GT(porResultado[static_cast<int>(ResultadoRuta::APROXIMACION)], 20);
 }
+
+// On a grid of all 600 rows, searches that start, end or run along its first and last rows and columns (where a
+// cell's neighbours lie off the grid) give what the plain rule gives: a single-cell searcher, riders dotted over
+// both ends, and a wall across row 300 with one gap: some searches arrive, some are cut at their bound with no
+// route, and one aims at a cell of the wall and ends at the nearest it reaches.
+TEST(BusquedaRuta, SigueLaReglaLlanaEnLosBordesDeLaRejilla) {
+    constexpr int kFilas = REJILLA::FILAS;
+    VectorIA<CCiclista*> miembros;
+    REJILLA rejilla(miembros, kFilas);
+    ASSERT_EQ(rejilla.getLargo(), kFilas);
+    std::vector<std::unique_ptr<CCiclista>> ciclistas;
+    const auto colocar = [&](int carril, int fila, int ancho) {
+        ciclistas.push_back(ciclistaRuta(static_cast<int>(ciclistas.size()) + 2, 1, ancho));
+        ASSERT_TRUE(rejilla.colocar(ciclistas.back().get(), carril, fila));
+        miembros.push_back(ciclistas.back().get());
+    };
+    for (int fila : {1, 3, kFilas - 4, kFilas - 2})
+        for (int carril = fila % 2; carril < REJILLA::COLUMNAS; carril += 3) colocar(carril, fila, 1);
+    colocar(0, 300, 6);
+    colocar(7, 300, 6);
+    const auto yo = ciclistaRuta(1, 1, 1);
+    CBusquedaRuta busqueda;
+    VectorIA<Direccion> ruta;
+    const struct {
+        TCasilla desde, hasta;
+    } kCasos[] = {
+        {{0, 0}, {12, 0}},                  // along the first row
+        {{12, kFilas - 1}, {0, kFilas - 1}},  // along the last row
+        {{0, kFilas - 1}, {12, kFilas - 12}}, // out of the last row's corner
+        {{12, 0}, {12, 40}},                // down the last column
+        {{0, 40}, {0, 0}},                  // up the first column
+        {{6, 0}, {6, kFilas - 1}},          // through the wall's gap, cut at the bound
+        {{3, kFilas - 1}, {3, 0}},          // the other way, cut too
+        {{0, 310}, {0, 300}},               // up the first column to a cell of the wall: the nearest cell instead
+    };
+    for (const auto& caso : kCasos) {
+        const TAjustesRuta aj;
+        const TRutaModelo m = buscarModelo(rejilla, yo.get(), kFilas, caso.desde, caso.hasta, 1.0f, aj);
+        const ResultadoRuta r = busqueda.buscar(rejilla, yo.get(), kFilas, caso.desde, caso.hasta, 1.0f, aj, ruta);
+        const auto nombre = std::to_string(caso.desde.carril) + "," + std::to_string(caso.desde.fila);
+        EXPECT_EQ(r, m.resultado) << nombre;
+        EXPECT_EQ(ruta, m.ruta) << nombre;
+        EXPECT_EQ(busqueda.getExpandidos(), m.expandidos) << nombre;
+    }
+}
