@@ -45,6 +45,13 @@ protected:
         arrancarCarrera(porEquipo, cambios);
     }
     CCompManager& cm() { return estado().getCompManager(); }
+    // A race of 40 riders in one bunch with a head of three, laid out once; null if the bunch has another kind.
+    GCompPeloton* pelotonConCabezaDeTres() {
+        arrancar(20, {{"pl_ciclistas_cabeza", "3"}, {"pl_max_ciclistas_cabeza", "3"}});
+        auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+        if (p) p->recalcularYa(false);
+        return p;
+    }
     CGroupManager& gm() { return estado().getGroupManager(); }
     std::vector<CCiclista*> ciclistas() {
         std::vector<CCiclista*> v;
@@ -576,10 +583,8 @@ TEST_F(FormacionesTest, CabezaPequenaYPelotonSinCabeza) {
 // Body riders leaving one by one: the others keep their order whatever place the last lay-out left a leaver with
 // (behind his own after removals ahead of him, ahead of it, past the list's end, or none: a rider never laid out).
 TEST_F(FormacionesTest, PelotonPierdeMiembrosYConservaElOrden) {
-    arrancar(20, {{"pl_ciclistas_cabeza", "3"}, {"pl_max_ciclistas_cabeza", "3"}});
-    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+    GCompPeloton* p = pelotonConCabezaDeTres();
     ASSERT_NE(p, nullptr);
-    p->recalcularYa(false);
     auto orden = [p] { return std::vector<ICompPeloton*>(p->getOrden().begin(), p->getOrden().end()); };
     std::vector<ICompPeloton*> esperado = orden();
     ASSERT_EQ(esperado.size(), 40u);
@@ -616,10 +621,8 @@ TEST_F(FormacionesTest, PelotonPierdeMiembrosYConservaElOrden) {
 // the deal's end: the others keep their order. A head rider leaving mid-deal has the first body rider take his place
 // in the head, nobody else moving, and every member's place is where it stands.
 TEST_F(FormacionesTest, UnRepartoCierraLosHuecosDelOrdenDelPeloton) {
-    arrancar(20, {{"pl_ciclistas_cabeza", "3"}, {"pl_max_ciclistas_cabeza", "3"}});
-    auto* p = dynamic_cast<GCompPeloton*>(cm().comportamientosDeGrupo(*gm().getGrupo(0)).front().get());
+    GCompPeloton* p = pelotonConCabezaDeTres();
     ASSERT_NE(p, nullptr);
-    p->recalcularYa(false);
     auto orden = [p] { return std::vector<ICompPeloton*>(p->getOrden().begin(), p->getOrden().end()); };
     std::vector<ICompPeloton*> esperado = orden();
     ASSERT_EQ(esperado.size(), 40u);
