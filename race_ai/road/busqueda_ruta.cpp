@@ -23,6 +23,15 @@ constexpr std::array<int, NUM_DIRECCIONES> PASO_INDICE = [] {
     return p;
 }();
 
+// Three rows' column masks (above, at and below a node), each shifted so that bit 1 is the node's column, as the
+// eight direction bits.
+constexpr unsigned comoDirecciones(unsigned arriba, unsigned aqui, unsigned abajo)
+{
+    return (arriba >> 1 & 1u) << ADELANTE | (arriba >> 2 & 1u) << ADELANTE_DERECHA | (aqui >> 2 & 1u) << DERECHA |
+           (abajo >> 2 & 1u) << ATRAS_DERECHA | (abajo >> 1 & 1u) << ATRAS | (abajo & 1u) << ATRAS_IZQUIERDA |
+           (aqui & 1u) << IZQUIERDA | (arriba & 1u) << ADELANTE_IZQUIERDA;
+}
+
 // The directions that leave the grid from a first or last column or row.
 constexpr unsigned DIRECCIONES_IZQUIERDA = 1u << ATRAS_IZQUIERDA | 1u << IZQUIERDA | 1u << ADELANTE_IZQUIERDA;
 constexpr unsigned DIRECCIONES_DERECHA = 1u << ADELANTE_DERECHA | 1u << DERECHA | 1u << ATRAS_DERECHA;
@@ -228,8 +237,8 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     const auto vistas = [&](int f) { return filas[f].vueltaVistas == vuelta ? unsigned{filas[f].vistas} : 0u; };
     // Marks as reached the columns `bits` (bit 1 the column `carril`) of row f.
     const auto marcar = [&](int f, unsigned bits, int carril) {
+        const unsigned antes = vistas(f);
         TFila& fila = filas[f];
-        const unsigned antes = fila.vueltaVistas == vuelta ? unsigned{fila.vistas} : 0u;
         fila.vueltaVistas = vuelta;
         fila.vistas = static_cast<std::uint16_t>(antes | (bits << carril >> 1));
     };
@@ -264,20 +273,14 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
             const unsigned arriba = fila > 0 ? libres(fila - 1) << 1 >> carril : 0;
             const unsigned aqui = libres(fila) << 1 >> carril;
             const unsigned abajo = fila < filasUsadas - 1 ? libres(fila + 1) << 1 >> carril : 0;
-            direcciones &= (arriba >> 1 & 1u) << ADELANTE | (arriba >> 2 & 1u) << ADELANTE_DERECHA |
-                           (aqui >> 2 & 1u) << DERECHA | (abajo >> 2 & 1u) << ATRAS_DERECHA |
-                           (abajo >> 1 & 1u) << ATRAS | (abajo & 1u) << ATRAS_IZQUIERDA | (aqui & 1u) << IZQUIERDA |
-                           (arriba & 1u) << ADELANTE_IZQUIERDA;
+            direcciones &= comoDirecciones(arriba, aqui, abajo);
             // The neighbours reached already, as direction bits the same way; of those only the ones whose cost
             // this node lowers go on the list again. Each neighbour's cost is read unasked: a node not reached
             // holds anything, and its bit is not taken.
             const unsigned vArriba = fila > 0 ? vistas(fila - 1) << 1 >> carril : 0;
             const unsigned vAqui = vistas(fila) << 1 >> carril;
             const unsigned vAbajo = fila < filasUsadas - 1 ? vistas(fila + 1) << 1 >> carril : 0;
-            const unsigned vistos = (vArriba >> 1 & 1u) << ADELANTE | (vArriba >> 2 & 1u) << ADELANTE_DERECHA |
-                                    (vAqui >> 2 & 1u) << DERECHA | (vAbajo >> 2 & 1u) << ATRAS_DERECHA |
-                                    (vAbajo >> 1 & 1u) << ATRAS | (vAbajo & 1u) << ATRAS_IZQUIERDA |
-                                    (vAqui & 1u) << IZQUIERDA | (vArriba & 1u) << ADELANTE_IZQUIERDA;
+            const unsigned vistos = comoDirecciones(vArriba, vAqui, vAbajo);
             unsigned menores = 0;
             for (int d = 0; d < NUM_DIRECCIONES; ++d)
                 menores |= static_cast<unsigned>(coste < nodos[i + PASO_INDICE[static_cast<size_t>(d)]].coste) << d;

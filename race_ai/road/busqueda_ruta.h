@@ -104,12 +104,12 @@ private:
         std::vector<TNodo> nodos;
         std::vector<TAbierto> abiertos; // the open list's table, of fixed size
         std::vector<TFila> filas;
-        std::uint32_t vuelta = 0; // searches so far: a node reached in an older one counts as not reached
+        std::uint32_t vuelta = 0; // searches so far: a row's masks from an older one count as not worked out
         int tickPaso = -1;        // the step whose cells `celdasPaso` counts
         int celdasPaso = 0;
     };
     // Every search resets the nodes it reads, and the AI runs one search at a time on one thread: all searchers
-    // share one set of nodes, so a follow behaviour made mid-race neither allocates nor touches 125 KB.
+    // share one set of nodes, so a follow behaviour made mid-race neither allocates nor touches their 47 KB.
     static TMemoria& memoria();
 
     std::vector<TNodo>& nodos_;
