@@ -10,10 +10,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/informe_error.h"
@@ -141,6 +143,27 @@ double percentil(std::vector<double> v, double p)
     return v[k];
 }
 
+// With RODALIA_BENCH_DEAREST=N, the N dearest steps (their cheapest run) go to standard error: the worst step alone
+// hides the next ones, which an aim on the worst step needs too.
+void escribirMasCaros(const std::string& etapa, const std::vector<double>& muro)
+{
+    const char* valor = std::getenv("RODALIA_BENCH_DEAREST");
+    if (!valor)
+        return;
+    const long pedidos = std::clamp(std::strtol(valor, nullptr, 10), 0L, 1000L);
+    std::vector<size_t> pasos(muro.size());
+    for (size_t k = 0; k < pasos.size(); ++k)
+        pasos[k] = k;
+    const auto n = static_cast<std::ptrdiff_t>(std::min(static_cast<size_t>(pedidos), pasos.size()));
+    std::partial_sort(pasos.begin(), pasos.begin() + n, pasos.end(),
+        [&](size_t a, size_t b) { return muro[a] > muro[b]; });
+    std::fprintf(stderr, "%s, the dearest steps (us):", etapa.c_str());
+    for (std::ptrdiff_t k = 0; k < n; ++k)
+        std::fprintf(stderr, " %zu %.1f%s", pasos[static_cast<size_t>(k)], muro[pasos[static_cast<size_t>(k)]],
+            k + 1 < n ? "," : "");
+    std::fprintf(stderr, "\n");
+}
+
 void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km, int equipos)
 {
     CRegistroErrores registro; // the engine's reports stay out of the figures
@@ -197,6 +220,9 @@ void pasoIA(benchmark::State& state, PerfilEtapa perfil, int km, int equipos)
     CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
     plataforma::fijarSemillaReloj(std::nullopt);
 
+    escribirMasCaros(std::string(perfil == PerfilEtapa::LLANO ? "flat " : "mountain ") + std::to_string(km) + " km, " +
+                         std::to_string(equipos * POR_EQUIPO) + " riders",
+        muro);
     const auto pasos = static_cast<double>(muro.size());
     const auto peor = std::max_element(cpu.begin(), cpu.end());
     const auto iteraciones = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
