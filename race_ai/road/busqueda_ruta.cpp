@@ -59,7 +59,9 @@ CBusquedaRuta::TMemoria& CBusquedaRuta::memoria()
         TMemoria n;
         n.nodos.resize(NUM_NODOS + 2 * MARGEN_NODOS);
         // A node is pushed again only when its cost falls, so the open list holds at most a few entries per node.
-        n.abiertos.resize(NUM_NODOS * 2);
+        // One spare entry before the first lets the heap count from one and stops every rise at the root.
+        n.abiertos.resize(NUM_NODOS * 2 + 1);
+        n.abiertos[0] = {-1, -1};
         n.filas.resize(REJILLA::FILAS + 2); // a row before the first and one after the last, marked unasked
         return n;
     }();
@@ -143,13 +145,15 @@ inline void CBusquedaRuta::empujar(TAbierto* h, std::ptrdiff_t& n, std::ptrdiff_
 
 inline void CBusquedaRuta::subir(TAbierto* h, std::ptrdiff_t hueco, TAbierto valor)
 {
-    std::ptrdiff_t padre = (hueco - 1) / 2;
-    while (hueco > 0 && h[padre].cuadrado > valor.cuadrado) {
-        h[hueco] = h[padre];
-        hueco = padre;
-        padre = (hueco - 1) / 2;
+    // Counted from one, a hole's parent is half its number; the spare entry before the first holds a square below
+    // any, so the root needs no test of its own.
+    TAbierto* const u = h - 1;
+    auto j = static_cast<std::size_t>(hueco) + 1;
+    while (u[j / 2].cuadrado > valor.cuadrado) {
+        u[j] = u[j / 2];
+        j /= 2;
     }
-    h[hueco] = valor;
+    u[j] = valor;
 }
 
 inline CBusquedaRuta::TAbierto CBusquedaRuta::sacar(TAbierto* h, std::ptrdiff_t& n)
@@ -158,21 +162,27 @@ inline CBusquedaRuta::TAbierto CBusquedaRuta::sacar(TAbierto* h, std::ptrdiff_t&
     const std::ptrdiff_t largo = --n; // once the top is out
     if (largo > 0) {
         // The last entry fills the hole the top leaves: the hole sinks to a leaf along the nearer child, and the
-        // entry rises from there.
+        // entry rises from there. Counted from one (the table keeps a spare entry before the first), a hole j's
+        // children are 2j and 2j + 1: one aligned pair, and the next hole is twice j plus the choice's bit.
         const TAbierto valor = h[largo];
-        std::ptrdiff_t hueco = 0, hijo = 0;
-        while (hijo < (largo - 1) / 2) {
-            hijo = 2 * (hijo + 1);
-            hijo -= h[hijo].cuadrado > h[hijo - 1].cuadrado ? 1 : 0;
-            h[hueco] = h[hijo];
-            hueco = hijo;
+        TAbierto* const u = h - 1;
+        const std::ptrdiff_t ultimoPadre = (largo - 1) / 2;
+        std::ptrdiff_t j = 1;
+        while (j <= ultimoPadre) {
+            // The right child unless the left is nearer: the squares are not negative, so an unsigned compare
+            // gives the borrow that picks the left one.
+            const std::ptrdiff_t derecho = 2 * j + 1;
+            const auto izquierdoMenor = static_cast<std::uint32_t>(u[derecho - 1].cuadrado) <
+                                        static_cast<std::uint32_t>(u[derecho].cuadrado);
+            const std::ptrdiff_t hijo = derecho - static_cast<std::ptrdiff_t>(izquierdoMenor);
+            u[j] = u[hijo];
+            j = hijo;
         }
-        if ((largo & 1) == 0 && hijo == (largo - 2) / 2) {
-            hijo = 2 * (hijo + 1);
-            h[hueco] = h[hijo - 1];
-            hueco = hijo - 1;
+        if ((largo & 1) == 0 && j - 1 == (largo - 2) / 2) {
+            u[j] = u[2 * j];
+            j = 2 * j;
         }
-        subir(h, hueco, valor);
+        subir(h, j - 1, valor);
     }
     return primero;
 }
@@ -215,8 +225,8 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
         f.vueltaVistas = vuelta_;
         f.vistas = static_cast<std::uint16_t>(1u << inicio.carril);
     }
-    TAbierto* const h = abiertos_.data();
-    const auto capacidad = static_cast<std::ptrdiff_t>(abiertos_.size());
+    TAbierto* const h = abiertos_.data() + 1;
+    const auto capacidad = static_cast<std::ptrdiff_t>(abiertos_.size()) - 1;
     std::ptrdiff_t abiertos = 0;
     empujar(h, abiertos, capacidad, cuadradoDistancia(inicio.carril, inicio.fila, objetivo), iPrimero);
 
@@ -285,16 +295,26 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
             for (int d = 0; d < NUM_DIRECCIONES; ++d)
                 menores |= static_cast<unsigned>(coste < nodos[i + PASO_INDICE[static_cast<size_t>(d)]].coste) << d;
             const unsigned nuevos = direcciones & ~vistos;
-            // The pushes in their order, lowest bit first: their order decides ties.
-            for (unsigned empujes = nuevos | (direcciones & vistos & menores); empujes != 0; empujes &= empujes - 1) {
-                const int d = std::countr_zero(empujes);
-                const int iv = i + PASO_INDICE[static_cast<size_t>(d)];
-                TNodo& vecino = nodos[iv];
-                const int vc = carril + PASO_CARRIL[d], vf = fila + PASO_FILA[d];
-                vecino.costeExpandido = (nuevos >> d & 1u) != 0 ? std::int16_t{-1} : vecino.costeExpandido;
+            const unsigned mejorados = direcciones & vistos & menores;
+            // A node reached for the first time is written whole, not yet expanded; one reached again at a lower
+            // cost keeps its mark. The pushes after read no node.
+            for (unsigned b = nuevos; b != 0; b &= b - 1) {
+                const int d = std::countr_zero(b);
+                nodos[i + PASO_INDICE[static_cast<size_t>(d)]] = {coste, -1, static_cast<std::int8_t>(d)};
+            }
+            for (unsigned b = mejorados; b != 0; b &= b - 1) {
+                const int d = std::countr_zero(b);
+                TNodo& vecino = nodos[i + PASO_INDICE[static_cast<size_t>(d)]];
                 vecino.coste = coste;
                 vecino.direccion = static_cast<std::int8_t>(d);
-                empujar(h, abiertos, capacidad, cuadradoDistancia(vc, vf, objetivo), iv);
+            }
+            // The pushes in their order, lowest bit first: their order decides ties. A neighbour's square from the
+            // node's own offsets to the goal.
+            const int dx = carril - objetivo.carril, dy = fila - objetivo.fila;
+            for (unsigned b = nuevos | mejorados; b != 0; b &= b - 1) {
+                const int d = std::countr_zero(b);
+                const int x = dx + PASO_CARRIL[d], y = dy + PASO_FILA[d];
+                empujar(h, abiertos, capacidad, x * x + y * y, i + PASO_INDICE[static_cast<size_t>(d)]);
             }
             // Back from direction bits to each row's columns, bit 1 the node's column; all three rows are marked,
             // with no bit or some, without asking (the rows off the grid's ends are kept for it).
