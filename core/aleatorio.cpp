@@ -14,27 +14,6 @@ CSemillaAleatoria::CSemillaAleatoria()
     setSemilla(semillaDelReloj());
 }
 
-CSemillaAleatoria::CSemillaAleatoria(std::int32_t semilla)
-{
-    setSemilla(semilla);
-}
-
-void CSemillaAleatoria::setSemilla(std::int32_t semilla)
-{
-    semilla_ = (semilla < 1 || semilla >= kModulo) ? 1 : semilla;
-}
-
-std::int32_t CSemillaAleatoria::siguiente()
-{
-    constexpr std::int32_t q = 44488; // kModulo / kMultiplicador
-    constexpr std::int32_t r = 3399;  // kModulo % kMultiplicador
-    std::int32_t s = kMultiplicador * (semilla_ % q) - r * (semilla_ / q);
-    if (s <= 0)
-        s += kModulo;
-    semilla_ = s;
-    return s;
-}
-
 double CSemillaAleatoria::uniforme()
 {
     return siguiente() * kInverso;

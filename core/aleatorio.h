@@ -17,18 +17,35 @@ public:
 
     // Seeded from the clock.
     CSemillaAleatoria();
-    explicit CSemillaAleatoria(std::int32_t semilla);
+    // Constant: a generator at namespace scope is ready before any other static's set-up may draw from it.
+    constexpr explicit CSemillaAleatoria(std::int32_t semilla) : semilla_(enRango(semilla)) {}
 
     // A value below 1 becomes 1; the modulus itself (a fixed point of the step) becomes 1 too.
-    void setSemilla(std::int32_t semilla);
+    void setSemilla(std::int32_t semilla) { semilla_ = enRango(semilla); }
     std::int32_t getSemilla() const { return semilla_; }
 
-    // One step (Schrage's method, no overflow in 32 bits); returns the new state. From 1 the first step gives 48271.
-    std::int32_t siguiente();
+    // One step; returns the new state. From 1 the first step gives 48271. Inline: a race step draws hundreds of
+    // times, one after another through the state.
+    std::int32_t siguiente()
+    {
+        // The product is below 2^47 and 2^31 is 1 modulo 2^31 - 1: its high and low bits add up to it modulo the
+        // prime, below twice the prime. The state is never 0, so neither is the sum.
+        const std::uint64_t x = static_cast<std::uint64_t>(semilla_) * kMultiplicador;
+        std::uint64_t s = (x & static_cast<std::uint64_t>(kModulo)) + (x >> 31);
+        if (s >= static_cast<std::uint64_t>(kModulo))
+            s -= kModulo;
+        semilla_ = static_cast<std::int32_t>(s);
+        return semilla_;
+    }
     // One step; the new state times 1 / (2^31 - 1), in (0, 1).
     double uniforme();
 
 private:
+    static constexpr std::int32_t enRango(std::int32_t semilla)
+    {
+        return (semilla < 1 || semilla >= kModulo) ? 1 : semilla;
+    }
+
     std::int32_t semilla_ = 1;
 };
 

@@ -1,7 +1,3 @@
 #include "race_ai/spine/aleatorio_ia.h"
 
-CSemillaAleatoria& aleatorioIA()
-{
-    static CSemillaAleatoria estado(1);
-    return estado;
-}
+constinit CSemillaAleatoria aleatorio_ia_detalle::estado(1);

@@ -5,4 +5,12 @@
 
 constexpr float ESCALA_ALEATORIO_IA = 4.656613e-10f;
 
-CSemillaAleatoria& aleatorioIA();
+namespace aleatorio_ia_detalle {
+extern CSemillaAleatoria estado;
+} // namespace aleatorio_ia_detalle
+
+// Inline, with the state set up at compile time: a race step draws hundreds of times.
+inline CSemillaAleatoria& aleatorioIA()
+{
+    return aleatorio_ia_detalle::estado;
+}

@@ -42,6 +42,20 @@ TEST(CSemillaAleatoria, FirstDrawsFromSeedOne) {
     for (const std::int32_t e : esperados) EXPECT_EQ(semilla.siguiente(), e);
 }
 
+// Steps worked by hand at the edges of the reduction modulo 2^31 - 1: 48271 x 1899818559 is one more than a multiple
+// of the prime (its high and low bits add up to the prime plus one), 48271 x 247665088 one less; 48271 x (2^31 - 2)
+// is -48271; 48271 x 44489 = 2^31 - 1 + 44872.
+TEST(CSemillaAleatoria, StepsAtTheEdgesOfTheReduction) {
+    const struct {
+        std::int32_t semilla, siguiente;
+    } casos[] = {{1899818559, 1}, {247665088, 2147483646}, {2147483646, 2147483647 - 48271}, {44489, 44872}};
+    for (const auto& k : casos) {
+        CSemillaAleatoria semilla(k.semilla);
+        EXPECT_EQ(semilla.siguiente(), k.siguiente) << k.semilla;
+        EXPECT_EQ(semilla.getSemilla(), k.siguiente) << k.semilla;
+    }
+}
+
 TEST(CSemillaAleatoria, MatchesTheMinimalStandardEngine) {
     const std::int32_t semillas[] = {1, 2, 6081975, 1234567, 44488, 44487, 2147483646, 0x7FFF0000};
     for (const std::int32_t s : semillas) {
