@@ -440,6 +440,70 @@ TEST(Rejilla, PartirSobreCeldasHeredadas) {
     }
 }
 
+// A split whose front part has more rows than the rear, every cell of both grids checked in both references after
+// it and after the moves that shift rows. Riders a (rows 2-5, column 0, the column to his right reserved) and b
+// (rows 20-23, column 4) go; c stays (rows 50-53, column 5, rows 49-52 reserved ahead). The 60-row grid split at
+// row 45 leaves a front block of rows 0-45, centred at (600 - 46) / 2 = 277, and a rear of rows 46-59 at
+// 270 + 46 = 316, c on its rows 4-7. Both grids are then grown to the ends of the 600 rows, the front one compacted,
+// and the rear takes it back in front.
+TEST(Rejilla, PartirConMasFilasDelante) {
+    VectorIA<CCiclista*> m, mn;
+    REJILLA r(m, 60);
+    REJILLA n(mn, 1);
+    auto a = ciclista(1), b = ciclista(2), c = ciclista(3);
+    ASSERT_TRUE(agregar(r, m, a.get(), 0, 2));
+    ASSERT_TRUE(r.reservar(a.get(), DERECHA));
+    ASSERT_TRUE(agregar(r, m, b.get(), 4, 20));
+    ASSERT_TRUE(agregar(r, m, c.get(), 5, 50));
+    ASSERT_TRUE(r.reservar(c.get(), ADELANTE));
+    for (CCiclista* x : {a.get(), b.get()}) {
+        mn.push_back(x);
+        std::erase(m, x);
+    }
+    // Every cell of the used rows against the riders' own, both references.
+    const auto celdas = [](const REJILLA& g, const CCiclista* x, int fx, const CCiclista* y, int fy,
+                           const CCiclista* z, int fz) {
+        for (int col = 0; col < REJILLA::COLUMNAS; ++col)
+            for (int fila = 0; fila < g.getLargo(); ++fila) {
+                const auto en = [&](int f, int desde, int hasta) {
+                    return f >= 0 && fila >= f + desde && fila <= f + hasta;
+                };
+                const CCiclista* ocupante = col == 0 && en(fx, 0, 3)   ? x
+                                            : col == 4 && en(fy, 0, 3) ? y
+                                            : col == 5 && en(fz, 0, 3) ? z
+                                                                       : nullptr;
+                const CCiclista* reserva = col == 1 && en(fx, 0, 3) ? x : col == 5 && en(fz, -1, 2) ? z : nullptr;
+                EXPECT_EQ(g.ocupante(col, fila), ocupante) << col << "," << fila;
+                EXPECT_EQ(g.reserva(col, fila), reserva) << col << "," << fila;
+            }
+    };
+    ASSERT_TRUE(r.partir(n, 45));
+    EXPECT_EQ(n.getLargo(), 46);
+    EXPECT_EQ(n.getCabeza(), 277);
+    EXPECT_EQ(r.getLargo(), 14);
+    EXPECT_EQ(r.getCabeza(), 316);
+    EXPECT_EQ(c->fila, 4);
+    celdas(n, a.get(), 2, b.get(), 20, nullptr, -1);
+    celdas(r, nullptr, -1, nullptr, -1, c.get(), 4);
+
+    // 250 rows in front (head 27), then 300 behind: the block moves up by 13, 7 and 3 rows, to rows 4-599.
+    EXPECT_EQ(n.crecerCabeza(250), 250);
+    EXPECT_EQ(n.crecerCola(300), 0);
+    EXPECT_EQ(n.getCabeza(), 4);
+    EXPECT_EQ(n.getCola(), 599);
+    celdas(n, a.get(), 252, b.get(), 270, nullptr, -1);
+    EXPECT_EQ(r.crecerCabeza(100), 100);
+    celdas(r, nullptr, -1, nullptr, -1, c.get(), 104);
+    // One free row before a and one after b: rows 251-274, a on row 1 and b on row 19.
+    EXPECT_EQ(n.compactar(), 251);
+    EXPECT_EQ(n.getLargo(), 24);
+    ASSERT_TRUE(r.absorber(n));
+    for (CCiclista* x : mn) m.push_back(x);
+    EXPECT_EQ(r.getLargo(), 138);
+    celdas(r, a.get(), 1, b.get(), 19, c.get(), 128);
+    EXPECT_TRUE(invariantes(r));
+}
+
 // Long random runs of every grid operation on two grids, checking the invariants after each one.
 TEST(Rejilla, SecuenciasAleatoriasConservanLasInvariantes) {
     std::mt19937 azar(20261212);
