@@ -8,7 +8,6 @@
 
 namespace {
 constexpr const char* FORMATO_REJILLA = "GRID: LENGTH %d HEAD %d TAIL %d";
-constexpr int LINEA_CELDAS = 64 / static_cast<int>(sizeof(TCeldaRejilla)); // a cache line's cells
 } // namespace
 
 int REJILLA::largoDe(const CCiclista* c)
@@ -392,13 +391,8 @@ bool REJILLA::partir(REJILLA& nueva, int fila)
     for (const CCiclista* c : nueva.miembros_)
         largo = std::max(largo, c->fila + largoDe(c));
     largo = std::min(largo, getLargo());
-    // Every cell of the new block is copied over at once: emptying it first would write it twice. The new cells
-    // are out of the caches and each column's run is short: all their lines are asked for first, so that the misses
-    // overlap instead of meeting the copy down each column one by one.
+    // Every cell of the new block is copied over at once: emptying it first would write it twice.
     nueva.centrar(largo, false);
-    for (int x = 0; x < COLUMNAS; ++x)
-        for (int y = 0; y < largo; y += LINEA_CELDAS)
-            __builtin_prefetch(&nueva.abs(x, nueva.cabeza_ + y), 1, 3);
     for (int x = 0; x < COLUMNAS; ++x)
         std::copy(&abs(x, cabeza_), &abs(x, cabeza_ + largo - 1) + 1, &nueva.abs(x, nueva.cabeza_));
     // A rider's cells and the cells he reserved lie within a row of the rows he stands on: the riders that stay
