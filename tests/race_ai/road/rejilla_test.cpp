@@ -384,6 +384,26 @@ TEST(Rejilla, PartirYAbsorber) {
     EXPECT_TRUE(invariantes(r));
 }
 
+// A 60-row grid holding a (rows 2-5, column 0, the column to his right reserved), b (rows 20-23, column 4) and c
+// (column 5 from row filaC, the row ahead of him reserved), and an empty grid for a split to fill.
+struct TresEnRejilla {
+    VectorIA<CCiclista*> m, mn;
+    REJILLA r{m, 60};
+    REJILLA n{mn, 1};
+    std::unique_ptr<CCiclista> a = ciclista(1), b = ciclista(2), c = ciclista(3);
+    bool colocar(int filaC)
+    {
+        return agregar(r, m, a.get(), 0, 2) && r.reservar(a.get(), DERECHA) && agregar(r, m, b.get(), 4, 20) &&
+               agregar(r, m, c.get(), 5, filaC) && r.reservar(c.get(), ADELANTE);
+    }
+    // x becomes a member of the other grid, as a split's caller does before splitting.
+    void pasar(CCiclista* x)
+    {
+        mn.push_back(x);
+        std::erase(m, x);
+    }
+};
+
 // A split's front part is laid on cells another grid left full (the pool hands them over as they are): its block holds
 // the rows it takes, every other cell of them empty. Riders a (rows 2-5, column 0, with the column to his right
 // reserved), b (rows 20-23, column 4) and c, who stays (rows 26-29, column 5, rows 25-28 reserved ahead), in a 60-row
@@ -408,20 +428,13 @@ TEST(Rejilla, PartirSobreCeldasHeredadas) {
                     ASSERT_TRUE(lleno.reservar(relleno.back().get(), DERECHA));
                 }
         }
-        VectorIA<CCiclista*> m, mn;
-        REJILLA r(m, 60);
-        REJILLA n(mn, 1);
-        auto a = ciclista(1), b = ciclista(2), c = ciclista(3);
-        ASSERT_TRUE(agregar(r, m, a.get(), 0, 2));
-        ASSERT_TRUE(r.reservar(a.get(), DERECHA));
-        ASSERT_TRUE(agregar(r, m, b.get(), 4, 20));
-        ASSERT_TRUE(agregar(r, m, c.get(), 5, 26));
-        ASSERT_TRUE(r.reservar(c.get(), ADELANTE));
-        for (CCiclista* x : {a.get(), b.get()})
-            if (x == a.get() || k.conB) {
-                mn.push_back(x);
-                std::erase(m, x);
-            }
+        TresEnRejilla t;
+        ASSERT_TRUE(t.colocar(26));
+        t.pasar(t.a.get());
+        if (k.conB)
+            t.pasar(t.b.get());
+        REJILLA &r = t.r, &n = t.n;
+        const auto &a = t.a, &b = t.b;
         ASSERT_TRUE(r.partir(n, k.fila));
         ASSERT_EQ(n.getLargo(), k.largo);
         for (int x = 0; x < REJILLA::COLUMNAS; ++x)
@@ -447,19 +460,14 @@ TEST(Rejilla, PartirSobreCeldasHeredadas) {
 // 270 + 46 = 316, c on its rows 4-7. Both grids are then grown to the ends of the 600 rows, the front one compacted,
 // and the rear takes it back in front.
 TEST(Rejilla, PartirConMasFilasDelante) {
-    VectorIA<CCiclista*> m, mn;
-    REJILLA r(m, 60);
-    REJILLA n(mn, 1);
-    auto a = ciclista(1), b = ciclista(2), c = ciclista(3);
-    ASSERT_TRUE(agregar(r, m, a.get(), 0, 2));
-    ASSERT_TRUE(r.reservar(a.get(), DERECHA));
-    ASSERT_TRUE(agregar(r, m, b.get(), 4, 20));
-    ASSERT_TRUE(agregar(r, m, c.get(), 5, 50));
-    ASSERT_TRUE(r.reservar(c.get(), ADELANTE));
-    for (CCiclista* x : {a.get(), b.get()}) {
-        mn.push_back(x);
-        std::erase(m, x);
-    }
+    TresEnRejilla t;
+    ASSERT_TRUE(t.colocar(50));
+    t.pasar(t.a.get());
+    t.pasar(t.b.get());
+    REJILLA &r = t.r, &n = t.n;
+    VectorIA<CCiclista*>& m = t.m;
+    VectorIA<CCiclista*>& mn = t.mn;
+    const auto &a = t.a, &b = t.b, &c = t.c;
     // Every cell of the used rows against the riders' own, both references.
     const auto celdas = [](const REJILLA& g, const CCiclista* x, int fx, const CCiclista* y, int fy,
                            const CCiclista* z, int fz) {
