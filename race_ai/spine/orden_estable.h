@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 template <typename It, typename Comp> void ordenarEstable(It primero, It ultimo, Comp antes)
@@ -140,6 +141,32 @@ void contarPorBytes(Par<V>* origen, Par<V>* destino, std::size_t n, std::uint64_
     for (std::size_t i = 0; i < n; ++i, ++primero)
         *primero = origen[i].v;
 }
+
+// Reads the n elements from `primero` and their keys into `uno` (`visto` sees each key as it is read). A list in
+// order is left alone and one in order but for at most COLA_POR_MEZCLA last elements has those merged in: false.
+// Otherwise true, with the bits in which some key differs from the first in `distintos`, for the caller to sort.
+template <typename V, typename It, typename ClaveEntera, typename Visto>
+bool leerSinOrdenar(It primero, std::size_t n, Par<V>* uno, Par<V>* otro, ClaveEntera claveEntera, Visto visto,
+    std::uint64_t& distintos)
+{
+    std::size_t enOrden = n; // the length of the list's first part in order
+    distintos = 0;
+    It it = primero;
+    for (std::size_t i = 0; i < n; ++i, ++it) {
+        const std::uint64_t k = claveEntera(*it);
+        uno[i] = {k, *it};
+        distintos |= k ^ uno[0].k;
+        if (enOrden == n && i > 0 && k < uno[i - 1].k)
+            enOrden = i;
+        visto(k);
+    }
+    if (enOrden == n)
+        return false;
+    if (n - enOrden > COLA_POR_MEZCLA)
+        return true;
+    mezclarCola(uno, otro, n, enOrden, primero);
+    return false;
+}
 } // namespace orden_estable_detalle
 
 // The list ordenarEstable(primero, ultimo, clave(a) < clave(b)) gives, for a key that is an unsigned integer of
@@ -160,21 +187,9 @@ void ordenarEstablePorClaveEntera(It primero, It ultimo, Clave clave)
     }
     using Par = orden_estable_detalle::Par<typename std::iterator_traits<It>::value_type>;
     std::array<Par, N> uno, otro;
-    std::size_t enOrden = n;     // the length of the list's first part in order
-    std::uint64_t distintos = 0; // the bits in which some key differs from the first
-    It it = primero;
-    for (std::size_t i = 0; i < n; ++i, ++it) {
-        const std::uint64_t k = clave(*it);
-        uno[i] = {k, *it};
-        distintos |= k ^ uno[0].k;
-        if (enOrden == n && i > 0 && k < uno[i - 1].k)
-            enOrden = i;
-    }
-    if (enOrden == n)
-        return;
-    if (n - enOrden <= COLA_POR_MEZCLA)
-        orden_estable_detalle::mezclarCola(uno.data(), otro.data(), n, enOrden, primero);
-    else
+    std::uint64_t distintos = 0;
+    if (orden_estable_detalle::leerSinOrdenar(
+            primero, n, uno.data(), otro.data(), clave, [](std::uint64_t) {}, distintos))
         orden_estable_detalle::contarPorBytes<BYTES>(uno.data(), otro.data(), n, distintos, primero);
 }
 
@@ -204,29 +219,22 @@ void ordenarEstablePorParteYValor(It primero, It ultimo, Clave clave)
     }
     using Par = orden_estable_detalle::Par<typename std::iterator_traits<It>::value_type>;
     std::array<Par, N> uno, otro;
-    std::size_t enOrden = n;
     std::uint64_t distintos = 0;
-    int minimo = 0, maximo = 0, ultimaParte = 0;
+    const auto valorDe = [](std::uint64_t k) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(k) ^ 0x80000000u);
+    };
+    int minimo = std::numeric_limits<int>::max(), maximo = std::numeric_limits<int>::min(), ultimaParte = 0;
     bool partes = true; // every part within 0 to PARTES - 1
-    It it = primero;
-    for (std::size_t i = 0; i < n; ++i, ++it) {
-        const ClaveParteValor c = clave(*it);
-        const std::uint64_t k = entero(c);
-        uno[i] = {k, *it};
-        distintos |= k ^ uno[0].k;
-        if (enOrden == n && i > 0 && k < uno[i - 1].k)
-            enOrden = i;
-        minimo = i == 0 ? c.valor : std::min(minimo, c.valor);
-        maximo = i == 0 ? c.valor : std::max(maximo, c.valor);
-        partes = partes && c.parte >= 0 && c.parte < PARTES;
-        ultimaParte = std::max(ultimaParte, c.parte);
-    }
-    if (enOrden == n)
+    const auto visto = [&](std::uint64_t k) {
+        const auto parte = static_cast<std::int32_t>(k >> 32);
+        minimo = std::min(minimo, valorDe(k));
+        maximo = std::max(maximo, valorDe(k));
+        partes = partes && parte >= 0 && parte < PARTES;
+        ultimaParte = std::max(ultimaParte, parte);
+    };
+    if (!orden_estable_detalle::leerSinOrdenar(
+            primero, n, uno.data(), otro.data(), [&](const auto& x) { return entero(clave(x)); }, visto, distintos))
         return;
-    if (n - enOrden <= COLA_POR_MEZCLA) {
-        orden_estable_detalle::mezclarCola(uno.data(), otro.data(), n, enOrden, primero);
-        return;
-    }
     const std::int64_t ancho = static_cast<std::int64_t>(maximo) - minimo + 1;
     if (!partes || ancho * (ultimaParte + 1) > static_cast<std::int64_t>(CUBETAS)) {
         orden_estable_detalle::contarPorBytes<5>(uno.data(), otro.data(), n, distintos, primero);
@@ -234,9 +242,8 @@ void ordenarEstablePorParteYValor(It primero, It ultimo, Clave clave)
     }
     // The part and the value as one bucket, the part above: the part times the values' span plus the value's offset.
     const auto cubeta = [&](const Par& p) {
-        const auto valor = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.k) ^ 0x80000000u);
         return static_cast<std::size_t>(p.k >> 32) * static_cast<std::size_t>(ancho) +
-               static_cast<std::size_t>(static_cast<std::int64_t>(valor) - minimo);
+               static_cast<std::size_t>(static_cast<std::int64_t>(valorDe(p.k)) - minimo);
     };
     std::array<std::uint16_t, CUBETAS> sitio;
     const auto usadas = static_cast<std::size_t>(ancho) * static_cast<std::size_t>(ultimaParte + 1);
@@ -248,7 +255,7 @@ void ordenarEstablePorParteYValor(It primero, It ultimo, Clave clave)
         suma = static_cast<std::uint16_t>(suma + std::exchange(sitio[d], suma));
     for (std::size_t i = 0; i < n; ++i)
         otro[sitio[cubeta(uno[i])]++] = uno[i];
-    it = primero;
+    It it = primero;
     for (std::size_t i = 0; i < n; ++i, ++it)
         *it = otro[i].v;
 }
