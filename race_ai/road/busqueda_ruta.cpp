@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 
+#include "race_ai/riders/ciclista.h"
+
 namespace {
 constexpr size_t NUM_NODOS = static_cast<size_t>(REJILLA::COLUMNAS) * REJILLA::FILAS;
 
@@ -101,6 +103,12 @@ unsigned CBusquedaRuta::ajenasEn(int fila, const REJILLA& rejilla, const CCiclis
     TFila& f = filas_[static_cast<size_t>(fila + 1)];
     if (f.vueltaAjenas != vuelta_) {
         f.vueltaAjenas = vuelta_;
+        // The rider's own cells and his reservation lie within a row of the rows he stands on: elsewhere every
+        // cell someone holds is another's.
+        if (!c || fila < c->fila - 1 || fila > c->fila + REJILLA::largoDe(c)) {
+            f.ajenas = static_cast<std::uint16_t>(rejilla.usadas(fila));
+            return f.ajenas;
+        }
         unsigned bits = 0;
         for (int x = 0; x < REJILLA::COLUMNAS; ++x) {
             const TCeldaRejilla& k = *rejilla.celda(x, fila);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "race_ai/riders/ciclista.h"
@@ -21,20 +22,19 @@ int REJILLA::anchoDe(const CCiclista* c)
 }
 
 namespace {
-using TCeldasLibres = std::vector<std::unique_ptr<std::array<TCeldaRejilla, REJILLA::COLUMNAS * REJILLA::FILAS>>>;
 constexpr size_t REJILLAS_PREVISTAS = 64; // the free list's room before it grows
+} // namespace
 
 // Never destroyed: a grid may go after the program's other statics.
-TCeldasLibres& celdasLibres()
+std::vector<std::unique_ptr<REJILLA::TCeldas>>& REJILLA::celdasLibres()
 {
-    static auto* libres = new TCeldasLibres;
+    static auto* libres = new std::vector<std::unique_ptr<TCeldas>>;
     return *libres;
 }
-} // namespace
 
 REJILLA::TCeldas& REJILLA::tomarCeldas()
 {
-    TCeldasLibres& libres = celdasLibres();
+    auto& libres = celdasLibres();
     if (libres.empty())
         return *(new TCeldas{});
     // Handed out as the last grid left it: each constructor empties the rows it uses.
@@ -45,7 +45,7 @@ REJILLA::TCeldas& REJILLA::tomarCeldas()
 
 void REJILLA::devolverCeldas(TCeldas& celdas)
 {
-    TCeldasLibres& libres = celdasLibres();
+    auto& libres = celdasLibres();
     if (libres.capacity() < REJILLAS_PREVISTAS)
         libres.reserve(REJILLAS_PREVISTAS);
     libres.emplace_back(&celdas);
@@ -53,7 +53,7 @@ void REJILLA::devolverCeldas(TCeldas& celdas)
 
 void REJILLA::reservarCeldas(int n)
 {
-    TCeldasLibres& libres = celdasLibres();
+    auto& libres = celdasLibres();
     libres.reserve(std::max(REJILLAS_PREVISTAS, static_cast<size_t>(std::max(n, 0))));
     while (static_cast<int>(libres.size()) < n)
         libres.push_back(std::make_unique<TCeldas>());
@@ -112,6 +112,7 @@ bool REJILLA::colocar(CCiclista* c, int carril, int fila)
     for (int x = carril; x < carril + anchoDe(c); ++x)
         for (int y = fila; y < fila + largoDe(c); ++y)
             abs(x, cabeza_ + y).ocupante = c;
+    marcarUsadas(carril, fila, anchoDe(c), largoDe(c));
     c->carril = carril;
     c->fila = fila;
     return true;
@@ -125,6 +126,7 @@ bool REJILLA::reservar(CCiclista* c, int direccion)
     for (int x = v.carril; x < v.carril + anchoDe(c); ++x)
         for (int y = v.fila; y < v.fila + largoDe(c); ++y)
             abs(x, cabeza_ + y).reserva = c;
+    marcarUsadas(v.carril, v.fila, anchoDe(c), largoDe(c));
     return true;
 }
 
@@ -140,6 +142,7 @@ bool REJILLA::mover(CCiclista* c, int direccion)
             k.ocupante = c;
             k.reserva = nullptr;
         }
+    marcarUsadas(v.carril, v.fila, anchoDe(c), largoDe(c));
     c->carril = v.carril;
     c->fila = v.fila;
     return true;
@@ -153,8 +156,11 @@ void REJILLA::vaciar(const CCiclista* c)
     for (int x = std::max(0, c->carril); x < std::min(COLUMNAS, c->carril + anchoDe(c)); ++x)
         for (int y = std::max(0, c->fila); y <= std::min(ultimaFila, c->fila + largoDe(c) - 1); ++y) {
             TCeldaRejilla& k = abs(x, cabeza_ + y);
-            if (k.ocupante == c)
+            if (k.ocupante == c) {
                 k.ocupante = nullptr;
+                if (!k.reserva)
+                    *usadasAbs(cabeza_ + y) &= static_cast<std::uint16_t>(~(1u << x));
+            }
         }
 }
 
@@ -170,24 +176,30 @@ void REJILLA::quitar(const CCiclista* c)
             if (k.reserva == c)
                 k.reserva = nullptr;
         }
+    for (int y = cabeza_; y <= cola_; ++y)
+        renovarFila(y);
+}
+
+void REJILLA::renovarFila(int y)
+{
+    unsigned bits = 0;
+    for (int x = 0; x < COLUMNAS; ++x) {
+        const TCeldaRejilla& k = abs(x, y);
+        bits |= static_cast<unsigned>(k.ocupante != nullptr || k.reserva != nullptr) << x;
+    }
+    *usadasAbs(y) = static_cast<std::uint16_t>(bits);
 }
 
 void REJILLA::vaciarCeldas()
 {
     for (int x = 0; x < COLUMNAS; ++x)
         std::fill(&abs(x, cabeza_), &abs(x, cola_) + 1, TCeldaRejilla{});
+    std::fill(usadasAbs(cabeza_), usadasAbs(cola_) + 1, std::uint16_t{0});
 }
 
 bool REJILLA::celdasVacias(int fila) const
 {
-    if (fila < 0 || fila > getLargo() - 2)
-        return false;
-    for (int x = 0; x < COLUMNAS; ++x) {
-        const TCeldaRejilla& k = abs(x, cabeza_ + fila);
-        if (k.ocupante || k.reserva)
-            return false;
-    }
-    return true;
+    return fila >= 0 && fila <= getLargo() - 2 && usadas(fila) == 0;
 }
 
 bool REJILLA::filaVacia(int fila) const
@@ -223,6 +235,7 @@ void REJILLA::vaciarFilas(int desde, int hasta)
         return;
     for (int x = 0; x < COLUMNAS; ++x)
         std::fill(&abs(x, desde), &abs(x, hasta) + 1, TCeldaRejilla{});
+    std::fill(usadasAbs(desde), usadasAbs(hasta) + 1, std::uint16_t{0});
 }
 
 void REJILLA::copiarFilas(int desde, int hasta, int destino)
@@ -237,6 +250,7 @@ void REJILLA::copiarFilas(int desde, int hasta, int destino)
         else
             std::copy_backward(origen, fin, &abs(x, destino + (hasta - desde)) + 1);
     }
+    std::memmove(usadasAbs(destino), usadasAbs(desde), static_cast<size_t>(hasta - desde + 1) * sizeof(std::uint16_t));
 }
 
 void REJILLA::desplazarBloque(int d)
@@ -351,11 +365,8 @@ int REJILLA::recortar(int margen)
 int REJILLA::filasLibresDelante() const
 {
     for (int y = 0; y < getLargo(); ++y)
-        for (int x = 0; x < COLUMNAS; ++x) {
-            const TCeldaRejilla& k = abs(x, cabeza_ + y);
-            if (k.ocupante || k.reserva)
-                return y;
-        }
+        if (usadas(y) != 0)
+            return y;
     return getLargo();
 }
 
@@ -369,11 +380,8 @@ void REJILLA::soltarCabeza(int n)
 int REJILLA::filasLibresDetras() const
 {
     for (int y = getLargo() - 1; y >= 0; --y)
-        for (int x = 0; x < COLUMNAS; ++x) {
-            const TCeldaRejilla& k = abs(x, cabeza_ + y);
-            if (k.ocupante || k.reserva)
-                return getLargo() - 1 - y;
-        }
+        if (usadas(y) != 0)
+            return getLargo() - 1 - y;
     return getLargo();
 }
 
@@ -395,6 +403,7 @@ bool REJILLA::partir(REJILLA& nueva, int fila)
     nueva.centrar(largo, false);
     for (int x = 0; x < COLUMNAS; ++x)
         std::copy(&abs(x, cabeza_), &abs(x, cabeza_ + largo - 1) + 1, &nueva.abs(x, nueva.cabeza_));
+    std::copy(usadasAbs(cabeza_), usadasAbs(cabeza_ + largo - 1) + 1, nueva.usadasAbs(nueva.cabeza_));
     // A rider's cells and the cells he reserved lie within a row of the rows he stands on: the riders that stay
     // reach no higher than row `fila` and those that go no lower than row `largo`, so only the rows between can
     // hold a rider of the other half.
@@ -413,12 +422,8 @@ bool REJILLA::solapable(const REJILLA& otra, int desde, int solape) const
         return false;
     const int inicioOtra = otra.cabeza_ + otra.getLargo() - solape;
     for (int y = 0; y < solape; ++y)
-        for (int x = 0; x < COLUMNAS; ++x) {
-            const TCeldaRejilla& k = abs(x, cabeza_ + desde + y);
-            const TCeldaRejilla& o = otra.abs(x, inicioOtra + y);
-            if ((k.ocupante || k.reserva) && (o.ocupante || o.reserva))
-                return false;
-        }
+        if ((usadas(desde + y) & *otra.usadasAbs(inicioOtra + y)) != 0)
+            return false;
     return true;
 }
 
@@ -441,6 +446,10 @@ bool REJILLA::absorber(const REJILLA& otra, int solape)
                 k.reserva = o.reserva;
         }
     }
+    const std::uint16_t* usadasOtra = otra.usadasAbs(otra.cabeza_);
+    std::copy(usadasOtra, usadasOtra + delante, usadasAbs(cabeza_ - delante));
+    for (int y = 0; y < solape; ++y)
+        *usadasAbs(cabeza_ + y) |= usadasOtra[delante + y];
     cabeza_ -= delante;
     sumarFilas(delante);
     return true;
@@ -483,6 +492,8 @@ void REJILLA::depurar(int desde, int hasta)
             if (ajena(k.reserva))
                 k.reserva = nullptr;
         }
+    for (int y = cabeza_ + desde; y <= cabeza_ + hasta; ++y)
+        renovarFila(y);
 }
 
 std::string REJILLA::toString() const

@@ -5,6 +5,8 @@
 // After every operation 0 <= CABEZA <= COLA <= 599.
 #include <array>
 #include <bitset>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,9 @@ public:
         const TCeldaRejilla* k = celda(carril, fila);
         return k ? k->reserva : nullptr;
     }
+    // The columns of a used row (relative to CABEZA) whose cell holds someone, as occupant or reservation: bit x
+    // for column x. Kept with every write, so a route search reads a row at once instead of its 13 cells.
+    unsigned usadas(int fila) const { return *usadasAbs(cabeza_ + fila); }
     const VectorIA<CCiclista*>& miembros() const { return miembros_; }
     // Rows added in front of the riders so far (net of compactions and trims): a change of it is how far the
     // group's head position must move for its riders to stay where they are on the road.
@@ -168,11 +173,11 @@ public:
 private:
     TCeldaRejilla& abs(int carril, int filaAbsoluta)
     {
-        return celdas_[static_cast<size_t>(carril * FILAS + filaAbsoluta)];
+        return celdas_.celda[static_cast<size_t>(carril * FILAS + filaAbsoluta)];
     }
     const TCeldaRejilla& abs(int carril, int filaAbsoluta) const
     {
-        return celdas_[static_cast<size_t>(carril * FILAS + filaAbsoluta)];
+        return celdas_.celda[static_cast<size_t>(carril * FILAS + filaAbsoluta)];
     }
     // A row in 0..LARGO-2 whose 13 cells hold nobody in either reference (the members' rows aside).
     bool celdasVacias(int fila) const;
@@ -186,11 +191,30 @@ private:
     void centrar(int largo, bool vaciar = true); // without vaciar the block's rows hold anything
     // Clears references to riders other than the members in the used rows desde..hasta (relative to CABEZA).
     void depurar(int desde, int hasta);
+    std::uint16_t* usadasAbs(int filaAbsoluta) { return &celdas_.usadas[static_cast<size_t>(filaAbsoluta)]; }
+    const std::uint16_t* usadasAbs(int filaAbsoluta) const
+    {
+        return &celdas_.usadas[static_cast<size_t>(filaAbsoluta)];
+    }
+    // Marks a rectangle (its row relative to CABEZA) held.
+    void marcarUsadas(int carril, int fila, int ancho, int largo)
+    {
+        const auto bits = static_cast<std::uint16_t>(((1u << ancho) - 1) << carril);
+        for (int y = cabeza_ + fila; y < cabeza_ + fila + largo; ++y)
+            *usadasAbs(y) |= bits;
+    }
+    // The mask of an absolute row worked out again from its cells.
+    void renovarFila(int filaAbsoluta);
 
-    using TCeldas = std::array<TCeldaRejilla, COLUMNAS * FILAS>;
+    struct TCeldas {
+        std::array<TCeldaRejilla, COLUMNAS * FILAS> celda;
+        // Per absolute row, as `usadas`; like the cells, rows outside CABEZA..COLA hold anything.
+        std::array<std::uint16_t, FILAS> usadas;
+    };
     // A grid's cells (125 KB) are kept when it goes and handed to the next grid: a split or merge mid-race then
     // neither allocates them nor has the system map and unmap them. Rows outside CABEZA..COLA hold anything: a
     // grid empties rows before it takes them in.
+    static std::vector<std::unique_ptr<TCeldas>>& celdasLibres();
     static TCeldas& tomarCeldas();
     static void devolverCeldas(TCeldas& celdas);
 

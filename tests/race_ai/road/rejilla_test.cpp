@@ -51,6 +51,14 @@ bool agregar(REJILLA& r, VectorIA<CCiclista*>& miembros, CCiclista* c, int carri
             if (s && !esMiembro[static_cast<size_t>(s->id)])
                 return ::testing::AssertionFailure() << "stray reservation " << s->id << " at " << x << "," << y;
         }
+    // Each used row's mask of held columns says what its cells say.
+    for (int y = 0; y < r.getLargo(); ++y) {
+        unsigned bits = 0;
+        for (int x = 0; x < REJILLA::COLUMNAS; ++x)
+            if (r.ocupante(x, y) || r.reserva(x, y)) bits |= 1u << x;
+        if (r.usadas(y) != bits)
+            return ::testing::AssertionFailure() << "row " << y << " mask " << r.usadas(y) << " cells " << bits;
+    }
     return ::testing::AssertionSuccess();
 }
 }  // namespace
