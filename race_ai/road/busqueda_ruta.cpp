@@ -25,20 +25,39 @@ constexpr std::array<int, NUM_DIRECCIONES> PASO_INDICE = [] {
     return p;
 }();
 
-// Three rows' column masks (above, at and below a node), each shifted so that bit 1 is the node's column, as the
-// eight direction bits.
-constexpr unsigned comoDirecciones(unsigned arriba, unsigned aqui, unsigned abajo)
+// A node's eight neighbours as nine bits in reading order (the row above in bits 0-2, its own row in 3-5 with bit 4
+// the node itself, the row below in 6-8; left to right within a row): three rows' column masks, each shifted so that
+// bit 1 is the node's column, go in whole.
+constexpr unsigned enLectura(unsigned arriba, unsigned aqui, unsigned abajo)
 {
-    return (arriba >> 1 & 1u) << ADELANTE | (arriba >> 2 & 1u) << ADELANTE_DERECHA | (aqui >> 2 & 1u) << DERECHA |
-           (abajo >> 2 & 1u) << ATRAS_DERECHA | (abajo >> 1 & 1u) << ATRAS | (abajo & 1u) << ATRAS_IZQUIERDA |
-           (aqui & 1u) << IZQUIERDA | (arriba & 1u) << ADELANTE_IZQUIERDA;
+    return (arriba & 7u) | (aqui & 5u) << 3 | (abajo & 7u) << 6;
 }
-
-// The directions that leave the grid from a first or last column or row.
-constexpr unsigned DIRECCIONES_IZQUIERDA = 1u << ATRAS_IZQUIERDA | 1u << IZQUIERDA | 1u << ADELANTE_IZQUIERDA;
-constexpr unsigned DIRECCIONES_DERECHA = 1u << ADELANTE_DERECHA | 1u << DERECHA | 1u << ATRAS_DERECHA;
-constexpr unsigned DIRECCIONES_ADELANTE = 1u << ADELANTE | 1u << ADELANTE_DERECHA | 1u << ADELANTE_IZQUIERDA;
-constexpr unsigned DIRECCIONES_ATRAS = 1u << ATRAS_DERECHA | 1u << ATRAS | 1u << ATRAS_IZQUIERDA;
+constexpr int VECINO_EN_LECTURA[NUM_DIRECCIONES] = {1, 2, 5, 8, 7, 6, 3, 0}; // each direction's bit
+// The node index's step to each bit's neighbour (none for the node's own bit).
+constexpr std::array<int, 9> PASO_LECTURA = [] {
+    std::array<int, 9> p{};
+    for (int d = 0; d < NUM_DIRECCIONES; ++d)
+        p[static_cast<size_t>(VECINO_EN_LECTURA[d])] = PASO_FILA[d] * REJILLA::COLUMNAS + PASO_CARRIL[d];
+    return p;
+}();
+constexpr std::array<std::int8_t, 9> DIRECCION_LECTURA = [] {
+    std::array<std::int8_t, 9> p{};
+    p.fill(-1);
+    for (int d = 0; d < NUM_DIRECCIONES; ++d)
+        p[static_cast<size_t>(VECINO_EN_LECTURA[d])] = static_cast<std::int8_t>(d);
+    return p;
+}();
+// Reading-order bits as direction bits: the pushes go in direction order, which decides ties.
+constexpr std::array<std::uint8_t, 512> COMO_DIRECCIONES = [] {
+    std::array<std::uint8_t, 512> t{};
+    for (unsigned m = 0; m < 512; ++m) {
+        unsigned b = 0;
+        for (int d = 0; d < NUM_DIRECCIONES; ++d)
+            b |= (m >> VECINO_EN_LECTURA[d] & 1u) << d;
+        t[m] = static_cast<std::uint8_t>(b);
+    }
+    return t;
+}();
 
 // Whether a rider of ancho x largo cells with its top-left at (carril, fila) touches j's cells from behind or beside.
 bool toca(int carril, int fila, int ancho, int largo, const TJuntoA& j)
@@ -65,6 +84,7 @@ CBusquedaRuta::TMemoria& CBusquedaRuta::memoria()
         n.abiertos.resize(NUM_NODOS * 2 + 1);
         n.abiertos[0] = {-1, -1};
         n.filas.resize(REJILLA::FILAS + 2); // a row before the first and one after the last, marked unasked
+        n.vistas.resize(REJILLA::FILAS + 2);
         return n;
     }();
     return m;
@@ -94,7 +114,8 @@ void CBusquedaRuta::sumarCeldasDelPaso(int tick, int celdas)
 }
 
 CBusquedaRuta::CBusquedaRuta()
-    : nodos_(memoria().nodos), abiertos_(memoria().abiertos), filas_(memoria().filas), vuelta_(memoria().vuelta)
+    : nodos_(memoria().nodos), abiertos_(memoria().abiertos), filas_(memoria().filas), vistas_(memoria().vistas),
+      vuelta_(memoria().vuelta)
 {
 }
 
@@ -219,7 +240,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     // only when the count wraps are the stamps cleared.
     if (++vuelta_ == 0) {
         for (TFila& f : filas_)
-            f.vueltaAjenas = f.vueltaLibres = f.vueltaVistas = 0;
+            f.vueltaAjenas = f.vueltaLibres = 0;
         vuelta_ = 1;
     }
 
@@ -228,11 +249,11 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     primero.coste = 0;
     primero.direccion = -1;
     primero.costeExpandido = -1;
-    {
-        TFila& f = filas_[static_cast<size_t>(inicio.fila + 1)];
-        f.vueltaVistas = vuelta_;
-        f.vistas = static_cast<std::uint16_t>(1u << inicio.carril);
-    }
+    // The rows marked reached lie between these two, each within a row of an expanded node's.
+    std::uint16_t* const vistas = vistas_.data() + 1;
+    vistas[inicio.fila] = static_cast<std::uint16_t>(1u << inicio.carril);
+    int primeraVista = inicio.fila, ultimaVista = inicio.fila;
+    const auto olvidarVistas = [&] { std::fill(vistas + primeraVista, vistas + ultimaVista + 1, std::uint16_t{0}); };
     TAbierto* const h = abiertos_.data() + 1;
     const auto capacidad = static_cast<std::ptrdiff_t>(abiertos_.size()) - 1;
     std::ptrdiff_t abiertos = 0;
@@ -252,13 +273,9 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
         const TFila& fila = filas[f];
         return fila.vueltaLibres == vuelta ? unsigned{fila.libres} : calcularLibres(f, rejilla, c, ancho, largo);
     };
-    const auto vistas = [&](int f) { return filas[f].vueltaVistas == vuelta ? unsigned{filas[f].vistas} : 0u; };
     // Marks as reached the columns `bits` (bit 1 the column `carril`) of row f.
     const auto marcar = [&](int f, unsigned bits, int carril) {
-        const unsigned antes = vistas(f);
-        TFila& fila = filas[f];
-        fila.vueltaVistas = vuelta;
-        fila.vistas = static_cast<std::uint16_t>(antes | (bits << carril >> 1));
+        vistas[f] = static_cast<std::uint16_t>(vistas[f] | (bits << carril >> 1));
     };
     while (abiertos > 0) {
         const TAbierto a = sacar(h, abiertos);
@@ -268,6 +285,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
         if (distancia < tolerancia ||
             (junto && toca(i % REJILLA::COLUMNAS, i / REJILLA::COLUMNAS, ancho, largo, *junto))) {
             expandidos_ = expandidos;
+            olvidarVistas();
             trazar(i, ruta);
             return ResultadoRuta::LLEGADA;
         }
@@ -281,64 +299,58 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
             const int carril = i % REJILLA::COLUMNAS, fila = i / REJILLA::COLUMNAS;
             // Every step costs one, a diagonal too (its extra half was always truncated away).
             const auto coste = static_cast<std::int16_t>(n.coste + 1);
-            unsigned direcciones = 0xFF; // those that stay on the used rows
-            direcciones &= carril > 0 ? 0xFFu : ~DIRECCIONES_IZQUIERDA;
-            direcciones &= carril < REJILLA::COLUMNAS - 1 ? 0xFFu : ~DIRECCIONES_DERECHA;
-            direcciones &= fila > 0 ? 0xFFu : ~DIRECCIONES_ADELANTE;
-            direcciones &= fila < filasUsadas - 1 ? 0xFFu : ~DIRECCIONES_ATRAS;
-            // The neighbours the rider fits at, as eight direction bits: the rows above, at and below, each
-            // shifted so that bit 1 is the node's column.
+            // The neighbours the rider fits at, in reading order. A first or last column needs no test: the shift
+            // leaves nothing left of column 0, and the masks hold nothing right of the last column. The rows off
+            // the used ones are left out.
             const unsigned arriba = fila > 0 ? libres(fila - 1) << 1 >> carril : 0;
             const unsigned aqui = libres(fila) << 1 >> carril;
             const unsigned abajo = fila < filasUsadas - 1 ? libres(fila + 1) << 1 >> carril : 0;
-            direcciones &= comoDirecciones(arriba, aqui, abajo);
-            // The neighbours reached already, as direction bits the same way; of those only the ones whose cost
-            // this node lowers go on the list again. Each neighbour's cost is read unasked: a node not reached
-            // holds anything, and its bit is not taken.
-            const unsigned vArriba = fila > 0 ? vistas(fila - 1) << 1 >> carril : 0;
-            const unsigned vAqui = vistas(fila) << 1 >> carril;
-            const unsigned vAbajo = fila < filasUsadas - 1 ? vistas(fila + 1) << 1 >> carril : 0;
-            const unsigned vistos = comoDirecciones(vArriba, vAqui, vAbajo);
+            const unsigned direcciones = enLectura(arriba, aqui, abajo);
+            // The neighbours reached already, the same way; of those only the ones whose cost this node lowers go
+            // on the list again. Each neighbour's cost is read unasked: a node not reached holds anything, and its
+            // bit is not taken.
+            const unsigned vistos = enLectura(unsigned{vistas[fila - 1]} << 1 >> carril,
+                unsigned{vistas[fila]} << 1 >> carril, unsigned{vistas[fila + 1]} << 1 >> carril);
             unsigned menores = 0;
-            for (int d = 0; d < NUM_DIRECCIONES; ++d)
-                menores |= static_cast<unsigned>(coste < nodos[i + PASO_INDICE[static_cast<size_t>(d)]].coste) << d;
+            for (int k = 0; k < 9; ++k)
+                if (k != 4)
+                    menores |= static_cast<unsigned>(coste < nodos[i + PASO_LECTURA[static_cast<size_t>(k)]].coste)
+                               << k;
             const unsigned nuevos = direcciones & ~vistos;
             const unsigned mejorados = direcciones & vistos & menores;
             // A node reached for the first time is written whole, not yet expanded; one reached again at a lower
             // cost keeps its mark. The pushes after read no node.
             for (unsigned b = nuevos; b != 0; b &= b - 1) {
-                const int d = std::countr_zero(b);
-                nodos[i + PASO_INDICE[static_cast<size_t>(d)]] = {coste, -1, static_cast<std::int8_t>(d)};
+                const auto k = static_cast<size_t>(std::countr_zero(b));
+                nodos[i + PASO_LECTURA[k]] = {coste, -1, DIRECCION_LECTURA[k]};
             }
             for (unsigned b = mejorados; b != 0; b &= b - 1) {
-                const int d = std::countr_zero(b);
-                TNodo& vecino = nodos[i + PASO_INDICE[static_cast<size_t>(d)]];
+                const auto k = static_cast<size_t>(std::countr_zero(b));
+                TNodo& vecino = nodos[i + PASO_LECTURA[k]];
                 vecino.coste = coste;
-                vecino.direccion = static_cast<std::int8_t>(d);
+                vecino.direccion = DIRECCION_LECTURA[k];
             }
-            // The pushes in their order, lowest bit first: their order decides ties. A neighbour's square from the
+            // The pushes in direction order, lowest first: their order decides ties. A neighbour's square from the
             // node's own offsets to the goal.
             const int dx = carril - objetivo.carril, dy = fila - objetivo.fila;
-            for (unsigned b = nuevos | mejorados; b != 0; b &= b - 1) {
+            for (unsigned b = COMO_DIRECCIONES[nuevos | mejorados]; b != 0; b &= b - 1) {
                 const int d = std::countr_zero(b);
                 const int x = dx + PASO_CARRIL[d], y = dy + PASO_FILA[d];
                 empujar(h, abiertos, capacidad, x * x + y * y, i + PASO_INDICE[static_cast<size_t>(d)]);
             }
-            // Back from direction bits to each row's columns, bit 1 the node's column; all three rows are marked,
+            // Each row's three bits back under its columns, bit 1 the node's column; all three rows are marked,
             // with no bit or some, without asking (the rows off the grid's ends are kept for it).
-            marcar(fila - 1,
-                (nuevos >> ADELANTE_IZQUIERDA & 1u) | (nuevos >> ADELANTE & 1u) << 1 |
-                    (nuevos >> ADELANTE_DERECHA & 1u) << 2,
-                carril);
-            marcar(fila, (nuevos >> IZQUIERDA & 1u) | (nuevos >> DERECHA & 1u) << 2, carril);
-            marcar(fila + 1,
-                (nuevos >> ATRAS_IZQUIERDA & 1u) | (nuevos >> ATRAS & 1u) << 1 | (nuevos >> ATRAS_DERECHA & 1u) << 2,
-                carril);
+            primeraVista = std::min(primeraVista, fila - 1);
+            ultimaVista = std::max(ultimaVista, fila + 1);
+            marcar(fila - 1, nuevos & 7u, carril);
+            marcar(fila, nuevos >> 3 & 7u, carril);
+            marcar(fila + 1, nuevos >> 6 & 7u, carril);
         }
         if (++expandidos > acotacion)
             break;
     }
     expandidos_ = expandidos;
+    olvidarVistas();
     if (mejorNodo < 0)
         return ResultadoRuta::NINGUNA;
     trazar(mejorNodo, ruta);

@@ -77,10 +77,8 @@ private:
     struct TFila {
         std::uint32_t vueltaAjenas = 0; // the search that filled `ajenas`
         std::uint32_t vueltaLibres = 0; // and `libres`
-        std::uint32_t vueltaVistas = 0; // and `vistas`
         std::uint16_t ajenas = 0;       // columns another rider stands on or reserved
         std::uint16_t libres = 0;       // columns where the rider's rectangle, its top-left there, is free
-        std::uint16_t vistas = 0;       // columns whose node this search has reached
     };
     // An open-list entry carries its node's squared straight-line distance to the goal, in cells: ordering the
     // heap then reads no node, and compares integers. The squares are below 2^24, exact in a float, and their
@@ -104,6 +102,9 @@ private:
         std::vector<TNodo> nodos;
         std::vector<TAbierto> abiertos; // the open list's table, of fixed size
         std::vector<TFila> filas;
+        // Per row, the columns whose node the running search has reached; all clear between searches, each search
+        // clearing the rows it marked.
+        std::vector<std::uint16_t> vistas;
         std::uint32_t vuelta = 0; // searches so far: a row's masks from an older one count as not worked out
         int tickPaso = -1;        // the step whose cells `celdasPaso` counts
         int celdasPaso = 0;
@@ -115,6 +116,7 @@ private:
     std::vector<TNodo>& nodos_;
     std::vector<TAbierto>& abiertos_;
     std::vector<TFila>& filas_;
+    std::vector<std::uint16_t>& vistas_;
     std::uint32_t& vuelta_;
     int expandidos_ = 0;
 };
