@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "race_ai/riders/ciclista.h"
 
@@ -185,6 +187,23 @@ inline void CBusquedaRuta::subir(TAbierto* h, std::ptrdiff_t hueco, TAbierto val
     u[j] = valor;
 }
 
+inline void CBusquedaRuta::subirUnNivel(TAbierto* h, std::ptrdiff_t hueco, TAbierto valor)
+{
+    // After a pop's hole sinks, the last entry rises a level or none about as often as not, and seldom more: the
+    // first level is a select, so only a longer rise leaves the loop after the first test.
+    static_assert(sizeof(TAbierto) == sizeof(std::uint64_t) && offsetof(TAbierto, cuadrado) == 0 &&
+                  std::endian::native == std::endian::little);
+    TAbierto* const u = h - 1;
+    const auto j = static_cast<std::size_t>(hueco) + 1;
+    std::uint64_t padre, v;
+    std::memcpy(&padre, u + j / 2, sizeof padre);
+    std::memcpy(&v, &valor, sizeof v);
+    const bool mayor = static_cast<std::int32_t>(padre) > valor.cuadrado; // the square is the entry's low half
+    const std::uint64_t nuevo = mayor ? padre : v;
+    std::memcpy(u + j, &nuevo, sizeof nuevo);
+    subir(h, static_cast<std::ptrdiff_t>(j >> static_cast<unsigned>(mayor)) - 1, valor);
+}
+
 inline CBusquedaRuta::TAbierto CBusquedaRuta::sacar(TAbierto* h, std::ptrdiff_t& n)
 {
     const TAbierto primero = h[0];
@@ -211,7 +230,7 @@ inline CBusquedaRuta::TAbierto CBusquedaRuta::sacar(TAbierto* h, std::ptrdiff_t&
             u[j] = u[2 * j];
             j = 2 * j;
         }
-        subir(h, j - 1, valor);
+        subirUnNivel(h, j - 1, valor);
     }
     return primero;
 }

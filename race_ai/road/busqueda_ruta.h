@@ -95,6 +95,7 @@ private:
     static void empujar(TAbierto* h, std::ptrdiff_t& n, std::ptrdiff_t capacidad, int cuadrado, int indice);
     static TAbierto sacar(TAbierto* h, std::ptrdiff_t& n);
     static void subir(TAbierto* h, std::ptrdiff_t hueco, TAbierto valor);
+    static void subirUnNivel(TAbierto* h, std::ptrdiff_t hueco, TAbierto valor);
     // The directions from the start to the node `fin`, start first.
     void trazar(int fin, VectorIA<Direccion>& ruta) const;
 
