@@ -39,7 +39,7 @@ constexpr int VECINO_EN_LECTURA[NUM_DIRECCIONES] = {1, 2, 5, 8, 7, 6, 3, 0}; // 
 constexpr std::array<int, 9> PASO_LECTURA = [] {
     std::array<int, 9> p{};
     for (int d = 0; d < NUM_DIRECCIONES; ++d)
-        p[static_cast<size_t>(VECINO_EN_LECTURA[d])] = PASO_FILA[d] * REJILLA::COLUMNAS + PASO_CARRIL[d];
+        p[static_cast<size_t>(VECINO_EN_LECTURA[d])] = PASO_INDICE[static_cast<size_t>(d)];
     return p;
 }();
 constexpr std::array<std::int8_t, 9> DIRECCION_LECTURA = [] {
@@ -255,8 +255,8 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     if (filasUsadas < 1 || filasUsadas > REJILLA::FILAS || !dentro(inicio, filasUsadas) ||
         !dentro(objetivo, filasUsadas))
         return ResultadoRuta::NINGUNA;
-    // Nothing to clear between searches: each search stamps the rows it works out and the cells it reaches, and
-    // only when the count wraps are the stamps cleared.
+    // Nothing to clear before a search: each search stamps the rows it works out, and only when the count wraps
+    // are the stamps cleared; the reached cells it marks it clears itself at its end.
     if (++vuelta_ == 0) {
         for (TFila& f : filas_)
             f.vueltaAjenas = f.vueltaLibres = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures_ia.h"
+#include "mascaras_rejilla.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/formations/comportamientos_grupo.h"
 #include "race_ai/spine/init_file.h"
@@ -463,12 +464,7 @@ TEST_F(GrupoTest, FusionarSolapadosConservaLasReservas) {
         EXPECT_EQ(r->fila, k.filaB);
         EXPECT_EQ(punto(a.POS), 117);
         // The rows laid over one another hold both grids' riders in their masks of held columns too.
-        for (int y = 0; y < a.rejilla.getLargo(); ++y) {
-            unsigned bits = 0;
-            for (int x = 0; x < REJILLA::COLUMNAS; ++x)
-                if (a.rejilla.ocupante(x, y) || a.rejilla.reserva(x, y)) bits |= 1u << x;
-            EXPECT_EQ(a.rejilla.usadas(y), bits) << y;
-        }
+        EXPECT_TRUE(mascarasComoCeldas(a.rejilla));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mascaras_rejilla.h"
 #include "race_ai/riders/ciclista.h"
 
 namespace {
@@ -52,14 +53,7 @@ bool agregar(REJILLA& r, VectorIA<CCiclista*>& miembros, CCiclista* c, int carri
                 return ::testing::AssertionFailure() << "stray reservation " << s->id << " at " << x << "," << y;
         }
     // Each used row's mask of held columns says what its cells say.
-    for (int y = 0; y < r.getLargo(); ++y) {
-        unsigned bits = 0;
-        for (int x = 0; x < REJILLA::COLUMNAS; ++x)
-            if (r.ocupante(x, y) || r.reserva(x, y)) bits |= 1u << x;
-        if (r.usadas(y) != bits)
-            return ::testing::AssertionFailure() << "row " << y << " mask " << r.usadas(y) << " cells " << bits;
-    }
-    return ::testing::AssertionSuccess();
+    return mascarasComoCeldas(r);
 }
 }  // namespace
 
