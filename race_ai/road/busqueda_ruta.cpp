@@ -42,13 +42,6 @@ constexpr std::array<int, 9> PASO_LECTURA = [] {
         p[static_cast<size_t>(VECINO_EN_LECTURA[d])] = PASO_INDICE[static_cast<size_t>(d)];
     return p;
 }();
-constexpr std::array<std::int8_t, 9> DIRECCION_LECTURA = [] {
-    std::array<std::int8_t, 9> p{};
-    p.fill(-1);
-    for (int d = 0; d < NUM_DIRECCIONES; ++d)
-        p[static_cast<size_t>(VECINO_EN_LECTURA[d])] = static_cast<std::int8_t>(d);
-    return p;
-}();
 // Reading-order bits as direction bits: the pushes go in direction order, which decides ties.
 constexpr std::array<std::uint8_t, 512> COMO_DIRECCIONES = [] {
     std::array<std::uint8_t, 512> t{};
@@ -146,7 +139,6 @@ unsigned CBusquedaRuta::ajenasEn(int fila, const REJILLA& rejilla, const CCiclis
 unsigned CBusquedaRuta::calcularLibres(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo)
 {
     TFila& f = filas_[static_cast<size_t>(fila + 1)];
-    f.vueltaLibres = vuelta_;
     f.libres = 0;
     // As REJILLA::estaLibre: the rectangle within the used rows and the 13 columns, none of its cells another's.
     if (fila + largo - 1 > rejilla.getLargo() - 1 || ancho > REJILLA::COLUMNAS)
@@ -259,7 +251,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     // are the stamps cleared; the reached cells it marks it clears itself at its end.
     if (++vuelta_ == 0) {
         for (TFila& f : filas_)
-            f.vueltaAjenas = f.vueltaLibres = 0;
+            f.vueltaAjenas = 0;
         vuelta_ = 1;
     }
 
@@ -285,13 +277,12 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     // list's length would be read again from memory after every such write.
     TNodo* const nodos = nodos_.data() + MARGEN_NODOS;
     TFila* const filas = filas_.data() + 1;
-    const std::uint32_t vuelta = vuelta_;
     const int acotacion = aj.acotacion;
     int expandidos = 0;
-    const auto libres = [&](int f) {
-        const TFila& fila = filas[f];
-        return fila.vueltaLibres == vuelta ? unsigned{fila.libres} : calcularLibres(f, rejilla, c, ancho, largo);
-    };
+    // The rows whose free columns are worked out: the reached rows are one run, so this one grows at either end,
+    // eight rows at a time, and reading a row asks nothing.
+    int librePrimera = inicio.fila, libreUltima = inicio.fila - 1;
+    const auto libres = [&](int f) { return unsigned{filas[f].libres}; };
     // Marks as reached the columns `bits` (bit 1 the column `carril`) of row f.
     const auto marcar = [&](int f, unsigned bits, int carril) {
         vistas[f] = static_cast<std::uint16_t>(vistas[f] | (bits << carril >> 1));
@@ -318,6 +309,17 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
             const int carril = i % REJILLA::COLUMNAS, fila = i / REJILLA::COLUMNAS;
             // Every step costs one, a diagonal too (its extra half was always truncated away).
             const auto coste = static_cast<std::int16_t>(n.coste + 1);
+            // The rows around the node, worked out first if the run of worked rows does not reach them.
+            if (std::max(fila - 1, 0) < librePrimera || std::min(fila + 1, filasUsadas - 1) > libreUltima) {
+                const int desde = std::max(0, std::min(librePrimera, fila - 8));
+                const int hasta = std::min(filasUsadas - 1, std::max(libreUltima, fila + 8));
+                for (int f = desde; f < librePrimera; ++f)
+                    calcularLibres(f, rejilla, c, ancho, largo);
+                for (int f = libreUltima + 1; f <= hasta; ++f)
+                    calcularLibres(f, rejilla, c, ancho, largo);
+                librePrimera = desde;
+                libreUltima = hasta;
+            }
             // The neighbours the rider fits at, in reading order. A first or last column needs no test: the shift
             // leaves nothing left of column 0, and the masks hold nothing right of the last column. The rows off
             // the used ones are left out.
@@ -337,25 +339,17 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
                                << k;
             const unsigned nuevos = direcciones & ~vistos;
             const unsigned mejorados = direcciones & vistos & menores;
-            // A node reached for the first time is written whole, not yet expanded; one reached again at a lower
-            // cost keeps its mark. The pushes after read no node.
-            for (unsigned b = nuevos; b != 0; b &= b - 1) {
-                const auto k = static_cast<size_t>(std::countr_zero(b));
-                nodos[i + PASO_LECTURA[k]] = {coste, -1, DIRECCION_LECTURA[k]};
-            }
-            for (unsigned b = mejorados; b != 0; b &= b - 1) {
-                const auto k = static_cast<size_t>(std::countr_zero(b));
-                TNodo& vecino = nodos[i + PASO_LECTURA[k]];
-                vecino.coste = coste;
-                vecino.direccion = DIRECCION_LECTURA[k];
-            }
-            // The pushes in direction order, lowest first: their order decides ties. A neighbour's square from the
-            // node's own offsets to the goal.
+            // One pass in direction order, lowest first, writes each neighbour whole and pushes it: the pushes'
+            // order decides ties. Each is marked not yet expanded: one reached again at a lower cost was expanded,
+            // if at all, at a higher one, which no pop at its new cost could match either. A neighbour's square
+            // comes from the node's own offsets to the goal.
             const int dx = carril - objetivo.carril, dy = fila - objetivo.fila;
             for (unsigned b = COMO_DIRECCIONES[nuevos | mejorados]; b != 0; b &= b - 1) {
                 const int d = std::countr_zero(b);
+                const int v = i + PASO_INDICE[static_cast<size_t>(d)];
+                nodos[v] = {coste, -1, static_cast<std::int8_t>(d)};
                 const int x = dx + PASO_CARRIL[d], y = dy + PASO_FILA[d];
-                empujar(h, abiertos, capacidad, x * x + y * y, i + PASO_INDICE[static_cast<size_t>(d)]);
+                empujar(h, abiertos, capacidad, x * x + y * y, v);
             }
             // Each row's three bits back under its columns, bit 1 the node's column; all three rows are marked,
             // with no bit or some, without asking (the rows off the grid's ends are kept for it).

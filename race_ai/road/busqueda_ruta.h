@@ -71,14 +71,14 @@ private:
     };
     // Nodes kept before the first and after the last, so that a node's eight neighbours can be read unasked.
     static constexpr int MARGEN_NODOS = REJILLA::COLUMNAS + 1;
-    // A grid row as one search sees it, worked out once per search when first needed: the grid does not change
-    // while a search runs, and a bit per column lets a cell's eight neighbours be tested together, without a
-    // branch per cell.
+    // A grid row as one search sees it, worked out once per search: the grid does not change while a search runs,
+    // and a bit per column lets a cell's eight neighbours be tested together, without a branch per cell.
     struct TFila {
         std::uint32_t vueltaAjenas = 0; // the search that filled `ajenas`
-        std::uint32_t vueltaLibres = 0; // and `libres`
         std::uint16_t ajenas = 0;       // columns another rider stands on or reserved
-        std::uint16_t libres = 0;       // columns where the rider's rectangle, its top-left there, is free
+        // Columns where the rider's rectangle, its top-left there, is free: a search works out the rows around
+        // the ones it reaches before it reads them.
+        std::uint16_t libres = 0;
     };
     // An open-list entry carries its node's squared straight-line distance to the goal, in cells: ordering the
     // heap then reads no node, and compares integers. The squares are below 2^24, exact in a float, and their
@@ -87,8 +87,8 @@ private:
         std::int32_t cuadrado;
         std::int32_t nodo;
     };
-    // The columns of a row where the rider fits (REJILLA::estaLibre for each column), worked out when the row has
-    // none for this search yet; the row is in 0..599.
+    // The columns of a row where the rider fits (REJILLA::estaLibre for each column), into the row's `libres`;
+    // the row is in 0..599.
     unsigned calcularLibres(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo);
     unsigned ajenasEn(int fila, const REJILLA& rejilla, const CCiclista* c);
     // The open list's `n` entries live in a table of `capacidad`; a search keeps n in a local.
