@@ -136,13 +136,13 @@ unsigned CBusquedaRuta::ajenasEn(int fila, const REJILLA& rejilla, const CCiclis
     return f.ajenas;
 }
 
-unsigned CBusquedaRuta::calcularLibres(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo)
+void CBusquedaRuta::calcularLibres(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo)
 {
     TFila& f = filas_[static_cast<size_t>(fila + 1)];
     f.libres = 0;
     // As REJILLA::estaLibre: the rectangle within the used rows and the 13 columns, none of its cells another's.
     if (fila + largo - 1 > rejilla.getLargo() - 1 || ancho > REJILLA::COLUMNAS)
-        return 0;
+        return;
     unsigned ocupadas = 0;
     for (int y = fila; y < fila + largo; ++y)
         ocupadas |= ajenasEn(y, rejilla, c);
@@ -151,7 +151,6 @@ unsigned CBusquedaRuta::calcularLibres(int fila, const REJILLA& rejilla, const C
         tapadas |= ocupadas >> k;
     const unsigned columnas = (1u << (REJILLA::COLUMNAS - ancho + 1)) - 1;
     f.libres = static_cast<std::uint16_t>(~tapadas & columnas);
-    return f.libres;
 }
 
 // The open list is a binary min-heap on the distance to the goal, moved step for step as libstdc++'s push_heap and
@@ -247,8 +246,9 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     if (filasUsadas < 1 || filasUsadas > REJILLA::FILAS || !dentro(inicio, filasUsadas) ||
         !dentro(objetivo, filasUsadas))
         return ResultadoRuta::NINGUNA;
-    // Nothing to clear before a search: each search stamps the rows it works out, and only when the count wraps
-    // are the stamps cleared; the reached cells it marks it clears itself at its end.
+    // Nothing to clear before a search: each search stamps the rows whose other riders' columns it works out, and
+    // only when the count wraps are the stamps cleared; it works out a row's free columns before reading them, and
+    // the reached cells it marks it clears itself at its end.
     if (++vuelta_ == 0) {
         for (TFila& f : filas_)
             f.vueltaAjenas = 0;

@@ -89,7 +89,7 @@ private:
     };
     // The columns of a row where the rider fits (REJILLA::estaLibre for each column), into the row's `libres`;
     // the row is in 0..599.
-    unsigned calcularLibres(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo);
+    void calcularLibres(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo);
     unsigned ajenasEn(int fila, const REJILLA& rejilla, const CCiclista* c);
     // The open list's `n` entries live in a table of `capacidad`; a search keeps n in a local.
     static void empujar(TAbierto* h, std::ptrdiff_t& n, std::ptrdiff_t capacidad, int cuadrado, int indice);
@@ -106,7 +106,7 @@ private:
         // Per row, the columns whose node the running search has reached; all clear between searches, each search
         // clearing the rows it marked.
         std::vector<std::uint16_t> vistas;
-        std::uint32_t vuelta = 0; // searches so far: a row's masks from an older one count as not worked out
+        std::uint32_t vuelta = 0; // searches so far: a row's `ajenas` from an older one count as not worked out
         int tickPaso = -1;        // the step whose cells `celdasPaso` counts
         int celdasPaso = 0;
     };
