@@ -5,9 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "race_ai/riders/ciclista.h"
+#include "race_ai/road/inundacion.h"
 
 namespace {
 constexpr size_t NUM_NODOS = static_cast<size_t>(REJILLA::COLUMNAS) * REJILLA::FILAS;
@@ -63,6 +65,11 @@ bool toca(int carril, int fila, int ancho, int largo, const TJuntoA& j)
     return alLado || detras;
 }
 
+// Rows a settled search's flood may grow beyond where it started, and the longest route whose steps it checks, before
+// the check costs more than it saves.
+constexpr int FILAS_INUNDACION = 4;
+constexpr int PASOS_BOLA = 64;
+
 bool dentro(TCasilla c, int filasUsadas)
 {
     return c.carril >= 0 && c.carril < REJILLA::COLUMNAS && c.fila >= 0 && c.fila < filasUsadas;
@@ -80,6 +87,10 @@ CBusquedaRuta::TMemoria& CBusquedaRuta::memoria()
         n.abiertos[0] = {-1, -1};
         n.filas.resize(REJILLA::FILAS + 2); // a row before the first and one after the last, marked unasked
         n.vistas.resize(REJILLA::FILAS + 2);
+        n.alcance.resize(REJILLA::FILAS + 2);
+        // Four rows are read and written at a time, past the last used one.
+        n.bola.resize(REJILLA::FILAS + 8);
+        n.bolaSiguiente.resize(REJILLA::FILAS + 8);
         return n;
     }();
     return m;
@@ -151,6 +162,114 @@ void CBusquedaRuta::calcularLibres(int fila, const REJILLA& rejilla, const CCicl
         tapadas |= ocupadas >> k;
     const unsigned columnas = (1u << (REJILLA::COLUMNAS - ancho + 1)) - 1;
     f.libres = static_cast<std::uint16_t>(~tapadas & columnas);
+}
+
+void CBusquedaRuta::cubrir(TTramo& t, int fila)
+{
+    fila = std::clamp(fila, 0, t.filasUsadas - 1);
+    if (fila < t.primera) {
+        const int desde = std::max(0, std::min(t.primera, fila - 7));
+        for (int f = desde; f < t.primera; ++f)
+            calcularLibres(f, t.rejilla, t.c, t.ancho, t.largo);
+        t.primera = desde;
+    } else if (fila > t.ultima) {
+        const int hasta = std::min(t.filasUsadas - 1, std::max(t.ultima, fila + 7));
+        for (int f = std::max(t.ultima + 1, t.primera); f <= hasta; ++f)
+            calcularLibres(f, t.rejilla, t.c, t.ancho, t.largo);
+        t.ultima = hasta;
+    }
+}
+
+bool CBusquedaRuta::ningunaMasCerca(
+    TTramo& t, float limite, TCasilla objetivo, int primeraVista, int ultimaVista, bool conMejor)
+{
+    // The cells that count are those whose square is below `umbral`, the first whose distance is not below the
+    // limit as the search works it out; they lie within `radio` rows of the goal's.
+    if (!(limite <= 20.0f))
+        return false;
+    const int umbral = cuadradoNoMenor(limite);
+    int radio = 0;
+    while ((radio + 1) * (radio + 1) < umbral)
+        ++radio;
+    std::array<std::uint16_t, 2 * 20 + 1> cerca{};
+    for (int dy = -radio; dy <= radio; ++dy) {
+        int w = 0; // the widest |dx| with dx * dx + dy * dy below the threshold
+        while ((w + 1) * (w + 1) + dy * dy < umbral)
+            ++w;
+        const int a = std::max(0, objetivo.carril - w), b = std::min(REJILLA::COLUMNAS - 1, objetivo.carril + w);
+        if (dy * dy < umbral && a <= b)
+            cerca[static_cast<size_t>(dy + radio)] = static_cast<std::uint16_t>(((1u << (b - a + 1)) - 1) << a);
+    }
+    const auto cercaDe = [&](int f) {
+        const int k = f - objetivo.fila + radio;
+        return k >= 0 && k <= 2 * radio ? unsigned{cerca[static_cast<size_t>(k)]} : 0u;
+    };
+    // Rows the floods read beyond the search's worked run are worked out as they first reach them (a flood's rows
+    // are one run, grown a row at a time); the search works them out again if it gets there.
+    const TFila* const filas = filas_.data() + 1;
+    std::array<int, 64> filaGuardada;
+    std::array<std::uint16_t, 64> libresGuardadas;
+    filaGuardada.fill(-1);
+    const auto libresDe = [&](int f) {
+        if (f >= t.primera && f <= t.ultima)
+            return unsigned{filas[f].libres};
+        const auto k = static_cast<size_t>(f) % filaGuardada.size();
+        if (filaGuardada[k] != f) {
+            calcularLibres(f, t.rejilla, t.c, t.ancho, t.largo);
+            filaGuardada[k] = f;
+            libresGuardadas[k] = filas[f].libres;
+        }
+        return unsigned{libresGuardadas[k]};
+    };
+    std::uint16_t* const alcance = memoria().alcance.data() + 1;
+    const std::uint16_t* const vistas = vistas_.data() + 1;
+    if (conMejor) {
+        // From the near cells, which a packed bunch often shuts in: touching a cell the search has reached joins
+        // them to it.
+        const int lo = std::max(objetivo.fila - radio, 0), hi = std::min(objetivo.fila + radio, t.filasUsadas - 1);
+        for (int f = lo; f <= hi; ++f)
+            alcance[f] = static_cast<std::uint16_t>(cercaDe(f) & libresDe(f));
+        const auto tocaVista = [&](int f) { return unsigned{vistas[f]}; };
+        return inundarFilas(alcance, lo, hi, t.filasUsadas, hi - lo + 1 + FILAS_INUNDACION, libresDe, tocaVista) == 0;
+    }
+    // With no near cell reached yet, the search is most often shut in: from the reached cells, touching a near cell
+    // joins them.
+    const int pv = std::max(primeraVista, 0), uv = std::min(ultimaVista, t.filasUsadas - 1);
+    for (int f = pv; f <= uv; ++f)
+        alcance[f] = static_cast<std::uint16_t>(vistas[f] & filas[f].libres);
+    return inundarFilas(alcance, pv, uv, t.filasUsadas, uv - pv + 1 + FILAS_INUNDACION, libresDe, cercaDe) == 0;
+}
+
+bool CBusquedaRuta::rutaSeguida(int mejorNodo) const
+{
+    // The cheap part first: a route too long to be worth checking, or one along which a cost has fallen since it was
+    // reached (two steps' costs not one apart), which will turn.
+    const TNodo* const nodos = nodos_.data() + MARGEN_NODOS;
+    if (nodos[mejorNodo].coste > PASOS_BOLA)
+        return false;
+    for (int v = mejorNodo; nodos[v].direccion >= 0;) {
+        const int u = v - PASO_INDICE[static_cast<size_t>(nodos[v].direccion)];
+        if (nodos[v].coste != nodos[u].coste + 1)
+            return false;
+        v = u;
+    }
+    return true;
+}
+
+bool CBusquedaRuta::rutaMasCorta(TTramo& t, int mejorNodo, TCasilla inicio)
+{
+    // A cell of the route lies at most its cost in steps from the start, and the last at most as many steps from it
+    // as their costs differ: so every cell of it lies no nearer the start than its cost (none can fall) exactly when
+    // the last lies no nearer than its own.
+    const int largoRuta = nodos_[static_cast<size_t>(MARGEN_NODOS + mejorNodo)].coste;
+    const TCasilla fin{mejorNodo % REJILLA::COLUMNAS, mejorNodo / REJILLA::COLUMNAS};
+    const TFila* const filas = filas_.data() + 1;
+    const auto libres = [&](int f) {
+        cubrir(t, f);
+        return unsigned{filas[f].libres};
+    };
+    return sinCaminoMasCorto(libres, t.filasUsadas, inicio, fin, largoRuta, memoria().bola.data() + 1,
+        memoria().bolaSiguiente.data() + 1);
 }
 
 // The open list is a binary min-heap on the distance to the goal, moved step for step as libstdc++'s push_heap and
@@ -283,6 +402,13 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     // eight rows at a time, and reading a row asks nothing.
     int librePrimera = inicio.fila, libreUltima = inicio.fila - 1;
     const auto libres = [&](int f) { return unsigned{filas[f].libres}; };
+    // When to ask whether the search is settled: a while after it last came nearer the goal, and not early on (most
+    // searches end or come nearer again first). Not with the arrival beside a followed rider (the check knows only
+    // distances), nor under a step's cap on cells, which counts the cells a search expands as the whole search would.
+    const bool comprobar = c && !junto && aj.celdasPaso <= 0 && aj.esperaComprobacion > 0;
+    const int espera = aj.esperaComprobacion;
+    int comprobarEn = -1;
+    int cercano = INT32_MAX; // the least square popped so far
     // Marks as reached the columns `bits` (bit 1 the column `carril`) of row f.
     const auto marcar = [&](int f, unsigned bits, int carril) {
         vistas[f] = static_cast<std::uint16_t>(vistas[f] | (bits << carril >> 1));
@@ -302,6 +428,22 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
         if (distancia < mejor) {
             mejor = distancia;
             mejorNodo = i;
+        }
+        // Selects, not a branch: whether a pop comes nearer follows the data.
+        const bool masCerca = a.cuadrado < cercano;
+        cercano = masCerca ? a.cuadrado : cercano;
+        comprobarEn = masCerca && comprobar ? std::max(expandidos + espera, aj.primeraComprobacion) : comprobarEn;
+        if (expandidos == comprobarEn) {
+            comprobarEn = -1; // once, until it comes nearer again
+            TTramo t{rejilla, c, ancho, largo, filasUsadas, librePrimera, libreUltima};
+            const bool decidida =
+                (mejorNodo < 0 || rutaSeguida(mejorNodo)) &&
+                ningunaMasCerca(t, std::max(mejor, tolerancia), objetivo, primeraVista, ultimaVista, mejorNodo >= 0) &&
+                (mejorNodo < 0 || rutaMasCorta(t, mejorNodo, inicio));
+            librePrimera = t.primera;
+            libreUltima = t.ultima;
+            if (decidida)
+                break;
         }
         const bool repetida = n.costeExpandido == n.coste;
         n.costeExpandido = n.coste;

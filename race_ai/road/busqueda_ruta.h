@@ -22,6 +22,10 @@ struct TAjustesRuta {
     // sg_celdas_paso: a step's later searches start only while the cells they could expand keep the step's total
     // within this (0: no cap); the first search of a step always starts
     int celdasPaso = 0;
+    // Not in the file: a search asks whether its answer is settled this many expansions after it last came nearer
+    // the goal, and not before the given count of expansions.
+    int esperaComprobacion = 32;
+    int primeraComprobacion = 128;
 };
 
 // The cells a followed rider holds: a route that reaches a cell from which its rider touches them, behind or beside,
@@ -91,6 +95,24 @@ private:
     // the row is in 0..599.
     void calcularLibres(int fila, const REJILLA& rejilla, const CCiclista* c, int ancho, int largo);
     unsigned ajenasEn(int fila, const REJILLA& rejilla, const CCiclista* c);
+    // The rows a search has worked out, [primera, ultima], and what working out another needs.
+    struct TTramo {
+        const REJILLA& rejilla;
+        const CCiclista* c;
+        int ancho, largo, filasUsadas;
+        int primera, ultima;
+    };
+    // Works out the rows up to `fila` (within the used ones), eight at a time beyond it.
+    void cubrir(TTramo& t, int fila);
+    // A search that has not come nearer the goal for a while can often stop at once with the answer it would end
+    // with, when both of these hold:
+    // - no cell it could still reach lies nearer the goal than `limite` (so none improves on the best or arrives);
+    // - the best cell's route is as short as any, step by step (so no later cost lowers one of its cells and turns
+    //   it). With no best cell this holds by itself.
+    // Each check gives up (the search goes on) where working it out would cost more than it saves.
+    bool ningunaMasCerca(TTramo& t, float limite, TCasilla objetivo, int primeraVista, int ultimaVista, bool conMejor);
+    bool rutaSeguida(int mejorNodo) const;
+    bool rutaMasCorta(TTramo& t, int mejorNodo, TCasilla inicio);
     // The open list's `n` entries live in a table of `capacidad`; a search keeps n in a local.
     static void empujar(TAbierto* h, std::ptrdiff_t& n, std::ptrdiff_t capacidad, int cuadrado, int indice);
     static TAbierto sacar(TAbierto* h, std::ptrdiff_t& n);
@@ -106,6 +128,9 @@ private:
         // Per row, the columns whose node the running search has reached; all clear between searches, each search
         // clearing the rows it marked.
         std::vector<std::uint16_t> vistas;
+        // A settled search's check: the cells a flood reaches, per row, and the cells within k steps of the start
+        // (two tables, the next worked out from the last), all clear between checks.
+        std::vector<std::uint16_t> alcance, bola, bolaSiguiente;
         std::uint32_t vuelta = 0; // searches so far: a row's `ajenas` from an older one count as not worked out
         int tickPaso = -1;        // the step whose cells `celdasPaso` counts
         int celdasPaso = 0;

@@ -144,6 +144,28 @@ TEST(BusquedaRuta, ObjetivoTapiadoLlevaAlNodoAlcanzableMasCercano) {
     EXPECT_TRUE(e.ruta.empty());
 }
 
+// A wall across the road, the goal beyond it and no cell near the goal reached yet. Asked after every expansion
+// whether it is settled, a search shut in stops early with the rule's answer, and one with a gap at the wall's end
+// sees the way through it to the cells near the goal and goes on to arrive.
+TEST(BusquedaRuta, SoloSeParaAntesSiNadaMasCercaPuedeAlcanzarse) {
+    TAjustesRuta aj;
+    aj.proximidad = 10;
+    aj.esperaComprobacion = 1;
+    aj.primeraComprobacion = 0;
+    {
+        Escenario e;
+        e.muro(0, 11, 13);
+        EXPECT_EQ(e.buscar({6, 19}, {6, 1}, 1.0f, aj), ResultadoRuta::NINGUNA);
+        EXPECT_LT(e.busqueda.getExpandidos(), 8 * 13);  // the rule expands all the 104 cells behind the wall
+    }
+    {
+        Escenario e;
+        e.muro(0, 11, 12);
+        EXPECT_EQ(e.buscar({6, 19}, {6, 1}, 1.0f, aj), ResultadoRuta::LLEGADA);
+        EXPECT_EQ(e.recorrer({6, 19}), (TCasilla{6, 1}));
+    }
+}
+
 TEST(BusquedaRuta, ElTopeDeExpansionesCortaLaBusqueda) {
     Escenario e;
     TAjustesRuta aj;
@@ -363,6 +385,7 @@ TEST(BusquedaRuta, SigueLaReglaLlanaEnRejillasLlenas) {
     CBusquedaRuta busqueda;
     VectorIA<Direccion> ruta;
     int porResultado[3] = {0, 0, 0};
+    int antes = 0; // searches that stopped before the rule's end, settled
     for (int escena = 0; escena < 120; ++escena) {
         const int filas = entre(12, 60);
         VectorIA<CCiclista*> miembros;
@@ -388,7 +411,15 @@ TEST(BusquedaRuta, SigueLaReglaLlanaEnRejillasLlenas) {
             aj.proximidad = entre(2, 12);
             const float tolerancia = static_cast<float>(entre(0, 3));
             const TRutaModelo m = buscarModelo(rejilla, yo, filas, desde, hasta, tolerancia, aj);
-            const ResultadoRuta r = busqueda.buscar(rejilla, yo, filas, desde, hasta, tolerancia, aj, ruta);
+            ResultadoRuta r = busqueda.buscar(rejilla, yo, filas, desde, hasta, tolerancia, aj, ruta);
+            ASSERT_EQ(r, m.resultado) << escena << " " << busca;
+            ASSERT_EQ(ruta, m.ruta) << escena << " " << busca;
+            ASSERT_LE(busqueda.getExpandidos(), m.expandidos) << escena << " " << busca;
+            antes += busqueda.getExpandidos() < m.expandidos;
+            // Under a step's cap on cells, the search counts its cells as the rule does.
+            TAjustesRuta conTope = aj;
+            conTope.celdasPaso = 1000;
+            r = busqueda.buscar(rejilla, yo, filas, desde, hasta, tolerancia, conTope, ruta);
             ASSERT_EQ(r, m.resultado) << escena << " " << busca;
             ASSERT_EQ(ruta, m.ruta) << escena << " " << busca;
             ASSERT_EQ(busqueda.getExpandidos(), m.expandidos) << escena << " " << busca;
@@ -399,6 +430,114 @@ TEST(BusquedaRuta, SigueLaReglaLlanaEnRejillasLlenas) {
     EXPECT_GT(porResultado[static_cast<int>(ResultadoRuta::NINGUNA)], 20);
     EXPECT_GT(porResultado[static_cast<int>(ResultadoRuta::LLEGADA)], 20);
     EXPECT_GT(porResultado[static_cast<int>(ResultadoRuta::APROXIMACION)], 20);
+    EXPECT_GT(antes, 20);
+}
+
+// Long packed bunches, searches aimed as a follower aims (from behind his own cell at a cell another rider holds) and
+// run to the bound of 400: many stand a long while at a best cell, so the search asks whether it is settled, and it
+// must stop only where the plain rule's answer can no longer change.
+TEST(BusquedaRuta, SigueLaReglaLlanaAlPararseAntesEnPelotonesLargos) {
+    std::mt19937 azar(88);
+    const auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    CBusquedaRuta busqueda;
+    VectorIA<Direccion> ruta;
+    int antes = 0, antesCadaVez = 0, buscadas = 0;
+    for (int escena = 0; escena < 90; ++escena) {
+        const int filas = entre(80, 250);
+        VectorIA<CCiclista*> miembros;
+        REJILLA rejilla(miembros, filas);
+        std::vector<std::unique_ptr<CCiclista>> ciclistas;
+        const auto colocar1 = [&](int carril, int fila) {
+            auto c = ciclistaRuta(static_cast<int>(ciclistas.size()) + 1, 1, 1);
+            if (!rejilla.colocar(c.get(), carril, fila)) return;
+            miembros.push_back(c.get());
+            ciclistas.push_back(std::move(c));
+        };
+        const auto colocar = [&](int ancho, int largo, int fila) -> CCiclista* {
+            auto c = ciclistaRuta(static_cast<int>(ciclistas.size()) + 1, largo, ancho);
+            if (!rejilla.colocar(c.get(), entre(0, REJILLA::COLUMNAS - 1), fila)) return nullptr;
+            miembros.push_back(c.get());
+            if (entre(0, 3) == 0) rejilla.reservar(c.get(), ADELANTE);
+            ciclistas.push_back(std::move(c));
+            return ciclistas.back().get();
+        };
+        // A bunch packed more or less tightly (walls with gaps, pockets, lanes) on open road, the searcher behind
+        // it; or, every other scene, a cup open at the back with the searcher in it and the goal in front of it:
+        // the search fills the cup, standing at its best cell, then leaves by the back and comes round either side
+        // nearer the goal.
+        CCiclista* yo = nullptr;
+        std::vector<const CCiclista*> seguibles;
+        int detras = 4;
+        if (escena % 3 == 2) {
+            // A maze of single cells: winding ways, pockets, and greedy routes that later searching shortens.
+            const int arriba = entre(5, 20), abajo = arriba + entre(25, 60);
+            const int densidad = entre(25, 45);
+            for (int y = arriba; y <= abajo; ++y)
+                for (int x = 0; x < REJILLA::COLUMNAS; ++x)
+                    if (entre(0, 99) < densidad) colocar1(x, y);
+            while (seguibles.empty())
+                if (const CCiclista* x = colocar(1, 1, entre(arriba, arriba + 8))) seguibles.push_back(x);
+            while (!yo) {
+                auto c = ciclistaRuta(static_cast<int>(ciclistas.size()) + 1, 1, 1);
+                if (rejilla.colocar(c.get(), entre(0, REJILLA::COLUMNAS - 1), entre(abajo - 8, abajo))) {
+                    miembros.push_back(c.get());
+                    ciclistas.push_back(std::move(c));
+                    yo = ciclistas.back().get();
+                }
+            }
+            detras = 0;
+        } else if (escena % 3 == 1) {
+            const int frente = entre(12, 24), fondo = frente + entre(6, 20);
+            const int izquierda = entre(1, 4), derecha = entre(8, 11);
+            for (int x = izquierda; x <= derecha; ++x) colocar1(x, frente);
+            for (int y = frente + 1; y <= fondo; ++y) {
+                colocar1(izquierda, y);
+                colocar1(derecha, y);
+            }
+            while (seguibles.empty())
+                if (const CCiclista* x = colocar(1, entre(1, 2), frente - entre(3, 9))) seguibles.push_back(x);
+            while (!yo) {
+                auto c = ciclistaRuta(static_cast<int>(ciclistas.size()) + 1, entre(1, 2), 1);
+                if (rejilla.colocar(c.get(), entre(izquierda + 1, derecha - 1), entre(frente + 1, fondo - 2))) {
+                    miembros.push_back(c.get());
+                    ciclistas.push_back(std::move(c));
+                    yo = ciclistas.back().get();
+                }
+            }
+            detras = 0;
+        } else {
+            const int cabeza = entre(5, 30), cola = std::min(cabeza + entre(20, 80), filas - 20);
+            const int intentos = (cola - cabeza) * entre(4, 14);
+            for (int k = 0; k < intentos; ++k)
+                if (const CCiclista* x = colocar(entre(1, 2), entre(1, 4), entre(cabeza, cola))) seguibles.push_back(x);
+            while (!yo) yo = colocar(entre(1, 2), entre(1, 4), entre(cola + 1, filas - 6));
+        }
+        for (int k = 0; k < filas / 4; ++k) colocar(1, entre(1, 4), entre(0, filas - 1));
+        for (int busca = 0; busca < 3 && !seguibles.empty(); ++busca) {
+            const CCiclista* x = seguibles[static_cast<size_t>(entre(0, static_cast<int>(seguibles.size()) - 1))];
+            const TCasilla desde{yo->carril, std::min(yo->fila + detras, filas - 1)};
+            const TCasilla hasta{x->carril, x->fila};
+            TAjustesRuta aj;
+            aj.proximidad = entre(6, 12);
+            const float tolerancia = static_cast<float>(entre(2, 3));
+            const TRutaModelo m = buscarModelo(rejilla, yo, filas, desde, hasta, tolerancia, aj);
+            // As shipped, and asking after every expansion that does not come nearer, from the first.
+            for (const int espera : {aj.esperaComprobacion, 1}) {
+                aj.esperaComprobacion = espera;
+                aj.primeraComprobacion = espera == 1 ? 0 : aj.primeraComprobacion;
+                const ResultadoRuta r = busqueda.buscar(rejilla, yo, filas, desde, hasta, tolerancia, aj, ruta);
+                ASSERT_EQ(r, m.resultado) << escena << " " << busca << " " << espera;
+                ASSERT_EQ(ruta, m.ruta) << escena << " " << busca << " " << espera;
+                ASSERT_LE(busqueda.getExpandidos(), m.expandidos) << escena << " " << busca << " " << espera;
+                (espera == 1 ? antesCadaVez : antes) += busqueda.getExpandidos() < m.expandidos;
+            }
+            ++buscadas;
+        }
+    }
+    // Some searches stop early both ways (14 and 17 of 270 with this draw).
+    EXPECT_GE(antes, 10);
+    EXPECT_GE(antesCadaVez, 10);
+    EXPECT_EQ(buscadas, 270);
 }
 
 // On a grid of all 600 rows, searches that start, end or run along its first and last rows and columns (where a
@@ -441,6 +580,12 @@ TEST(BusquedaRuta, SigueLaReglaLlanaEnLosBordesDeLaRejilla) {
         const ResultadoRuta r = busqueda.buscar(rejilla, yo.get(), kFilas, caso.desde, caso.hasta, 1.0f, aj, ruta);
         const auto nombre = std::to_string(caso.desde.carril) + "," + std::to_string(caso.desde.fila);
         EXPECT_EQ(r, m.resultado) << nombre;
+        EXPECT_EQ(ruta, m.ruta) << nombre;
+        EXPECT_LE(busqueda.getExpandidos(), m.expandidos) << nombre;
+        TAjustesRuta conTope = aj;
+        conTope.celdasPaso = 1000;
+        EXPECT_EQ(busqueda.buscar(rejilla, yo.get(), kFilas, caso.desde, caso.hasta, 1.0f, conTope, ruta), m.resultado)
+            << nombre;
         EXPECT_EQ(ruta, m.ruta) << nombre;
         EXPECT_EQ(busqueda.getExpandidos(), m.expandidos) << nombre;
     }
