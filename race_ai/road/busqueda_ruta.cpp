@@ -88,9 +88,8 @@ CBusquedaRuta::TMemoria& CBusquedaRuta::memoria()
         n.filas.resize(REJILLA::FILAS + 2); // a row before the first and one after the last, marked unasked
         n.vistas.resize(REJILLA::FILAS + 2);
         n.alcance.resize(REJILLA::FILAS + 2);
-        // Four rows are read and written at a time, past the last used one.
-        n.bola.resize(REJILLA::FILAS + 8);
-        n.bolaSiguiente.resize(REJILLA::FILAS + 8);
+        n.bola.resize(REJILLA::FILAS + 2);
+        n.bolaSiguiente.resize(REJILLA::FILAS + 2);
         return n;
     }();
     return m;

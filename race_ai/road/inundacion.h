@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "race_ai/road/rejilla.h"
 
@@ -79,7 +78,7 @@ inline int cuadradoNoMenor(float limite)
 
 // Whether no way of fewer than `pasos` steps leads from `desde` to `hasta` over the free cells (`libres(f)`, row f's
 // mask, rows 0..filas-1, at most the grid's 600; the start need not be free, every cell stepped to must).
-// `bola` and `siguiente` are masks from row -1 to row filas + 4, clear, and are left clear.
+// `bola` and `siguiente` are masks from row -1 to row filas, clear, and are left clear.
 template <class Libres>
 bool sinCaminoMasCorto(Libres&& libresDe, int filas, TCasilla desde, TCasilla hasta, int pasos, std::uint16_t* bola,
     std::uint16_t* siguiente)
@@ -88,23 +87,17 @@ bool sinCaminoMasCorto(Libres&& libresDe, int filas, TCasilla desde, TCasilla ha
         return true; // a step covers a row and a column at most
     if (hasta.carril == desde.carril && hasta.fila == desde.fila)
         return false; // no steps at all
-    // A shorter way keeps to the rows r with |r - desde| + |r - hasta| below `pasos`; the rest read as not free.
+    // A shorter way keeps to the rows r with |r - desde| + |r - hasta| below `pasos`: only those are read.
     const int margen = (pasos - 1 - std::abs(hasta.fila - desde.fila)) / 2;
     const int primera = std::max(std::min(desde.fila, hasta.fila) - margen, 0);
     const int ultima = std::min(std::max(desde.fila, hasta.fila) + margen, filas - 1);
-    std::array<std::uint16_t, REJILLA::FILAS + 8> libresFilas{};
+    std::array<std::uint16_t, REJILLA::FILAS> libresFilas{};
     for (int f = primera; f <= ultima; ++f)
         libresFilas[static_cast<size_t>(f)] = static_cast<std::uint16_t>(libresDe(f));
     const std::uint16_t* const libres = libresFilas.data();
-    const auto cuatro = [](const std::uint16_t* p) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    };
     // The cells k steps reach, for k below `pasos`, kept to a window of those from which `hasta` can still be
-    // reached in fewer than `pasos` steps in all. Four rows a word: a row's 13 columns and the shifts by one stay
-    // within its 16 bits, the free columns clearing what a shift brings in from the next row. Rows outside the window
-    // keep what an earlier step reached, which is within this step's reach too.
+    // reached in fewer than `pasos` steps in all. Rows outside the window keep what an earlier step reached, which is
+    // within this step's reach too.
     bola[desde.fila] = static_cast<std::uint16_t>(1u << desde.carril);
     int escritaPrimera = desde.fila, escritaUltima = desde.fila;
     bool sin = true;
@@ -116,14 +109,13 @@ bool sinCaminoMasCorto(Libres&& libresDe, int filas, TCasilla desde, TCasilla ha
         const int cb = std::min({desde.carril + k, hasta.carril + resto, REJILLA::COLUMNAS - 1});
         if (lo > hi || ca > cb)
             break;
-        const std::uint64_t columnas = (((1u << (cb - ca + 1)) - 1) << ca) * 0x0001000100010001ull;
-        for (int f = lo; f <= hi; f += 4) {
-            const std::uint64_t a = cuatro(bola + f - 1) | cuatro(bola + f) | cuatro(bola + f + 1);
-            const std::uint64_t nuevas = (a | a << 1 | a >> 1) & cuatro(libres + f) & columnas;
-            std::memcpy(siguiente + f, &nuevas, sizeof nuevas);
+        const unsigned columnas = ((1u << (cb - ca + 1)) - 1) << ca;
+        for (int f = lo; f <= hi; ++f) {
+            const unsigned a = bola[f - 1] | bola[f] | bola[f + 1];
+            siguiente[f] = static_cast<std::uint16_t>((a | a << 1 | a >> 1) & libres[f] & columnas);
         }
         escritaPrimera = std::min(escritaPrimera, lo);
-        escritaUltima = std::max(escritaUltima, hi + 3);
+        escritaUltima = std::max(escritaUltima, hi);
         std::swap(bola, siguiente);
         sin = (bola[hasta.fila] >> hasta.carril & 1u) == 0;
     }
