@@ -203,8 +203,8 @@ bool CBusquedaRuta::ningunaMasCerca(
         const int k = f - objetivo.fila + radio;
         return k >= 0 && k <= 2 * radio ? unsigned{cerca[static_cast<size_t>(k)]} : 0u;
     };
-    // Rows the floods read beyond the search's worked run are worked out as they first reach them (a flood's rows
-    // are one run, grown a row at a time); the search works them out again if it gets there.
+    // Rows a flood reads beyond the search's worked run are worked out when first read and kept for the check; the
+    // search works them out again if it gets there.
     const TFila* const filas = filas_.data() + 1;
     std::array<int, 64> filaGuardada;
     std::array<std::uint16_t, 64> libresGuardadas;

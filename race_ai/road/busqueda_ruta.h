@@ -23,7 +23,7 @@ struct TAjustesRuta {
     // within this (0: no cap); the first search of a step always starts
     int celdasPaso = 0;
     // Not in the file: a search asks whether its answer is settled this many expansions after it last came nearer
-    // the goal, and not before the given count of expansions.
+    // the goal (0: never), and not before the given count of expansions.
     int esperaComprobacion = 32;
     int primeraComprobacion = 128;
 };
