@@ -163,20 +163,28 @@ void CBusquedaRuta::calcularLibres(int fila, const REJILLA& rejilla, const CCicl
     f.libres = static_cast<std::uint16_t>(~tapadas & columnas);
 }
 
-void CBusquedaRuta::cubrir(TTramo& t, int fila)
+void CBusquedaRuta::cubrir(TTramo& t, int desde, int hasta)
 {
-    fila = std::clamp(fila, 0, t.filasUsadas - 1);
-    if (fila < t.primera) {
-        const int desde = std::max(0, std::min(t.primera, fila - 7));
-        for (int f = desde; f < t.primera; ++f)
+    desde = std::max(desde, 0);
+    hasta = std::min(hasta, t.filasUsadas - 1);
+    if (desde < t.primera) {
+        const int nueva = std::max(0, desde - 7);
+        for (int f = nueva; f < t.primera; ++f)
             calcularLibres(f, t.rejilla, t.c, t.ancho, t.largo);
-        t.primera = desde;
-    } else if (fila > t.ultima) {
-        const int hasta = std::min(t.filasUsadas - 1, std::max(t.ultima, fila + 7));
-        for (int f = std::max(t.ultima + 1, t.primera); f <= hasta; ++f)
-            calcularLibres(f, t.rejilla, t.c, t.ancho, t.largo);
-        t.ultima = hasta;
+        t.primera = nueva;
     }
+    if (hasta > t.ultima) {
+        const int nueva = std::min(t.filasUsadas - 1, hasta + 7);
+        for (int f = t.ultima + 1; f <= nueva; ++f)
+            calcularLibres(f, t.rejilla, t.c, t.ancho, t.largo);
+        t.ultima = nueva;
+    }
+}
+
+unsigned CBusquedaRuta::libresEn(TTramo& t, int fila)
+{
+    cubrir(t, fila, fila);
+    return filas_[static_cast<size_t>(fila + 1)].libres;
 }
 
 bool CBusquedaRuta::ningunaMasCerca(
@@ -203,23 +211,7 @@ bool CBusquedaRuta::ningunaMasCerca(
         const int k = f - objetivo.fila + radio;
         return k >= 0 && k <= 2 * radio ? unsigned{cerca[static_cast<size_t>(k)]} : 0u;
     };
-    // Rows a flood reads beyond the search's worked run are worked out when first read and kept for the check; the
-    // search works them out again if it gets there.
-    const TFila* const filas = filas_.data() + 1;
-    std::array<int, 64> filaGuardada;
-    std::array<std::uint16_t, 64> libresGuardadas;
-    filaGuardada.fill(-1);
-    const auto libresDe = [&](int f) {
-        if (f >= t.primera && f <= t.ultima)
-            return unsigned{filas[f].libres};
-        const auto k = static_cast<size_t>(f) % filaGuardada.size();
-        if (filaGuardada[k] != f) {
-            calcularLibres(f, t.rejilla, t.c, t.ancho, t.largo);
-            filaGuardada[k] = f;
-            libresGuardadas[k] = filas[f].libres;
-        }
-        return unsigned{libresGuardadas[k]};
-    };
+    const auto libresDe = [&](int f) { return libresEn(t, f); };
     std::uint16_t* const alcance = memoria().alcance.data() + 1;
     const std::uint16_t* const vistas = vistas_.data() + 1;
     if (conMejor) {
@@ -235,7 +227,7 @@ bool CBusquedaRuta::ningunaMasCerca(
     // joins them.
     const int pv = std::max(primeraVista, 0), uv = std::min(ultimaVista, t.filasUsadas - 1);
     for (int f = pv; f <= uv; ++f)
-        alcance[f] = static_cast<std::uint16_t>(vistas[f] & filas[f].libres);
+        alcance[f] = static_cast<std::uint16_t>(vistas[f] & libresDe(f));
     return inundarFilas(alcance, pv, uv, t.filasUsadas, uv - pv + 1 + FILAS_INUNDACION, libresDe, cercaDe) == 0;
 }
 
@@ -262,12 +254,7 @@ bool CBusquedaRuta::rutaMasCorta(TTramo& t, int mejorNodo, TCasilla inicio)
     // the last lies no nearer than its own.
     const int largoRuta = nodos_[static_cast<size_t>(MARGEN_NODOS + mejorNodo)].coste;
     const TCasilla fin{mejorNodo % REJILLA::COLUMNAS, mejorNodo / REJILLA::COLUMNAS};
-    const TFila* const filas = filas_.data() + 1;
-    const auto libres = [&](int f) {
-        cubrir(t, f);
-        return unsigned{filas[f].libres};
-    };
-    return sinCaminoMasCorto(libres, t.filasUsadas, inicio, fin, largoRuta, memoria().bola.data() + 1,
+    return sinCaminoMasCorto([&](int f) { return libresEn(t, f); }, t.filasUsadas, inicio, fin, largoRuta, memoria().bola.data() + 1,
         memoria().bolaSiguiente.data() + 1);
 }
 
@@ -398,7 +385,7 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
     const int acotacion = aj.acotacion;
     int expandidos = 0;
     // The rows whose free columns are worked out: the reached rows are one run, so this one grows at either end,
-    // eight rows at a time, and reading a row asks nothing.
+    // eight rows at a time, and reading a row asks nothing. Kept in locals, copied into a TTramo to grow.
     int librePrimera = inicio.fila, libreUltima = inicio.fila - 1;
     const auto libres = [&](int f) { return unsigned{filas[f].libres}; };
     // When to ask whether the search is settled: a while after it last came nearer the goal, and not early on (most
@@ -452,14 +439,10 @@ ResultadoRuta CBusquedaRuta::buscar(const REJILLA& rejilla, const CCiclista* c, 
             const auto coste = static_cast<std::int16_t>(n.coste + 1);
             // The rows around the node, worked out first if the run of worked rows does not reach them.
             if (std::max(fila - 1, 0) < librePrimera || std::min(fila + 1, filasUsadas - 1) > libreUltima) {
-                const int desde = std::max(0, std::min(librePrimera, fila - 8));
-                const int hasta = std::min(filasUsadas - 1, std::max(libreUltima, fila + 8));
-                for (int f = desde; f < librePrimera; ++f)
-                    calcularLibres(f, rejilla, c, ancho, largo);
-                for (int f = libreUltima + 1; f <= hasta; ++f)
-                    calcularLibres(f, rejilla, c, ancho, largo);
-                librePrimera = desde;
-                libreUltima = hasta;
+                TTramo t{rejilla, c, ancho, largo, filasUsadas, librePrimera, libreUltima};
+                cubrir(t, fila - 1, fila + 1);
+                librePrimera = t.primera;
+                libreUltima = t.ultima;
             }
             // The neighbours the rider fits at, in reading order. A first or last column needs no test: the shift
             // leaves nothing left of column 0, and the masks hold nothing right of the last column. The rows off

@@ -102,8 +102,10 @@ private:
         int ancho, largo, filasUsadas;
         int primera, ultima;
     };
-    // Works out the rows up to `fila` (within the used ones), eight at a time beyond it.
-    void cubrir(TTramo& t, int fila);
+    // Works out the rows desde..hasta (within the used ones), and seven more beyond each end it grows.
+    void cubrir(TTramo& t, int desde, int hasta);
+    // A row's free columns, the row worked out first if need be.
+    unsigned libresEn(TTramo& t, int fila);
     // A search that has not come nearer the goal for a while can often stop at once with the answer it would end
     // with, when both of these hold:
     // - no cell it could still reach lies nearer the goal than `limite` (so none improves on the best or arrives);
