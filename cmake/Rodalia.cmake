@@ -24,6 +24,11 @@ function(rodalia_library name)
   if(ARGN)
     target_link_libraries(${name} PUBLIC ${ARGN})
   endif()
+  # Kept both as code and as the compiler's own form, so that a program linked whole inlines across them and any
+  # other links them as usual.
+  if(RODALIA_LTO AND name IN_LIST rodalia_lto_bibliotecas)
+    target_compile_options(${name} PRIVATE -flto=auto -ffat-lto-objects)
+  endif()
   # Batches of sources compiled as one (cmake/lotes_unity.cmake): most of a source's compile time is parsing the
   # headers every source of a library shares.
   if(RODALIA_UNITY AND DEFINED rodalia_lotes_${name})
@@ -35,6 +40,15 @@ function(rodalia_library name)
       set_source_files_properties(${fuentes} PROPERTIES UNITY_GROUP lote${n})
       math(EXPR n "${n} + 1")
     endforeach()
+  endif()
+endfunction()
+
+# The libraries a race's step runs in, and a program that races linked whole across them (RODALIA_LTO). lld reads
+# no g++ link-time code, so that link takes the default linker.
+set(rodalia_lto_bibliotecas race_ai core)
+function(rodalia_enlace_completo target)
+  if(RODALIA_LTO)
+    target_link_options(${target} PRIVATE -flto=auto -fuse-ld=bfd)
   endif()
 endfunction()
 
