@@ -35,8 +35,8 @@ CReacciones::CReacciones(CCiclista* c) : ciclista(c)
         if (f->existe(CLAVE_DESCOLGARSE_SIN_RITMO))
             descolgarseSinRitmo = f->getInt(CLAVE_DESCOLGARSE_SIN_RITMO) != 0;
     }
-    busEventosIA().suscribirTipo(this, SEP_GRUPO);
-    busEventosIA().suscribirTipo(this, FUS_GRUPOS);
+    busEventosIA().suscribirMientras(this, SEP_GRUPO, tipo.oye());
+    busEventosIA().suscribirMientras(this, FUS_GRUPOS, tipo.oye());
 }
 
 CReacciones::~CReacciones()

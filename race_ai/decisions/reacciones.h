@@ -3,6 +3,8 @@
 // cut, a sprint. While active the brain is busy: its order step does not run and most posted orders are dropped.
 // Group splits and merges that concern the rider end a cut or a sprint, but for a sprint under way that the rider's
 // group takes over.
+#include <cstdint>
+
 #include "race_ai/spine/bus_eventos_ia.h"
 
 class CCiclista;
@@ -14,6 +16,29 @@ enum TipoReaccion : int {
     REACCION_ABANDONO,
     REACCION_CORTE,
     REACCION_SPRINT
+};
+
+// A reaction's type, read as an int. Each write also sets the byte through which the event bus asks whether the
+// reaction hears a split or a merge (only a cut or a sprint does anything with one).
+class TTipoReaccion {
+public:
+    TTipoReaccion() : oye_(tomarByteEscucha()) { escribirOye(); }
+    ~TTipoReaccion() { devolverByteEscucha(oye_); }
+    TTipoReaccion(const TTipoReaccion&) = delete;
+    TTipoReaccion& operator=(const TTipoReaccion&) = delete;
+    TTipoReaccion& operator=(int valor)
+    {
+        valor_ = valor;
+        escribirOye();
+        return *this;
+    }
+    operator int() const { return valor_; }
+    const std::uint8_t* oye() const { return oye_; }
+
+private:
+    void escribirOye() { *oye_ = valor_ == REACCION_CORTE || valor_ == REACCION_SPRINT; }
+    int valor_ = REACCION_NINGUNA;
+    std::uint8_t* oye_;
 };
 
 class CReacciones : public CEscuchaEventosIA {
@@ -53,7 +78,7 @@ public:
 
     CCiclista* ciclista;
     bool activa = false;
-    int tipo = REACCION_NINGUNA;
+    TTipoReaccion tipo; // its byte is given back after the destructor has unsubscribed
     int filaCorte = -1;
     bool iniciada = false; // the exhaustion reaction has started a drop-back action
     int cuenta = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 CBusEventosIA& busEventosIA()
 {
@@ -30,16 +32,25 @@ void CBusEventosIA::entregar(Clave clave, const PEventoIA& evento)
     if (it == registro_.end())
         return;
     const ListaEscuchas& lista = it->second;
-    for (size_t i = 0; i < lista.size(); ++i)
-        if (CEscuchaEventosIA* escucha = lista[i])
-            escucha->procesarEvento(evento);
+    for (size_t i = 0; i < lista.size(); ++i) {
+        const TEntrada& e = lista[i];
+        if (e.escucha && (!e.oye || *e.oye != 0))
+            e.escucha->procesarEvento(evento);
+    }
 }
 
 void CBusEventosIA::suscribir(CEscuchaEventosIA* escucha, int tipo, int id)
 {
     if (!escucha)
         return;
-    registro_[{tipo, id}].push_back(escucha);
+    registro_[{tipo, id}].push_back({escucha, nullptr});
+}
+
+void CBusEventosIA::suscribirMientras(CEscuchaEventosIA* escucha, int tipo, const std::uint8_t* oye)
+{
+    if (!escucha || !oye)
+        return;
+    registro_[{tipo, 0}].push_back({escucha, oye});
 }
 
 void CBusEventosIA::suscribirTodos(CEscuchaEventosIA* escucha)
@@ -48,16 +59,16 @@ void CBusEventosIA::suscribirTodos(CEscuchaEventosIA* escucha)
         suscribirTipo(escucha, tipo);
 }
 
-void CBusEventosIA::quitar(VectorIA<CEscuchaEventosIA*>& lista, CEscuchaEventosIA* escucha)
+void CBusEventosIA::quitar(ListaEscuchas& lista, CEscuchaEventosIA* escucha)
 {
     if (entregando_ > 0) {
         for (auto& e : lista)
-            if (e == escucha) {
-                e = nullptr;
+            if (e.escucha == escucha) {
+                e.escucha = nullptr;
                 hayHuecos_ = true;
             }
     } else {
-        std::erase(lista, escucha);
+        std::erase_if(lista, [escucha](const TEntrada& e) { return e.escucha == escucha; });
     }
 }
 
@@ -73,11 +84,12 @@ void CBusEventosIA::desuscribirUltima(CEscuchaEventosIA* escucha, int tipo)
     for (auto it = registro_.lower_bound({tipo, std::numeric_limits<int>::min()});
          it != registro_.end() && it->first.first == tipo; ++it) {
         ListaEscuchas& lista = it->second;
-        const auto r = std::find(lista.rbegin(), lista.rend(), escucha);
+        const auto r =
+            std::find_if(lista.rbegin(), lista.rend(), [escucha](const TEntrada& e) { return e.escucha == escucha; });
         if (r == lista.rend())
             continue;
         if (entregando_ > 0) {
-            *r = nullptr;
+            r->escucha = nullptr;
             hayHuecos_ = true;
         } else {
             lista.erase(std::next(r).base());
@@ -96,7 +108,8 @@ void CBusEventosIA::limpiar()
     if (entregando_ > 0) {
         // Keys stay until the delivery ends; listeners subscribed after this point survive it.
         for (auto& [clave, lista] : registro_)
-            std::fill(lista.begin(), lista.end(), nullptr);
+            for (auto& e : lista)
+                e.escucha = nullptr;
         hayHuecos_ = true;
         return;
     }
@@ -108,7 +121,7 @@ void CBusEventosIA::compactar()
     if (!hayHuecos_)
         return;
     for (auto& [clave, lista] : registro_)
-        std::erase(lista, nullptr);
+        std::erase_if(lista, [](const TEntrada& e) { return e.escucha == nullptr; });
     hayHuecos_ = false;
 }
 
@@ -117,5 +130,47 @@ int CBusEventosIA::numEscuchas(int tipo, int id) const
     auto it = registro_.find({tipo, id});
     if (it == registro_.end())
         return 0;
-    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), [](auto* e) { return e; }));
+    return static_cast<int>(
+        std::count_if(it->second.begin(), it->second.end(), [](const TEntrada& e) { return e.escucha != nullptr; }));
+}
+
+namespace {
+constexpr size_t BYTES_BLOQUE = 512;
+
+struct BytesEscucha {
+    std::vector<std::unique_ptr<std::uint8_t[]>> bloques;
+    std::vector<std::uint8_t*> libres;
+    size_t usadosUltimo = BYTES_BLOQUE;
+};
+
+// Never destroyed: a listener may go after the program's other statics.
+BytesEscucha& bytesEscucha()
+{
+    static auto* b = new BytesEscucha;
+    return *b;
+}
+} // namespace
+
+std::uint8_t* tomarByteEscucha()
+{
+    BytesEscucha& b = bytesEscucha();
+    std::uint8_t* byte = nullptr;
+    if (!b.libres.empty()) {
+        byte = b.libres.back();
+        b.libres.pop_back();
+    } else {
+        if (b.usadosUltimo == BYTES_BLOQUE) {
+            b.bloques.push_back(std::make_unique<std::uint8_t[]>(BYTES_BLOQUE));
+            b.usadosUltimo = 0;
+        }
+        byte = b.bloques.back().get() + b.usadosUltimo++;
+    }
+    *byte = 0;
+    return byte;
+}
+
+void devolverByteEscucha(std::uint8_t* byte)
+{
+    if (byte)
+        bytesEscucha().libres.push_back(byte);
 }

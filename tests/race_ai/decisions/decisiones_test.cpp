@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -300,6 +301,36 @@ TEST_F(DecisionesTest, ReaccionDeCorte) {
     r.anularCorte();
     EXPECT_EQ(r.tipo, REACCION_ABANDONO);
     EXPECT_TRUE(r.activa);
+}
+
+// The bus calls a reaction about a split or a merge only while its byte is set: a cut or a sprint, whichever way the
+// type was written.
+TEST_F(DecisionesTest, LaReaccionOyeLosCortesSoloSiEsCorteOSprint) {
+    arrancar(2);
+    CReacciones& r = ciclista(0)->cerebro.getReacciones();
+    const std::uint8_t& oye = *r.tipo.oye();
+    EXPECT_EQ(oye, 0);
+    const struct {
+        int tipo;
+        std::uint8_t oye;
+    } escritos[] = {{REACCION_CORTE, 1}, {REACCION_EXTENUACION, 0}, {REACCION_SPRINT, 1}, {REACCION_ABANDONO, 0},
+                    {REACCION_SPRINT, 1}, {REACCION_NINGUNA, 0}};
+    for (const auto& e : escritos) {
+        r.tipo = e.tipo;
+        EXPECT_EQ(oye, e.oye) << e.tipo;
+    }
+    r.unirseACorte(12);
+    EXPECT_EQ(oye, 1);
+    r.anularCorte();
+    EXPECT_EQ(oye, 0);
+    CMarcoSprint marco;
+    r.sprint(marco, SPRINT_SPRINTER);
+    EXPECT_EQ(oye, 1);
+    r.abandonar();
+    EXPECT_EQ(oye, 0);
+    r.tipo = REACCION_CORTE;
+    r.reiniciar();
+    EXPECT_EQ(oye, 0);
 }
 
 TEST_F(DecisionesTest, ExtenuadoOcupadoYSoloLasCincoOrdenes) {

@@ -1,5 +1,7 @@
 #include "race_ai/spine/bus_eventos_ia.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -146,4 +148,59 @@ TEST(BusEventosIA, DesuscribirLaUltima) {
     EXPECT_EQ(d, (std::vector<std::string>{"a:1", "x:1"}));
     EXPECT_EQ(bus.numEscuchas(1, 0), 2);
     EXPECT_EQ(bus.numEscuchas(1, 7), 0);
+}
+
+// A listener with a byte hears only while the byte is set, in its place among the others, the byte read at each
+// delivery: a listener before it may set or clear it. It leaves as any other, and the byte may then go back.
+TEST(BusEventosIA, SuscritoMientrasSuByteLoDiga) {
+    CBusEventosIA bus;
+    std::vector<std::string> d;
+    Escucha a("a", d), m("m", d), z("z", d);
+    std::uint8_t* oye = tomarByteEscucha();
+    EXPECT_EQ(*oye, 0);
+    bus.suscribirTipo(&a, 1);
+    bus.suscribirMientras(&m, 1, oye);
+    bus.suscribirMientras(&m, 2, nullptr);  // no byte: refused
+    bus.suscribirTipo(&z, 1);
+    bus.publicar(evento(1));
+    EXPECT_EQ(d, (std::vector<std::string>{"a:1", "z:1"}));
+    EXPECT_EQ(bus.numEscuchas(1, 0), 3);
+    EXPECT_EQ(bus.numEscuchas(2, 0), 0);
+    d.clear();
+    a.accion = [&](const PEventoIA&) { *oye = 1; };
+    bus.publicar(evento(1));
+    EXPECT_EQ(d, (std::vector<std::string>{"a:1", "m:1", "z:1"}));
+    d.clear();
+    bus.publicar(evento(1, 7));  // an event for an id reaches the type's listeners too
+    EXPECT_EQ(d, (std::vector<std::string>{"a:1", "m:1", "z:1"}));
+    d.clear();
+    a.accion = [&](const PEventoIA&) { *oye = 0; };
+    bus.publicar(evento(1));
+    EXPECT_EQ(d, (std::vector<std::string>{"a:1", "z:1"}));
+    d.clear();
+    *oye = 1;
+    a.accion = [&](const PEventoIA&) { bus.desuscribir(&m); };
+    bus.publicar(evento(1));
+    EXPECT_EQ(d, (std::vector<std::string>{"a:1", "z:1"}));
+    EXPECT_EQ(bus.numEscuchas(1, 0), 2);
+    devolverByteEscucha(oye);
+}
+
+// The bytes come zeroed and distinct, and one given back is handed out again, zeroed.
+TEST(BusEventosIA, BytesDeEscucha) {
+    std::vector<std::uint8_t*> bytes;
+    for (int i = 0; i < 600; ++i) {
+        bytes.push_back(tomarByteEscucha());
+        EXPECT_EQ(*bytes.back(), 0);
+        *bytes.back() = 1;
+    }
+    std::vector<std::uint8_t*> ordenados = bytes;
+    std::sort(ordenados.begin(), ordenados.end());
+    EXPECT_EQ(std::adjacent_find(ordenados.begin(), ordenados.end()), ordenados.end());
+    std::uint8_t* devuelto = bytes[300];
+    devolverByteEscucha(devuelto);
+    std::uint8_t* otra = tomarByteEscucha();
+    EXPECT_EQ(otra, devuelto);
+    EXPECT_EQ(*otra, 0);
+    for (std::uint8_t* b : bytes) devolverByteEscucha(b == devuelto ? otra : b);
 }
