@@ -26,7 +26,7 @@ function(rodalia_library name)
   endif()
   # Kept both as code and as the compiler's own form, so that a program linked whole inlines across them and any
   # other links them as usual.
-  if(RODALIA_LTO AND name IN_LIST rodalia_lto_bibliotecas)
+  if(rodalia_lto AND name IN_LIST rodalia_lto_bibliotecas)
     target_compile_options(${name} PRIVATE -flto=auto -ffat-lto-objects)
   endif()
   # Batches of sources compiled as one (cmake/lotes_unity.cmake): most of a source's compile time is parsing the
@@ -43,11 +43,11 @@ function(rodalia_library name)
   endif()
 endfunction()
 
-# The libraries a race's step runs in, and a program that races linked whole across them (RODALIA_LTO). lld reads
+# The libraries a race's step runs in, and a program that races linked whole across them (rodalia_lto). lld reads
 # no g++ link-time code, so that link takes the default linker.
 set(rodalia_lto_bibliotecas race_ai core)
 function(rodalia_enlace_completo target)
-  if(RODALIA_LTO)
+  if(rodalia_lto)
     target_link_options(${target} PRIVATE -flto=auto -fuse-ld=bfd)
   endif()
 endfunction()

@@ -254,8 +254,8 @@ bool CBusquedaRuta::rutaMasCorta(TTramo& t, int mejorNodo, TCasilla inicio)
     // the last lies no nearer than its own.
     const int largoRuta = nodos_[static_cast<size_t>(MARGEN_NODOS + mejorNodo)].coste;
     const TCasilla fin{mejorNodo % REJILLA::COLUMNAS, mejorNodo / REJILLA::COLUMNAS};
-    return sinCaminoMasCorto([&](int f) { return libresEn(t, f); }, t.filasUsadas, inicio, fin, largoRuta, memoria().bola.data() + 1,
-        memoria().bolaSiguiente.data() + 1);
+    return sinCaminoMasCorto([&](int f) { return libresEn(t, f); }, t.filasUsadas, inicio, fin, largoRuta,
+        memoria().bola.data() + 1, memoria().bolaSiguiente.data() + 1);
 }
 
 // The open list is a binary min-heap on the distance to the goal, moved step for step as libstdc++'s push_heap and
