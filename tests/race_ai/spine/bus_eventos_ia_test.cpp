@@ -202,5 +202,5 @@ TEST(BusEventosIA, BytesDeEscucha) {
     std::uint8_t* otra = tomarByteEscucha();
     EXPECT_EQ(otra, devuelto);
     EXPECT_EQ(*otra, 0);
-    for (std::uint8_t* b : bytes) devolverByteEscucha(b == devuelto ? otra : b);
+    for (std::uint8_t* b : bytes) devolverByteEscucha(b);
 }
