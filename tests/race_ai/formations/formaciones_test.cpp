@@ -342,8 +342,9 @@ TEST_F(FormacionesTest, LaSeparacionDeLosQueSeRetrasanLosQuitaDeSuComportamiento
     }
     for (size_t i = 20; i < 30; ++i) {
         EXPECT_NE(orden[i]->grupo, delante) << i;
-        if (!orden[i]->propio)
+        if (!orden[i]->propio) {
             EXPECT_EQ(tipoDe(orden[i]), CP_PELOTON) << i;
+        }
     }
     motor.liberar();
 }

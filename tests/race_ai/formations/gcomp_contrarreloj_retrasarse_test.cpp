@@ -352,10 +352,12 @@ TEST_F(SeleccionSubidaMetaTest, UnaEscapadaSubiendoALaMetaSueltaAQuienNoSigueAlM
         for (int n = 0; n < 5; ++n) {
             const bool suelto = std::find(k.sueltos.begin(), k.sueltos.end(), n) != k.sueltos.end();
             EXPECT_EQ(m[static_cast<size_t>(n)]->sinRitmo, suelto) << "rider " << n;
-            if (!k.sueltos.empty())
+            if (!k.sueltos.empty()) {
                 EXPECT_EQ(m[static_cast<size_t>(n)]->estado == ICompEscapados::PAQUETE, suelto) << "rider " << n;
-            if (suelto) // a line behind the pack's first, the last ring rider at row 40
+            }
+            if (suelto) { // a line behind the pack's first, the last ring rider at row 40
                 EXPECT_GE(m[static_cast<size_t>(n)]->filaObjetivo, 40 + 2 * GCompEscapados::FILAS_POR_LINEA);
+            }
         }
         if (!k.sueltos.empty()) {
             // Asked to take turns again, a let-go rider stays out of the ring.
