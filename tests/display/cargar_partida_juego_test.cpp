@@ -493,8 +493,9 @@ TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEve
         ASSERT_NO_FATAL_FAILURE(ir("Continuar", kIndEtapa));
     }
     ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
-    // The main page after a stage: its news name the stage's winner, the stage and the race, each line whole.
-    EXPECT_FALSE(filas("NOTICIAS").empty()) << "no news after a stage";
+    // The main page after a stage: its news name the stage's winner, the stage and the race, each line whole. The
+    // winner changes from run to run, and a win of the player's own team is told in the team's list instead.
+    EXPECT_FALSE(filas("NOTICIAS").empty() && filas("NOTICIASHUMANO").empty()) << "no news after a stage";
     revisar("main-page-after-a-stage", nullptr, {"CORREDORES"});
     fs::remove(fs::path(instalacion.ruta()) / "savegame" / (nombre + ".tch"));
     const std::string temporada = "Season";
