@@ -213,6 +213,18 @@ protected:
     {
         for (int vez = 0; vez < 3; ++vez) {
             const std::vector<int> antes = carrera().seleccion;
+            // Ctrl goes down before the aim is taken: pressed between the aim and the click, its frames would carry
+            // the rider on past the point the click goes to.
+            const auto soltarControl = [&] {
+                if (conControl) {
+                    shell("xdotool keyup Control_L");
+                    esperarFrames(2);
+                }
+            };
+            if (conControl) {
+                shell("xdotool keydown Control_L");
+                esperarFrames(2);
+            }
             // On a loaded machine's long frames every rider in view can move too far between two of them to be
             // aimed at: look again at later frames until one can be, for as long as riders are waited for.
             std::vector<int> c;
@@ -230,12 +242,9 @@ protected:
                 c = punteria(previa, carrera(), salvo);
             } while (c.size() != 3 && std::chrono::steady_clock::now() < limite);
             if (c.size() != 3) {
+                soltarControl();
                 ADD_FAILURE() << "no rider well inside the 3D view";
                 return -1;
-            }
-            if (conControl) {
-                shell("xdotool keydown Control_L");
-                esperarFrames(2);
             }
             // The move and the click in one command: the race reads each press and release with the point it came
             // at, so a rider is picked where the probe's last frame saw him.
@@ -243,10 +252,7 @@ protected:
             shell("xdotool mousemove --window " + idVentana + " " + std::to_string(vx) + " " + std::to_string(vy) +
                   " click 1");
             esperarFrames(2);
-            if (conControl) {
-                shell("xdotool keyup Control_L");
-                esperarFrames(2);
-            }
+            soltarControl();
             const SondaCarrera d = esperarCarrera(
                 [&](const SondaCarrera& k) {
                     return k.seleccion.size() == (conControl ? antes.size() + 1 : 1) && k.seleccion != antes;
