@@ -211,16 +211,16 @@ protected:
     // is aimed again, up to three times; the rider found may be the one beside the one aimed at.
     int clicEnCiclista(int salvo, bool conControl)
     {
+        const auto soltarControl = [&] {
+            if (conControl) {
+                shell("xdotool keyup Control_L");
+                esperarFrames(2);
+            }
+        };
         for (int vez = 0; vez < 3; ++vez) {
             const std::vector<int> antes = carrera().seleccion;
             // Ctrl goes down before the aim is taken: pressed between the aim and the click, its frames would carry
             // the rider on past the point the click goes to.
-            const auto soltarControl = [&] {
-                if (conControl) {
-                    shell("xdotool keyup Control_L");
-                    esperarFrames(2);
-                }
-            };
             if (conControl) {
                 shell("xdotool keydown Control_L");
                 esperarFrames(2);
