@@ -28,6 +28,13 @@ for a in "$@"; do
 done
 
 tools/install-deps.sh
+# Clang's heap in 2-MB pages, where the kernel grants them on request: on a virtual machine, where a page fault and a
+# missed address translation cost several times what they do on bare metal, the sanitized build then takes about a
+# tenth fewer CPU seconds. An older glibc ignores the setting; a value the caller set is kept.
+case "${GLIBC_TUNABLES:-}" in
+*glibc.malloc.hugetlb=*) ;;
+*) export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1" ;;
+esac
 # The sanitized build is clang's: its front end compiles the tests' code in about a third of g++'s time. The optimised
 # pass and ./play.sh keep g++. A folder configured with another compiler starts again: CMake would drop the options
 # given here on the configure that switches compilers.
