@@ -171,13 +171,12 @@ protected:
     // Where to click to find one of those riders: the one with most room for error, large on the screen (near the
     // camera) and slow on it, none within 60 pixels of the one left out (the camera follows him in the middle of the
     // bunch, and a Ctrl+click that found him would take him out of the selection). The aim is his body, between his
-    // feet and his marker's point, moved on by his screen motion over the frame or two before the game reads the
-    // click. {rider, x, y}; empty when none is in view.
-    static std::vector<int> punteria(const SondaCarrera& antes, const SondaCarrera& s, int salvo)
+    // feet and his marker's point, moved on by his screen motion over the frames the click is foreseen to take to
+    // reach the game. {rider, x, y}; empty when none is in view.
+    static std::vector<int> punteria(const SondaCarrera& antes, const SondaCarrera& s, int salvo, double framesClic)
     {
         // The rider's body spans 90 to 150 cm above the road, the marker stands at 195.
         constexpr double kAlturaCuerpo = 120.0 / 195.0;
-        constexpr double kFramesClic = 1.5;
         const std::vector<int>* apartado = s.punto(salvo);
         const double frames = std::max<long>(1, s.frame - antes.frame);
         std::vector<int> mejor;
@@ -199,8 +198,8 @@ protected:
             if (suya <= holgura)
                 continue;
             holgura = suya;
-            mejor = {c[0], int(std::lround(c[1] + ((*m)[1] - c[1]) * kAlturaCuerpo + vx * kFramesClic)),
-                int(std::lround(c[2] + ((*m)[2] - c[2]) * kAlturaCuerpo + vy * kFramesClic))};
+            mejor = {c[0], int(std::lround(c[1] + ((*m)[1] - c[1]) * kAlturaCuerpo + vx * framesClic)),
+                int(std::lround(c[2] + ((*m)[2] - c[2]) * kAlturaCuerpo + vy * framesClic))};
         }
         return mejor;
     }
@@ -217,6 +216,9 @@ protected:
                 esperarFrames(2);
             }
         };
+        // A click usually reaches the game a frame or two after the probe it was aimed by. On a loaded machine it can
+        // take several: a miss aims the next try as far ahead as the last click took.
+        double framesClic = 1.5;
         for (int vez = 0; vez < 3; ++vez) {
             const std::vector<int> antes = carrera().seleccion;
             // Ctrl goes down before the aim is taken: pressed between the aim and the click, its frames would carry
@@ -228,6 +230,7 @@ protected:
             // On a loaded machine's long frames every rider in view can move too far between two of them to be
             // aimed at: look again at later frames until one can be, for as long as riders are waited for.
             std::vector<int> c;
+            long frameApuntado = -1;
             const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             do {
                 const SondaCarrera previa = esperarCarrera(
@@ -239,7 +242,9 @@ protected:
                 if (previa.frame < 0)
                     break;
                 esperarFrames(1);
-                c = punteria(previa, carrera(), salvo);
+                const SondaCarrera ahora = carrera();
+                frameApuntado = ahora.frame;
+                c = punteria(previa, ahora, salvo, framesClic);
             } while (c.size() != 3 && std::chrono::steady_clock::now() < limite);
             if (c.size() != 3) {
                 soltarControl();
@@ -251,6 +256,7 @@ protected:
             const auto [vx, vy] = enVentana(c[1], c[2]);
             shell("xdotool mousemove --window " + idVentana + " " + std::to_string(vx) + " " + std::to_string(vy) +
                   " click 1");
+            const long frameClic = carrera().frame;
             esperarFrames(2);
             soltarControl();
             const SondaCarrera d = esperarCarrera(
@@ -270,7 +276,10 @@ protected:
                     std::printf("a click on rider %d found rider %d, beside him\n", c[0], nuevo);
                 return nuevo;
             }
-            std::printf("a click at %d,%d missed the moving rider %d\n", c[1], c[2], c[0]);
+            const long tardo = frameClic - frameApuntado;
+            std::printf("a click at %d,%d missed the moving rider %d: it came %ld frames after its aim, %.1f foreseen\n",
+                c[1], c[2], c[0], tardo, framesClic);
+            framesClic = std::max(1.5, tardo + 0.5);
         }
         return -1;
     }
