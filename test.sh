@@ -28,6 +28,14 @@ for a in "$@"; do
 done
 
 tools/install-deps.sh
+# Clang's heap in 2-MB pages, where the kernel grants them on request: on a virtual machine, where a page fault and a
+# missed address translation cost several times what they do on bare metal, the sanitized build then takes about a
+# tenth fewer CPU seconds. For the whole run, not the build alone: kept to the build, the runs cost more. An older
+# glibc ignores the setting; a value the caller set is kept.
+case "${GLIBC_TUNABLES:-}" in
+*glibc.malloc.hugetlb=*) ;;
+*) export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1" ;;
+esac
 # The sanitized build is clang's: its front end compiles the tests' code in about a third of g++'s time. The optimised
 # pass and ./play.sh keep g++. A folder configured with another compiler starts again: CMake would drop the options
 # given here on the configure that switches compilers.
@@ -38,16 +46,7 @@ if [ -f build-tests/CMakeCache.txt ] &&
 fi
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRODALIA_SANITIZE=ON -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-# Clang's heap in 2-MB pages, where the kernel grants them on request: on a virtual machine, where a page fault and a
-# missed address translation cost several times what they do on bare metal, the build then takes a tenth to a sixth
-# fewer CPU seconds. Only the build: g++ (the optimised pass) and the sanitized programs take their memory elsewhere.
-# An older glibc ignores the setting; a value the caller set is kept.
-paginas_grandes=${GLIBC_TUNABLES:-}
-case "$paginas_grandes" in
-*glibc.malloc.hugetlb=*) ;;
-*) paginas_grandes="${paginas_grandes:+$paginas_grandes:}glibc.malloc.hugetlb=1" ;;
-esac
-GLIBC_TUNABLES=$paginas_grandes cmake --build build-tests
+cmake --build build-tests
 
 # The optimised pass: its tests carry the label "optimised"; only those the arguments select are built. It runs
 # beside the sanitized tests, at a lower priority: those wait on the game's windows much of the time, and the
