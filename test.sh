@@ -30,8 +30,8 @@ done
 tools/install-deps.sh
 # Clang's heap in 2-MB pages, where the kernel grants them on request: on a virtual machine, where a page fault and a
 # missed address translation cost several times what they do on bare metal, the sanitized build then takes about a
-# tenth fewer CPU seconds. For the whole run, not the build alone: kept to the build, the runs cost more. An older
-# glibc ignores the setting; a value the caller set is kept.
+# tenth fewer CPU seconds. Set for the whole run: kept to the build alone, the runs cost no less. An older glibc
+# ignores the setting; a value the caller set is kept.
 case "${GLIBC_TUNABLES:-}" in
 *glibc.malloc.hugetlb=*) ;;
 *) export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1" ;;

@@ -218,7 +218,8 @@ protected:
         };
         // A click usually reaches the game a frame or two after the probe it was aimed by. On a loaded machine it can
         // take several: a miss aims the next try as far ahead as the last click took.
-        double framesClic = 1.5;
+        constexpr double kFramesClic = 1.5;
+        double framesClic = kFramesClic;
         for (int vez = 0; vez < 3; ++vez) {
             const std::vector<int> antes = carrera().seleccion;
             // Ctrl goes down before the aim is taken: pressed between the aim and the click, its frames would carry
@@ -279,7 +280,7 @@ protected:
             const long tardo = frameClic - frameApuntado;
             std::printf("a click at %d,%d missed the moving rider %d: it came %ld frames after its aim, %.1f foreseen\n",
                 c[1], c[2], c[0], tardo, framesClic);
-            framesClic = std::max(1.5, tardo + 0.5);
+            framesClic = std::max(kFramesClic, tardo + 0.5);
         }
         return -1;
     }
