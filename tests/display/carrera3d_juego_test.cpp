@@ -217,7 +217,7 @@ protected:
             }
         };
         // A click usually reaches the game a frame or two after the probe it was aimed by. On a loaded machine it can
-        // take several: a miss aims the next try as far ahead as the last click took.
+        // take several: a miss aims the next try as far ahead as the frames that had passed when the last click went.
         constexpr double kFramesClic = 1.5;
         double framesClic = kFramesClic;
         for (int vez = 0; vez < 3; ++vez) {
@@ -278,7 +278,7 @@ protected:
                 return nuevo;
             }
             const long tardo = frameClic - frameApuntado;
-            std::printf("a click at %d,%d missed the moving rider %d: it came %ld frames after its aim, %.1f foreseen\n",
+            std::printf("a click at %d,%d missed the moving rider %d: it went %ld frames after its aim, %.1f foreseen\n",
                 c[1], c[2], c[0], tardo, framesClic);
             framesClic = std::max(kFramesClic, tardo + 0.5);
         }
