@@ -627,38 +627,36 @@ void CFicheroMensajes::anadirTiempo(int decimas, std::string& salida) const
     }
     const int s = decimas / 10, d = decimas % 10;
     const int seg = s % 60, min = (s / 60) % 60, h = s / 3600;
-    // Singular and plural of seconds, then of minutes (then of hours, unused).
+    // Singular and plural of seconds; the minutes' and hours' words are not needed by a clock time.
     const std::string& segundo = tiempos_[0];
     const std::string& segundos = tiempos_[1];
-    const std::string& minuto = tiempos_[2];
-    const std::string& minutos = tiempos_[3];
-    // A number and its word: "2 minutes", "12.5 seconds".
-    auto cantidad = [&](int n, int decima, const std::string& palabra) {
-        anadirNumero(n, salida);
-        if (decima != 0) {
-            salida += '.';
-            anadirNumero(decima, salida);
-        }
+    if (s == 0 && d != 0) {
+        // Under a second the tenths are all there is to tell: "0.4 seconds".
+        salida += "0.";
+        anadirNumero(d, salida);
         salida += ' ';
-        salida += palabra;
-    };
-    if (h == 0 && min == 0) {
-        if (seg != 0)
-            return cantidad(seg, d, d == 0 && seg == 1 ? segundo : segundos);
-        if (d != 0)
-            return cantidad(0, d, segundos);
-    } else if (h == 0 && seg == 0) {
-        return cantidad(min, 0, min == 1 ? minuto : minutos);
+        salida += segundos;
+        return;
     }
-    // "hh:mm:ss", each at least two digits; by hand, as printf costs several microseconds in a race step.
+    if (s < 60) {
+        anadirNumero(s, salida);
+        salida += ' ';
+        salida += s == 1 ? segundo : segundos;
+        return;
+    }
+    // "m:ss" or "h:mm:ss"; by hand, as printf costs several microseconds in a race step.
     auto dosCifras = [&](int n) {
         if (n < 10)
             salida += '0';
         anadirNumero(n, salida);
     };
-    dosCifras(h);
-    salida += ':';
-    dosCifras(min);
+    if (h != 0) {
+        anadirNumero(h, salida);
+        salida += ':';
+        dosCifras(min);
+    } else {
+        anadirNumero(min, salida);
+    }
     salida += ':';
     dosCifras(seg);
 }

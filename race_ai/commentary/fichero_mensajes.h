@@ -228,7 +228,8 @@ public:
     bool construirMensaje(int tipo, int tiempoMs, const TVariablesMensaje& variables, CMensaje& salida);
     // Appends the text of a value; false (nothing appended) when it cannot be rendered.
     bool texto(const TValorMensaje& valor, std::string& salida);
-    // Tenths of a second as the commentary writes them ("12.5 seconds", "1 minute", "01:00:00").
+    // Tenths of a second as a broadcaster writes a gap or a time: "45 seconds" under a minute (tenths only under a
+    // second, "0.4 seconds"), else "4:19" or "1:02:10"; whole seconds are kept, as the timing does.
     std::string textoTiempo(int decimas) const;
     void anadirTiempo(int decimas, std::string& salida) const;
 

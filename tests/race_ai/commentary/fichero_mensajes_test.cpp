@@ -140,13 +140,15 @@ TEST_F(FicheroMensajesTest, FrasesConVariablesYFunciones) {
 TEST_F(FicheroMensajesTest, TextosDeTiempo) {
     CFicheroMensajes f = leer(kGround);
     ASSERT_EQ(f.getError(), FM_NINGUNO);
+    // One way for every gap and time, as a broadcaster writes them: seconds under a minute (tenths only under a
+    // second, whole seconds kept as the timing does), then minutes and seconds, then hours.
     const std::pair<int, const char*> casos[] = {
-        {125, "12.5 seconds"}, {10, "1 second"},      {20, "2 seconds"},    {5, "0.5 seconds"},
-        {600, "1 minute"},     {1200, "2 minutes"},   {650, "00:01:05"},    {36000, "01:00:00"},
-        {36610, "01:01:01"},   {0, "00:00:00"},       {-125, "-12.5 seconds"},
-        // A road stage's winner, hours of more than two digits, and the tenth dropped from a clock time.
-        {151250, "04:12:05"},  {151257, "04:12:05"},  {3600000, "100:00:00"}, {36050, "01:00:05"},
-        {6000, "10 minutes"},  {6003, "10 minutes"},  {6010, "00:10:01"},   {2147483647, "59652:19:24"},
+        {0, "0 seconds"},        {5, "0.5 seconds"},    {10, "1 second"},          {19, "1 second"},
+        {20, "2 seconds"},       {125, "12 seconds"},   {67, "6 seconds"},         {599, "59 seconds"},
+        {600, "1:00"},           {650, "1:05"},         {2590, "4:19"},            {3410, "5:41"},
+        {6003, "10:00"},         {35999, "59:59"},      {36000, "1:00:00"},        {37300, "1:02:10"},
+        {36050, "1:00:05"},      {151257, "4:12:05"},   {3600000, "100:00:00"},    {2147483647, "59652:19:24"},
+        {-125, "-12 seconds"},   {-2590, "-4:19"},      {-5, "-0.5 seconds"},
     };
     for (const auto& [decimas, texto] : casos) EXPECT_EQ(f.textoTiempo(decimas), texto) << decimas;
     // The most negative time has no positive twin to negate into.
@@ -167,7 +169,7 @@ TEST_F(FicheroMensajesTest, TiposSinFrasesYFrasesQueFallan) {
     vars.agregar("TIME", v(VM_TIEMPO, 600));
     CFicheroMensajes g = leer(kGround + "@NONE\nafter %TIME%;\nlater by %TIME%;\n");
     ASSERT_TRUE(g.construirMensaje(MSG_NONE, 4200, vars, m));
-    EXPECT_TRUE(m.texto == "After 1 minute" || m.texto == "Later by 1 minute") << m.texto;
+    EXPECT_TRUE(m.texto == "After 1:00" || m.texto == "Later by 1:00") << m.texto;
     EXPECT_EQ(m.tiempo, 4200);
     EXPECT_EQ(m.tipo, MSG_NONE);
 }
@@ -301,7 +303,7 @@ TEST_F(FuncionesMensajesTest, FuncionesConArgumentosBuenosYMalos) {
         {"#important(%A%,1)", {G}, "Azul 0", ""},
         {"#important(%A%,%B%)", {G, N99}, "<none>", ""},
         {"#important(%A%,1)", {C0}, "<none>", "TIPO DINAMICO DE DATO ERRONEO EN FUNCION IMPORTANT"},
-        {"#difference(%A%,%B%)", {T1, T2}, "1 minute", ""},
+        {"#difference(%A%,%B%)", {T1, T2}, "1:00", ""},
         {"#difference(%A%,%B%)", {T1, C0}, "<none>", "TIPO DINAMICO DE DATO ERRONEO EN FUNCION DIFFERENCE"},
         {"#number(%A%)", {C8}, "200", ""},
         {"#number(%A%)", {G}, "1", ""},
