@@ -126,6 +126,8 @@ constexpr TFuncion kFunciones[NUM_FUNCIONES_MENSAJE] = {
     {"speed", "SPEED", 1},
     {"terrainSection", "TERRAINSECTION", 1},
     {"lider", "LIDER", 1},
+    {"lead", "LEAD", 2},
+    {"deficit", "DEFICIT", 2},
 };
 
 constexpr const char* COMENTARIO = "//";
@@ -803,6 +805,27 @@ const CGrupo* grupoDe(CEstadoCarrera& e, const TArgumento& v)
     return nullptr;
 }
 
+// Tenths the first of two groups rides ahead of the second (negative: behind): the time from the rear group's head
+// to where the front group's tail was, summed over the groups between them. The group manager's own sum also counts
+// the front group's gap to the group ahead of it. False for one group, or when a gap on the way is not measured yet.
+bool ventajaEntre(const CGroupManager& gm, const CGrupo& x, const CGrupo& y, long long& ventaja)
+{
+    if (x.numero == y.numero)
+        return false;
+    const auto& descriptores = gm.descriptores();
+    const int detras = std::max(0, std::min(x.numero, y.numero));
+    const int delante = std::min(gm.numGrupos(), std::max(x.numero, y.numero));
+    long long suma = 0;
+    for (int i = detras; i < delante; ++i) {
+        const int hueco = descriptores[static_cast<size_t>(i)].hueco;
+        if (hueco < 0)
+            return false;
+        suma += hueco;
+    }
+    ventaja = x.numero > y.numero ? suma : -suma;
+    return true;
+}
+
 // Appends the name of the stage section of the race context that holds the road point; nothing when none does.
 void anadirSeccion(const CEstadoCarrera& e, int punto, std::string& salida)
 {
@@ -878,20 +901,28 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         fijar(r, VM_CICLISTA, g->miembros[static_cast<size_t>(nesimo->second)]->numero);
         return true;
     }
-    case FN_DIFFERENCE: {
-        if (a[0].tipo == VM_TIEMPO && a[1].tipo == VM_TIEMPO) {
-            fijar(r, VM_TIEMPO, std::abs(a[0].valor - a[1].valor));
-            return true;
-        }
+    case FN_DIFFERENCE:
+    case FN_LEAD:
+    case FN_DEFICIT: {
+        // How far the first is ahead of the second: the lower of two times is ahead.
+        long long ventaja = 0;
         const bool cuerpos =
             (a[0].tipo == VM_CICLISTA || a[0].tipo == VM_GRUPO) && (a[1].tipo == VM_CICLISTA || a[1].tipo == VM_GRUPO);
-        if (!cuerpos)
+        if (a[0].tipo == VM_TIEMPO && a[1].tipo == VM_TIEMPO) {
+            ventaja = static_cast<long long>(a[1].valor) - a[0].valor;
+        } else if (cuerpos) {
+            const CGrupo* x = e ? grupoDe(*e, a[0]) : nullptr;
+            const CGrupo* y = e ? grupoDe(*e, a[1]) : nullptr;
+            if (!x || !y || !ventajaEntre(e->getGroupManager(), *x, *y, ventaja))
+                return false;
+        } else {
             return tipoErroneo();
-        const CGrupo* x = e ? grupoDe(*e, a[0]) : nullptr;
-        const CGrupo* y = e ? grupoDe(*e, a[1]) : nullptr;
-        if (!x || !y)
+        }
+        // A lead is told only of the one ahead, a deficit only of the one behind.
+        if ((f.funcion == FN_LEAD && ventaja <= 0) || (f.funcion == FN_DEFICIT && ventaja >= 0))
             return false;
-        fijar(r, VM_TIEMPO, std::abs(e->getGroupManager().diferenciaTiempo(x, y)));
+        const long long hueco = std::min<long long>(ventaja < 0 ? -ventaja : ventaja, std::numeric_limits<int>::max());
+        fijar(r, VM_TIEMPO, static_cast<int>(hueco));
         return true;
     }
     case FN_NUMBER: {

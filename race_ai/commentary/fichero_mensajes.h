@@ -192,6 +192,8 @@ enum FuncionMensaje : int {
     FN_SPEED,
     FN_TERRAINSECTION,
     FN_LIDER,
+    FN_LEAD,
+    FN_DEFICIT,
     NUM_FUNCIONES_MENSAJE
 };
 

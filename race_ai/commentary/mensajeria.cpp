@@ -581,7 +581,9 @@ bool CMensajeria::generar(int generador, CEstadoCarrera& e)
     }
 }
 
-// From the rear, the last (frontmost) lone riders and groups of more than one rider.
+// From the rear, the last (frontmost) lone riders and groups of more than one rider. Of two lone riders or two groups
+// the first argument is the one ahead; the frontmost lone rider may be ahead of the frontmost group or behind it, and
+// the phrase tells which (a lead or a deficit).
 bool CMensajeria::diferencias(int generador, CEstadoCarrera& e)
 {
     const CGroupManager& gm = e.getGroupManager();
@@ -596,24 +598,24 @@ bool CMensajeria::diferencias(int generador, CEstadoCarrera& e)
             grupo1 = g;
         }
     }
-    const CGrupo *delante = nullptr, *detras = nullptr;
+    const CGrupo *uno = nullptr, *otro = nullptr;
     TipoMensaje tipo = TIME_DIFFERENCES_GROUP_GROUP;
     if (generador == G_DIF_CICLISTAS) {
-        delante = solo1, detras = solo2, tipo = TIME_DIFFERENCES_CYCLIST_CYCLIST;
+        uno = solo1, otro = solo2, tipo = TIME_DIFFERENCES_CYCLIST_CYCLIST;
     } else if (generador == G_DIF_CICLISTA_GRUPO) {
-        delante = solo1, detras = grupo1, tipo = TIME_DIFFERENCES_CYCLIST_GROUP;
+        uno = solo1, otro = grupo1, tipo = TIME_DIFFERENCES_CYCLIST_GROUP;
     } else {
-        delante = grupo1, detras = grupo2;
+        uno = grupo1, otro = grupo2;
     }
-    if (!delante || !detras || gm.diferenciaTiempo(delante, detras) < 1)
+    if (!uno || !otro || gm.diferenciaTiempo(uno, otro) < 1)
         return false;
     switch (tipo) {
     case TIME_DIFFERENCES_CYCLIST_CYCLIST:
-        return publicar(tipo, primerCiclista(delante), primerCiclista(detras));
+        return publicar(tipo, primerCiclista(uno), primerCiclista(otro));
     case TIME_DIFFERENCES_CYCLIST_GROUP:
-        return publicar(tipo, primerCiclista(delante), detras);
+        return publicar(tipo, primerCiclista(uno), otro);
     default:
-        return publicar(tipo, delante, detras);
+        return publicar(tipo, uno, otro);
     }
 }
 

@@ -3,6 +3,9 @@
 #include <fstream>
 
 #include "carpeta_temporal.h"
+#include "race_ai/riders/ciclista.h"
+#include "race_ai/road/grupo.h"
+#include "race_ai/spine/estado_carrera.h"
 
 CRecorridoPrueba::CRecorridoPrueba(std::vector<int> puntos, std::vector<std::pair<int, int>> ms) {
     int primero = 0;
@@ -165,4 +168,24 @@ void escribirAjustes(const CarpetaTemporal& carpeta, const std::map<std::string,
     std::string texto;
     for (const auto& [k, v] : ajustes) texto += k + " = " + v + "\n";
     carpeta.escribir(nombre, texto);
+}
+
+std::vector<CGrupo*> colocarGrupos(CEstadoCarrera& estado, int huecoPeloton, const std::vector<TGrupoColocado>& grupos) {
+    CGroupManager& gm = estado.getGroupManager();
+    std::vector<CGrupo*> r = {gm.getGrupo(0)};
+    for (size_t i = 0; i < grupos.size(); ++i) {
+        CGrupo* g = gm.crearGrupo(static_cast<int>(i) + 1, 10, 40.0f, 40);
+        int fila = 6;
+        for (int n : grupos[i].ciclistas) {
+            CCiclista* c = estado.getCiclista(n);
+            if (!c || !c->grupo || !c->grupo->quitarCiclista(c) || !g->agregarCiclista(c, 5, fila, estado.getTick()))
+                return {};
+            fila += 8;
+        }
+        r.push_back(g);
+    }
+    // Once every group is on the road: a new group may set the gaps of those around it.
+    gm.getDescriptor(r[0])->hueco = huecoPeloton;
+    for (size_t i = 0; i < grupos.size(); ++i) gm.getDescriptor(r[i + 1])->hueco = grupos[i].hueco;
+    return r;
 }

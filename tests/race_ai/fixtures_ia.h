@@ -100,3 +100,16 @@ std::map<std::string, std::string> ajustesPorDefecto();
 std::map<std::string, std::string> ajustesPrueba(const std::map<std::string, std::string>& cambios = {});
 void escribirAjustes(const CarpetaTemporal& carpeta, const std::map<std::string, std::string>& ajustes,
                      const std::string& nombre = "scripts/ia+.ini");
+
+class CEstadoCarrera;
+class CGrupo;
+
+// A group set out ahead of the race's first group: its riders (race numbers) taken out of their groups, and its time
+// gap to the group ahead of it (tenths; -1 not measured).
+struct TGrupoColocado {
+    std::vector<int> ciclistas;
+    int hueco;
+};
+// The race's only group (the bunch, with its gap to the first group set out) and, ahead of it from the rear, one
+// group a segment apart for each entry: all of them, from the rear; none when a rider could not be moved.
+std::vector<CGrupo*> colocarGrupos(CEstadoCarrera& estado, int huecoPeloton, const std::vector<TGrupoColocado>& grupos);

@@ -353,6 +353,66 @@ TEST_F(FuncionesMensajesTest, FuncionesConArgumentosBuenosYMalos) {
     EXPECT_EQ(frase("#speed(%A%)", {C0}), std::to_string(static_cast<int>(bunch->velocidad())));
 }
 
+// A gap is told of the side each is on. Four groups, from the rear: the bunch, 12.5 s behind Azul 0 alone, who is
+// 5:41 behind the pair Azul 1 and Rojo 1, 9 s behind Azul 3 alone at the front (his gap not measured). A gap sums
+// the groups' gaps from the rear one up to the one just behind the front one: Azul 0 to the pair is 5:41, not the
+// 5:50 that counting the pair's own gap to Azul 3 would make.
+TEST_F(FuncionesMensajesTest, HuecosDelLadoDeCadaUno) {
+    const std::vector<CGrupo*> g = colocarGrupos(estado(), 125, {{{0}, 3410}, {{1, 9}, 90}, {{3}, -1}});
+    ASSERT_EQ(g.size(), 4u);
+    for (size_t i = 0; i < g.size(); ++i) ASSERT_EQ(g[i]->numero, static_cast<int>(i));
+    const TValorMensaje bunch = v(VM_GRUPO, 0), pareja = v(VM_GRUPO, 2), azul0 = v(VM_CICLISTA, 0),
+                        azul1 = v(VM_CICLISTA, 1), rojo1 = v(VM_CICLISTA, 9), azul3 = v(VM_CICLISTA, 3),
+                        T1 = v(VM_TIEMPO, 125), T2 = v(VM_TIEMPO, 725), K = v(VM_META, 0);
+    struct Caso {
+        TValorMensaje a, b;
+        const char* lead;     // what #lead(a,b) gives
+        const char* deficit;  // #deficit(a,b)
+        const char* difference;
+    } casos[] = {
+        {azul0, pareja, "<none>", "5:41", "5:41"},
+        {pareja, azul0, "5:41", "<none>", "5:41"},
+        {rojo1, azul0, "5:41", "<none>", "5:41"},
+        {azul0, bunch, "12 seconds", "<none>", "12 seconds"},
+        {bunch, azul0, "<none>", "12 seconds", "12 seconds"},
+        {bunch, pareja, "<none>", "5:53", "5:53"},       // 12.5 s + 5:41
+        {azul3, azul0, "5:50", "<none>", "5:50"},        // 5:41 + 9 s
+        {azul3, bunch, "6:02", "<none>", "6:02"},        // 12.5 s + 5:41 + 9 s
+        {azul1, rojo1, "<none>", "<none>", "<none>"},    // one group: no gap to tell
+        {pareja, pareja, "<none>", "<none>", "<none>"},
+        {T1, T2, "1:00", "<none>", "1:00"},              // the lower time is ahead
+        {T2, T1, "<none>", "1:00", "1:00"},
+        {T1, T1, "<none>", "<none>", "0 seconds"},
+    };
+    for (const Caso& c : casos) {
+        const std::string donde = std::to_string(c.a.tipo) + ":" + std::to_string(c.a.valor) + " " +
+                                  std::to_string(c.b.tipo) + ":" + std::to_string(c.b.valor);
+        CRegistroErrores errores;
+        EXPECT_EQ(frase("#lead(%A%,%B%)", {c.a, c.b}), c.lead) << donde;
+        EXPECT_EQ(frase("#deficit(%A%,%B%)", {c.a, c.b}), c.deficit) << donde;
+        EXPECT_EQ(frase("#difference(%A%,%B%)", {c.a, c.b}), c.difference) << donde;
+        EXPECT_TRUE(errores.textos().empty()) << donde;
+    }
+    // A gap not yet measured on the way is not told; one beyond it still is.
+    estado().getGroupManager().getDescriptor(g[0])->hueco = -1;
+    EXPECT_EQ(frase("#deficit(%A%,%B%)", {bunch, azul0}), "<none>");
+    EXPECT_EQ(frase("#difference(%A%,%B%)", {azul0, bunch}), "<none>");
+    EXPECT_EQ(frase("#lead(%A%,%B%)", {azul3, azul0}), "5:50");
+    const struct {
+        const char* texto;
+        TValorMensaje a, b;
+        const char* error;
+    } malos[] = {
+        {"#lead(%A%,%B%)", T1, azul0, "TIPO DINAMICO DE DATO ERRONEO EN FUNCION LEAD"},
+        {"#deficit(%A%,%B%)", K, bunch, "TIPO DINAMICO DE DATO ERRONEO EN FUNCION DEFICIT"},
+    };
+    for (const auto& c : malos) {
+        CRegistroErrores errores;
+        EXPECT_EQ(frase(c.texto, {c.a, c.b}), "<none>") << c.texto;
+        EXPECT_TRUE(errores.contiene(c.error)) << c.texto;
+    }
+}
+
 TEST_F(FuncionesMensajesTest, ImportanteSegunElPuestoYElOrdenDelGrupo) {
     const CGrupo* bunch = estado().getGroupManager().getGrupo(0);
     ASSERT_NE(bunch, nullptr);

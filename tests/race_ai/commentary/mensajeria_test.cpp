@@ -339,18 +339,22 @@ TEST_F(MensajeriaTest, CadaTipoConElFicheroPorDefecto) {
     for (int i = 0; i < 200 && estado().getVigilante()->getPasos(0).empty(); ++i) motor.update(100);
     // A commentary of its own so that the two silenced types can be heard too.
     CMensajeria m(carpeta.ruta(), "scripts/mensajes.txt", 0, true);
-    const CGrupo* g = estado().getGroupManager().getGrupo(0);
+    // Two riders and two groups a gap apart, as the gap lines are told of: the first two riders each alone ahead of
+    // the bunch, and a second group variable the leading one.
+    const std::vector<CGrupo*> grupos = colocarGrupos(estado(), 50, {{{0}, 30}, {{1}, -1}});
+    ASSERT_EQ(grupos.size(), 3u);
+    const CGrupo* g = grupos[0];
     for (int tipo = 1; tipo < NUM_TIPOS_MENSAJE; ++tipo) {
         EXPECT_GE(m.getFichero().numFrases(tipo), tipo == MAIN_GROUP_HIGH_SPEED ? 1 : 2) << nombreTipoMensaje(tipo);
         std::array<TArgMensaje, 5> args{};
-        int ciclistas = 0;
+        int ciclistas = 0, numGrupos = 0;
         for (int i = 0; i < 5; ++i) {
             const char* nombre = nullptr;
             int tipoValor = 0;
             if (!variableDeMensaje(tipo, i, nombre, tipoValor)) continue;
             switch (tipoValor) {
                 case VM_CICLISTA: args[static_cast<size_t>(i)] = estado().getCiclista(ciclistas++); break;
-                case VM_GRUPO: args[static_cast<size_t>(i)] = g; break;
+                case VM_GRUPO: args[static_cast<size_t>(i)] = numGrupos++ == 0 ? g : grupos[2]; break;
                 case VM_META: args[static_cast<size_t>(i)] = TArgMensaje::meta(0); break;
                 case VM_MOTIVO: args[static_cast<size_t>(i)] = TArgMensaje::motivo(i % 2); break;
                 case VM_TIEMPO: args[static_cast<size_t>(i)] = TArgMensaje::tiempo(600 + 125 * i); break;
@@ -365,6 +369,88 @@ TEST_F(MensajeriaTest, CadaTipoConElFicheroPorDefecto) {
             esperarLegible(m.getMensaje(0)->texto);
         }
     }
+}
+
+namespace {
+// The texts a message type gave in many posts of the same arguments, a number written "<km>" (the distance to the
+// finish) so that a case can name it.
+std::set<std::string> textosDe(CMensajeria& m, TipoMensaje tipo, TArgMensaje a, TArgMensaje b) {
+    std::set<std::string> t;
+    for (int vez = 0; vez < 60; ++vez) {
+        if (!m.publicar(tipo, a, b)) {
+            t.insert("<none>");
+            continue;
+        }
+        std::string texto = m.getMensaje(0)->texto;
+        const size_t km = texto.find(" km ");
+        if (km != std::string::npos) {
+            size_t i = km;
+            while (i > 0 && std::isdigit(static_cast<unsigned char>(texto[i - 1]))) --i;
+            texto.replace(i, km - i, "<km>");
+        }
+        t.insert(texto);
+    }
+    return t;
+}
+}  // namespace
+
+// The default gap lines tell each of two on his own side. Four groups, from the rear: the bunch (the fourth group),
+// 12.5 s behind Azul 0 alone, who is 5:41 behind the second pair (Azul 1, Rojo 1), 9 s behind Azul 3 alone at the
+// front. A rider 5:41 behind a pair was told "has 00:05:41 on the leading pair".
+TEST_F(MensajeriaTest, HuecosDelLadoDeCadaUnoConElFicheroPorDefecto) {
+    arrancar(ficheroPorDefecto());
+    const std::vector<CGrupo*> g = colocarGrupos(estado(), 125, {{{0}, 3410}, {{1, 9}, 90}, {{3}, -1}});
+    ASSERT_EQ(g.size(), 4u);
+    const CGrupo *bunch = g[0], *pareja = g[2];
+    const CCiclista *azul0 = estado().getCiclista(0), *azul3 = estado().getCiclista(3);
+    const struct {
+        TipoMensaje tipo;
+        TArgMensaje a, b;
+        std::set<std::string> textos;  // every phrase that can be built, each drawn in turn
+    } casos[] = {
+        {TIME_DIFFERENCES_CYCLIST_GROUP, azul0, pareja,
+         {"Azul 0 is 5:41 behind the second pair.", "The second pair has 5:41 on Azul 0.",
+          "Azul 0 is chasing the second pair, 5:41 down."}},
+        {TIME_DIFFERENCES_CYCLIST_GROUP, azul0, bunch,
+         {"Azul 0 has 12 seconds on the fourth group.", "The gap from Azul 0 back to the fourth group is 12 seconds.",
+          "Azul 0 still has 12 seconds in hand, <km> km from the line."}},
+        {TIME_DIFFERENCES_CYCLIST_CYCLIST, azul3, azul0,
+         {"Azul 3 leads Azul 0 by 5:50.", "The gap between Azul 3 and Azul 0 is 5:50."}},
+        {TIME_DIFFERENCES_CYCLIST_CYCLIST, azul0, azul3,
+         {"Azul 3 leads Azul 0 by 5:50.", "The gap between Azul 0 and Azul 3 is 5:50."}},
+        {TIME_DIFFERENCES_GROUP_GROUP, pareja, bunch,
+         {"The second pair is 5:53 ahead of the fourth group.",
+          "The gap from the second pair back to the fourth group is 5:53.",
+          "The fourth group trails the second pair by 5:53."}},
+        {TIME_DIFFERENCES_GROUP_GROUP, bunch, pareja,
+         {"The second pair is 5:53 ahead of the fourth group.",
+          "The gap from the second pair back to the fourth group is 5:53.",
+          "The fourth group trails the second pair by 5:53."}},
+        {BREAKAWAY_ARRIVING_FINISH, pareja, bunch,
+         {"The second pair nears the finish with the fourth group chasing, 5:53 back.",
+          "Only <km> km to go: can the second pair hold off the fourth group?",
+          "The second pair still holds off the fourth group as the line draws closer."}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(textosDe(mensajeria(), c.tipo, c.a, c.b), c.textos)
+            << nombreTipoMensaje(c.tipo) << " " << c.a.valor << " " << c.b.valor;
+}
+
+// The periodic commentary's lone rider behind the front group, as the player heard him: his gap is a deficit.
+TEST_F(MensajeriaTest, ComentarioPeriodicoDeUnCiclistaTrasElGrupoDeCabeza) {
+    // Only the gap lines of a lone rider and a group, as the default file writes them.
+    const std::string fichero = ficheroPorDefecto();
+    const size_t desde = fichero.find("@TIME_DIFFERENCES_CYCLIST_GROUP");
+    ASSERT_NE(desde, std::string::npos);
+    arrancar(kGroundMensajeria + fichero.substr(desde, fichero.find('@', desde + 1) - desde));
+    ASSERT_EQ(colocarGrupos(estado(), 125, {{{0}, 3410}, {{1, 9}, -1}}).size(), 3u);
+    CMensajeria& m = mensajeria();
+    m.comentarioPeriodico();
+    ASSERT_EQ(m.numMensajes(), 1);
+    const std::set<std::string> esperados = {"Azul 0 is 5:41 behind the group in first position.",
+                                             "The group in first position has 5:41 on Azul 0.",
+                                             "Azul 0 is chasing the group in first position, 5:41 down."};
+    EXPECT_TRUE(esperados.count(m.getMensaje(0)->texto)) << m.getMensaje(0)->texto;
 }
 
 TEST_F(MensajeriaTest, PublicarNoPideMemoriaTrasLaPrimeraVuelta) {
