@@ -30,18 +30,7 @@ int main(int argc, char** argv)
     if (curso.empty() || curso[0] != '/')
         curso = carpeta + curso;
     CRecursosMotor recursos;
-    CRecorrido3D recorrido;
-    if (!recorrido.cargar(curso.c_str(), argc != 4, recursos)) {
-        std::fprintf(stderr, "%s does not load: %s\n", argv[2], recorrido.getError().c_str());
-        CSistemaFicheros::cerrarTodo();
-        return 1;
-    }
-    describirRecorrido(recorrido, std::cout);
-    const std::vector<std::string> fallos = comprobarRecorrido(recorrido);
-    for (const std::string& f : fallos)
-        std::cout << "FAIL: " << f << "\n";
-    std::cout << (fallos.empty() ? "course check passed\n" : "course check failed\n");
-    recorrido.liberar(recursos);
+    const int salida = comprobarFicheroRecorrido(curso, argc != 4, recursos, std::cout, std::cerr);
     CSistemaFicheros::cerrarTodo();
-    return fallos.empty() ? 0 : 1;
+    return salida;
 }

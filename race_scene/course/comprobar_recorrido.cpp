@@ -125,3 +125,21 @@ void describirRecorrido(const CRecorrido3D& r, std::ostream& o)
         o << "  " << nombreTipoMeta(m.tipo) << ": piece " << m.terreno << " segment " << m.segmento << " point "
           << m.punto << " (course point " << m.puntoGlobal << ")\n";
 }
+
+int comprobarFicheroRecorrido(const std::string& fichero, bool objetos, CRecursosRecorrido& recursos,
+    std::ostream& salida, std::ostream& errores)
+{
+    CRecorrido3D recorrido;
+    if (!recorrido.cargar(fichero.c_str(), objetos, recursos)) {
+        errores << fichero << " does not load: " << recorrido.getError() << "\n";
+        recorrido.liberar(recursos);
+        return 1;
+    }
+    describirRecorrido(recorrido, salida);
+    const std::vector<std::string> fallos = comprobarRecorrido(recorrido);
+    for (const std::string& f : fallos)
+        salida << "FAIL: " << f << "\n";
+    salida << (fallos.empty() ? "course check passed\n" : "course check failed\n");
+    recorrido.liberar(recursos);
+    return fallos.empty() ? 0 : 1;
+}

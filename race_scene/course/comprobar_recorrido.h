@@ -21,3 +21,9 @@ std::vector<std::string> comprobarRecorrido(const CRecorrido3D& r);
 
 // Pieces, segments, length and checkpoints, one line each.
 void describirRecorrido(const CRecorrido3D& r, std::ostream& salida);
+
+// The developer command's work on a course file under the file layer: a course the reader refuses is one line on
+// `errores` naming the file and the reason; one that loads is described and checked on `salida`. The exit status:
+// 0 the course passes, 1 it does not load or a check fails.
+int comprobarFicheroRecorrido(const std::string& fichero, bool objetos, CRecursosRecorrido& recursos,
+    std::ostream& salida, std::ostream& errores);

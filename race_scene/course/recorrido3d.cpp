@@ -53,6 +53,9 @@ public:
             std::abs(static_cast<long long>(z)) > CRecorrido3D::kMaxCelda)
             return r_.fallar("piece " + std::to_string(i) + ": cell (" + std::to_string(x) + ", " +
                 std::to_string(z) + ") is beyond " + std::to_string(CRecorrido3D::kMaxCelda));
+        if (std::abs(static_cast<long long>(altura)) > CRecorrido3D::kMaxAltura)
+            return r_.fallar("piece " + std::to_string(i) + ": height " + std::to_string(altura) + " is beyond " +
+                std::to_string(CRecorrido3D::kMaxAltura));
         if (!std::isfinite(angulo))
             return r_.fallar("piece " + std::to_string(i) + ": angle is not a number");
         CPiezaRecorrido& p = r_.terrenos_[std::size_t(i)];
@@ -309,6 +312,19 @@ bool CRecorrido3D::resolverMeta(MetaRecorrido& meta, int terreno, int punto)
     return fallar(que + ": past the piece's road");
 }
 
+bool CRecorrido3D::comprobarSalidaYLlegada()
+{
+    if (metas_.size() < 2)
+        return fallar("a course needs two checkpoints or more, a start (the first) and a finish (the last): it has " +
+            std::to_string(metas_.size()));
+    const MetaRecorrido &salida = metas_.front(), &llegada = metas_.back();
+    if (llegada.puntoGlobal <= salida.puntoGlobal)
+        return fallar("the finish (" + std::string(nombreTipoMeta(llegada.tipo)) + ", course point " +
+            std::to_string(llegada.puntoGlobal) + ") is not past the start (" + nombreTipoMeta(salida.tipo) +
+            ", course point " + std::to_string(salida.puntoGlobal) + ")");
+    return true;
+}
+
 bool CRecorrido3D::cargar(const char* fichero, bool objetos, CRecursosRecorrido& recursos)
 {
     error_.clear();
@@ -466,7 +482,7 @@ bool CRecorrido3D::leerBinario(CFlujo& flujo, bool objetos, CRecursosRecorrido& 
             return false;
     }
     texturas.siguientePublicidad();
-    return true;
+    return comprobarSalidaYLlegada();
 }
 
 namespace {
@@ -595,7 +611,7 @@ bool CRecorrido3D::leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecurs
 
     metas_.clear();
     if (!raiz.tieneHijo("METAS"))
-        return true;
+        return fallar("no METAS section: a course needs a start and a finish");
     const CNodoPropiedades* metas = raiz.getHijo("METAS");
     metas_.assign(std::size_t(metas->getNumHijos()), MetaRecorrido());
     for (int k = 0; k < metas->getNumHijos(); ++k) {
@@ -609,7 +625,7 @@ bool CRecorrido3D::leerTexto(const CNodoPropiedades& raiz, bool objetos, CRecurs
         if (!resolverMeta(metas_[std::size_t(k)], h.getEntero("terreno"), h.getEntero("posicion")))
             return false;
     }
-    return true;
+    return comprobarSalidaYLlegada();
 }
 
 void CRecorrido3D::cargarCielo(CRecursosRecorrido& recursos)

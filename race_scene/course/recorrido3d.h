@@ -56,6 +56,9 @@ public:
     static constexpr const char* kCarpetaGeometria = "gfx/geometria/";
     // The furthest cell from the origin a piece may stand in, either way.
     static constexpr int kMaxCelda = 100000;
+    // The furthest height step from 0 a piece may stand at, either way: 16,000,000 units, where a float still holds
+    // a road point to the unit; beyond 2^24 units it rounds by 2 and more, and consecutive roads no longer meet.
+    static constexpr int kMaxAltura = 20000;
     static constexpr int kMaxTerrenos = 10000;
     static constexpr int kMaxPuntosRecorrido = 1 << 28;
 
@@ -126,6 +129,8 @@ private:
     void agregarSegmentos(int terreno, const std::vector<SegmentoFichero>& leidos, bool invertida);
     bool calcularDatos();
     bool resolverMeta(MetaRecorrido& meta, int terreno, int punto);
+    // A race starts at the first checkpoint and ends at the last: a course needs two, the last past the first.
+    bool comprobarSalidaYLlegada();
     const CPiezaRecorrido* piezaDeSegmento(int segmento) const;
     // The sky named in cielo_; one that does not load is reported and the course has none.
     void cargarCielo(CRecursosRecorrido& recursos);

@@ -1,8 +1,10 @@
 #pragma once
 // What the course harnesses share: the tests' tiny course world in the scratch folder (one file of it replaced by
 // the input), the file layer rooted there, and the properties a course that loads must have.
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -45,13 +47,14 @@ inline void escribirMundoFuzz(int sustituir, std::string_view entrada)
         fuzz::escribir(ficheros[i].first, i == sustituir ? entrada : std::string_view(ficheros[i].second));
 }
 
-// A course that loads: pieces' segments consecutive and covering their roads from 0, checkpoints inside the road,
-// global points numbered piece by piece.
+// A course that loads: pieces' segments consecutive and covering their roads from 0, heights a float holds,
+// checkpoints inside the road, a start and a finish past it, global points numbered piece by piece.
 inline void comprobarRecorridoFuzz(const CRecorrido3D& r)
 {
     int puntos = 0;
     for (int t = 0; t < r.getNumTerrenos(); ++t) {
         const CPiezaRecorrido& p = r.getTerreno(t);
+        fuzz::exigir(std::abs(static_cast<long long>(p.getAltura())) <= CRecorrido3D::kMaxAltura, "a height in reach");
         int primero = 0;
         for (int s : p.getMarcas()) {
             const SegmentoCarretera* seg = r.getSegmento(s);
@@ -68,6 +71,9 @@ inline void comprobarRecorridoFuzz(const CRecorrido3D& r)
             fuzz::exigir(v >= 0 && v < r.getNumTerrenos(), "neighbours are pieces");
     }
     fuzz::exigir(puntos == r.getNumPuntos(), "the course's points");
+    const std::vector<MetaRecorrido>& metas = r.getMetas();
+    fuzz::exigir(metas.size() >= 2 && metas.back().puntoGlobal > metas.front().puntoGlobal,
+        "a start and a finish past it");
     for (const MetaRecorrido& m : r.getMetas()) {
         const SegmentoCarretera* s = r.getSegmento(m.segmento);
         fuzz::exigir(m.tipo >= 0 && m.tipo < kNumTiposMeta, "checkpoint kind");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <cstring>
 #include <string>
@@ -214,6 +215,33 @@ TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheBinaryCourse)
         {"two pieces in one cell", [](RecorridoFichero& r) { r.piezas[2].x = 2, r.piezas[2].z = 3; }, true, true,
             [](const CRecorrido3D& r) { EXPECT_EQ(r.buscarCelda(2, 3), 0); }},
         {"a cell beyond reach", [](RecorridoFichero& r) { r.piezas[1].z = 100001; }, true, false, nullptr},
+        // A race starts at the first checkpoint and ends at the last: without both it never ends.
+        {"no checkpoints", [](RecorridoFichero& r) { r.metas.clear(); }, true, false,
+            [](const CRecorrido3D& r) {
+                EXPECT_EQ(r.getError(),
+                    "a course needs two checkpoints or more, a start (the first) and a finish (the last): it has 0");
+            }},
+        {"the start alone", [](RecorridoFichero& r) { r.metas.resize(1); }, true, false, nullptr},
+        {"the finish on the start", [](RecorridoFichero& r) { r.metas = {{SALIDA, 1, 35}, {LLEGADA, 1, 35}}; }, true,
+            false,
+            [](const CRecorrido3D& r) {
+                // Piece 1's road starts at course point 40.
+                EXPECT_EQ(r.getError(),
+                    "the finish (LLEGADA, course point 75) is not past the start (SALIDA, course point 75)");
+            }},
+        {"the finish before the start", [](RecorridoFichero& r) { r.metas = {{SALIDA, 1, 0}, {LLEGADA, 0, 39}}; },
+            true, false, nullptr},
+        {"the finish a point past the start", [](RecorridoFichero& r) { r.metas = {{SALIDA, 0, 39}, {LLEGADA, 1, 0}}; },
+            true, true, [](const CRecorrido3D& r) { EXPECT_EQ(r.getMetas().back().puntoGlobal, 40); }},
+        // 20000 steps of 800 units is 16,000,000, under the 2^24 past which a float rounds a road point by 2.
+        {"heights 20000 steps up and down",
+            [](RecorridoFichero& r) { r.piezas[0].altura = 20000, r.piezas[2].altura = -20000; }, true, true,
+            [](const CRecorrido3D& r) { EXPECT_EQ(r.getTerreno(2).getOrigen().y, -16000000.0f); }},
+        {"a height of 20001 steps", [](RecorridoFichero& r) { r.piezas[1].altura = 20001; }, true, false,
+            [](const CRecorrido3D& r) { EXPECT_EQ(r.getError(), "piece 1: height 20001 is beyond 20000"); }},
+        {"a height of -20001 steps", [](RecorridoFichero& r) { r.piezas[2].altura = -20001; }, true, false, nullptr},
+        {"the lowest height a file can hold", [](RecorridoFichero& r) { r.piezas[0].altura = INT_MIN; }, true, false,
+            [](const CRecorrido3D& r) { EXPECT_EQ(r.getError(), "piece 0: height -2147483648 is beyond 20000"); }},
         {"a piece count past the file", [](RecorridoFichero& r) { r.piezas.resize(2); }, true, false, nullptr},
     };
     for (const CasoBinario& c : casos) {
@@ -350,8 +378,23 @@ TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheTextScript)
     const CasoTexto casos[] = {
         {"a lower-case kind", "[LLEGADA:m]", "[llegada:m]", true, false, nullptr},
         {"an unknown kind", "[LLEGADA:m]", "[META:m]", true, false, nullptr},
-        {"no METAS", "[METAS:m]", "[OTRAS:m]", true, true,
-            [](const CRecorrido3D& r) { EXPECT_TRUE(r.getMetas().empty()); }},
+        {"no METAS", "[METAS:m]", "[OTRAS:m]", true, false,
+            [](const CRecorrido3D& r) {
+                EXPECT_EQ(r.getError(), "no METAS section: a course needs a start and a finish");
+            }},
+        {"the start alone",
+            "[SPRINT_ESPECIAL:m] {\nterreno = 1\nposicion = 35\n}\n[LLEGADA:m] {\nterreno = 1\nposicion = 5\n}\n"
+            "[PUNTO_DE_CRONOMETRAJE:m] {\nterreno = 0\nposicion = 35\n}\n",
+            "", true, false,
+            [](const CRecorrido3D& r) {
+                EXPECT_EQ(r.getError(),
+                    "a course needs two checkpoints or more, a start (the first) and a finish (the last): it has 1");
+            }},
+        {"the finish on the start", "[PUNTO_DE_CRONOMETRAJE:m] {\nterreno = 0\nposicion = 35",
+            "[LLEGADA:m] {\nterreno = 0\nposicion = 0", true, false, nullptr},
+        {"a height beyond reach", "Altura = 1", "Altura = -20001", true, false,
+            [](const CRecorrido3D& r) { EXPECT_EQ(r.getError(), "piece 0: height -20001 is beyond 20000"); }},
+        {"a height at the edge of reach", "Altura = 1", "Altura = -20000", true, true, nullptr},
         {"a checkpoint without posicion", "posicion = 35", "", true, false, nullptr},
         {"a checkpoint on a missing piece", "terreno = 1", "terreno = 7", true, false, nullptr},
         {"more pieces than NTerrenos", "NTerrenos = 3", "NTerrenos = 2", true, false, nullptr},
@@ -417,8 +460,8 @@ TEST_F(LectoresRecorridoTest, EdgesAndRefusalsOfTheTextScript)
     }
 }
 
-// Every cut of the script fails with a reason, but for the two that end it just before its optional "METAS"
-// section (with or without the line break): they are whole scripts of a course without checkpoints.
+// Every cut of the script fails with a reason; the two that end it just before its "METAS" section (with or without
+// the line break) are whole scripts of a course without a start and a finish.
 TEST_F(LectoresRecorridoTest, EveryTruncationOfTheTextScriptFails)
 {
     const std::string texto = textoPrueba();
@@ -430,13 +473,11 @@ TEST_F(LectoresRecorridoTest, EveryTruncationOfTheTextScriptFails)
         CRecorrido3D r;
         RecursosPrueba recursosCaso;
         const bool ok = r.cargar("pistas/corto.dat", true, recursosCaso);
-        if (n == metas || n + 1 == metas) {
-            EXPECT_TRUE(ok) << r.getError();
-            EXPECT_TRUE(r.getMetas().empty());
-        } else {
-            EXPECT_FALSE(ok) << "..." << texto.substr(n > 30 ? n - 30 : 0, std::min<std::size_t>(n, 30));
+        EXPECT_FALSE(ok) << "..." << texto.substr(n > 30 ? n - 30 : 0, std::min<std::size_t>(n, 30));
+        if (n == metas || n + 1 == metas)
+            EXPECT_EQ(r.getError(), "no METAS section: a course needs a start and a finish");
+        else
             EXPECT_FALSE(r.getError().empty());
-        }
         r.liberar(recursosCaso);
         EXPECT_TRUE(recursosCaso.tomadas.empty());
     }

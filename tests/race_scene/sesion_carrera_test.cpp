@@ -418,6 +418,22 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
     }
 }
 
+// A course without a start and a finish, on which a race would never end, stops the start at the course, as any
+// course that does not read.
+TEST_F(SesionCarreraTest, ACourseWithoutCheckpointsStopsTheStartAtTheCourse)
+{
+    RecorridoFichero r = recorridoRecto();
+    r.metas.clear();
+    tmp.escribir("pistas/sin_metas.bin", recorrido_prueba::binarioPrueba(r));
+    CRegistroErrores errores;
+    EXPECT_FALSE(arrancar("pistas/sin_metas.bin"));
+    EXPECT_TRUE(errores.contiene("PASO 3: NO SE PUEDE CARGAR EL RECORRIDO pistas/sin_metas.bin: a course needs two "
+                                 "checkpoints or more"));
+    EXPECT_FALSE(sesion->getActiva());
+    sesion->finalizar();
+    EXPECT_FALSE(motorIA().inicializado());
+}
+
 TEST_F(SesionCarreraTest, TheCourseSurvivesAFailedStartAndIsReused)
 {
     CRecorridoPrueba otro({2000}, {{SALIDA, 10}, {LLEGADA, 1500}});

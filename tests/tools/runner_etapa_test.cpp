@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -113,7 +114,8 @@ TEST(RunnerEtapa, CientoOchentaCorredoresPorTipoDeEtapa)
     }
 }
 
-// A race that cannot start names what it could not open on standard error and prints no report.
+// A race that cannot start names what it could not open on standard error and prints no report; one that the race AI
+// refuses prints the report saying so and gives the reason on standard error.
 TEST(RunnerEtapa, FicheroDeAjustesAusente)
 {
     const std::vector<std::string> base = {"--km", "1", "--teams", "2", "--riders", "2"};
@@ -139,13 +141,32 @@ TEST(RunnerEtapa, FicheroDeAjustesAusente)
         EXPECT_EQ(r.salida, "");
     }
 
-    // A key set for the run wins over the file's.
-    const TEjecucion cero = con({"--set", "buffer_ia_size=0"});
-    EXPECT_EQ(cero.codigo, SALIDA_INICIO);
-    EXPECT_NE(cero.salida.find("THE RACE COULD NOT START"), std::string::npos);
-    EXPECT_NE(cero.salida.find("INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR buffer_ia_size"),
-        std::string::npos);
-    EXPECT_EQ(cero.salida.find("CLASSIFICATION"), std::string::npos);
+    // A race the race AI refuses to start prints its report and says why on standard error, one line a reason: a key
+    // set for the run, which wins over the file's, out of its range; a key the tuning file lacks.
+    CarpetaTemporal sinClave;
+    std::ifstream f(std::string(RODALIA_INSTALL_DIR) + "/scripts/ia+.ini", std::ios::binary);
+    std::string linea, ajustes;
+    while (std::getline(f, linea))
+        if (linea.rfind("st_mucha_pendiente", 0) != 0)
+            ajustes += linea + "\n";
+    ASSERT_NE(ajustes.find("st_poca_pendiente"), std::string::npos);
+    sinClave.escribir("scripts/ia+.ini", ajustes);
+    const struct {
+        std::vector<std::string> args;
+        const char* razon;
+    } arranques[] = {
+        {{"--set", "buffer_ia_size=0"}, "INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR "
+                                        "buffer_ia_size"},
+        {{"--install-dir", sinClave.ruta()},
+            "INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE st_mucha_pendiente"},
+    };
+    for (const auto& c : arranques) {
+        SCOPED_TRACE(c.args[0]);
+        const TEjecucion r = con(c.args);
+        EXPECT_EQ(r.codigo, SALIDA_INICIO);
+        EXPECT_EQ(r.salida, "THE RACE COULD NOT START\n" + std::string(c.razon) + "\n");
+        EXPECT_EQ(r.errores, "the race could not start: " + std::string(c.razon) + "\n");
+    }
 }
 
 // Each bad argument stops the tool before any race with exit code 1 and one line naming the option and what it

@@ -83,6 +83,8 @@ constexpr const char* ERROR_CARRERA_Y_PERFIL =
 constexpr const char* ERROR_ETAPA_SIN_CARRERA = "--stage needs --race";
 constexpr const char* ERROR_ETAPA_LIBRE =
     "race script %s: stage %d is a free stage (FREE); the race AI races flat, mountain and time-trial stages";
+constexpr const char* ERROR_ARRANQUE = "the race could not start: %s";
+constexpr const char* ERROR_ARRANQUE_SIN_RAZON = "the race could not start";
 constexpr const char* AVISO_ABANDONOS = "nobody finished: all %d riders abandoned the stage";
 constexpr const char* AJUSTES_POR_DEFECTO = "scripts/ia+.ini";
 constexpr const char* CLAVE_ORDENES_TODOS = "order_all";
@@ -454,8 +456,14 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
         escribirJson(informe, salida, tiempos);
     else
         escribirTexto(informe, salida, tiempos);
-    if (!informe.iniciada)
+    if (!informe.iniciada) {
+        // The report says it too, but a script reads why from standard error.
+        for (const std::string& razon : informe.informes)
+            errores << textoFormato(ERROR_ARRANQUE, razon.c_str()) << "\n";
+        if (informe.informes.empty())
+            errores << ERROR_ARRANQUE_SIN_RAZON << "\n";
         return SALIDA_INICIO;
+    }
     if (informe.terminada && informe.campo > 0 && informe.abandonos == informe.campo)
         errores << textoFormato(AVISO_ABANDONOS, informe.campo) << "\n";
     return informe.pasoViolacion >= 0 ? SALIDA_INVARIANTE : SALIDA_BIEN;
