@@ -4,18 +4,10 @@
 #include <mutex>
 #include <new>
 
+#include "core/sanitizador.h"
+
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool CON_ASAN = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool CON_ASAN = true;
-#else
-constexpr bool CON_ASAN = false;
-#endif
-#else
-constexpr bool CON_ASAN = false;
-#endif
+constexpr bool CON_ASAN = RODALIA_CON_ASAN != 0;
 
 constexpr int CLASES_PEQUENAS = 16;
 constexpr std::size_t PASO_PEQUENO = 16;

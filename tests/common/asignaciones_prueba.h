@@ -1,10 +1,19 @@
 #pragma once
-// The largest single heap request made while watching, for tests of readers that must not reserve what a file
-// claims before the file has shown it. Only the sanitizer's allocator tells of requests; elsewhere vigilar() is
-// false and the test skips.
+// This thread's heap requests while watching: how many, and the largest. For tests of readers that must not reserve
+// what a file claims before the file has shown it, and of code that must not go to the heap once warmed up. Only the
+// sanitizer's allocator tells of requests: such a test starts with EXIGIR_VIGILANCIA_ASIGNACIONES(), which skips it
+// in a build that is not sanitized and fails it in one that says it is but cannot watch, so that it never goes quiet.
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include <gtest/gtest.h>
+
+#include "core/sanitizador.h"
+
+#ifndef RODALIA_COMPILACION_SANITIZADA
+#error "RODALIA_COMPILACION_SANITIZADA comes from test_common (tests/CMakeLists.txt)"
+#endif
+
+#if RODALIA_CON_ASAN
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
                                                          void (*)(const volatile void*));
 #endif
@@ -13,27 +22,39 @@ namespace asignaciones_prueba {
 
 inline thread_local bool vigilando = false;
 inline thread_local std::size_t mayor = 0;
+inline thread_local long pedidos = 0;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if RODALIA_CON_ASAN
 inline void alPedir(const volatile void*, std::size_t n)
 {
-    if (vigilando && n > mayor)
+    if (!vigilando)
+        return;
+    ++pedidos;
+    if (n > mayor)
         mayor = n;
 }
 inline void alSoltar(const volatile void*) {}
 #endif
 
-// Starts watching this thread's requests from 0; false when they cannot be seen.
-inline bool vigilar()
+// Why this build's heap requests cannot be watched; nullptr when they can (the hooks are then installed).
+inline const char* sinVigilancia()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if RODALIA_CON_ASAN
     static const bool instalado = __sanitizer_install_malloc_and_free_hooks(alPedir, alSoltar) != 0;
-    mayor = 0;
-    vigilando = instalado;
-    return instalado;
+    return instalado ? nullptr : "the sanitizer's allocator refused the hooks that watch heap requests";
+#elif RODALIA_COMPILACION_SANITIZADA
+    return "the build is sanitized, but the compiler does not report AddressSanitizer (core/sanitizador.h)";
 #else
-    return false;
+    return "only a sanitized build sees heap requests";
 #endif
+}
+
+// Starts watching this thread's requests from none.
+inline void vigilar()
+{
+    mayor = 0;
+    pedidos = 0;
+    vigilando = true;
 }
 
 // Stops watching and gives the largest request seen.
@@ -44,3 +65,16 @@ inline std::size_t terminar()
 }
 
 } // namespace asignaciones_prueba
+
+#if RODALIA_CON_ASAN || RODALIA_COMPILACION_SANITIZADA
+#define ASIGNACIONES_SIN_VIGILANCIA_ FAIL()
+#else
+#define ASIGNACIONES_SIN_VIGILANCIA_ GTEST_SKIP()
+#endif
+
+// First in a test's body: ends the test with the reason when heap requests cannot be watched.
+#define EXIGIR_VIGILANCIA_ASIGNACIONES()                                                                            \
+    do {                                                                                                            \
+        if (const char* porQue_ = asignaciones_prueba::sinVigilancia())                                             \
+            ASIGNACIONES_SIN_VIGILANCIA_ << porQue_;                                                                \
+    } while (false)

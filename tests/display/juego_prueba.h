@@ -28,6 +28,7 @@
 
 #include "carpeta_temporal.h"
 #include "core/fichero.h"
+#include "core/sanitizador.h"
 #include "engine/ficheros_imagen.h"
 #include "engine/imagen.h"
 
@@ -555,6 +556,9 @@ protected:
         inicio = std::chrono::steady_clock::now();
         fs::remove(rutaSonda());
         const std::string precarga = precargaFugas();
+        // Without it a sanitized game's leak check at its exit could not name what Mesa keeps.
+        EXPECT_TRUE(!RODALIA_COMPILACION_SANITIZADA || !precarga.empty())
+            << "a sanitized build starts the game with no GL library or Mesa driver preloaded";
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -585,21 +589,19 @@ protected:
         }
     }
 
-    // For a sanitized build: the sanitizer's runtime as this process has it, then the GL libraries and Mesa's
-    // software driver that are found; empty otherwise.
+    // For a sanitized build: the sanitizer's runtime where it is a library of its own, as this process has it (g++'s;
+    // clang links it into each program), then the GL libraries and Mesa's software driver that are found; empty
+    // otherwise.
     static std::string precargaFugas()
     {
-#if defined(__SANITIZE_ADDRESS__)
-        std::string runtime;
+#if RODALIA_CON_ASAN
+        std::string precarga;
         std::ifstream mapas("/proc/self/maps");
-        for (std::string linea; std::getline(mapas, linea) && runtime.empty();) {
+        for (std::string linea; std::getline(mapas, linea) && precarga.empty();) {
             const std::size_t i = linea.find('/');
             if (i != std::string::npos && linea.find("/libasan.so", i) != std::string::npos)
-                runtime = linea.substr(i);
+                precarga = linea.substr(i);
         }
-        if (runtime.empty())
-            return "";
-        std::string precarga = runtime;
         const char* carpetaDri = std::getenv("LIBGL_DRIVERS_PATH");
         std::vector<std::string> carpetas = {"/usr/lib/x86_64-linux-gnu", "/usr/lib64", "/usr/lib"};
         for (const char* lib :
@@ -609,7 +611,7 @@ protected:
                                           ? fs::path(carpetaDri) / "swrast_dri.so"
                                           : fs::path(c) / lib;
                 if (fs::exists(ruta)) {
-                    precarga += ":" + ruta.string();
+                    precarga += (precarga.empty() ? "" : ":") + ruta.string();
                     break;
                 }
             }

@@ -19,19 +19,29 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "core/sanitizador.h"
 
 #define ARNES(nombre) extern "C" int rodalia_arnes_##nombre(const std::uint8_t*, std::size_t);
 #include "arneses_repaso.inc"
 #undef ARNES
 
+#ifndef RODALIA_COMPILACION_SANITIZADA
+#error "RODALIA_COMPILACION_SANITIZADA comes from test_common (tests/CMakeLists.txt)"
+#endif
+
 // The fuzzing runs' memory limit: a reader that asks for more at once than libFuzzer allows fails here too.
-#if defined(__SANITIZE_ADDRESS__)
+#define LIMITE_ASIGNACION_MB 2560
+#define TEXTO_(x) #x
+#define TEXTO(x) TEXTO_(x)
+#if RODALIA_CON_ASAN
 extern "C" const char* __asan_default_options()
 {
-    return "max_allocation_size_mb=2560";
+    return "max_allocation_size_mb=" TEXTO(LIMITE_ASIGNACION_MB);
 }
 #endif
 
@@ -95,6 +105,36 @@ int unArnes(const std::filesystem::path& carpeta, const Arnes& arnes)
     return 0;
 }
 
+// Why the allocation limit is not in force; nullptr when it is, or when the build has no sanitizer to set it. A
+// child asks for a byte more than the limit, which the sanitizer must refuse by ending it; its report goes nowhere.
+const char* limiteSinEfecto()
+{
+#if RODALIA_CON_ASAN
+    const pid_t hijo = fork();
+    if (hijo < 0)
+        return "fork failed";
+    if (hijo == 0) {
+        const int nulo = open("/dev/null", O_WRONLY);
+        if (nulo >= 0)
+            dup2(nulo, 2);
+        const volatile std::size_t bytes = (std::size_t(LIMITE_ASIGNACION_MB) << 20) + 1;
+        void* const volatile p = std::malloc(bytes);
+        _exit(p == nullptr ? 3 : 0);
+    }
+    int estado = 0;
+    if (waitpid(hijo, &estado, 0) != hijo)
+        return "wait failed";
+    if (WIFEXITED(estado) && WEXITSTATUS(estado) == 0)
+        return "a request over the allocation limit of " TEXTO(LIMITE_ASIGNACION_MB) " MB was granted";
+    return nullptr;
+#elif RODALIA_COMPILACION_SANITIZADA
+    return "the build is sanitized, but the compiler does not report AddressSanitizer (core/sanitizador.h), so the "
+           "allocation limit of " TEXTO(LIMITE_ASIGNACION_MB) " MB is not set";
+#else
+    return nullptr;
+#endif
+}
+
 const Arnes* buscar(const std::string& nombre)
 {
     for (const Arnes& a : kArneses)
@@ -136,6 +176,11 @@ int main(int argc, char** argv)
     if (elegidos.empty())
         for (const Arnes& a : kArneses)
             elegidos.push_back(&a);
+
+    if (const char* porQue = limiteSinEfecto()) {
+        std::printf("FAILED: %s\n", porQue);
+        return 1;
+    }
 
     // Each harness in a process of its own: their readers keep state (the file layer, the screen, singletons) that
     // one harness's inputs share as under libFuzzer, and that another harness must not inherit.

@@ -157,8 +157,8 @@ TEST_F(SombrasTest, RefusesWhatWouldIndexOutsideItsTextures)
 TEST_F(SombrasTest, AHugeCountFailsAtTheFirstMissingFrameWithoutReservingForIt)
 {
     // Three frames on disk; a count of two billion would be 8 GB of texture indices reserved up front.
-    if (!asignaciones_prueba::vigilar())
-        GTEST_SKIP() << "only the sanitizer build sees heap requests";
+    EXIGIR_VIGILANCIA_ASIGNACIONES();
+    asignaciones_prueba::vigilar();
     CSombras s;
     const bool cargada = cargar(s, definiciones("2000000000", "10"));
     const std::size_t mayor = asignaciones_prueba::terminar();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "asignaciones_prueba.h"
 #include "carpeta_temporal.h"
 #include "core/informe_error.h"
 #include "fixtures_ia.h"
@@ -21,28 +22,7 @@
 #include "race_ai/spine/motor_ia.h"
 #include "race_ai/referee/vigilante_etapa.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*));
-#endif
-
 namespace {
-// Heap requests of this thread while counting; only the sanitizer's allocator tells of them.
-thread_local bool contandoAsignaciones = false;
-thread_local long asignaciones = 0;
-#if defined(__SANITIZE_ADDRESS__)
-void alAsignar(const volatile void*, size_t) {
-    if (contandoAsignaciones) ++asignaciones;
-}
-void alLiberar(const volatile void*) {}
-bool contarAsignaciones() {
-    static const bool instalado = __sanitizer_install_malloc_and_free_hooks(alAsignar, alLiberar) != 0;
-    return instalado;
-}
-#else
-bool contarAsignaciones() { return false; }
-#endif
-
 const std::string kGroundMensajeria =
     "GROUND_TERMS:\n"
     "@GROUP\n%CYCLIST%;\nthe %SIZE% in %PLACE% position;\n"
@@ -454,7 +434,7 @@ TEST_F(MensajeriaTest, ComentarioPeriodicoDeUnCiclistaTrasElGrupoDeCabeza) {
 }
 
 TEST_F(MensajeriaTest, PublicarNoPideMemoriaTrasLaPrimeraVuelta) {
-    if (!contarAsignaciones()) GTEST_SKIP() << "only the sanitizer build counts heap requests";
+    EXIGIR_VIGILANCIA_ASIGNACIONES();
     recorrido = CRecorridoPrueba({2000, 2000, 2000, 2000}, {{SALIDA, 100}, {PUERTO_DE_PRIMERA, 5000}, {LLEGADA, 7900}});
     arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
     for (int i = 0; i < 200 && estado().getVigilante()->getPasos(0).empty(); ++i) motor.update(100);
@@ -496,11 +476,10 @@ TEST_F(MensajeriaTest, PublicarNoPideMemoriaTrasLaPrimeraVuelta) {
         return hechos;
     };
     const int primera = ronda();
-    contandoAsignaciones = true;
-    asignaciones = 0;
+    asignaciones_prueba::vigilar();
     const int segunda = ronda();
-    contandoAsignaciones = false;
-    EXPECT_EQ(asignaciones, 0);
+    asignaciones_prueba::terminar();
+    EXPECT_EQ(asignaciones_prueba::pedidos, 0);
     EXPECT_EQ(segunda, primera);
     EXPECT_GT(segunda, 400);
     solo->miembros.clear();
