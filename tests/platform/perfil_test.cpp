@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -232,11 +233,27 @@ TEST(Perfil, NoReemplazaLoQueNoPudoLeer)
     tmp.crearCarpeta(kIni);
     EXPECT_FALSE(escribirPerfil(tmp / kIni, "s", "k", "v"));
     EXPECT_TRUE(std::filesystem::is_directory(tmp / kIni));
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads a file without read permission";
     tmp.escribir("bloqueado.ini", "[s]\nk=1\n");
     ASSERT_EQ(::chmod((tmp / "bloqueado.ini").c_str(), 0200), 0);
-    EXPECT_FALSE(escribirPerfil(tmp / "bloqueado.ini", "s", "j", "2"));
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(escribirPerfil(tmp / "bloqueado.ini", "s", "j", "2"));
+    } else {
+        // Root reads a file without read permission: a child that gives root up tries the write, in a folder it
+        // may write, so that a replacement would go through.
+        ASSERT_EQ(::chmod(tmp.ruta().c_str(), 0777), 0);
+        const pid_t hijo = ::fork();
+        ASSERT_NE(hijo, -1);
+        if (hijo == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            ::_exit(escribirPerfil(tmp / "bloqueado.ini", "s", "j", "2") ? 1 : 0);
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        ASSERT_TRUE(WIFEXITED(estado));
+        ASSERT_NE(WEXITSTATUS(estado), 2) << "could not give root up";
+        EXPECT_EQ(WEXITSTATUS(estado), 0) << "the write went through";
+    }
     ASSERT_EQ(::chmod((tmp / "bloqueado.ini").c_str(), 0600), 0);
     EXPECT_EQ(tmp.leer("bloqueado.ini"), "[s]\nk=1\n");
 }
