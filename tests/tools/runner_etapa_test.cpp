@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -146,6 +147,46 @@ TEST(RunnerEtapa, FicheroDeAjustesAusente)
     EXPECT_NE(cero.salida.find("INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR buffer_ia_size"),
         std::string::npos);
     EXPECT_EQ(cero.salida.find("CLASSIFICATION"), std::string::npos);
+}
+
+// A race the tuning file stops at its start says why on standard error as well as in its report, one line a reason
+// the race gave: the README promises every error there, and a script reading standard error alone learnt nothing.
+TEST(RunnerEtapa, UnaCarreraQueNoArrancaDiceElMotivoEnLaSalidaDeErrores)
+{
+    // The install folder's tuning file without its buffer_ia_size line.
+    CarpetaTemporal sinClave;
+    {
+        std::ifstream original(std::string(RODALIA_INSTALL_DIR) + "/scripts/ia+.ini", std::ios::binary);
+        ASSERT_TRUE(original);
+        std::string ajustes;
+        for (std::string linea; std::getline(original, linea);)
+            if (linea.rfind("buffer_ia_size", 0) != 0)
+                ajustes += linea + "\n";
+        sinClave.escribir("scripts/ia+.ini", ajustes);
+    }
+    struct TCaso {
+        const char* nombre;
+        std::vector<std::string> args;
+        std::string motivo;
+    };
+    const TCaso casos[] = {
+        {"a key missing", {"--install-dir", sinClave.ruta()},
+            "INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE buffer_ia_size"},
+        {"a key the run sets to 0", {"--set", "buffer_ia_size=0"},
+            "INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR buffer_ia_size"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<std::string> args = {"--km", "1", "--teams", "2", "--riders", "2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const TEjecucion r = ejecutar(args);
+        EXPECT_EQ(r.codigo, SALIDA_INICIO);
+        EXPECT_EQ(r.salida.rfind("THE RACE COULD NOT START\n", 0), 0u) << r.salida;
+        EXPECT_NE(r.errores.find("the race could not start: " + c.motivo + "\n"), std::string::npos) << r.errores;
+        std::istringstream lineas(r.errores);
+        for (std::string linea; std::getline(lineas, linea);)
+            EXPECT_EQ(linea.rfind("the race could not start: ", 0), 0u) << linea;
+    }
 }
 
 // Each bad argument stops the tool before any race with exit code 1 and one line naming the option and what it

@@ -84,6 +84,7 @@ constexpr const char* ERROR_ETAPA_SIN_CARRERA = "--stage needs --race";
 constexpr const char* ERROR_ETAPA_LIBRE =
     "race script %s: stage %d is a free stage (FREE); the race AI races flat, mountain and time-trial stages";
 constexpr const char* AVISO_ABANDONOS = "nobody finished: all %d riders abandoned the stage";
+constexpr const char* ERROR_SIN_SALIDA = "the race could not start";
 constexpr const char* AJUSTES_POR_DEFECTO = "scripts/ia+.ini";
 constexpr const char* CLAVE_ORDENES_TODOS = "order_all";
 constexpr int EQUIPOS_MAXIMOS = 50;
@@ -454,8 +455,14 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
         escribirJson(informe, salida, tiempos);
     else
         escribirTexto(informe, salida, tiempos);
-    if (!informe.iniciada)
+    if (!informe.iniciada) {
+        // The report keeps them too, but a caller reading standard error alone would learn nothing.
+        if (informe.informes.empty())
+            errores << ERROR_SIN_SALIDA << "\n";
+        for (const std::string& t : informe.informes)
+            errores << ERROR_SIN_SALIDA << ": " << t << "\n";
         return SALIDA_INICIO;
+    }
     if (informe.terminada && informe.campo > 0 && informe.abandonos == informe.campo)
         errores << textoFormato(AVISO_ABANDONOS, informe.campo) << "\n";
     return informe.pasoViolacion >= 0 ? SALIDA_INVARIANTE : SALIDA_BIEN;
