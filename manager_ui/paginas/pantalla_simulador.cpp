@@ -99,10 +99,7 @@ bool CPantallaSimulador::onEntrar(CNavegadorPantallas* navegador, CTemporada* ca
         !sesion_->iniciar(getCarpetaInstalacionCarrera(), contexto_.get(), opciones.objetos, opciones.sombras)) {
         // A race that cannot be built would leave the player on a screen with no way out: the stage is resolved
         // as when the race is quit, and the player is told why.
-        const std::string motivo = sesion_ ? sesion_->motivoFallo() : std::string();
-        const std::string aviso = avisoSin3D(motivo);
-        std::fprintf(stderr, "%s\n", plataforma::windows1252AUtf8(aviso).c_str());
-        std::fflush(stderr);
+        const std::string aviso = avisoSin3D(sesion_ ? sesion_->motivoFallo() : std::string());
         if (sesion_) {
             sesion_->finalizar();
             sesion_.reset();
@@ -158,8 +155,11 @@ void CPantallaSimulador::terminarEtapa(const std::string* aviso)
     const bool aplicado = aplicarResultadoEtapa(carrera_, resultado);
     simulador.reset();
     desmontar();
-    // Requests are carried out newest first: the box asked for before the screen after the stage opens over it.
-    if (aviso != nullptr && aplicado)
+    if (aviso != nullptr && aplicado) {
+        std::fprintf(stderr, "%s\n", plataforma::windows1252AUtf8(*aviso).c_str());
+        std::fflush(stderr);
+        // Requests are carried out newest first: the box asked for before the screen after the stage opens over it.
         abrirMensaje(navegador_, kTituloSin3D, aviso->c_str(), 0);
+    }
     irTrasEtapa(navegador_, carrera_, c, ultima, aplicado);
 }

@@ -32,8 +32,8 @@ public:
 
 private:
     // The stage result (the driver's, or the stage-result simulator's when the race was quit or never started)
-    // goes to the career, the race is torn down and the player sent on; an aviso is shown in a message box over
-    // the screen he is sent to, once the result is in the career.
+    // goes to the career, the race is torn down and the player sent on; an aviso, once the result is in the career,
+    // goes to standard error and into a message box over the screen he is sent to.
     void terminarEtapa(const std::string* aviso = nullptr);
     void desmontar();
     void cambiarPantalla(int modo);
