@@ -1,7 +1,9 @@
 #include "app/inicio.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "app/bucle_mensajes.h"
@@ -10,6 +12,7 @@
 #include "app/rutas_datos.h"
 #include "app/ventana_juego.h"
 #include "core/fichero_ini.h"
+#include "core/informe_error.h"
 #include "core/lista_palabras.h"
 #include "core/lista_partidas.h"
 #include "core/registro.h"
@@ -18,6 +21,7 @@
 #include "engine/sistema_grafico.h"
 #include "frame/gestor_entrada.h"
 #include "frame/servicios_frame.h"
+#include "platform/codificacion.h"
 
 using namespace plataforma;
 
@@ -41,6 +45,9 @@ struct EstadoInicio {
     int anchoPantalla = 0;
     int altoPantalla = 0;
     CListaPalabras palabras;
+    // The error hook this run installed, and the one it replaced, put back at the end.
+    bool ganchoPropio = false;
+    GanchoError ganchoAnterior;
 };
 
 EstadoInicio g_estado;
@@ -103,6 +110,13 @@ std::string leerRutaCD(const std::string& dirInstalacion)
     if (!ini.getCadena(kSeccionInstalacion, kClaveRutaCD, ruta, kTamanoRuta))
         ruta[0] = '\0';
     return ruta;
+}
+
+// What the game reports (a refused file, an impossible state, the race AI's traces) would otherwise go nowhere.
+void informeAErrorEstandar(std::string_view texto)
+{
+    std::fprintf(stderr, "%s\n", windows1252AUtf8(texto).c_str());
+    std::fflush(stderr);
 }
 
 // Ends start-up after a failure.
@@ -257,6 +271,11 @@ void cerrarAplicacion()
     escribirConfigVideo(e.aceptado && e.confirmado, getDirectorioInstalacion(), e.descTarjeta, e.descDispositivo,
         e.ratonHardware != 0);
     e.enEjecucion = false;
+    if (e.ganchoPropio) {
+        instalarGanchoError(std::move(e.ganchoAnterior));
+        e.ganchoAnterior = nullptr;
+        e.ganchoPropio = false;
+    }
 }
 
 int WinMain(void* instancia, void* instanciaPrevia, const char* lineaComandos, int mostrar)
@@ -264,6 +283,10 @@ int WinMain(void* instancia, void* instanciaPrevia, const char* lineaComandos, i
     EstadoInicio& e = g_estado;
     if (e.enEjecucion)
         return fallo();
+    if (!e.ganchoPropio) {
+        e.ganchoAnterior = instalarGanchoError(informeAErrorEstandar);
+        e.ganchoPropio = true;
+    }
     // A fresh shell: nothing of an earlier run in this process carries over.
     e.aceptado = true;
     e.confirmado = false;

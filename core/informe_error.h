@@ -1,6 +1,7 @@
 #pragma once
 // The one error hook: impossible states, bad data and the race AI's trace blocks are handed to it as upper-case
-// Spanish texts; the hook does nothing further and the caller carries on. By default nothing is installed.
+// Spanish texts; the hook does nothing further and the caller carries on. By default nothing is installed; the game
+// installs one at start-up that writes each text to standard error.
 #include <functional>
 #include <string>
 #include <string_view>

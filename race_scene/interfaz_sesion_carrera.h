@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CInterfazContextoCarrera;
@@ -55,6 +56,9 @@ public:
     // False when the race could not be built; finalizar still undoes what was built.
     virtual bool iniciar(const char* carpetaInstalacion, const CInterfazContextoCarrera* contexto, bool objetos,
         bool sombras) = 0;
+    // After iniciar failed: why, in English for the player, naming the file refused; empty when there is nothing to
+    // say.
+    virtual std::string motivoFallo() const { return {}; }
     virtual void update(std::uint32_t milisegundos) = 0;
     virtual void dibujarCielo() = 0;
     virtual void dibujarEscena() = 0;

@@ -3,6 +3,8 @@
 #include "core/cronometro.h"
 #include "engine/sistema_grafico.h"
 #include "manager_ui/paginas/resolver_etapa.h"
+#include "manager_ui/pantallas/dlg_message_box.h"
+#include "platform/codificacion.h"
 #include "platform/reloj.h"
 #include "race_scene/interfaz_sesion_carrera.h"
 #include "result_sim/modo_resultado.h"
@@ -10,7 +12,19 @@
 #include "season/contexto_carrera.h"
 #include "season/temporada.h"
 
+#include <cstdio>
+
 namespace {
+
+constexpr const char* kTituloSin3D = "3D race";
+constexpr const char* kSin3D = "This stage could not be shown in 3D";
+constexpr const char* kResueltaSin3D = "It was resolved by the simulator.";
+
+// What the player and standard error are told when the race cannot be built, with the driver's reason if it gave one.
+std::string avisoSin3D(const std::string& motivo)
+{
+    return std::string(kSin3D) + (motivo.empty() ? "" : ": " + motivo) + ". " + kResueltaSin3D;
+}
 
 // The graphics system when the display runs (never in the headless tool runs).
 CSistemaGrafico* sistemaActivo()
@@ -84,13 +98,14 @@ bool CPantallaSimulador::onEntrar(CNavegadorPantallas* navegador, CTemporada* ca
     if (sesion_ == nullptr ||
         !sesion_->iniciar(getCarpetaInstalacionCarrera(), contexto_.get(), opciones.objetos, opciones.sombras)) {
         // A race that cannot be built would leave the player on a screen with no way out: the stage is resolved
-        // as when the race is quit.
+        // as when the race is quit, and the player is told why.
+        const std::string aviso = avisoSin3D(sesion_ ? sesion_->motivoFallo() : std::string());
         if (sesion_) {
             sesion_->finalizar();
             sesion_.reset();
         }
         restaurarPantalla();
-        terminarEtapa();
+        terminarEtapa(&aviso);
     }
     return true;
 }
@@ -122,7 +137,7 @@ void CPantallaSimulador::dibujar()
         terminarEtapa();
 }
 
-void CPantallaSimulador::terminarEtapa()
+void CPantallaSimulador::terminarEtapa(const std::string* aviso)
 {
     if (carrera_ == nullptr)
         return;
@@ -140,5 +155,11 @@ void CPantallaSimulador::terminarEtapa()
     const bool aplicado = aplicarResultadoEtapa(carrera_, resultado);
     simulador.reset();
     desmontar();
+    if (aviso != nullptr && aplicado) {
+        std::fprintf(stderr, "%s\n", plataforma::windows1252AUtf8(*aviso).c_str());
+        std::fflush(stderr);
+        // Requests are carried out newest first: the box asked for before the screen after the stage opens over it.
+        abrirMensaje(navegador_, kTituloSin3D, aviso->c_str(), 0);
+    }
     irTrasEtapa(navegador_, carrera_, c, ultima, aplicado);
 }

@@ -4,6 +4,7 @@
 // when the race ends hands the stage result to the career and sends the player on. Leaving restores the display
 // mode of before the race.
 #include <memory>
+#include <string>
 
 #include "manager_ui/pantalla.h"
 
@@ -31,8 +32,9 @@ public:
 
 private:
     // The stage result (the driver's, or the stage-result simulator's when the race was quit or never started)
-    // goes to the career, the race is torn down and the player sent on.
-    void terminarEtapa();
+    // goes to the career, the race is torn down and the player sent on; an aviso, once the result is in the career,
+    // goes to standard error and into a message box over the screen he is sent to.
+    void terminarEtapa(const std::string* aviso = nullptr);
     void desmontar();
     void cambiarPantalla(int modo);
     void restaurarPantalla();

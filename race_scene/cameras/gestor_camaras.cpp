@@ -72,8 +72,11 @@ void CGestorCamaras::liberar()
 
 bool CGestorCamaras::cargar(const CNodoScript& raiz)
 {
-    if (raiz.getNumElementos() == 0)
+    error_.clear();
+    if (raiz.getNumElementos() == 0) {
+        error_ = "no cameras (the file is missing or empty)";
         return false;
+    }
     const CNodoScript lista = raiz.getValor("Cameras");
     for (int i = 0; i < lista.getNumElementos(); ++i) {
         const CNodoScript e = lista.getElemento(i);
@@ -92,6 +95,7 @@ bool CGestorCamaras::cargar(const CNodoScript& raiz)
             // Its values would give a degenerate view or a camera running away: the race does not start.
             const auto* s = dynamic_cast<const CCamaraSeguimiento*>(c.get());
             const std::string motivo = s != nullptr ? s->rechazo() : std::string();
+            error_ = "camera " + std::to_string(i) + ": " + motivo;
             reportarErrorFormato("CAMERAS: %s, camera %d: %s", kRutaScript, i, motivo.c_str());
             return false;
         }

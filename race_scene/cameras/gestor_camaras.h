@@ -33,6 +33,8 @@ public:
     // False for a root without elements, and false with a message naming the script, the camera and the key when a
     // camera's values are refused (CCamaraSeguimiento::rechazo).
     bool cargar(const CNodoScript& raiz);
+    // Why cargar failed, in English; empty after a load that worked.
+    const std::string& getError() const { return error_; }
     void update(int dt, int factor);
     CCamaraCarrera* getCamaraActual();
     void moverConRaton(bool izquierdo, bool derecho, float dx, float dy);
@@ -64,6 +66,7 @@ private:
     bool calcularFichero(int paso, std::string& bytes);
 
     std::string ficheroSegmentos_;
+    std::string error_;
     std::vector<std::unique_ptr<CCamaraCarrera>> camaras_;
     int actual_ = -1;
     int anterior_ = -1;

@@ -29,6 +29,14 @@ namespace {
 std::unique_ptr<CRecorridoCarrera> g_recorrido;
 CCarreraCamarasIA g_carreraCamaras;
 
+// A reader's reason with the file it refused in front, unless the reason names it first already.
+std::string conFichero(const std::string& fichero, const std::string& motivo)
+{
+    if (motivo.rfind(fichero, 0) == 0)
+        return motivo;
+    return motivo.empty() ? fichero + " is refused" : fichero + ": " + motivo;
+}
+
 } // namespace
 
 CRecorridoCarrera::CRecorridoCarrera() = default;
@@ -91,8 +99,9 @@ CSesionCarrera::~CSesionCarrera()
         finalizar();
 }
 
-bool CSesionCarrera::parar(int paso, const std::string& motivo)
+bool CSesionCarrera::parar(int paso, const std::string& motivo, std::string motivoJugador)
 {
+    motivoFallo_ = std::move(motivoJugador);
     reportarErrorFormato("SESION CARRERA: FALLA EL PASO %d: %s", paso, motivo.c_str());
     return false;
 }
@@ -136,13 +145,15 @@ bool CSesionCarrera::cargarCiclistas(CFichero* f, const CInterfazContextoCarrera
     CSistemaFicheros::cerrar(f);
     f = CSistemaFicheros::abrir(kRutaCamisetas, false, true);
     if (f == nullptr)
-        return parar(9, std::string("NO SE PUEDE ABRIR ") + kRutaCamisetas);
+        return parar(
+            9, std::string("NO SE PUEDE ABRIR ") + kRutaCamisetas, std::string(kRutaCamisetas) + " does not open");
     const CNodoScript camisetas = leerScript(f);
     CSistemaFicheros::cerrar(f);
     CGestorCiclistas3D* ciclistas = CGestorCiclistas3D::getInstancia();
     ciclistas->setRecorrido(&g_recorrido->getRecorrido());
     if (!ciclistas->cargar(propiedades, contexto, camisetas, sombras))
-        return parar(10, "NO SE CARGAN LOS CICLISTAS: " + ciclistas->getError());
+        return parar(10, "NO SE CARGAN LOS CICLISTAS: " + ciclistas->getError(),
+            conFichero(kRutaCiclistas, ciclistas->getError()));
     return true;
 }
 
@@ -152,41 +163,48 @@ bool CSesionCarrera::iniciar(const char* carpetaInstalacion, const CInterfazCont
     montada_ = true;
     CGestorEntrada* gestor = getGestorEntrada();
     if (gestor == nullptr || gestor->cargarDefinicionInterfaz(kRutaRecursos) == 0)
-        return parar(1, std::string("NO SE PUEDE CARGAR ") + kRutaRecursos);
+        return parar(
+            1, std::string("NO SE PUEDE CARGAR ") + kRutaRecursos, std::string(kRutaRecursos) + " does not load");
     mostrarTextoCarga("CAR1");
 
     if (contexto == nullptr)
-        return parar(3, "SIN CONTEXTO DE CARRERA");
+        return parar(3, "SIN CONTEXTO DE CARRERA", "the stage has no race to show");
     if (!g_recorrido)
         g_recorrido = std::make_unique<CRecorridoCarrera>();
     const std::string fichero = contexto->getSimulador();
     if (!g_recorrido->cargar(fichero.c_str(), objetos))
-        return parar(3, "NO SE PUEDE CARGAR EL RECORRIDO " + fichero + ": " + g_recorrido->getError());
+        return parar(3, "NO SE PUEDE CARGAR EL RECORRIDO " + fichero + ": " + g_recorrido->getError(),
+            conFichero(fichero, g_recorrido->getError()));
     mostrarTextoCarga("CAR2");
 
     {
         const CRecorridoIA vista(g_recorrido->getRecorrido());
         if (!motorIA().iniciar(vista, *contexto, kRutaAjustesIA, carpetaInstalacion != nullptr ? carpetaInstalacion : ""))
-            return parar(5, "LA IA NO ARRANCA (YA INICIADA O SIN AJUSTES)");
+            return parar(5, "LA IA NO ARRANCA (YA INICIADA O SIN AJUSTES)",
+                std::string(kRutaAjustesIA) + ": refused by the race AI (or a race is already running)");
     }
     motorIA().comenzarCarrera();
     mostrarTextoCarga("CAR3");
 
     CFichero* f = CSistemaFicheros::abrir(kRutaCiclistas, false, true);
     if (f == nullptr)
-        return parar(8, std::string("NO SE ENCUENTRA ") + kRutaCiclistas);
+        return parar(8, std::string("NO SE ENCUENTRA ") + kRutaCiclistas, std::string(kRutaCiclistas) + " is missing");
     if (!cargarCiclistas(f, *contexto, sombras))
         return false;
     EntornoCamaras& entorno = entornoCamaras();
     entorno.recorrido = &g_recorrido->getRecorrido();
     entorno.carrera = &g_carreraCamaras;
     entorno.escena = g_recorrido->getDibujo();
-    if (!CGestorCamaras::crear(leerScriptRuta(kRutaCamaras)))
-        return parar(11, std::string("NO SE CARGAN LAS CAMARAS DE ") + kRutaCamaras);
+    if (!CGestorCamaras::crear(leerScriptRuta(kRutaCamaras))) {
+        const CGestorCamaras* c = CGestorCamaras::getInstancia();
+        return parar(11, std::string("NO SE CARGAN LAS CAMARAS DE ") + kRutaCamaras,
+            conFichero(kRutaCamaras, c != nullptr ? c->getError() : std::string()));
+    }
     CGestorCamaras* camaras = CGestorCamaras::getInstancia();
     std::string segmentos;
     if (!nombreSegmentos(contexto->getSimulador(), segmentos))
-        return parar(12, "EL RECORRIDO " + contexto->getSimulador() + " NO TIENE EXTENSION");
+        return parar(12, "EL RECORRIDO " + contexto->getSimulador() + " NO TIENE EXTENSION",
+            contexto->getSimulador() + ": a course file name without an extension");
     camaras->setFicheroSegmentos(segmentos.c_str());
     camaras->cargarSegmentos();
     CRatonCarrera::getInstancia();

@@ -67,6 +67,7 @@ public:
     // built left for finalizar.
     bool iniciar(const char* carpetaInstalacion, const CInterfazContextoCarrera* contexto, bool objetos,
         bool sombras) override;
+    std::string motivoFallo() const override { return motivoFallo_; }
     void update(std::uint32_t milisegundos) override;
     void dibujarCielo() override;
     void dibujarEscena() override;
@@ -93,7 +94,8 @@ public:
     static bool nombreSegmentos(const std::string& recorrido, std::string& segmentos);
 
 private:
-    bool parar(int paso, const std::string& motivo);
+    // The step's report goes to the error hook; motivoJugador is kept for motivoFallo.
+    bool parar(int paso, const std::string& motivo, std::string motivoJugador);
     // The rider file open in f (closed here), the jersey file, and the rider models loaded from both.
     bool cargarCiclistas(CFichero* f, const CInterfazContextoCarrera& contexto, bool sombras);
     static void mostrarTextoCarga(const char* codigo);
@@ -112,6 +114,7 @@ private:
     std::unique_ptr<CInterfazCarrera> interfaz_;
     bool terminada_ = false;
     bool abortada_ = false;
+    std::string motivoFallo_;
     int factorTiempo_ = 1;
     // iniciar was called and finalizar not since.
     bool montada_ = false;

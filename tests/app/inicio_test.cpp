@@ -13,6 +13,7 @@
 #include "app/motor_inicio.h"
 #include "app/rutas_datos.h"
 #include "carpeta_temporal.h"
+#include "core/informe_error.h"
 #include "core/lista_partidas.h"
 #include "core/sistema_ficheros.h"
 #include "core/tabla_textos.h"
@@ -359,6 +360,30 @@ TEST_F(InicioTest, AWholeRunStartsEverythingInOrderAndShutsDownWritingTheChoice)
     EXPECT_EQ(getDirectorioInstalacion(), instalacion.ruta());
     EXPECT_EQ(getRutaCD(), "/media/cdrom/");
     EXPECT_FALSE(enEjecucion());
+}
+
+// What the game hands to the error hook while it runs (a refused course, a sky that does not load) goes to standard
+// error, a line each, in UTF-8; when the run ends the hook that was there before is back.
+TEST_F(InicioTest, ReportsGoToStandardErrorWhileTheGameRuns)
+{
+    std::vector<std::string> antes;
+    const GanchoError previo = instalarGanchoError([&](std::string_view t) { antes.emplace_back(t); });
+    motor.alIniciarManager = [] {
+        reportarError("SESION CARRERA: FALLA EL PASO 3: NO SE PUEDE CARGAR EL RECORRIDO gfx/a.bin: cut short");
+        reportarErrorFormato("CIELO \"%s\" NO CARGADO", "Cielo Espa\xF1" "a");
+        plataforma::publicarSalida(0);
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ejecutar(), 0);
+    const std::string errores = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errores.find("SESION CARRERA: FALLA EL PASO 3: NO SE PUEDE CARGAR EL RECORRIDO gfx/a.bin: cut short\n"),
+        std::string::npos)
+        << errores;
+    EXPECT_NE(errores.find("CIELO \"Cielo Espa\xC3\xB1" "a\" NO CARGADO\n"), std::string::npos) << errores;
+    EXPECT_THAT(antes, IsEmpty());
+    reportarError("AFTER THE RUN");
+    EXPECT_THAT(antes, ElementsAre("AFTER THE RUN"));
+    instalarGanchoError(previo);
 }
 
 TEST_F(InicioTest, TheSoftwareCursorIsDrawnOnlyWithoutTheHardwareMouseAndWindowedOnRequest)

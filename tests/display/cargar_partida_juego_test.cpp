@@ -2,7 +2,8 @@
 // "Continuar" moves the date and the days bring news into the page's lists; a career saved by the career's own
 // operations (the season's first race entered with a valid line-up, the days run to race day), loaded with
 // "Cargar", shows its date and race on the page and reaches the pre-stage screen, whose screenshot draws the
-// stage profile and the teams' jerseys, and whose "Continuar" leads to the stage standings or a victory screen. The
+// stage profile and the teams' jerseys, and whose "Continuar" leads to the stage standings or a victory screen
+// (the stage's 3D course is a broken file: a message box over them says the simulator resolved the stage). The
 // same game then loads a season played past its first World Cup race, whose standings pages show rows, and a career
 // saved on the fourth of five stages of a race that a team far above the others rides, which shows the stage's and
 // then the race's victory screen. Those screens are checked as a player reads them.
@@ -146,13 +147,8 @@ protected:
         const auto recursiva = fs::copy_options::recursive;
         fs::remove_all(inst / "scripts");
         fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", inst / "scripts", recursiva);
-        fs::remove(inst / "gfx");
-        fs::create_directories(inst / "gfx/pistas");
-        // The fixture's pieces and geometry stand in for the default ones: the shared install folder is linked, never
-        // written to.
-        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(RODALIA_INSTALL_DIR) / "gfx"))
-            if (e.path().filename() != "geometria")
-                fs::create_symlink(e.path(), inst / "gfx" / e.path().filename());
+        // The fixture's pieces and geometry stand in for the default ones.
+        pistasPropias("geometria");
         {
             CarpetaTemporal mundo;
             ASSERT_NO_FATAL_FAILURE(sesion_prueba::escribirRecorridoRecto(mundo));
@@ -162,13 +158,7 @@ protected:
             fs::copy(mundo / "gfx/geometria", inst / "gfx/geometria", recursiva);
             fs::copy_file(mundo / "pistas/recta.bin", inst / "gfx/pistas/recta.bin");
         }
-        const fs::path primera = inst / "scripts/competicion/carrera01.sb";
-        std::string script = leerTexto(primera);
-        const std::string llano = ".TIPO LLAN";
-        const std::size_t i = script.find(llano);
-        ASSERT_NE(i, std::string::npos);
-        script.insert(i + llano.size(), " .SIMULADOR \"gfx/pistas/recta.bin\"");
-        std::ofstream(primera, std::ios::binary | std::ios::trunc) << script;
+        ASSERT_NO_FATAL_FAILURE(primeraEtapaEn("gfx/pistas/recta.bin"));
 
         const std::string nombre = "SavedCourse";
         Guardada guardada;
@@ -182,6 +172,29 @@ protected:
         ASSERT_TRUE(igualesSinMayusculas(sonda().actual, simulador)) << sonda().actual << "\n" << errores();
         ASSERT_TRUE(esperarFrames(10));
         ASSERT_TRUE(igualesSinMayusculas(sonda().actual, simulador)) << "the race ended at once:\n" << errores();
+    }
+
+    // The install folder's graphics in a folder of the test's own, with gfx/pistas for the fixture's courses: the
+    // shared install folder is linked, never written to, but for the entry left out.
+    void pistasPropias(const std::string& salvo = "")
+    {
+        const fs::path inst = instalacion.ruta();
+        fs::remove(inst / "gfx");
+        fs::create_directories(inst / "gfx/pistas");
+        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(RODALIA_INSTALL_DIR) / "gfx"))
+            if (e.path().filename() != salvo)
+                fs::create_symlink(e.path(), inst / "gfx" / e.path().filename());
+    }
+    // The season's first stage is raced on this course.
+    void primeraEtapaEn(const std::string& curso)
+    {
+        const fs::path primera = fs::path(instalacion.ruta()) / "scripts/competicion/carrera01.sb";
+        std::string script = leerTexto(primera);
+        const std::string llano = ".TIPO LLAN";
+        const std::size_t i = script.find(llano);
+        ASSERT_NE(i, std::string::npos);
+        script.insert(i + llano.size(), " .SIMULADOR \"" + curso + "\"");
+        std::ofstream(primera, std::ios::binary | std::ios::trunc) << script;
     }
 
     // The file layer over the test's install folder, as the game has it; bd, when given, is the folder that holds
@@ -444,6 +457,10 @@ TEST_F(CargarPartidaJuego, ContinuarMovesTheDateAndTheDaysFillTheNewsLists)
 
 TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEveryStandingsPageAndVictoryScreen)
 {
+    // The first stage's course is a file of two bytes, too short for its piece count: the race refuses it.
+    ASSERT_NO_FATAL_FAILURE(pistasPropias());
+    std::ofstream(fs::path(instalacion.ruta()) / "gfx/pistas/rota.bin", std::ios::binary) << "XX";
+    ASSERT_NO_FATAL_FAILURE(primeraEtapaEn("gfx/pistas/rota.bin"));
     const std::string nombre = "SavedRace";
     Guardada guardada;
     ASSERT_NO_FATAL_FAILURE(guardarCarrera(nombre, guardada));
@@ -482,8 +499,23 @@ TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEve
     std::set<std::vector<std::uint32_t>> camisetas(botones.begin(), botones.begin() + equipos);
     EXPECT_EQ(int(camisetas.size()), equipos) << "the teams' buttons do not show their own jerseys";
 
-    // Racing the stage leads to its standings or a victory screen.
-    ASSERT_FALSE(correrEtapa().empty());
+    // Racing the stage: its course is refused as the race starts, the simulator resolves the stage, and a message
+    // box over its standings or victory screen says so, with the file and why; standard error has the same line
+    // after the race driver's own report. "OK" leaves the player on that screen.
+    ASSERT_TRUE(pulsar("Continuar"));
+    ASSERT_TRUE(esperarDialogos({kMensaje}, 60)) << "no message box, on " << sonda().actual << "\n" << errores();
+    const std::string aviso = "This stage could not be shown in 3D: gfx/pistas/rota.bin: course file cut short. It "
+                              "was resolved by the simulator.";
+    EXPECT_EQ(texto("<Param1>"), "3D race");
+    EXPECT_EQ(texto("<Param2>"), aviso);
+    const std::string registro = errores();
+    const std::size_t informe = registro.find("SESION CARRERA: FALLA EL PASO 3: NO SE PUEDE CARGAR EL RECORRIDO "
+                                              "gfx/pistas/rota.bin: course file cut short\n");
+    EXPECT_NE(informe, std::string::npos) << registro;
+    EXPECT_NE(registro.find(aviso + "\n", informe == std::string::npos ? 0 : informe), std::string::npos) << registro;
+    revisar("stage-not-in-3d");
+    ASSERT_TRUE(pulsarEnDialogo("OK"));
+    ASSERT_TRUE(esperarDialogos({})) << texto("<Param2>");
     const std::string destino = esperarTrasEtapa();
     ASSERT_FALSE(destino.empty()) << "the stage led to " << sonda().actual << "\n" << errores();
 

@@ -312,6 +312,7 @@ TEST_F(SesionCarreraTest, ARaceWithoutItsCamerasScriptDoesNotStart)
     CRegistroErrores errores;
     EXPECT_FALSE(arrancar());
     EXPECT_TRUE(errores.contiene("PASO 11"));
+    EXPECT_EQ(sesion->motivoFallo(), "scripts/cameras.sb: no cameras (the file is missing or empty)");
     sesion->finalizar();
     EXPECT_EQ(CGestorCamaras::getInstancia(), nullptr);
     EXPECT_EQ(entornoCamaras().recorrido, nullptr);
@@ -365,8 +366,8 @@ TEST_F(SesionCarreraTest, StartUpShowsEachLoadingTextOnItsOwnFrame)
     }
 }
 
-// Each stop returns false at its step, says which through the error hook, and leaves what was built for finalizar;
-// after it the next race starts.
+// Each stop returns false at its step, says which through the error hook and why in English for the player, naming
+// the file, and leaves what was built for finalizar; after it the next race starts.
 TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
 {
     struct Caso {
@@ -374,25 +375,40 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
         std::function<void(EntornoSesion&)> preparar;
         const char* fichero;
         const char* paso;
+        const char* motivo;
     };
     CRecorridoPrueba otro({2000}, {{SALIDA, 10}, {LLEGADA, 1500}});
     const CContextoPrueba otroContexto = contextoDosEquipos(1);
+    const std::string camaras = tmp.leer("scripts/cameras.sb");
     const Caso casos[] = {
-        {"no GUI script", [](EntornoSesion&) { CSistemaFicheros::cerrarTodo(); }, "pistas/recta.bin", "PASO 1"},
-        {"no course", nullptr, "pistas/falta.bin", "PASO 3"},
-        {"not a course", nullptr, "pistas/recta.map", "PASO 3"},
+        {"no GUI script", [](EntornoSesion&) { CSistemaFicheros::cerrarTodo(); }, "pistas/recta.bin", "PASO 1",
+            "scripts/controles/recursos.dat does not load"},
+        {"no course", nullptr, "pistas/falta.bin", "PASO 3", "pistas/falta.bin does not open"},
+        {"not a course", nullptr, "pistas/recta.map", "PASO 3", "pistas/recta.map: not a course file (.bin or .dat)"},
+        {"a course of two bytes", [this](EntornoSesion&) { tmp.escribir("pistas/rota.bin", "XX"); }, "pistas/rota.bin",
+            "PASO 3", "pistas/rota.bin: course file cut short"},
         {"AI already started",
             [&](EntornoSesion&) {
                 ASSERT_TRUE(motorIA().iniciar(otro, otroContexto, "scripts/ia+.ini", RODALIA_INSTALL_DIR));
             },
-            "pistas/recta.bin", "PASO 5"},
+            "pistas/recta.bin", "PASO 5", "scripts/ia+.ini: refused by the race AI (or a race is already running)"},
         {"a rider file of ten animations",
             [this](EntornoSesion&) {
                 contenido_ciclistas::OpcionesCiclistas diez;
                 diez.numAnimaciones = 10;
                 contenido_ciclistas::escribirCiclistas(tmp, diez);
             },
-            "pistas/recta.bin", "PASO 10"},
+            "pistas/recta.bin", "PASO 10",
+            "scripts/ciclistas.ini: the rider file lists 10 animations; the riders need 11 (flat, climbing seated and "
+            "standing, changes of position and downhill)"},
+        {"a side camera that sees nothing",
+            [&](EntornoSesion&) {
+                std::string otras = camaras;
+                otras.replace(otras.rfind(".FarClipping 400000"), 19, ".FarClipping -5");
+                tmp.escribir("scripts/cameras.sb", otras);
+            },
+            "pistas/recta.bin", "PASO 11",
+            "scripts/cameras.sb: camera 2: \"FarClipping\" -5 is not beyond the near plane 200"},
     };
     for (const Caso& c : casos) {
         if (c.preparar)
@@ -400,6 +416,7 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
         CRegistroErrores errores;
         EXPECT_FALSE(arrancar(c.fichero)) << c.nombre;
         EXPECT_TRUE(errores.contiene(c.paso)) << c.nombre;
+        EXPECT_EQ(sesion->motivoFallo(), c.motivo) << c.nombre;
         EXPECT_FALSE(sesion->getActiva()) << c.nombre;
         sesion->finalizar();
         EXPECT_EQ(getRecorridoCarrera(), nullptr) << c.nombre;
@@ -413,6 +430,7 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
         CSistemaFicheros::agregarRaiz((tmp / "pistas/").c_str(), "pistas/");
         CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./");
         contenido_ciclistas::escribirCiclistas(tmp);
+        tmp.escribir("scripts/cameras.sb", camaras);
         EXPECT_TRUE(arrancar()) << c.nombre << ": the next race";
         sesion->finalizar();
     }

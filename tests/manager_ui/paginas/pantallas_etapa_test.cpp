@@ -63,8 +63,8 @@ struct RegistroSesion {
 
 class CSesionFalsa : public CInterfazSesionCarrera {
 public:
-    CSesionFalsa(RegistroSesion& r, int frames, bool abortar, bool arranca)
-        : r_(r), frames_(frames), abortar_(abortar), arranca_(arranca)
+    CSesionFalsa(RegistroSesion& r, int frames, bool abortar, bool arranca, std::string motivo = "")
+        : r_(r), frames_(frames), abortar_(abortar), arranca_(arranca), motivo_(std::move(motivo))
     {
     }
     bool iniciar(const char*, const CInterfazContextoCarrera* contexto, bool objetos, bool sombras) override
@@ -74,6 +74,7 @@ public:
         contexto_ = contexto;
         return arranca_;
     }
+    std::string motivoFallo() const override { return motivo_; }
     void update(std::uint32_t) override
     {
         ++r_.updates;
@@ -103,6 +104,7 @@ private:
     RegistroSesion& r_;
     int frames_;
     bool abortar_, arranca_;
+    std::string motivo_;
     bool terminada_ = false;
     const CInterfazContextoCarrera* contexto_ = nullptr;
     std::unique_ptr<CModoResultado> modo_;
@@ -341,6 +343,12 @@ TEST_P(SimuladorTest, AplicaElResultadoEnrutaYRestauraLaPantalla)
     const CFecha dia = carrera()->getFecha();
     ir(rutas::kSimulador);
     frame(k.frames + 4);
+    if (!k.arranca) {
+        // A race that could not start says so in a box over the screen after the stage.
+        EXPECT_EQ(dialogos(), std::vector<std::string>{rutas::kMensaje}) << k.nombre;
+        pulsar("OK");
+    }
+    EXPECT_THAT(dialogos(), IsEmpty()) << k.nombre;
     EXPECT_EQ(rutaActual(), rutas::kVictoriaEtapa) << k.nombre;
     EXPECT_TRUE(dia < carrera()->getFecha()) << k.nombre << ": the stage result reached the career";
     EXPECT_EQ(registro.finalizados, 1) << k.nombre;
@@ -363,6 +371,55 @@ INSTANTIATE_TEST_SUITE_P(Casos, SimuladorTest,
         CasoSimulador{"cannot start", 1, false, false, 2, -1},
         CasoSimulador{"mode row beyond the card", 2, false, true, 7, 1}),
     [](const auto& info) { return std::to_string(info.index); });
+
+// A race whose files are refused at its start: the stage is resolved by the simulator all the same, and the player
+// is told in a message box over the screen after the stage that the stage could not be shown in 3D, why, and that
+// the simulator resolved it; the same line goes to standard error. "OK" leaves him on that screen.
+TEST_F(PantallasEtapaTest, UnaCarreraQueNoArrancaLoDiceEnUnMensajeYEnLaSalidaDeErrores)
+{
+    struct Caso {
+        const char* nombre;
+        bool conductor; // the factory makes a driver (which gives the reason below), else none at all
+        const char* motivo;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"a course cut short", true, "gfx/pistas/rota.bin: course file cut short",
+            "This stage could not be shown in 3D: gfx/pistas/rota.bin: course file cut short. It was resolved by the "
+            "simulator."},
+        {"a driver with nothing to say", true, "",
+            "This stage could not be shown in 3D. It was resolved by the simulator."},
+        {"no driver", false, "", "This stage could not be shown in 3D. It was resolved by the simulator."},
+    };
+    pantalla();
+    montarModulo();
+    enLaVolta();
+    // One case a stage of the three-day race, in order.
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NE(carrera()->getCarreraActual(), nullptr);
+        const CFecha dia = carrera()->getFecha();
+        setFabricaSesionCarrera([&](bool, bool) -> std::unique_ptr<CInterfazSesionCarrera> {
+            if (!c.conductor)
+                return nullptr;
+            return std::make_unique<CSesionFalsa>(registro, 1, false, false, c.motivo);
+        });
+        testing::internal::CaptureStderr();
+        ir(rutas::kSimulador);
+        frame(2);
+        const std::string errores = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(dia < carrera()->getFecha()) << "the stage result reached the career";
+        ASSERT_EQ(dialogos(), std::vector<std::string>{rutas::kMensaje});
+        EXPECT_EQ(texto("<Param1>", TC_TEXTO), "3D race");
+        EXPECT_EQ(texto("<Param2>", TC_TEXTO), c.aviso);
+        EXPECT_EQ(errores, std::string(c.aviso) + "\n");
+        pulsar("OK");
+        EXPECT_THAT(dialogos(), IsEmpty());
+        const std::string tras = rutaActual();
+        EXPECT_TRUE(tras == rutas::kIndEtapa || tras == rutas::kVictoriaEtapa || tras == rutas::kVictoriaCarrera)
+            << tras;
+    }
+}
 
 // The race driver races the stage with a 3D course on the fixture straight course: at 512 the race ends by itself and
 // its result fills the stage standings; Esc quits it and the stage-result simulator resolves the stage.
