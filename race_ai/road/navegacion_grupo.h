@@ -21,6 +21,8 @@ struct TAjustesNavegacion {
     float multCurvatura = 0.2f;
     float multLongitud = 50.0f;
     float velMinima = 5.0f; // km/h
+    // km/h: no group rides a row faster than this down any descent, whatever its gradient and its pace (0: none).
+    float velMaxBajada = 0.0f;
     float maxVecesNormal = 2.0f;
     float suavizacionExtremos = 0.5f;
     float pasoRitmo = 0.1f;
