@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "race_ai/formations/comportamientos_grupo.h"
 #include "race_ai/road/grupo.h"
@@ -147,6 +148,12 @@ float GRP_NAV::consultarTerreno(int s) const
     return terreno(s, d);
 }
 
+float GRP_NAV::limitarBajada(int s, float kmh) const
+{
+    const float tope = ajustes().velMaxBajada;
+    return tope > 0.0f && tabla && tabla->valido(s) && tabla->tramo(s).pendiente < 0.0f ? std::min(kmh, tope) : kmh;
+}
+
 float GRP_NAV::terreno(int s, float& dificultad) const
 {
     const TAjustesNavegacion& a = ajustes();
@@ -230,19 +237,10 @@ void GRP_NAV::update()
         // Downhill the air, not the gradient or the pace, sets a bunch's top speed: the gradient formula grows without
         // bound (a 9.6 % straight between two hairpins gave 93 km/h), and a pace asked on top of it (a flat finale's
         // lead-out begun on the descent before it) sent 50-120 riders down a 6 % descent at 99 km/h.
-        const bool tope =
-            a.velMaxBajada > 0.0f && tabla->valido(pos.segmento) && tabla->tramo(pos.segmento).pendiente < 0.0f;
-        if (tope) {
-            destino = std::min(destino, a.velMaxBajada);
-            maxima = std::min(maxima, a.velMaxBajada);
-        }
-        destino = std::max(destino, a.velMinima);
-        objetivo = buscarFila(destino);
-        maximo = buscarFila(std::max(maxima, a.velMinima));
-        if (tope) {
-            objetivo = filaNoMasDe(objetivo, a.velMaxBajada);
-            maximo = filaNoMasDe(maximo, a.velMaxBajada);
-        }
+        destino = std::max(limitarBajada(pos.segmento, destino), a.velMinima);
+        const float tope = limitarBajada(pos.segmento, std::numeric_limits<float>::max());
+        objetivo = filaNoMasDe(buscarFila(destino), tope);
+        maximo = filaNoMasDe(buscarFila(std::max(limitarBajada(pos.segmento, maxima), a.velMinima)), tope);
         if (continuo)
             repartirEntreFilas(destino);
         if (actual.indice > objetivo.indice || actual.indice > maximo.indice) {

@@ -74,6 +74,8 @@ public:
     float velocidadTerreno(int s);
     // The same, leaving the navigation's state as it is (a question from outside the navigation).
     float consultarTerreno(int s) const;
+    // kmh, held to ng_vel_max_bajada where segment s goes down.
+    float limitarBajada(int s, float kmh) const;
     float velocidadMaxima(int s);
 
     // "GRP_NAV: SPD %d TGT %d MAX %d RTM %02.02f ACC(%d) BRK(%d)\nMODO %s RITMO_F %02.02f\n"
