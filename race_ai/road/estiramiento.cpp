@@ -84,7 +84,8 @@ int CEstiramiento::tramoLimite(const CGrupo& g, bool activo, float& lenta)
     lenta = std::numeric_limits<float>::max();
     terreno_.clear();
     for (int s = primero; s <= g.POS.segmento; ++s) {
-        const float v = g.nav.consultarTerreno(s);
+        // A rider seen riding his own road rides no faster down it than any group may.
+        const float v = g.nav.limitarBajada(s, g.nav.consultarTerreno(s));
         terreno_.push_back(v);
         if (v <= lenta) {
             lenta = v;

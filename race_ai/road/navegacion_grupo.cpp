@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "race_ai/formations/comportamientos_grupo.h"
 #include "race_ai/road/grupo.h"
@@ -16,6 +17,7 @@ constexpr const char* CLAVE_MOD_PENDIENTE = "ng_mod_pendiente";
 constexpr const char* CLAVE_MULT_CURVATURA = "ng_mult_curvatura";
 constexpr const char* CLAVE_MULT_LONGITUD = "ng_mult_longitud";
 constexpr const char* CLAVE_VEL_MINIMA = "ng_vel_minima";
+constexpr const char* CLAVE_VEL_MAX_BAJADA = "ng_vel_max_bajada";
 constexpr const char* CLAVE_MAX_VECES_NORMAL = "ng_max_veces_normal";
 constexpr const char* CLAVE_SUAVIZACION_EXTREMOS = "ng_suavizacion_extremos";
 constexpr const char* CLAVE_PASO_RITMO = "ng_paso_ritmo";
@@ -45,6 +47,12 @@ TAjustesNavegacion& ajustes()
 float dividir(float a, float b)
 {
     return b != 0.0f ? a / b : 0.0f;
+}
+
+// The fastest row at or below kmh, from the first row at or above it.
+TRefFila filaNoMasDe(TRefFila f, float kmh)
+{
+    return f->kmh > kmh && f.indice > 0 ? fila(f.indice - 1) : f;
 }
 } // namespace
 
@@ -76,6 +84,7 @@ void leerAjustesNavegacion(const CInitFile& f)
     a.multCurvatura = f.getFloat(CLAVE_MULT_CURVATURA);
     a.multLongitud = f.getFloat(CLAVE_MULT_LONGITUD);
     a.velMinima = f.getFloat(CLAVE_VEL_MINIMA);
+    a.velMaxBajada = f.getFloat(CLAVE_VEL_MAX_BAJADA);
     a.maxVecesNormal = f.getFloat(CLAVE_MAX_VECES_NORMAL);
     a.suavizacionExtremos = f.getFloat(CLAVE_SUAVIZACION_EXTREMOS);
     a.pasoRitmo = f.getFloat(CLAVE_PASO_RITMO);
@@ -137,6 +146,12 @@ float GRP_NAV::consultarTerreno(int s) const
 {
     float d = 0.0f;
     return terreno(s, d);
+}
+
+float GRP_NAV::limitarBajada(int s, float kmh) const
+{
+    const float tope = ajustes().velMaxBajada;
+    return tope > 0.0f && tabla && tabla->valido(s) && tabla->tramo(s).pendiente < 0.0f ? std::min(kmh, tope) : kmh;
 }
 
 float GRP_NAV::terreno(int s, float& dificultad) const
@@ -219,9 +234,13 @@ void GRP_NAV::update()
         }
         velocidadTerreno(pos.segmento); // the difficulty read elsewhere is the head's segment's
         destino = std::min(destino, lenta * ritmo);
-        destino = std::max(destino, a.velMinima);
-        objetivo = buscarFila(destino);
-        maximo = buscarFila(std::max(maxima, a.velMinima));
+        // Downhill the air, not the gradient or the pace, sets a bunch's top speed: the gradient formula grows without
+        // bound (a 9.6 % straight between two hairpins gave 93 km/h), and a pace asked on top of it (a flat finale's
+        // lead-out begun on the descent before it) sent 50-120 riders down a 6 % descent at 99 km/h.
+        destino = std::max(limitarBajada(pos.segmento, destino), a.velMinima);
+        const float tope = limitarBajada(pos.segmento, std::numeric_limits<float>::max());
+        objetivo = filaNoMasDe(buscarFila(destino), tope);
+        maximo = filaNoMasDe(buscarFila(std::max(limitarBajada(pos.segmento, maxima), a.velMinima)), tope);
         if (continuo)
             repartirEntreFilas(destino);
         if (actual.indice > objetivo.indice || actual.indice > maximo.indice) {

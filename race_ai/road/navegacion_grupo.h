@@ -21,6 +21,8 @@ struct TAjustesNavegacion {
     float multCurvatura = 0.2f;
     float multLongitud = 50.0f;
     float velMinima = 5.0f; // km/h
+    // km/h: no group rides a row faster than this down any descent, whatever its gradient and its pace (0: none).
+    float velMaxBajada = 0.0f;
     float maxVecesNormal = 2.0f;
     float suavizacionExtremos = 0.5f;
     float pasoRitmo = 0.1f;
@@ -72,6 +74,8 @@ public:
     float velocidadTerreno(int s);
     // The same, leaving the navigation's state as it is (a question from outside the navigation).
     float consultarTerreno(int s) const;
+    // kmh, held to ng_vel_max_bajada where segment s goes down.
+    float limitarBajada(int s, float kmh) const;
     float velocidadMaxima(int s);
 
     // "GRP_NAV: SPD %d TGT %d MAX %d RTM %02.02f ACC(%d) BRK(%d)\nMODO %s RITMO_F %02.02f\n"

@@ -166,6 +166,7 @@ constexpr TClaveIA kClaves[] = {
     {"ng_paso_ritmo", TipoClaveIA::REAL, 0, 10},
     {"ng_suavizacion_extremos", TipoClaveIA::REAL, 0, 10},
     {"ng_vel_minima", TipoClaveIA::REAL, 0, 50},
+    {"ng_vel_max_bajada", TipoClaveIA::REAL, 0, 200},
     {"nv_long_antes", TipoClaveIA::ENTERA, 0, 100},
     {"nv_long_despues", TipoClaveIA::ENTERA, 0, 100},
     {"nv_mult_curvatura", TipoClaveIA::REAL, 1e-6, 10},

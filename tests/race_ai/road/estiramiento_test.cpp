@@ -31,6 +31,17 @@ protected:
 
     void SetUp() override
     {
+        leerAjustes(nullptr);
+        fijarEtapaLlanaNavegacion(false);
+        CRecorridoPrueba r({}, {});
+        r.segmentos = {{0.0f, 1000, 7.0f}, {0.0f, 1000, -7.0f}};
+        tabla.rellenar(r);
+    }
+    void TearDown() override { reiniciarAjustesNavegacion(); }
+
+    // The tuning file's, with the values above; the descent limit ng_vel_max_bajada set when given.
+    static void leerAjustes(const char* topeBajada)
+    {
         std::map<std::string, std::string> claves = ajustesPorDefecto();
         claves["ng_max_pendiente"] = "20";
         claves["ng_mult_base"] = "2";
@@ -38,13 +49,10 @@ protected:
         claves["ng_estirar_cima"] = "1";
         claves["ng_aceleracion_cima"] = "3.6";
         claves["ng_cierre_cima"] = "5.4";
+        if (topeBajada)
+            claves["ng_vel_max_bajada"] = topeBajada;
         leerAjustesNavegacion(CInitFile(claves));
-        fijarEtapaLlanaNavegacion(false);
-        CRecorridoPrueba r({}, {});
-        r.segmentos = {{0.0f, 1000, 7.0f}, {0.0f, 1000, -7.0f}};
-        tabla.rellenar(r);
     }
-    void TearDown() override { reiniciarAjustesNavegacion(); }
 
     // A group whose head is at `cabeza` (absolute point) riding 1 point a step, its riders in these rows.
     std::unique_ptr<CGrupo> grupo(int cabeza, const std::vector<int>& filas)
@@ -110,6 +118,33 @@ TEST_F(EstiramientoTest, SobreLaCimaElPrimeroSeAdelantaALaVelocidadDeSuCarretera
     }
     EXPECT_EQ(ciclistas[2]->adelanto, 0.0f);
     EXPECT_EQ(ciclistas[3]->adelanto, 0.0f);
+}
+
+// Over the top of the 7 % climb onto a 12 % descent, whose road gives (20 + 12) x 2 + 3.5 x 12 = 106 km/h, with the
+// grid at 30 km/h (5 points in 3 steps), above the climb's 29.63: the head rider is seen at his road's whole speed,
+// but no faster than a group may ride down it (ng_vel_max_bajada). At 84 km/h, 84 / 18 - 5 / 3 = 3 points a step
+// more than his grid; with no limit, 106 / 18 - 5 / 3 = 4.2222.
+TEST_F(EstiramientoTest, SobreLaCimaNadieSeVeBajarMasRapidoQueUnGrupo)
+{
+    CRecorridoPrueba r({}, {});
+    r.segmentos = {{0.0f, 1000, 7.0f}, {0.0f, 1000, -12.0f}};
+    tabla.vaciar();
+    tabla.rellenar(r);
+    struct Caso {
+        const char* tope;
+        float exceso;
+    };
+    for (const Caso& k : {Caso{"84", 3.0f}, Caso{"0", 106.0f / 18.0f - 5.0f / 3.0f}}) {
+        SCOPED_TRACE(k.tope);
+        leerAjustes(k.tope);
+        auto g = grupo(1010, {0, 40});
+        g->nav.actual = buscarFila(30.0f);
+        ASSERT_FLOAT_EQ(g->ritmoFila(), 5.0f / 3.0f);
+        CCiclista& cabeza = *ciclistas[ciclistas.size() - 2];
+        for (int i = 0; i < 400; ++i)
+            estiramiento.actualizar(*g, true, NADIE_DELANTE);
+        EXPECT_NEAR(cabeza.excesoVisto, k.exceso, 1e-4);
+    }
 }
 
 // The whole group on the descent: a rider seen 20 points ahead slows to 0.3 points a step below his grid at

@@ -181,6 +181,52 @@ TEST_F(GrupoTest, ElRitmoFijadoNoSeLlevaCuestaAbajo) {
     }
 }
 
+// Down a descent no group rides a row above ng_vel_max_bajada, however steep the road and whatever its pace: the
+// road's own speed is (20 + |g|) x 2 + 3.5 |g|, so 92.8 km/h on a 9.6 % straight (the 99 row) and 75.2 on 6.4 %,
+// which a flat finale's lead-out pace of 1.22 lifts to 91.7 (the 99 row). At 84 both ride the 84 row; at 85, not a
+// row of the ladder, the 84 row below it, not the 90 above. Below the limit (6.4 % at the road's pace: 78 row;
+// 7.2 % at 1.05: 83.6, the 84 row) and on the flat (40 x 2.2 = 88: the 90 row) nothing changes, nor with the key at
+// 0. A group already faster than the limit brakes at once, without the calm wait of a pace it merely no longer wants.
+TEST_F(GrupoTest, CuestaAbajoNingunGrupoPasaDeLaVelocidadMaxima) {
+    std::map<std::string, std::string> claves = ajustesPorDefecto();
+    claves["ng_max_pendiente"] = "20";
+    claves["ng_mult_base"] = "2";
+    claves["ng_mod_pendiente"] = "3.5";
+    claves["ng_factor_llano"] = "1";
+    const CTablaRecorrido t =
+        tablaDe({{0.0f, 1000, -9.6f}, {0.0f, 1000, -6.4f}, {0.0f, 1000, -7.2f}, {0.0f, 1000, 0.0f}});
+    struct Caso {
+        int segmento;
+        ModoNavegacion modo;
+        float ritmo;
+        const char* tope;  // ng_vel_max_bajada
+        float kmh;         // the target row
+    };
+    for (const Caso& k : {Caso{0, NORMAL, 1.0f, "84", 84.0f}, Caso{0, RITMO_FIJADO, 1.0f, "84", 84.0f},
+                          Caso{1, NORMAL, 1.22f, "84", 84.0f}, Caso{0, NORMAL, 1.0f, "85", 84.0f},
+                          Caso{1, NORMAL, 1.0f, "84", 78.0f}, Caso{2, NORMAL, 1.05f, "84", 84.0f},
+                          Caso{3, NORMAL, 2.2f, "84", 90.0f}, Caso{0, NORMAL, 1.0f, "0", 99.0f},
+                          Caso{1, NORMAL, 1.22f, "0", 99.0f}}) {
+        SCOPED_TRACE(std::to_string(k.segmento) + " " + nombreModo(k.modo) + " " + std::to_string(k.ritmo) + " " +
+                     k.tope);
+        claves["ng_vel_max_bajada"] = k.tope;
+        leerAjustesNavegacion(CInitFile(claves));
+        CGrupo g(0, k.segmento, 500, 30.0f, 20, &t);  // mid-segment: no blending with the next
+        g.nav.setModo(k.modo);
+        g.nav.RTM = k.ritmo;
+        g.nav.RITMO_F = k.ritmo;
+        g.nav.update();
+        EXPECT_FLOAT_EQ(g.nav.objetivo->kmh, k.kmh);
+    }
+    claves["ng_vel_max_bajada"] = "84";
+    leerAjustesNavegacion(CInitFile(claves));
+    CGrupo g(0, 1, 500, 99.0f, 20, &t);
+    g.nav.RTM = 1.22f;
+    g.nav.update();
+    EXPECT_FLOAT_EQ(g.nav.actual->kmh, 90.0f);
+    EXPECT_EQ(g.nav.espera, g.nav.actual->esperaFrenar);
+}
+
 // A group's speed suits the road under all of it: straddling a summit it rides at the climb's speed, at its pace
 // when that is above the road's own; once its tail is over, the descent's. Faster than the road allows, it brakes
 // at once; to a pace it merely no longer wants, calmly.
