@@ -220,5 +220,7 @@ TEST_F(ResolutorEtapa, ElConductorCorreLaEtapaEnSuRecorrido3D)
         [&](const CResultadoEtapa&) { llamado = true; }, error));
     EXPECT_EQ(error.rfind("the race driver could not start the stage", 0), 0u) << error;
     EXPECT_NE(error.find("pistas/falta.bin"), std::string::npos) << error;
+    // The player's reason, not the driver's own report of the step that failed.
+    EXPECT_EQ(error.find("SESION CARRERA"), std::string::npos) << error;
     EXPECT_FALSE(llamado);
 }

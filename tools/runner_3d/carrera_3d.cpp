@@ -85,7 +85,10 @@ bool correrCarrera3D(const CInterfazContextoCarrera& contexto, const TOpcionesCa
         const bool iniciada = sesion.iniciar(opciones.carpeta.c_str(), &contexto, true, false);
         instalarGanchoError(anterior);
         if (!iniciada) {
-            error = "the race driver could not start the stage" + (informe.empty() ? std::string() : ": " + informe);
+            // The driver's own reason is the player's, in English and naming the file; the hook's last report is
+            // only what a driver that kept none said.
+            const std::string motivo = sesion.motivoFallo().empty() ? informe : sesion.motivoFallo();
+            error = "the race driver could not start the stage" + (motivo.empty() ? std::string() : ": " + motivo);
         } else {
             sesion.setVelocidad(opciones.factor);
             long long frames = 0;
