@@ -153,29 +153,34 @@ TEST_F(GestorCamarasTest, ManualSelectionRefusesTheCurrentAndCamerasBlindAtTheSe
     EXPECT_FALSE(una.anteriorCamara());
 }
 
-// Previous and next go round the list each in its own direction, from the first camera and from the last.
+// Previous and next go round the list each in its own direction, from the first camera and from the last; with two
+// cameras (a modder's script) each button moves between them both ways.
 TEST_F(GestorCamarasTest, PreviousAndNextGoRoundTheListEachItsOwnWay)
 {
     const struct {
-        int desde;
+        int cuantas, desde;
         bool siguiente;
         int hacia;
-    } casos[] = {{0, true, 1}, {0, false, 3}, {3, true, 0}, {3, false, 2}, {1, false, 0}, {2, true, 3}};
+    } casos[] = {{4, 0, true, 1}, {4, 0, false, 3}, {4, 3, true, 0}, {4, 3, false, 2}, {4, 1, false, 0},
+        {4, 2, true, 3}, {2, 0, true, 1}, {2, 1, true, 0}, {2, 0, false, 1}, {2, 1, false, 0}};
     for (const auto& c : casos) {
-        CGestorCamaras& g = crear(camaras({kSeguimiento, kSeguimiento, kSeguimiento, kSeguimiento}));
+        CGestorCamaras& g = crear(camaras(std::vector<std::string>(std::size_t(c.cuantas), kSeguimiento)));
         SujetoFalso* s = sujeto(g, 0);
         if (c.desde != 0) {
             ASSERT_TRUE(g.seleccionarCamara(c.desde));
         }
-        EXPECT_TRUE(c.siguiente ? g.siguienteCamara() : g.anteriorCamara()) << c.desde << " " << c.siguiente;
-        EXPECT_EQ(g.getActual(), c.hacia) << c.desde << " " << c.siguiente;
+        SCOPED_TRACE(
+            testing::Message() << c.cuantas << " cameras, from " << c.desde << (c.siguiente ? " next" : " previous"));
+        EXPECT_TRUE(c.siguiente ? g.siguienteCamara() : g.anteriorCamara());
+        EXPECT_EQ(g.getActual(), c.hacia);
         // The subject goes with the view.
-        EXPECT_EQ(g.getSeguimiento(g.getActual())->getControlador(), s) << c.desde << " " << c.siguiente;
+        EXPECT_EQ(g.getSeguimiento(g.getActual())->getControlador(), s);
     }
 }
 
 // Values a camera cannot work with refuse the whole script, with a message naming the script, the camera and the
-// key: a far plane missing (read as 0), at or before the near plane (200), a negative inertia or acceleration.
+// key: a far plane missing (read as 0), at or before the near plane (200), a negative inertia or acceleration, and
+// any of the three not a number.
 TEST_F(GestorCamarasTest, ACameraWithValuesItCannotWorkWithRefusesTheScript)
 {
     const std::string base = "[ .ID 2 .OffsetPos [ 0 0 -800 ] .MaxVel 150 ";
@@ -188,6 +193,9 @@ TEST_F(GestorCamarasTest, ACameraWithValuesItCannotWorkWithRefusesTheScript)
         {".FarClipping -5000", "FarClipping"},
         {".FarClipping 400000 .Inercia -0.5", "Inercia"},
         {".FarClipping 400000 .Aceleracion -7", "Aceleracion"},
+        {".FarClipping nan", "FarClipping"},
+        {".FarClipping 400000 .Inercia nan", "Inercia"},
+        {".FarClipping 400000 .Aceleracion nan", "Aceleracion"},
         {".FarClipping 201 .Inercia 0 .Aceleracion 0", nullptr},
     };
     for (const auto& c : casos) {
@@ -199,7 +207,9 @@ TEST_F(GestorCamarasTest, ACameraWithValuesItCannotWorkWithRefusesTheScript)
             EXPECT_TRUE(errores.textos().empty()) << c.claves;
             continue;
         }
-        ASSERT_EQ(errores.textos().size(), 1u) << c.claves;
+        EXPECT_EQ(errores.textos().size(), 1u) << c.claves;
+        if (errores.textos().empty())
+            continue;
         const std::string& texto = errores.textos()[0];
         EXPECT_NE(texto.find("scripts/cameras.sb"), std::string::npos) << texto;
         EXPECT_NE(texto.find("camera 1"), std::string::npos) << texto;
