@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "camaras_prueba.h"
 #include "core/informe_error.h"
@@ -214,6 +216,68 @@ TEST_F(GestorCamarasTest, ACameraWithValuesItCannotWorkWithRefusesTheScript)
         EXPECT_NE(texto.find("scripts/cameras.sb"), std::string::npos) << texto;
         EXPECT_NE(texto.find("camera 1"), std::string::npos) << texto;
         EXPECT_NE(texto.find(std::string("\"") + c.clave + "\""), std::string::npos) << texto;
+    }
+}
+
+// Every tracking camera of the game's own script, put straight onto a subject on the middle row of a level road
+// (a followed group's place), as loaded and as low as the mouse takes it: the bottom row of the picture meets the
+// road level no nearer than the near plane (200), so no ground cut away by it leaves a black strip; and a rider (the
+// models stand up to about 170 high) on any row from 3 m behind the subject to 6 m ahead (a group is followed from
+// its rear), when in view, is past the near plane and in the picture from his wheels to his helmet.
+TEST_F(GestorCamarasTest, TheGamesCamerasShowTheGroundAndWholeRidersAroundTheSubject)
+{
+    std::ifstream f(RODALIA_FUENTES "/data/scripts/cameras.sb", std::ios::binary);
+    ASSERT_TRUE(f.is_open());
+    const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    CGestorCamaras& g = crear(texto);
+    ASSERT_GE(g.getNumCamaras(), 5);
+    constexpr float kAlto = 175.0f;
+    const auto comprobar = [&](CCamaraSeguimiento& c) {
+        c.update(40, CCamaraSeguimiento::kPasosSalto);
+        CVector3D adelante = *c.getObjetivo() - c.getPosicion();
+        adelante.normalizar();
+        const auto profundidad = [&](const CVector3D& p) { return productoEscalar(p - c.getPosicion(), adelante); };
+        for (int x : {0, 200, 400, 600, 799}) {
+            CRayo rayo;
+            c.getRayo(rayo, x, 599);
+            ASSERT_LT(rayo.direccion.y, 0.0f) << "the bottom row at x " << x << " looks up";
+            const CVector3D suelo = rayo.origen + (-rayo.origen.y / rayo.direccion.y) * rayo.direccion;
+            EXPECT_GE(profundidad(suelo), c.getPlanoCercano())
+                << "the bottom row at x " << x << " meets the ground inside the near plane";
+        }
+        int vistos = 0;
+        for (int fila = 0; fila < 13; ++fila)
+            for (int z = -300; z <= 600; z += 50) {
+                const float lado = 50.0f * float(fila - 6);
+                // In view: his middle on the screen, clear of its sides.
+                int px = 0, py = 0;
+                if (!c.proyectar(CVector3D(lado, kAlto / 2.0f, float(z)), px, py) || px < 40 || px >= 760)
+                    continue;
+                ++vistos;
+                EXPECT_GE(profundidad(CVector3D(lado, 0.0f, float(z))), c.getPlanoCercano())
+                    << "a rider on row " << fila << " at " << z << " is cut by the near plane";
+                EXPECT_TRUE(c.proyectar(CVector3D(lado, kAlto, float(z)), px, py))
+                    << "the head of a rider on row " << fila << " at " << z << " is cut off";
+                EXPECT_TRUE(c.proyectar(CVector3D(lado, 0.0f, float(z)), px, py))
+                    << "the wheels of a rider on row " << fila << " at " << z << " are cut off";
+            }
+        EXPECT_GT(vistos, 0);
+    };
+    for (int i = 0; i < g.getNumCamaras(); ++i) {
+        CCamaraSeguimiento* c = g.getSeguimiento(i);
+        if (c == nullptr)
+            continue;
+        sujeto(g, i); // at the origin, heading along +z
+        {
+            SCOPED_TRACE(testing::Message() << "camera " << i << " as loaded");
+            comprobar(*c);
+        }
+        const float antes = c->getOffsetPos().y;
+        for (int n = 0; n < 20; ++n)
+            c->orbitar(CVector3D(0.0f, -40.0f, 0.0f));
+        ASSERT_LE(c->getOffsetPos().y, antes);
+        SCOPED_TRACE(testing::Message() << "camera " << i << " lowered by the mouse to " << c->getOffsetPos().y);
+        comprobar(*c);
     }
 }
 
