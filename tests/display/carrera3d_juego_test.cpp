@@ -54,6 +54,19 @@ bool cielo(std::uint32_t rgb)
     return b > 120 && b > r + 20 && b >= g;
 }
 
+// The sky at half its light, as the paused picture dims it; not the dark blue of the start's banner.
+bool cieloAtenuado(std::uint32_t rgb)
+{
+    const std::uint32_t doble = (rgb & 0x7F7F7Fu) << 1;
+    return cielo(doble) && ((doble >> 16) & 0xFF) > 120;
+}
+
+// Black, as the 3D view is cleared to.
+bool negro(std::uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 24;
+}
+
 // The selection marker's yellow.
 bool amarillo(std::uint32_t rgb)
 {
@@ -76,6 +89,8 @@ constexpr int kFactor = 1610;
 constexpr int kDoble = 1070;
 constexpr int kPausa = 1230;
 constexpr int kCamaraSiguiente = 1021;
+// The low side camera of the game's cameras script.
+constexpr int kCamaraBaja = 4;
 constexpr int kSeguirGrupo = 1040;
 constexpr int kSeguirMeta = 1041;
 constexpr int kListaEquipo = 1630;
@@ -707,6 +722,31 @@ TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
         esperarFrames(20);
         fotografiarCarrera("the bunch followed", false, "race-bunch");
     }
+    {
+        // The bunch from the low side camera. Where a bank or the start's props hide the road from it, "next"
+        // passes it by: once round the cameras, it is asked for again a second of the race later, for at most 40 s.
+        int camara = carrera().camara;
+        const int hasta = carrera().relojMs + 40000;
+        while (camara != kCamaraBaja && carrera().relojMs < hasta) {
+            ASSERT_TRUE(pulsarControl(kGrupoEquipo, kCamaraSiguiente));
+            const int reloj = carrera().relojMs;
+            esperarCarrera(
+                [&](const SondaCarrera& c) { return c.camara != camara || c.relojMs >= reloj + 1000; }, 10);
+            camara = carrera().camara;
+        }
+        ASSERT_EQ(camara, kCamaraBaja) << "the low side camera was never taken";
+        moverA(790, 590);
+        esperarFrames(20);
+        const Imagen baja = fotografiarCarrera("the low side camera", false);
+        // From low down the ground runs to the bottom of the picture: none of it cut away to black there, right of
+        // the comment panel.
+        EXPECT_EQ(carrera().camara, kCamaraBaja);
+        int negros = 0;
+        for (int y = 586; y < 600; ++y)
+            for (int x = 400; x < 790; ++x)
+                negros += negro(baja.en(x, y)) ? 1 : 0;
+        EXPECT_LT(negros, 14 * 390 / 10) << "the bottom rows of the low camera's picture are black";
+    }
     ASSERT_TRUE(pulsarControl(kGrupoEquipo, kSeguirMeta));
     EXPECT_GE(esperarCarrera([](const SondaCarrera& c) { return c.seguimiento == 2 && c.tipoSujeto == 3; }, 20).frame, 0)
         << "follow " << carrera().seguimiento << ", subject kind " << carrera().tipoSujeto;
@@ -754,11 +794,16 @@ TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
         panelEn(rapido, d.control(kGrupoEtapa, kPanelEtapa), "the stage panel");
         int negros = 0;
         for (int y = 0; y < 80; ++y)
-            for (int x = 220; x < 500; ++x) {
-                const std::uint32_t c = rapido.en(x, y);
-                negros += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 24 ? 1 : 0;
-            }
+            for (int x = 220; x < 500; ++x)
+                negros += negro(rapido.en(x, y)) ? 1 : 0;
         EXPECT_LT(negros, 280 * 80 / 4) << "the 3D view is black in fast mode";
+        // It keeps its sky: the camera looks at the start, whose banner fills the top rows, and the sky shows
+        // between the banner and the horizon.
+        int celestes = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 220; x < 500; ++x)
+                celestes += cieloAtenuado(rapido.en(x, y)) ? 1 : 0;
+        EXPECT_GT(celestes, 280 * 120 / 5) << "no sky in the paused picture";
     }
 
     // The finish: the stage's standings, and back on the main page the career's record of the stage names the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "camaras_prueba.h"
 #include "core/informe_error.h"
@@ -153,29 +155,34 @@ TEST_F(GestorCamarasTest, ManualSelectionRefusesTheCurrentAndCamerasBlindAtTheSe
     EXPECT_FALSE(una.anteriorCamara());
 }
 
-// Previous and next go round the list each in its own direction, from the first camera and from the last.
+// Previous and next go round the list each in its own direction, from the first camera and from the last; with two
+// cameras (a modder's script) each button moves between them both ways.
 TEST_F(GestorCamarasTest, PreviousAndNextGoRoundTheListEachItsOwnWay)
 {
     const struct {
-        int desde;
+        int cuantas, desde;
         bool siguiente;
         int hacia;
-    } casos[] = {{0, true, 1}, {0, false, 3}, {3, true, 0}, {3, false, 2}, {1, false, 0}, {2, true, 3}};
+    } casos[] = {{4, 0, true, 1}, {4, 0, false, 3}, {4, 3, true, 0}, {4, 3, false, 2}, {4, 1, false, 0},
+        {4, 2, true, 3}, {2, 0, true, 1}, {2, 1, true, 0}, {2, 0, false, 1}, {2, 1, false, 0}};
     for (const auto& c : casos) {
-        CGestorCamaras& g = crear(camaras({kSeguimiento, kSeguimiento, kSeguimiento, kSeguimiento}));
+        CGestorCamaras& g = crear(camaras(std::vector<std::string>(std::size_t(c.cuantas), kSeguimiento)));
         SujetoFalso* s = sujeto(g, 0);
         if (c.desde != 0) {
             ASSERT_TRUE(g.seleccionarCamara(c.desde));
         }
-        EXPECT_TRUE(c.siguiente ? g.siguienteCamara() : g.anteriorCamara()) << c.desde << " " << c.siguiente;
-        EXPECT_EQ(g.getActual(), c.hacia) << c.desde << " " << c.siguiente;
+        SCOPED_TRACE(
+            testing::Message() << c.cuantas << " cameras, from " << c.desde << (c.siguiente ? " next" : " previous"));
+        EXPECT_TRUE(c.siguiente ? g.siguienteCamara() : g.anteriorCamara());
+        EXPECT_EQ(g.getActual(), c.hacia);
         // The subject goes with the view.
-        EXPECT_EQ(g.getSeguimiento(g.getActual())->getControlador(), s) << c.desde << " " << c.siguiente;
+        EXPECT_EQ(g.getSeguimiento(g.getActual())->getControlador(), s);
     }
 }
 
 // Values a camera cannot work with refuse the whole script, with a message naming the script, the camera and the
-// key: a far plane missing (read as 0), at or before the near plane (200), a negative inertia or acceleration.
+// key: a far plane missing (read as 0), at or before the near plane (200), a negative inertia or acceleration, and
+// any of the three not a number.
 TEST_F(GestorCamarasTest, ACameraWithValuesItCannotWorkWithRefusesTheScript)
 {
     const std::string base = "[ .ID 2 .OffsetPos [ 0 0 -800 ] .MaxVel 150 ";
@@ -188,6 +195,9 @@ TEST_F(GestorCamarasTest, ACameraWithValuesItCannotWorkWithRefusesTheScript)
         {".FarClipping -5000", "FarClipping"},
         {".FarClipping 400000 .Inercia -0.5", "Inercia"},
         {".FarClipping 400000 .Aceleracion -7", "Aceleracion"},
+        {".FarClipping nan", "FarClipping"},
+        {".FarClipping 400000 .Inercia nan", "Inercia"},
+        {".FarClipping 400000 .Aceleracion nan", "Aceleracion"},
         {".FarClipping 201 .Inercia 0 .Aceleracion 0", nullptr},
     };
     for (const auto& c : casos) {
@@ -199,11 +209,75 @@ TEST_F(GestorCamarasTest, ACameraWithValuesItCannotWorkWithRefusesTheScript)
             EXPECT_TRUE(errores.textos().empty()) << c.claves;
             continue;
         }
-        ASSERT_EQ(errores.textos().size(), 1u) << c.claves;
+        EXPECT_EQ(errores.textos().size(), 1u) << c.claves;
+        if (errores.textos().empty())
+            continue;
         const std::string& texto = errores.textos()[0];
         EXPECT_NE(texto.find("scripts/cameras.sb"), std::string::npos) << texto;
         EXPECT_NE(texto.find("camera 1"), std::string::npos) << texto;
         EXPECT_NE(texto.find(std::string("\"") + c.clave + "\""), std::string::npos) << texto;
+    }
+}
+
+// Every tracking camera of the game's own script, put straight onto a subject on the middle row of a level road
+// (a followed group's place), as loaded and as low as the mouse takes it: the bottom row of the picture meets the
+// road level no nearer than the near plane (200), so no ground cut away by it leaves a black strip; and a rider (the
+// models stand up to about 170 high) on any row from 3 m behind the subject to 6 m ahead (a group is followed from
+// its rear), when in view, is past the near plane and in the picture from his wheels to his helmet.
+TEST_F(GestorCamarasTest, TheGamesCamerasShowTheGroundAndWholeRidersAroundTheSubject)
+{
+    std::ifstream f(RODALIA_FUENTES "/data/scripts/cameras.sb", std::ios::binary);
+    ASSERT_TRUE(f.is_open());
+    const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    CGestorCamaras& g = crear(texto);
+    ASSERT_GE(g.getNumCamaras(), 5);
+    constexpr float kAlto = 175.0f;
+    const auto comprobar = [&](CCamaraSeguimiento& c) {
+        c.update(40, CCamaraSeguimiento::kPasosSalto);
+        CVector3D adelante = *c.getObjetivo() - c.getPosicion();
+        adelante.normalizar();
+        const auto profundidad = [&](const CVector3D& p) { return productoEscalar(p - c.getPosicion(), adelante); };
+        for (int x : {0, 200, 400, 600, 799}) {
+            CRayo rayo;
+            c.getRayo(rayo, x, 599);
+            ASSERT_LT(rayo.direccion.y, 0.0f) << "the bottom row at x " << x << " looks up";
+            const CVector3D suelo = rayo.origen + (-rayo.origen.y / rayo.direccion.y) * rayo.direccion;
+            EXPECT_GE(profundidad(suelo), c.getPlanoCercano())
+                << "the bottom row at x " << x << " meets the ground inside the near plane";
+        }
+        int vistos = 0;
+        for (int fila = 0; fila < 13; ++fila)
+            for (int z = -300; z <= 600; z += 50) {
+                const float lado = 50.0f * float(fila - 6);
+                // In view: his middle on the screen, clear of its sides.
+                int px = 0, py = 0;
+                if (!c.proyectar(CVector3D(lado, kAlto / 2.0f, float(z)), px, py) || px < 40 || px >= 760)
+                    continue;
+                ++vistos;
+                EXPECT_GE(profundidad(CVector3D(lado, 0.0f, float(z))), c.getPlanoCercano())
+                    << "a rider on row " << fila << " at " << z << " is cut by the near plane";
+                EXPECT_TRUE(c.proyectar(CVector3D(lado, kAlto, float(z)), px, py))
+                    << "the head of a rider on row " << fila << " at " << z << " is cut off";
+                EXPECT_TRUE(c.proyectar(CVector3D(lado, 0.0f, float(z)), px, py))
+                    << "the wheels of a rider on row " << fila << " at " << z << " are cut off";
+            }
+        EXPECT_GT(vistos, 0);
+    };
+    for (int i = 0; i < g.getNumCamaras(); ++i) {
+        CCamaraSeguimiento* c = g.getSeguimiento(i);
+        if (c == nullptr)
+            continue;
+        sujeto(g, i); // at the origin, heading along +z
+        {
+            SCOPED_TRACE(testing::Message() << "camera " << i << " as loaded");
+            comprobar(*c);
+        }
+        const float antes = c->getOffsetPos().y;
+        for (int n = 0; n < 20; ++n)
+            c->orbitar(CVector3D(0.0f, -40.0f, 0.0f));
+        ASSERT_LE(c->getOffsetPos().y, antes);
+        SCOPED_TRACE(testing::Message() << "camera " << i << " lowered by the mouse to " << c->getOffsetPos().y);
+        comprobar(*c);
     }
 }
 
