@@ -128,6 +128,7 @@ constexpr TFuncion kFunciones[NUM_FUNCIONES_MENSAJE] = {
     {"lider", "LIDER", 1},
     {"lead", "LEAD", 2},
     {"deficit", "DEFICIT", 2},
+    {"group", "GROUP", 1},
 };
 
 constexpr const char* COMENTARIO = "//";
@@ -563,6 +564,24 @@ CEstadoCarrera* CFicheroMensajes::estado() const
     return estado_ ? estado_ : CEstadoCarrera::getInstanciaActual();
 }
 
+namespace {
+// A group's words ("the bunch ..") or a reason may open a sentence, the message's first or one after ".", "!" or
+// "?": each sentence starts with a capital whatever its text came from.
+void mayusculasDeFrase(std::string& texto)
+{
+    bool inicio = true;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (inicio && c >= 'a' && c <= 'z')
+            texto[i] = static_cast<char>(c - 'a' + 'A');
+        if (c == '.' || c == '!' || c == '?')
+            inicio = i + 1 < texto.size() && texto[i + 1] == ' ';
+        else if (c != ' ')
+            inicio = false;
+    }
+}
+} // namespace
+
 bool CFicheroMensajes::construirMensaje(int tipo, int tiempoMs, const TVariablesMensaje& variables, CMensaje& salida)
 {
     const int n = numFrases(tipo);
@@ -574,9 +593,7 @@ bool CFicheroMensajes::construirMensaje(int tipo, int tiempoMs, const TVariables
         texto_.clear();
         if (!construirFrase(frases[static_cast<size_t>((inicio + k) % n)], variables, texto_) || texto_.empty())
             continue;
-        // Phrases may open with a group's words ("the bunch ..."); a message starts as a sentence does.
-        if (texto_[0] >= 'a' && texto_[0] <= 'z')
-            texto_[0] = static_cast<char>(texto_[0] - 'a' + 'A');
+        mayusculasDeFrase(texto_);
         salida.tipo = tipo;
         salida.tiempo = tiempoMs;
         salida.variables = variables;
@@ -750,7 +767,8 @@ bool CFicheroMensajes::textoGrupo(int numero, std::string& salida)
     CEstadoCarrera* e = estado();
     const CGroupManager* gm = e ? &e->getGroupManager() : nullptr;
     const CGrupo* g = gm ? gm->getGrupo(numero) : nullptr;
-    if (!g || tamanos_.empty())
+    // A group nobody rides in has no words: a size word would call it a lone rider.
+    if (!g || g->numMiembros() == 0 || tamanos_.empty())
         return false;
     const int miembros = g->numMiembros();
     TVariablesMensaje& v = variablesGrupo_;
@@ -1011,6 +1029,16 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         if (puesto < 1)
             return false; // no overall classification yet
         fijar(r, VM_NUMERO, puesto);
+        return true;
+    }
+    case FN_GROUP: {
+        // A phrase that reads only of several riders ("nobody in the bunch") fails for a lone rider.
+        if (a[0].tipo != VM_GRUPO)
+            return tipoErroneo();
+        const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
+        if (!g || g->numMiembros() < 2)
+            return false;
+        fijar(r, VM_GRUPO, a[0].valor);
         return true;
     }
     case FN_PENDIENT: {

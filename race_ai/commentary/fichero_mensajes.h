@@ -194,6 +194,7 @@ enum FuncionMensaje : int {
     FN_LIDER,
     FN_LEAD,
     FN_DEFICIT,
+    FN_GROUP,
     NUM_FUNCIONES_MENSAJE
 };
 
@@ -272,7 +273,7 @@ private:
 
     // Scratch reused by every message, so that one built inside a race step asks for no memory.
     std::string texto_;
-    // No function gives back a group, so rendering a result never evaluates another one over it.
+    // Only "group" gives back a group, whose number is read before its words evaluate anything over this.
     TValorMensaje resultado_;
     // A group phrase names no group, so a group's words are never built inside another group's.
     TVariablesMensaje variablesGrupo_;

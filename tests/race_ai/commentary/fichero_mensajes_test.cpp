@@ -413,6 +413,63 @@ TEST_F(FuncionesMensajesTest, HuecosDelLadoDeCadaUno) {
     }
 }
 
+// "group" names a group of several riders and fails for a lone rider, so a phrase that reads only of several riders
+// gives way to another; a group nobody rides in has no words at all. From the rear: the bunch (12 of the 16
+// riders), Azul 0 alone, the pair Azul 1 and Rojo 1, Azul 3 alone.
+TEST_F(FuncionesMensajesTest, GrupoSoloDeVariosCorredores) {
+    const std::vector<CGrupo*> g = colocarGrupos(estado(), 125, {{{0}, 3410}, {{1, 9}, 90}, {{3}, -1}});
+    ASSERT_EQ(g.size(), 4u);
+    const TValorMensaje bunch = v(VM_GRUPO, 0), solo = v(VM_GRUPO, 1), pareja = v(VM_GRUPO, 2),
+                        azul0 = v(VM_CICLISTA, 0), R = v(VM_MOTIVO, 1);
+    const struct {
+        const char* texto;
+        TValorMensaje a;
+        const char* resultado;
+        const char* error;
+    } casos[] = {
+        {"Nobody in #group(%A%) chases", bunch, "Nobody in the bunch in 4th position chases", ""},
+        {"Nobody in #group(%A%) chases", pareja, "Nobody in the group in second position chases", ""},
+        {"Nobody in #group(%A%) chases", solo, "<none>", ""},
+        {"%A% chases", solo, "Azul 0 chases", ""},
+        {"Nobody in #group(%A%) chases", azul0, "<none>", "TIPO DINAMICO DE DATO ERRONEO EN FUNCION GROUP"},
+        {"Nobody in #group(%A%) chases", R, "<none>", "TIPO DINAMICO DE DATO ERRONEO EN FUNCION GROUP"},
+    };
+    for (const auto& c : casos) {
+        CRegistroErrores errores;
+        EXPECT_EQ(frase(c.texto, {c.a}), c.resultado) << c.texto;
+        if (*c.error == 0)
+            EXPECT_TRUE(errores.textos().empty()) << c.texto;
+        else
+            EXPECT_TRUE(errores.contiene(c.error)) << c.texto;
+    }
+    // Emptied, as an event may hand over the group its rider has just left: not "the lone rider".
+    CCiclista* azul3 = g[3]->miembros.front();
+    g[3]->miembros.clear();
+    EXPECT_EQ(frase("%A% chases", {v(VM_GRUPO, 3)}), "<none>");
+    EXPECT_EQ(frase("#group(%A%) chases", {v(VM_GRUPO, 3)}), "<none>");
+    g[3]->miembros.push_back(azul3);
+}
+
+// Every sentence of a message opens with a capital, whatever opens it: a group's words or a reason after ".", "!"
+// or "?" as much as at the start. A full stop inside a number or a word is no sentence's end.
+TEST_F(FuncionesMensajesTest, CadaFraseEmpiezaConMayuscula) {
+    colocarGrupos(estado(), 125, {{{1, 9}, 90}});
+    const TValorMensaje bunch = v(VM_GRUPO, 0), R = v(VM_MOTIVO, 1), T = v(VM_TIEMPO, 4);
+    const struct {
+        const char* texto;
+        TValorMensaje a;
+        const char* resultado;
+    } casos[] = {
+        {"%A% rides", bunch, "The bunch in second position rides"},
+        {"Here they come! %A% goes", bunch, "Here they come! The bunch in second position goes"},
+        {"A split? %A% did it.", R, "A split? The wind did it."},
+        {"Look. %A%. and %A%", R, "Look. The wind. And the wind"},
+        {"Only %A%. done", T, "Only 0.4 seconds. Done"},
+        {"Gap of 0.5 km!a %A%", R, "Gap of 0.5 km!a the wind"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(frase(c.texto, {c.a}), c.resultado) << c.texto;
+}
+
 TEST_F(FuncionesMensajesTest, ImportanteSegunElPuestoYElOrdenDelGrupo) {
     const CGrupo* bunch = estado().getGroupManager().getGrupo(0);
     ASSERT_NE(bunch, nullptr);

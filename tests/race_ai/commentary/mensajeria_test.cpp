@@ -1,5 +1,7 @@
 #include "race_ai/commentary/mensajeria.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -313,6 +315,32 @@ TEST_F(MensajeriaTest, ComentarioPeriodicoConEspera) {
     }
 }
 
+namespace {
+// The arguments a message type is posted with, in its variables' order: its first and second rider (race numbers)
+// and group, the first checkpoint, a reason, a time and the first team.
+std::array<TArgMensaje, 5> argumentosDelTipo(CEstadoCarrera& e, int tipo, std::array<int, 2> ciclistas,
+                                             std::array<const CGrupo*, 2> grupos) {
+    std::array<TArgMensaje, 5> args{};
+    size_t numCiclistas = 0, numGrupos = 0;
+    for (int i = 0; i < 5; ++i) {
+        const char* nombre = nullptr;
+        int tipoValor = 0;
+        if (!variableDeMensaje(tipo, i, nombre, tipoValor)) continue;
+        TArgMensaje& a = args[static_cast<size_t>(i)];
+        switch (tipoValor) {
+            case VM_CICLISTA: a = e.getCiclista(ciclistas[std::min<size_t>(numCiclistas++, 1)]); break;
+            case VM_GRUPO: a = grupos[std::min<size_t>(numGrupos++, 1)]; break;
+            case VM_META: a = TArgMensaje::meta(0); break;
+            case VM_MOTIVO: a = TArgMensaje::motivo(i % 2); break;
+            case VM_TIEMPO: a = TArgMensaje::tiempo(600 + 125 * i); break;
+            case VM_EQUIPO: a = e.getEquipo(0); break;
+            default: break;
+        }
+    }
+    return args;
+}
+}  // namespace
+
 TEST_F(MensajeriaTest, CadaTipoConElFicheroPorDefecto) {
     arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
     ASSERT_EQ(mensajeria().getFichero().getError(), FM_NINGUNO);
@@ -326,22 +354,7 @@ TEST_F(MensajeriaTest, CadaTipoConElFicheroPorDefecto) {
     const CGrupo* g = grupos[0];
     for (int tipo = 1; tipo < NUM_TIPOS_MENSAJE; ++tipo) {
         EXPECT_GE(m.getFichero().numFrases(tipo), tipo == MAIN_GROUP_HIGH_SPEED ? 1 : 2) << nombreTipoMensaje(tipo);
-        std::array<TArgMensaje, 5> args{};
-        int ciclistas = 0, numGrupos = 0;
-        for (int i = 0; i < 5; ++i) {
-            const char* nombre = nullptr;
-            int tipoValor = 0;
-            if (!variableDeMensaje(tipo, i, nombre, tipoValor)) continue;
-            switch (tipoValor) {
-                case VM_CICLISTA: args[static_cast<size_t>(i)] = estado().getCiclista(ciclistas++); break;
-                case VM_GRUPO: args[static_cast<size_t>(i)] = numGrupos++ == 0 ? g : grupos[2]; break;
-                case VM_META: args[static_cast<size_t>(i)] = TArgMensaje::meta(0); break;
-                case VM_MOTIVO: args[static_cast<size_t>(i)] = TArgMensaje::motivo(i % 2); break;
-                case VM_TIEMPO: args[static_cast<size_t>(i)] = TArgMensaje::tiempo(600 + 125 * i); break;
-                case VM_EQUIPO: args[static_cast<size_t>(i)] = estado().getEquipo(0); break;
-                default: break;
-            }
-        }
+        const std::array<TArgMensaje, 5> args = argumentosDelTipo(estado(), tipo, {0, 1}, {g, grupos[2]});
         // Several posts: phrases are drawn in turn, and every one of them must read well.
         for (int vez = 0; vez < 6; ++vez) {
             EXPECT_TRUE(m.publicar(static_cast<TipoMensaje>(tipo), args[0], args[1], args[2], args[3], args[4]))
@@ -349,6 +362,70 @@ TEST_F(MensajeriaTest, CadaTipoConElFicheroPorDefecto) {
             esperarLegible(m.getMensaje(0)->texto);
         }
     }
+}
+
+namespace {
+// Each sentence of a message opens with a capital (or a number), the first one and every one after ".", "!" or "?".
+void esperarFrasesConMayuscula(const std::string& texto) {
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const bool inicio =
+            i == 0 || (i >= 2 && texto[i - 1] == ' ' && std::string(".!?").find(texto[i - 2]) != std::string::npos);
+        if (!inicio) continue;
+        const unsigned char c = static_cast<unsigned char>(texto[i]);
+        EXPECT_TRUE(std::isupper(c) || std::isdigit(c)) << "at " << i << ": " << texto;
+    }
+}
+}  // namespace
+
+// Every type of the default file, told of a lone rider, of a group, and of a group with nobody left in it (as a
+// race event may hand over the group a rider has just left): every sentence opens with a capital, a lone rider is
+// his name and never "lone rider", and no phrase puts him where only several riders fit ("nobody in Corredor").
+TEST_F(MensajeriaTest, CadaTipoDeUnCorredorSoloODeUnGrupoSeLeeBien) {
+    arrancar(ficheroPorDefecto(), {{"mensajes_todos", "1"}});
+    for (int i = 0; i < 200 && estado().getVigilante()->getPasos(0).empty(); ++i) motor.update(100);
+    CMensajeria m(carpeta.ruta(), "scripts/mensajes.txt", 0, true);
+    // From the rear: the bunch, rider 0 alone, the pair of riders 1 and 2, rider 3 alone, whose group is emptied.
+    const std::vector<CGrupo*> g = colocarGrupos(estado(), 50, {{{0}, 30}, {{1, 2}, 40}, {{3}, 60}});
+    ASSERT_EQ(g.size(), 4u);
+    CGrupo *bunch = g[0], *solo = g[1], *pareja = g[2], *vacio = g[3];
+    const std::string nombreSolo = estado().getCiclista(0)->nombre;
+    const std::string nombreVacio = estado().getCiclista(3)->nombre;
+    CCiclista* fuera = vacio->miembros.front();
+    vacio->miembros.clear();
+    // A lone rider where a name does not read: inside a group, at its front, head or back, splitting it.
+    const std::vector<std::string> soloDeVarios = {" in ",      " front of ", " head of ",
+                                                   " back of ", " split ",    " splits "};
+    const struct {
+        const char* caso;
+        const CGrupo* grupo1;  // GROUP or GROUP1
+        const CGrupo* grupo2;  // GROUP2
+        int ciclista1;         // CYCLIST or CYCLIST1: the rider of the first group, as the state lines tell him
+    } casos[] = {
+        {"a lone rider, then a bunch", solo, bunch, 0},
+        {"a bunch, then a lone rider", bunch, solo, 4},
+        {"a pair, then a lone rider", pareja, solo, 1},
+        {"a lone rider, then a pair", solo, pareja, 0},
+        {"an empty group, then a bunch", vacio, bunch, 5},
+        {"a bunch, then an empty group", bunch, vacio, 5},
+    };
+    for (const auto& c : casos) {
+        for (int tipo = 1; tipo < NUM_TIPOS_MENSAJE; ++tipo) {
+            const std::array<TArgMensaje, 5> args =
+                argumentosDelTipo(estado(), tipo, {c.ciclista1, 6}, {c.grupo1, c.grupo2});
+            for (int vez = 0; vez < 12; ++vez) {
+                if (!m.publicar(static_cast<TipoMensaje>(tipo), args[0], args[1], args[2], args[3], args[4])) continue;
+                const std::string texto = m.getMensaje(0)->texto;
+                SCOPED_TRACE(std::string(c.caso) + ", " + nombreTipoMensaje(tipo));
+                esperarLegible(texto);
+                esperarFrasesConMayuscula(texto);
+                EXPECT_EQ(texto.find("lone rider"), std::string::npos) << texto;
+                EXPECT_EQ(texto.find(nombreVacio), std::string::npos) << texto;
+                for (const std::string& antes : soloDeVarios)
+                    EXPECT_EQ(texto.find(antes + nombreSolo), std::string::npos) << texto;
+            }
+        }
+    }
+    vacio->miembros.push_back(fuera);
 }
 
 namespace {
