@@ -110,16 +110,49 @@ struct Clase {
     }
 };
 
-int idTerreno(const Clase& c, int lado, int pendiente)
+// The ground on one side of a straight: its slope code, and at each end (local z -kMedio, +kMedio) the code it
+// meets the next piece's ground with there. Two pieces meet at the gentler of their codes, so that their grounds
+// share the cell's side; the piece's own code holds away from its ends.
+struct Suelo {
+    int pendiente = P_LLANO;
+    int extremos[2] = {P_LLANO, P_LLANO};
+
+    bool uniforme() const { return extremos[0] == pendiente && extremos[1] == pendiente; }
+};
+
+int idTerreno(const Clase& c, int lado, const Suelo& s)
 {
-    return 1000 + c.id() * 10 + lado * 3 + pendiente;
+    if (s.uniforme())
+        return 1000 + c.id() * 10 + lado * 3 + s.pendiente;
+    return 10000 + c.id() * 100 + lado * 27 + s.extremos[0] * 9 + s.pendiente * 3 + s.extremos[1];
 }
 
-// "suelo_r_h2_s03_01": the ground of a road kind ("r" straight, "c" bend), its side and its slope code.
-std::string nombreTerreno(const Clase& c, int lado, int pendiente)
+// The side and the ground of a terrain part's id.
+Suelo sueloDeId(const Clase& c, int id, int& lado)
 {
-    return "suelo_" + c.nombre().substr(0, 1) + c.nombre().substr(5) + "_" + std::to_string(lado) +
-        std::to_string(pendiente);
+    Suelo s;
+    if (id < 10000) {
+        lado = (id - 1000 - c.id() * 10) / 3;
+        s.pendiente = s.extremos[0] = s.extremos[1] = (id - 1000 - c.id() * 10) % 3;
+        return s;
+    }
+    const int resto = id - 10000 - c.id() * 100;
+    lado = resto / 27;
+    s.extremos[0] = resto / 9 % 3;
+    s.pendiente = resto / 3 % 3;
+    s.extremos[1] = resto % 3;
+    return s;
+}
+
+// "suelo_r_h2_s03_01": the ground of a road kind ("r" straight, "c" bend), its side and its slope code; a ground
+// that meets gentler ones adds the codes of its ends ("suelo_r_h2_s07_02_01").
+std::string nombreTerreno(const Clase& c, int lado, const Suelo& s)
+{
+    std::string n = "suelo_" + c.nombre().substr(0, 1) + c.nombre().substr(5) + "_" + std::to_string(lado) +
+        std::to_string(s.pendiente);
+    if (!s.uniforme())
+        n += "_" + std::to_string(s.extremos[0]) + std::to_string(s.extremos[1]);
+    return n;
 }
 
 // How far the ground rises from the verge's edge to the cell's side for a slope code.
@@ -127,6 +160,17 @@ float subidaTalud(int pendiente, float distancia)
 {
     const float t = std::max(0.0f, distancia - kBordeArcen) / (kMedio - kBordeArcen);
     return pendiente == P_LLANO ? 0.0f : (pendiente == P_TALUD ? 1500.0f : 5000.0f) * t;
+}
+
+// A straight's ground is a grid of kPasosSuelo x kFilasSuelo quads across and along; an end's code holds at its
+// row and turns into the piece's own code over the next (50 m).
+constexpr int kPasosSuelo = 4, kFilasSuelo = 8;
+
+float subidaSuelo(const Suelo& s, int fila, float distancia)
+{
+    const int a = fila <= 1 ? s.extremos[0] : (fila >= kFilasSuelo - 1 ? s.extremos[1] : s.pendiente);
+    const int b = fila == 1 || fila == kFilasSuelo - 1 ? s.pendiente : a;
+    return a == b ? subidaTalud(a, distancia) : 0.5f * (subidaTalud(a, distancia) + subidaTalud(b, distancia));
 }
 
 // The road's middle at point i of a kind, in the piece's own frame, with its heading (radians) and the direction
@@ -158,6 +202,33 @@ PuntoLocal puntoLocal(const Clase& c, int i)
     p.rumbo = float(-phi);
     p.lado = CVector3D(co, 0.0f, si);
     return p;
+}
+
+// A corner of a straight's ground quads: jx across from the verge's edge to the cell's side, jz along.
+CVector3D verticeSuelo(const Clase& c, int lado, const Suelo& suelo, int jx, int jz)
+{
+    const float d = kBordeArcen + (kMedio - kBordeArcen) * float(jx) / kPasosSuelo;
+    const float z = -kMedio + 2.0f * kMedio * float(jz) / kFilasSuelo;
+    const int i = int(std::lround((z + kMedio) / kPaso));
+    return CVector3D(lado == 0 ? -d : d, alturaLocal(c, i) + subidaSuelo(suelo, jz, d) - 3.0f, z);
+}
+
+// The height of a straight's ground at a distance from the road's middle and a z, on the triangle the mesh draws
+// there (a quad's two triangles part along the diagonal the mesh author gives them: bd to ai).
+float alturaSuelo(const Clase& c, int lado, const Suelo& suelo, float distancia, float z)
+{
+    const float fx = std::clamp((distancia - kBordeArcen) / (kMedio - kBordeArcen) * kPasosSuelo, 0.0f,
+        float(kPasosSuelo));
+    const float fz = std::clamp((z + kMedio) / (2.0f * kMedio) * kFilasSuelo, 0.0f, float(kFilasSuelo));
+    const int ix = std::min(int(fx), kPasosSuelo - 1), iz = std::min(int(fz), kFilasSuelo - 1);
+    const float u = fx - float(ix), v = fz - float(iz);
+    const auto h = [&](int dx, int dz) { return verticeSuelo(c, lado, suelo, ix + dx, iz + dz).y; };
+    if (lado == 1) // from the verge outward: corners (0,0) (1,0) (0,1) (1,1) split along (1,0)-(0,1)
+        return u + v <= 1.0f ? h(0, 0) + u * (h(1, 0) - h(0, 0)) + v * (h(0, 1) - h(0, 0))
+                             : h(1, 1) + (1.0f - u) * (h(0, 1) - h(1, 1)) + (1.0f - v) * (h(1, 0) - h(1, 1));
+    // Mirrored: split along (0,0)-(1,1).
+    return u >= v ? h(0, 0) + u * (h(1, 0) - h(0, 0)) + v * (h(1, 1) - h(1, 0))
+                  : h(0, 0) + v * (h(0, 1) - h(0, 0)) + u * (h(1, 1) - h(0, 1));
 }
 
 // The road file of a kind: its segments and its 13-row grid.
@@ -232,20 +303,14 @@ std::unique_ptr<CMalla3D> mallaPrincipal(const Clase& c, std::string& error)
 
 // A terrain part: the ground on one side of the road (lado 0 toward lower rows, 1 toward higher), rising away from
 // the verge as its slope code says.
-std::unique_ptr<CMalla3D> mallaTerreno(const Clase& c, int lado, int pendiente, std::string& error)
+std::unique_ptr<CMalla3D> mallaTerreno(const Clase& c, int lado, const Suelo& suelo, std::string& error)
 {
-    CAutorMalla m(nombreTerreno(c, lado, pendiente), CAutorMalla::Formato::Colores);
+    CAutorMalla m(nombreTerreno(c, lado, suelo), CAutorMalla::Formato::Colores);
     m.parte(0);
     if (!c.curva) {
-        const int pasosX = 4, pasosZ = 8;
-        for (int iz = 0; iz < pasosZ; ++iz)
-            for (int ix = 0; ix < pasosX; ++ix) {
-                const auto en = [&](int jx, int jz) {
-                    const float d = kBordeArcen + (kMedio - kBordeArcen) * float(jx) / pasosX;
-                    const float z = -kMedio + 2.0f * kMedio * float(jz) / pasosZ;
-                    const int i = int(std::lround((z + kMedio) / kPaso));
-                    return CVector3D(lado == 0 ? -d : d, alturaLocal(c, i) + subidaTalud(pendiente, d) - 3.0f, z);
-                };
+        for (int iz = 0; iz < kFilasSuelo; ++iz)
+            for (int ix = 0; ix < kPasosSuelo; ++ix) {
+                const auto en = [&](int jx, int jz) { return verticeSuelo(c, lado, suelo, jx, jz); };
                 if (lado == 1)
                     m.cuadrilatero(en(ix, iz), en(ix + 1, iz), en(ix, iz + 1), en(ix + 1, iz + 1), kBlanco);
                 else
@@ -377,7 +442,8 @@ void carteleria(CAutorMalla& m, float ancho, float abajo, float arriba)
 }
 
 // A wall of rough rock blocks along a straight rising `subida` steps, the blocks' feet on the road's slope, seen
-// from either side.
+// from either side. The feet reach 4 m down: at a piece's end the ground under the wall may fall to a gentler
+// neighbour's.
 void rocas(CAutorMalla& m, int subida)
 {
     const float pendiente = float(subida * kPasoSubida) / (2.0f * kMedio);
@@ -395,7 +461,7 @@ void rocas(CAutorMalla& m, int subida)
             const float largo = 250.0f + float(azar(350));
             const float y = (z + largo * 0.5f) * pendiente;
             const float fondo = 100.0f + float(azar(150)), alto = 150.0f + float(azar(350)) + 120.0f * float(b % 2);
-            bloque(m, {x - fondo, y - 250.0f, z}, {x + fondo, y + alto, z + largo}, grises[azar(3)]);
+            bloque(m, {x - fondo, y - 400.0f, z}, {x + fondo, y + alto, z + largo}, grises[azar(3)]);
             if (azar(3) == 0)
                 bloque(m, {x - fondo * 0.5f, y + alto, z + largo * 0.2f},
                     {x + fondo * 0.4f, y + alto + 150.0f, z + largo * 0.7f}, tono(grises[azar(3)], 1.08f));
@@ -811,6 +877,7 @@ struct PiezaTrazada {
     int primerPunto = 0; // course point of its first road point
     int pendiente = P_LLANO;
     int pendientes[2] = {P_LLANO, P_LLANO}; // the ground's slope code on either side
+    Suelo suelos[2];                        // the ground on either side, with its ends
 };
 
 // Where a course point lies on the pieces: the piece and the point along its road as run.
@@ -834,8 +901,11 @@ void ponerObjeto(RecorridoFichero& r, const std::vector<PiezaTrazada>& t, int pu
     const int i = p.invertida ? p.clase.puntos() - 1 - q : q;
     const PuntoLocal l = puntoLocal(p.clase, i);
     float y = l.centro.y;
-    if (alSuelo)
-        y += (p.clase.curva ? 0.0f : subidaTalud(p.pendientes[lateral > 0.0f ? 1 : 0], std::fabs(lateral))) - 3.0f;
+    const int lado = lateral > 0.0f ? 1 : 0;
+    if (alSuelo && !p.clase.curva && !p.suelos[lado].uniforme())
+        y = alturaSuelo(p.clase, lado, p.suelos[lado], std::fabs(lateral), l.centro.z);
+    else if (alSuelo)
+        y += (p.clase.curva ? 0.0f : subidaTalud(p.pendientes[lado], std::fabs(lateral))) - 3.0f;
     const CVector3D local(l.centro.x + l.lado.x * lateral, y, l.centro.z + l.lado.z * lateral);
     const double a = double(pieza.angulo) * kPi / 180.0;
     RecorridoFichero::Objeto o;
@@ -1231,12 +1301,33 @@ bool planificarRecorrido(const CEtapa& etapa, RecorridoFichero& r, std::string& 
         p.pendientes[0] = p.pendiente;
         p.pendientes[1] = std::max(0, p.pendiente - 1);
         for (int lado = 0; lado < 2; ++lado) {
-            pieza.partes[lado].id = idTerreno(p.clase, lado, p.pendientes[lado]);
+            p.suelos[lado].pendiente = p.pendientes[lado];
+            p.suelos[lado].extremos[0] = p.suelos[lado].extremos[1] = p.pendientes[lado];
             pieza.partes[lado].texturas = {p.pendientes[lado] == P_ESCARPADO ? T_ROCA : T_HIERBA};
         }
         r.piezas.push_back(std::move(pieza));
         trazado.push_back(p);
     }
+    // Where two pieces meet, each side of the road takes the gentler of their grounds (a bend's is flat), so that
+    // the grounds share the cell's side: a climb's steep ground left as it was at a gentler neighbour opened a
+    // wedge to the sky between them. A descent's sides are its climb's the other way round.
+    const auto lado = [](const PiezaTrazada& p, int mano) { return p.invertida ? 1 - mano : mano; };
+    const auto codigo = [&](const PiezaTrazada& p, int mano) {
+        return p.clase.curva ? int(P_LLANO) : p.pendientes[lado(p, mano)];
+    };
+    for (int k = 0; k + 1 < n; ++k) {
+        PiezaTrazada& a = trazado[std::size_t(k)];
+        PiezaTrazada& b = trazado[std::size_t(k) + 1];
+        for (int mano = 0; mano < 2; ++mano) {
+            const int comun = std::min(codigo(a, mano), codigo(b, mano));
+            a.suelos[lado(a, mano)].extremos[a.invertida ? 0 : 1] = comun;
+            b.suelos[lado(b, mano)].extremos[b.invertida ? 1 : 0] = comun;
+        }
+    }
+    for (int k = 0; k < n; ++k)
+        for (int l = 0; l < 2; ++l)
+            r.piezas[std::size_t(k)].partes[l].id = idTerreno(trazado[std::size_t(k)].clase, l,
+                trazado[std::size_t(k)].suelos[l]);
 
     // Checkpoints, then what stands along the road.
     for (const MetaEtapa& m : metasDeEtapa(etapa)) {
@@ -1405,14 +1496,15 @@ bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta
     }
     for (const auto& [idCarretera, id] : terrenos) {
         const Clase& c = clases.at(idCarretera);
-        const int lado = (id - 1000 - c.id() * 10) / 3, pendiente = (id - 1000 - c.id() * 10) % 3;
-        const std::string nombre = nombreTerreno(c, lado, pendiente);
-        if (!escribirGeometria(geometria + nombre + ".geo", mallaTerreno(c, lado, pendiente, error),
-                {kNombresTextura[pendiente == P_ESCARPADO ? T_ROCA : T_HIERBA]})) {
+        int lado = 0;
+        const Suelo suelo = sueloDeId(c, id, lado);
+        const std::string nombre = nombreTerreno(c, lado, suelo);
+        if (!escribirGeometria(geometria + nombre + ".geo", mallaTerreno(c, lado, suelo, error),
+                {kNombresTextura[suelo.pendiente == P_ESCARPADO ? T_ROCA : T_HIERBA]})) {
             error = "cannot write the terrain part " + nombre + (error.empty() ? "" : ": " + error);
             return false;
         }
-        tablaP.push_back({id, nombre, pendiente});
+        tablaP.push_back({id, nombre, suelo.pendiente});
     }
     std::set<int> objetos;
     for (int o = O_ARBOL; o < O_NUM; ++o)
