@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -1408,6 +1409,243 @@ std::vector<std::string> comprobarContraEtapa(const CRecorrido3D& r, const CEtap
 
 namespace {
 
+// A piece's ground in its own frame: the triangles of its main mesh and terrain parts, with what they reach.
+struct SueloPieza {
+    struct Triangulo {
+        CVector3D v[3];
+        float minX, maxX, minZ, maxZ;
+    };
+    std::vector<Triangulo> triangulos;
+    // The triangles over each of kCasillas x kCasillas squares of the cell, for the height's look-up: those of
+    // square c are enCasilla[inicio[c] .. inicio[c + 1]).
+    static constexpr int kCasillas = 8;
+    std::vector<int> inicio, enCasilla;
+
+    static int casilla(float v)
+    {
+        return std::clamp(int(std::floor((v / kTamanoCelda + 0.5f) * kCasillas)), 0, kCasillas - 1);
+    }
+
+    template <typename F> void porCasilla(const Triangulo& t, F&& f) const
+    {
+        for (int cz = casilla(t.minZ - 0.01f); cz <= casilla(t.maxZ + 0.01f); ++cz)
+            for (int cx = casilla(t.minX - 0.01f); cx <= casilla(t.maxX + 0.01f); ++cx)
+                f(cz * kCasillas + cx);
+    }
+
+    void repartir()
+    {
+        inicio.assign(std::size_t(kCasillas * kCasillas) + 1, 0);
+        for (const Triangulo& t : triangulos)
+            porCasilla(t, [&](int c) { ++inicio[std::size_t(c) + 1]; });
+        for (std::size_t c = 1; c < inicio.size(); ++c)
+            inicio[c] += inicio[c - 1];
+        enCasilla.resize(std::size_t(inicio.back()));
+        std::vector<int> lleno(inicio.begin(), inicio.end() - 1);
+        for (std::size_t i = 0; i < triangulos.size(); ++i)
+            porCasilla(triangulos[i], [&](int c) { enCasilla[std::size_t(lleno[std::size_t(c)]++)] = int(i); });
+    }
+
+    void agregar(const CNodoGeometria& g, int malla)
+    {
+        if (malla < 0 || malla >= g.getNumMallas())
+            return;
+        const CGeometriaMalla* geo = g.getMalla(malla)->getGeometria();
+        if (geo == nullptr || geo->getPosiciones() == nullptr)
+            return;
+        const std::vector<CVector3D>& p = *geo->getPosiciones();
+        for (const CParteMalla& parte : geo->getPartes())
+            for (std::size_t i = 0; i + 2 < parte.indices->size(); i += 3) {
+                Triangulo t;
+                for (int k = 0; k < 3; ++k)
+                    t.v[k] = p[parte.primerVertice + (*parte.indices)[i + std::size_t(k)]];
+                t.minX = std::min({t.v[0].x, t.v[1].x, t.v[2].x});
+                t.maxX = std::max({t.v[0].x, t.v[1].x, t.v[2].x});
+                t.minZ = std::min({t.v[0].z, t.v[1].z, t.v[2].z});
+                t.maxZ = std::max({t.v[0].z, t.v[1].z, t.v[2].z});
+                triangulos.push_back(t);
+            }
+    }
+
+    // The lowest surface over (x, z) (the road's paint stands over the asphalt); false where none lies.
+    bool altura(float x, float z, float& y) const
+    {
+        bool hay = false;
+        const std::size_t c = std::size_t(casilla(z) * kCasillas + casilla(x));
+        for (int n = inicio[c]; n < inicio[c + 1]; ++n) {
+            const Triangulo& t = triangulos[std::size_t(enCasilla[std::size_t(n)])];
+            if (x < t.minX - 0.01f || x > t.maxX + 0.01f || z < t.minZ - 0.01f || z > t.maxZ + 0.01f)
+                continue;
+            const CVector3D &a = t.v[0], &b = t.v[1], &c = t.v[2];
+            const double den = double(b.z - c.z) * (a.x - c.x) + double(c.x - b.x) * (a.z - c.z);
+            if (std::fabs(den) < 1e-6)
+                continue; // seen edge-on from above
+            const double l0 = (double(b.z - c.z) * (x - c.x) + double(c.x - b.x) * (z - c.z)) / den;
+            const double l1 = (double(c.z - a.z) * (x - c.x) + double(a.x - c.x) * (z - c.z)) / den;
+            const double l2 = 1.0 - l0 - l1;
+            constexpr double kBorde = -1e-4;
+            if (l0 < kBorde || l1 < kBorde || l2 < kBorde)
+                continue;
+            const float h = float(l0 * a.y + l1 * b.y + l2 * c.y);
+            y = hay ? std::min(y, h) : h;
+            hay = true;
+        }
+        return hay;
+    }
+};
+
+// A point of the world in a piece's frame, and back (the road grid's turn).
+CVector3D aLocal(const CPiezaRecorrido& p, float x, float z)
+{
+    const float a = p.getAngulo(), co = std::cos(a), si = std::sin(a);
+    const float dx = x - p.getOrigen().x, dz = z - p.getOrigen().z;
+    return CVector3D(dx * co - dz * si, 0.0f, dx * si + dz * co);
+}
+
+std::string nombrePieza(int k)
+{
+    return "piece " + std::to_string(k);
+}
+
+} // namespace
+
+std::vector<std::string> comprobarSuelo(const CRecorrido3D& r, const CRecursosMotor& recursos)
+{
+    std::vector<std::string> fallos;
+    const auto fallo = [&fallos](std::string s) {
+        if (fallos.size() < 20)
+            fallos.push_back(std::move(s));
+    };
+    // Pieces of one road kind and terrain parts share their ground.
+    std::map<std::vector<int>, SueloPieza> suelos;
+    std::vector<const SueloPieza*> sueloDe(std::size_t(r.getNumTerrenos()));
+    for (int k = 0; k < r.getNumTerrenos(); ++k) {
+        const CPiezaRecorrido& p = r.getTerreno(k);
+        std::vector<int> clave;
+        if (p.conMalla())
+            clave.push_back(p.getMallaPrincipal().geometria);
+        for (const MallaPieza& m : p.getTerrenos())
+            clave.push_back(m.geometria);
+        auto [it, nuevo] = suelos.try_emplace(std::move(clave));
+        if (nuevo) {
+            if (p.conMalla())
+                it->second.agregar(recursos.getGeometria(p.getMallaPrincipal().geometria), p.getMallaPrincipal().malla);
+            for (const MallaPieza& m : p.getTerrenos())
+                if (m.geometria >= 0)
+                    it->second.agregar(recursos.getGeometria(m.geometria), m.malla);
+            it->second.repartir();
+        }
+        sueloDe[std::size_t(k)] = &it->second;
+    }
+
+    // Where two pieces meet, their grounds along the side they share, every metre, each read 1 unit inside its own
+    // cell. A ground's heights along one side of its cell (the side toward (lx, lz) in its own frame) are read once.
+    constexpr float kMedioCelda = kTamanoCelda / 2.0f, kTolerancia = 2.0f, kPasoLado = 100.0f;
+    constexpr int kMuestras = int(kTamanoCelda / kPasoLado);
+    const float kNinguna = std::numeric_limits<float>::quiet_NaN();
+    const auto muestra = [](int j) { return -kMedioCelda + kPasoLado * (float(j) + 0.5f); };
+    std::map<std::pair<const SueloPieza*, int>, std::vector<float>> perfiles;
+    const auto perfil = [&](const SueloPieza& suelo, int lx, int lz) -> const std::vector<float>& {
+        auto [it, nuevo] = perfiles.try_emplace({&suelo, (lx + 1) * 3 + lz + 1});
+        if (nuevo)
+            for (int j = 0; j < kMuestras; ++j) {
+                const float t = muestra(j), borde = kMedioCelda - 1.0f;
+                float y = 0.0f;
+                const bool hay = suelo.altura(lx != 0 ? float(lx) * borde : t, lz != 0 ? float(lz) * borde : t, y);
+                it->second.push_back(hay ? y : kNinguna);
+            }
+        return it->second;
+    };
+    // A point of a side of a piece's cell (the side toward (lx, lz) in its frame, t along it) in the world.
+    const auto enMundo = [](const CPiezaRecorrido& p, int lx, int lz, float t) {
+        const float x = lx != 0 ? float(lx) * kMedioCelda : t, z = lz != 0 ? float(lz) * kMedioCelda : t;
+        const float co = std::cos(p.getAngulo()), si = std::sin(p.getAngulo());
+        return CVector3D(x * co + z * si + p.getOrigen().x, 0.0f, z * co - x * si + p.getOrigen().z);
+    };
+    // The side of a piece's cell toward a world direction, in its frame.
+    const auto lado = [](const CPiezaRecorrido& p, int dx, int dz, int& lx, int& lz) {
+        const CVector3D l = aLocal(p, p.getOrigen().x + float(dx), p.getOrigen().z + float(dz));
+        lx = int(std::lround(l.x));
+        lz = int(std::lround(l.z));
+    };
+    for (int k = 0; k + 1 < r.getNumTerrenos(); ++k) {
+        const CPiezaRecorrido& a = r.getTerreno(k);
+        const CPiezaRecorrido& b = r.getTerreno(k + 1);
+        const int dx = b.getRejillaX() - a.getRejillaX(), dz = b.getRejillaY() - a.getRejillaY();
+        if (std::abs(dx) + std::abs(dz) != 1)
+            continue;
+        int ax = 0, az = 0, bx = 0, bz = 0;
+        lado(a, dx, dz, ax, az);
+        lado(b, -dx, -dz, bx, bz);
+        const std::vector<float>& pa = perfil(*sueloDe[std::size_t(k)], ax, az);
+        const std::vector<float>& pb = perfil(*sueloDe[std::size_t(k) + 1], bx, bz);
+        // The two sides run the same way or opposite ways along the world's line.
+        const CVector3D primera = enMundo(a, ax, az, muestra(0));
+        const CVector3D enB = aLocal(b, primera.x, primera.z);
+        const bool opuestos = (bx != 0 ? enB.z : enB.x) > 0.0f;
+        int huecos = 0;
+        float peor = 0.0f, donde = 0.0f;
+        for (int j = 0; j < kMuestras; ++j) {
+            const float ya = pa[std::size_t(j)], yb = pb[std::size_t(opuestos ? kMuestras - 1 - j : j)];
+            if (std::isnan(ya) != std::isnan(yb)) {
+                ++huecos;
+                continue;
+            }
+            const float d = std::fabs(ya + a.getOrigen().y - yb - b.getOrigen().y);
+            if (!std::isnan(ya) && d > peor) {
+                peor = d;
+                donde = muestra(j);
+            }
+        }
+        if (huecos > 0)
+            fallo(nombrePieza(k) + " and " + nombrePieza(k + 1) + ": one has ground where the other has none at " +
+                std::to_string(huecos) + " points of the side they share");
+        if (peor > kTolerancia)
+            fallo(nombrePieza(k) + " and " + nombrePieza(k + 1) + ": their grounds are " +
+                std::to_string(int(std::lround(peor))) + " units apart where they meet, " +
+                std::to_string(int(std::lround(donde))) + " units from the side's middle");
+    }
+
+    // Objects: each beside the road stands on the ground under its origin, neither floating nor sunk; no triangle
+    // of an object longer than a cell's side.
+    std::set<int> revisadas;
+    for (int k = 0; k < r.getNumTerrenos(); ++k) {
+        const CPiezaRecorrido& p = r.getTerreno(k);
+        const SueloPieza& suelo = *sueloDe[std::size_t(k)];
+        for (const MallaPieza& o : p.getObjetos()) {
+            const CNodoGeometria& g = recursos.getGeometria(o.geometria);
+            if (revisadas.insert(o.geometria).second)
+                for (int m = 0; m < g.getNumMallas(); ++m) {
+                    SueloPieza forma;
+                    forma.agregar(g, m);
+                    for (const SueloPieza::Triangulo& t : forma.triangulos)
+                        for (int e = 0; e < 3; ++e) {
+                            const CVector3D d = t.v[e] - t.v[(e + 1) % 3];
+                            if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > kTamanoCelda)
+                                fallo(std::string(g.getMalla(m)->getNombre()) +
+                                    ": a triangle longer than a cell's side");
+                        }
+                }
+            const CVector3D l = aLocal(p, p.getOrigen().x + o.posicion.x, p.getOrigen().z + o.posicion.z);
+            if (std::max(std::fabs(l.x), std::fabs(l.z)) > kMedioCelda) {
+                fallo(nombrePieza(k) + ": an object stands outside the piece's cell");
+                continue;
+            }
+            float y = 0.0f;
+            if (!suelo.altura(l.x, l.z, y))
+                continue;
+            const float sobre = o.posicion.y - y;
+            if (sobre > 20.0f || sobre < -300.0f)
+                fallo(nombrePieza(k) + ": " + g.getMalla(0)->getNombre() + " stands " +
+                    std::to_string(int(std::lround(sobre))) + " units " + (sobre > 0 ? "over" : "under") +
+                    " the ground");
+        }
+    }
+    return fallos;
+}
+
+namespace {
+
 bool crearCarpetas(const std::string& carpeta, std::string& error)
 {
     std::error_code ec;
@@ -1612,6 +1850,8 @@ bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta
         }
         std::vector<std::string> fallos = comprobarRecorrido(recorrido);
         for (std::string& f : comprobarContraEtapa(recorrido, e))
+            fallos.push_back(std::move(f));
+        for (std::string& f : comprobarSuelo(recorrido, recursos))
             fallos.push_back(std::move(f));
         if (!recorrido.tieneCielo())
             fallos.push_back("no sky");
