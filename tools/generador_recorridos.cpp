@@ -1637,7 +1637,7 @@ std::vector<std::string> comprobarSuelo(const CRecorrido3D& r, const CRecursosMo
             const float sobre = o.posicion.y - y;
             if (sobre > 20.0f || sobre < -300.0f)
                 fallo(nombrePieza(k) + ": " + g.getMalla(0)->getNombre() + " stands " +
-                    std::to_string(int(std::lround(sobre))) + " units " + (sobre > 0 ? "over" : "under") +
+                    std::to_string(int(std::lround(std::fabs(sobre)))) + " units " + (sobre > 0 ? "over" : "under") +
                     " the ground");
         }
     }

@@ -9,12 +9,14 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "carpeta_temporal.h"
 #include "instalacion_prueba.h"
+#include "core/flujo.h"
 #include "core/sistema_ficheros.h"
 #include "fichero_memoria.h"
 #include "race_ai/spine/tipos_carrera.h"
@@ -338,13 +340,8 @@ bool alturaSuelo(const CRecorrido3D& r, const CRecursosMotor& recursos, int k, f
     return hay;
 }
 
-// A flat stage that climbs 67 m over 1.2 km (5.6 %: straights rising 7 steps of 1.6 m, each with a 50-m rock slope
-// on one side and a 15-m bank on the other) between two flat stretches (flat ground on both sides), laid out,
-// written and read back as the build does. Where two pieces meet, their grounds reach the same heights all along the
-// side they share: where a climbing straight meets a flat one, the road's (3 units under it) at the cell's far
-// corners; between two climbing straights, the rock's and the bank's. The rock still rises 50 m in the climb's
-// middle.
-TEST(GeneradorRecorridos, LosSuelosDeDosPiezasSeEncuentranEnElLadoQueComparten)
+// One race of one stage: 1 km flat at 100 m, a climb of 67 m over 1.2 km, flat to the finish at 3 km.
+ListaCarreras carrerasDeSubida()
 {
     CFicheroMemoria guion(R"(
         .CARRERA [ .ID 90 .NOMBRE "Prueba" .IDPAIS 1 .CLASE 1 .MAX_EQUIPO 9 .FECHA_INICIO [ 1 3 2025 ]
@@ -361,6 +358,18 @@ TEST(GeneradorRecorridos, LosSuelosDeDosPiezasSeEncuentranEnElLadoQueComparten)
     )");
     ListaCarreras carreras;
     carreras.push_back(std::make_unique<CCarrera>(leerScript(&guion), nullptr));
+    return carreras;
+}
+
+// A flat stage that climbs 67 m over 1.2 km (5.6 %: straights rising 7 steps of 1.6 m, each with a 50-m rock slope
+// on one side and a 15-m bank on the other) between two flat stretches (flat ground on both sides), laid out,
+// written and read back as the build does. Where two pieces meet, their grounds reach the same heights all along the
+// side they share: where a climbing straight meets a flat one, the road's (3 units under it) at the cell's far
+// corners; between two climbing straights, the rock's and the bank's. The rock still rises 50 m in the climb's
+// middle.
+TEST(GeneradorRecorridos, LosSuelosDeDosPiezasSeEncuentranEnElLadoQueComparten)
+{
+    const ListaCarreras carreras = carrerasDeSubida();
     CarpetaTemporal carpeta;
     ResumenRecorridos resumen;
     std::string error;
@@ -438,6 +447,81 @@ TEST(GeneradorRecorridos, LosSuelosDeDosPiezasSeEncuentranEnElLadoQueComparten)
     EXPECT_NEAR(std::min(a, b) - centro.y, 1500.0f - 3.0f, 2.0f);
     r.liberar(recursos);
     CSistemaFicheros::cerrarTodo();
+}
+
+// The ground's check on the hand-laid climb's course with one fault planted at a time, as a course written by hand
+// or by a faulty generator could have it: each is found and said.
+TEST(GeneradorRecorridos, ElSueloRechazaCosturasAbiertasYObjetosFueraDeSuSuelo)
+{
+    const ListaCarreras carreras = carrerasDeSubida();
+    CarpetaTemporal carpeta;
+    ResumenRecorridos resumen;
+    std::string error;
+    ASSERT_TRUE(generarRecorridos(carreras, carpeta.ruta(), resumen, error)) << error;
+    RecorridoFichero plan;
+    ASSERT_TRUE(planificarRecorrido(*carreras.front()->getEtapa(0), plan, error)) << error;
+    ASSERT_EQ(plan.piezas.size(), 23u);
+    // An object beside the road on the first flat straights (the row runs along x: across it is z).
+    int pieza = -1, objeto = -1;
+    for (int k = 4; k < 8 && objeto < 0; ++k)
+        for (std::size_t o = 0; o < plan.piezas[std::size_t(k)].objetos.size() && objeto < 0; ++o)
+            if (std::fabs(plan.piezas[std::size_t(k)].objetos[o].posicion.z) > 1500.0f) {
+                pieza = k;
+                objeto = int(o);
+            }
+    ASSERT_GE(objeto, 0);
+
+    const struct {
+        const char* que;
+        std::function<void(RecorridoFichero&)> plantar;
+        const char* fallo; // empty: the course passes
+    } casos[] = {
+        {"the course as laid", [](RecorridoFichero&) {}, ""},
+        // Piece 10 climbs 7 steps with rock on one side: its ground, laid on a flat straight, rises from where the
+        // flat piece before it ends.
+        {"a flat straight on a climbing straight's ground",
+            [](RecorridoFichero& r) {
+                r.piezas[5].partes[0].id = r.piezas[10].partes[0].id;
+                r.piezas[5].partes[1].id = r.piezas[10].partes[1].id;
+            },
+            "piece 4 and piece 5: their grounds are "},
+        {"an object lifted 5 m",
+            [&](RecorridoFichero& r) { r.piezas[std::size_t(pieza)].objetos[std::size_t(objeto)].posicion.y += 500.0f; },
+            " stands 500 units over the ground"},
+        {"an object sunk 5 m",
+            [&](RecorridoFichero& r) { r.piezas[std::size_t(pieza)].objetos[std::size_t(objeto)].posicion.y -= 500.0f; },
+            " stands 500 units under the ground"},
+        {"an object moved a cell along the road",
+            [&](RecorridoFichero& r) {
+                r.piezas[std::size_t(pieza)].objetos[std::size_t(objeto)].posicion.x += 20000.0f;
+            },
+            "an object stands outside the piece's cell"},
+    };
+    const std::string ruta = carpeta.ruta() + "gfx/recorridos/prueba_subida.bin";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        RecorridoFichero r = plan;
+        c.plantar(r);
+        CFlujoBytes f;
+        escribirRecorridoBinario(f, r);
+        ASSERT_TRUE(guardarFicheroEntero(ruta, f.bytes()));
+        CSistemaFicheros::activar();
+        CSistemaFicheros::agregarRaiz("/", "/");
+        for (const char* sub : {"scripts/", "gfx/"})
+            CSistemaFicheros::agregarRaiz((carpeta.ruta() + sub).c_str(), sub);
+        CRecursosMotor recursos;
+        CRecorrido3D recorrido;
+        ASSERT_TRUE(recorrido.cargar(ruta.c_str(), true, recursos)) << recorrido.getError();
+        const std::vector<std::string> fallos = comprobarSuelo(recorrido, recursos);
+        recorrido.liberar(recursos);
+        CSistemaFicheros::cerrarTodo();
+        if (*c.fallo == 0) {
+            EXPECT_TRUE(fallos.empty()) << fallos.front();
+            continue;
+        }
+        ASSERT_FALSE(fallos.empty());
+        EXPECT_NE(fallos.front().find(c.fallo), std::string::npos) << fallos.front();
+    }
 }
 
 TEST(GeneradorRecorridos, RechazaEventosQueNoCubrenLaEtapaOSinLlegada)
