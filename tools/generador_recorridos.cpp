@@ -273,12 +273,15 @@ void bandaCarretera(CAutorMalla& m, const Clase& c, int i0, int i1, float a, flo
     m.cuadrilatero(en(p0, a), en(p0, b), en(p1, a), en(p1, b), kBlanco, repetir);
 }
 
+// Road points per quad along a bend's main mesh: its verges' edges are chords of that many points.
+constexpr int kTramoCurva = 18;
+
 // The main mesh of a kind: asphalt, then the lane and edge lines, then the verges.
 std::unique_ptr<CMalla3D> mallaPrincipal(const Clase& c, std::string& error)
 {
     CAutorMalla m(c.nombre(), CAutorMalla::Formato::Colores);
     const int n = c.puntos() - 1;
-    const int tramo = c.curva ? 18 : 40; // points per quad along
+    const int tramo = c.curva ? kTramoCurva : 40; // points per quad along
     m.parte(0);
     for (int i = 0; i < n; i += tramo)
         bandaCarretera(m, c, i, std::min(n, i + tramo), -kMedioAncho, kMedioAncho, 0.0f);
@@ -318,24 +321,37 @@ std::unique_ptr<CMalla3D> mallaTerreno(const Clase& c, int lado, const Suelo& su
                     m.cuadrilatero(en(ix + 1, iz), en(ix, iz), en(ix + 1, iz + 1), en(ix, iz + 1), kBlanco);
             }
     } else {
-        // Inside the bend (toward lower rows): a fan from the cell's corner; outside: out to the cell's sides.
+        // Inside the bend (toward lower rows): a fan from the cell's corner; outside: out to the cell's sides. Both
+        // meet the verges on the verges' own chords, so that no sliver opens between them; outside, the quad over
+        // the cell's far corner is split there.
         const float y = alturaLocal(c, 0) - 3.0f;
-        const int pasos = 30;
-        for (int j = 0; j < pasos; ++j) {
-            const double f0 = kPi / 2.0 * j / pasos, f1 = kPi / 2.0 * (j + 1) / pasos;
-            const auto en = [&](double phi, float r) {
-                return CVector3D(-kMedio + r * float(std::cos(phi)), y, -kMedio + r * float(std::sin(phi)));
-            };
-            const auto borde = [&](double phi) {
-                const double t = std::min(20000.0 / std::max(1e-9, std::cos(phi)), 20000.0 / std::max(1e-9, std::sin(phi)));
-                return en(phi, float(t));
-            };
-            if (lado == 0)
+        const auto en = [&](double phi, float r) {
+            return CVector3D(-kMedio + r * float(std::cos(phi)), y, -kMedio + r * float(std::sin(phi)));
+        };
+        const auto borde = [&](double phi) {
+            const double t = std::min(20000.0 / std::max(1e-9, std::cos(phi)), 20000.0 / std::max(1e-9, std::sin(phi)));
+            return en(phi, float(t));
+        };
+        const int n = c.puntos() - 1;
+        for (int i = 0; i < n; i += kTramoCurva) {
+            const int j = std::min(n, i + kTramoCurva);
+            const double f0 = kPi / 2.0 * double(i) / double(n), f1 = kPi / 2.0 * double(j) / double(n);
+            if (lado == 0) {
                 m.cuadrilatero(en(f0, 0.0f), en(f0, kMedio - kBordeArcen), en(f1, 0.0f), en(f1, kMedio - kBordeArcen),
                     kBlanco);
-            else
-                m.cuadrilatero(en(f0, kMedio + kBordeArcen), borde(f0), en(f1, kMedio + kBordeArcen), borde(f1),
-                    kBlanco);
+                continue;
+            }
+            const CVector3D a = en(f0, kMedio + kBordeArcen), b = en(f1, kMedio + kBordeArcen);
+            const double esquina = kPi / 4.0;
+            if (f0 < esquina && esquina < f1) {
+                // Where the chord crosses the diagonal to the far corner.
+                const float t = (a.z - a.x) / ((b.x - a.x) - (b.z - a.z));
+                const CVector3D medio(a.x + (b.x - a.x) * t, y, a.z + (b.z - a.z) * t);
+                m.cuadrilatero(a, borde(f0), medio, borde(esquina), kBlanco);
+                m.cuadrilatero(medio, borde(esquina), b, borde(f1), kBlanco);
+            } else {
+                m.cuadrilatero(a, borde(f0), b, borde(f1), kBlanco);
+            }
         }
     }
     auto malla = m.construir();
@@ -1467,6 +1483,33 @@ struct SueloPieza {
             }
     }
 
+    // Points just outside a triangle's edges, inside the cell, over which no triangle lies: holes in the ground.
+    int huecos(float medio) const
+    {
+        int n = 0;
+        float y = 0.0f;
+        for (const Triangulo& t : triangulos)
+            for (int e = 0; e < 3; ++e) {
+                const CVector3D& a = t.v[e];
+                const CVector3D& b = t.v[(e + 1) % 3];
+                const CVector3D& c = t.v[(e + 2) % 3];
+                float nx = b.z - a.z, nz = a.x - b.x; // across the edge, away from the third corner
+                const float largo = std::sqrt(nx * nx + nz * nz);
+                if (largo < 1.0f)
+                    continue;
+                if (nx * (c.x - a.x) + nz * (c.z - a.z) > 0.0f) {
+                    nx = -nx;
+                    nz = -nz;
+                }
+                for (const float f : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+                    const float x = a.x + f * (b.x - a.x) + nx / largo, z = a.z + f * (b.z - a.z) + nz / largo;
+                    if (std::fabs(x) < medio - 1.0f && std::fabs(z) < medio - 1.0f && !altura(x, z, y))
+                        ++n;
+                }
+            }
+        return n;
+    }
+
     // The lowest surface over (x, z) (the road's paint stands over the asphalt); false where none lies.
     bool altura(float x, float z, float& y) const
     {
@@ -1534,6 +1577,9 @@ std::vector<std::string> comprobarSuelo(const CRecorrido3D& r, const CRecursosMo
                 if (m.geometria >= 0)
                     it->second.agregar(recursos.getGeometria(m.geometria), m.malla);
             it->second.repartir();
+            if (const int n = it->second.huecos(kTamanoCelda / 2.0f))
+                fallo(nombrePieza(k) + ": its ground has holes (" + std::to_string(n) +
+                    " points 1 unit past a triangle's edge lie over none)");
         }
         sueloDe[std::size_t(k)] = &it->second;
     }
