@@ -340,6 +340,15 @@ bool alturaSuelo(const CRecorrido3D& r, const CRecursosMotor& recursos, int k, f
     return hay;
 }
 
+// A folder the generator wrote, as the game reads an install folder.
+void montarCarpeta(const CarpetaTemporal& carpeta)
+{
+    CSistemaFicheros::activar();
+    CSistemaFicheros::agregarRaiz("/", "/");
+    for (const char* sub : {"scripts/", "gfx/"})
+        CSistemaFicheros::agregarRaiz((carpeta.ruta() + sub).c_str(), sub);
+}
+
 // One race of one stage: 1 km flat at 100 m, a climb of 67 m over 1.2 km, flat to the finish at 3 km.
 ListaCarreras carrerasDeSubida()
 {
@@ -376,10 +385,7 @@ TEST(GeneradorRecorridos, LosSuelosDeDosPiezasSeEncuentranEnElLadoQueComparten)
     // The build's own reading back of the course, the ground's check among its checks.
     EXPECT_TRUE(generarRecorridos(carreras, carpeta.ruta(), resumen, error)) << error;
 
-    CSistemaFicheros::activar();
-    CSistemaFicheros::agregarRaiz("/", "/");
-    for (const char* sub : {"scripts/", "gfx/"})
-        CSistemaFicheros::agregarRaiz((carpeta.ruta() + sub).c_str(), sub);
+    montarCarpeta(carpeta);
     CRecursosMotor recursos;
     CRecorrido3D r;
     ASSERT_TRUE(r.cargar((carpeta.ruta() + "gfx/recorridos/prueba_subida.bin").c_str(), true, recursos))
@@ -505,10 +511,7 @@ TEST(GeneradorRecorridos, ElSueloRechazaCosturasAbiertasYObjetosFueraDeSuSuelo)
         CFlujoBytes f;
         escribirRecorridoBinario(f, r);
         ASSERT_TRUE(guardarFicheroEntero(ruta, f.bytes()));
-        CSistemaFicheros::activar();
-        CSistemaFicheros::agregarRaiz("/", "/");
-        for (const char* sub : {"scripts/", "gfx/"})
-            CSistemaFicheros::agregarRaiz((carpeta.ruta() + sub).c_str(), sub);
+        montarCarpeta(carpeta);
         CRecursosMotor recursos;
         CRecorrido3D recorrido;
         ASSERT_TRUE(recorrido.cargar(ruta.c_str(), true, recursos)) << recorrido.getError();
