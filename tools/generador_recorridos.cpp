@@ -1565,13 +1565,13 @@ std::vector<std::string> comprobarSuelo(const CRecorrido3D& r, const CRecursosMo
     for (int k = 0; k < r.getNumTerrenos(); ++k) {
         const CPiezaRecorrido& p = r.getTerreno(k);
         std::vector<int> clave;
-        if (p.conMalla())
+        if (p.conMalla() && p.getMallaPrincipal().geometria >= 0)
             clave.push_back(p.getMallaPrincipal().geometria);
         for (const MallaPieza& m : p.getTerrenos())
             clave.push_back(m.geometria);
         auto [it, nuevo] = suelos.try_emplace(std::move(clave));
         if (nuevo) {
-            if (p.conMalla())
+            if (p.conMalla() && p.getMallaPrincipal().geometria >= 0)
                 it->second.agregar(recursos.getGeometria(p.getMallaPrincipal().geometria), p.getMallaPrincipal().malla);
             for (const MallaPieza& m : p.getTerrenos())
                 if (m.geometria >= 0)
@@ -1659,6 +1659,8 @@ std::vector<std::string> comprobarSuelo(const CRecorrido3D& r, const CRecursosMo
         const CPiezaRecorrido& p = r.getTerreno(k);
         const SueloPieza& suelo = *sueloDe[std::size_t(k)];
         for (const MallaPieza& o : p.getObjetos()) {
+            if (o.geometria < 0 || recursos.getGeometria(o.geometria).getNumMallas() == 0)
+                continue;
             const CNodoGeometria& g = recursos.getGeometria(o.geometria);
             if (revisadas.insert(o.geometria).second)
                 for (int m = 0; m < g.getNumMallas(); ++m) {
