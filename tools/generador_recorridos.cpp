@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -110,16 +111,49 @@ struct Clase {
     }
 };
 
-int idTerreno(const Clase& c, int lado, int pendiente)
+// The ground on one side of a straight: its slope code, and at each end (local z -kMedio, +kMedio) the code it
+// meets the next piece's ground with there. Two pieces meet at the gentler of their codes, so that their grounds
+// share the cell's side; the piece's own code holds away from its ends.
+struct Suelo {
+    int pendiente = P_LLANO;
+    int extremos[2] = {P_LLANO, P_LLANO};
+
+    bool uniforme() const { return extremos[0] == pendiente && extremos[1] == pendiente; }
+};
+
+int idTerreno(const Clase& c, int lado, const Suelo& s)
 {
-    return 1000 + c.id() * 10 + lado * 3 + pendiente;
+    if (s.uniforme())
+        return 1000 + c.id() * 10 + lado * 3 + s.pendiente;
+    return 10000 + c.id() * 100 + lado * 27 + s.extremos[0] * 9 + s.pendiente * 3 + s.extremos[1];
 }
 
-// "suelo_r_h2_s03_01": the ground of a road kind ("r" straight, "c" bend), its side and its slope code.
-std::string nombreTerreno(const Clase& c, int lado, int pendiente)
+// The side and the ground of a terrain part's id.
+Suelo sueloDeId(const Clase& c, int id, int& lado)
 {
-    return "suelo_" + c.nombre().substr(0, 1) + c.nombre().substr(5) + "_" + std::to_string(lado) +
-        std::to_string(pendiente);
+    Suelo s;
+    if (id < 10000) {
+        lado = (id - 1000 - c.id() * 10) / 3;
+        s.pendiente = s.extremos[0] = s.extremos[1] = (id - 1000 - c.id() * 10) % 3;
+        return s;
+    }
+    const int resto = id - 10000 - c.id() * 100;
+    lado = resto / 27;
+    s.extremos[0] = resto / 9 % 3;
+    s.pendiente = resto / 3 % 3;
+    s.extremos[1] = resto % 3;
+    return s;
+}
+
+// "suelo_r_h2_s03_01": the ground of a road kind ("r" straight, "c" bend), its side and its slope code; a ground
+// that meets gentler ones adds the codes of its ends ("suelo_r_h2_s07_02_01").
+std::string nombreTerreno(const Clase& c, int lado, const Suelo& s)
+{
+    std::string n = "suelo_" + c.nombre().substr(0, 1) + c.nombre().substr(5) + "_" + std::to_string(lado) +
+        std::to_string(s.pendiente);
+    if (!s.uniforme())
+        n += "_" + std::to_string(s.extremos[0]) + std::to_string(s.extremos[1]);
+    return n;
 }
 
 // How far the ground rises from the verge's edge to the cell's side for a slope code.
@@ -127,6 +161,17 @@ float subidaTalud(int pendiente, float distancia)
 {
     const float t = std::max(0.0f, distancia - kBordeArcen) / (kMedio - kBordeArcen);
     return pendiente == P_LLANO ? 0.0f : (pendiente == P_TALUD ? 1500.0f : 5000.0f) * t;
+}
+
+// A straight's ground is a grid of kPasosSuelo x kFilasSuelo quads across and along; an end's code holds at its
+// row and turns into the piece's own code over the next (50 m).
+constexpr int kPasosSuelo = 4, kFilasSuelo = 8;
+
+float subidaSuelo(const Suelo& s, int fila, float distancia)
+{
+    const int a = fila <= 1 ? s.extremos[0] : (fila >= kFilasSuelo - 1 ? s.extremos[1] : s.pendiente);
+    const int b = fila == 1 || fila == kFilasSuelo - 1 ? s.pendiente : a;
+    return a == b ? subidaTalud(a, distancia) : 0.5f * (subidaTalud(a, distancia) + subidaTalud(b, distancia));
 }
 
 // The road's middle at point i of a kind, in the piece's own frame, with its heading (radians) and the direction
@@ -158,6 +203,33 @@ PuntoLocal puntoLocal(const Clase& c, int i)
     p.rumbo = float(-phi);
     p.lado = CVector3D(co, 0.0f, si);
     return p;
+}
+
+// A corner of a straight's ground quads: jx across from the verge's edge to the cell's side, jz along.
+CVector3D verticeSuelo(const Clase& c, int lado, const Suelo& suelo, int jx, int jz)
+{
+    const float d = kBordeArcen + (kMedio - kBordeArcen) * float(jx) / kPasosSuelo;
+    const float z = -kMedio + 2.0f * kMedio * float(jz) / kFilasSuelo;
+    const int i = int(std::lround((z + kMedio) / kPaso));
+    return CVector3D(lado == 0 ? -d : d, alturaLocal(c, i) + subidaSuelo(suelo, jz, d) - 3.0f, z);
+}
+
+// The height of a straight's ground at a distance from the road's middle and a z, on the triangle the mesh draws
+// there (a quad's two triangles part along the diagonal the mesh author gives them: bd to ai).
+float alturaSuelo(const Clase& c, int lado, const Suelo& suelo, float distancia, float z)
+{
+    const float fx = std::clamp((distancia - kBordeArcen) / (kMedio - kBordeArcen) * kPasosSuelo, 0.0f,
+        float(kPasosSuelo));
+    const float fz = std::clamp((z + kMedio) / (2.0f * kMedio) * kFilasSuelo, 0.0f, float(kFilasSuelo));
+    const int ix = std::min(int(fx), kPasosSuelo - 1), iz = std::min(int(fz), kFilasSuelo - 1);
+    const float u = fx - float(ix), v = fz - float(iz);
+    const auto h = [&](int dx, int dz) { return verticeSuelo(c, lado, suelo, ix + dx, iz + dz).y; };
+    if (lado == 1) // from the verge outward: corners (0,0) (1,0) (0,1) (1,1) split along (1,0)-(0,1)
+        return u + v <= 1.0f ? h(0, 0) + u * (h(1, 0) - h(0, 0)) + v * (h(0, 1) - h(0, 0))
+                             : h(1, 1) + (1.0f - u) * (h(0, 1) - h(1, 1)) + (1.0f - v) * (h(1, 0) - h(1, 1));
+    // Mirrored: split along (0,0)-(1,1).
+    return u >= v ? h(0, 0) + u * (h(1, 0) - h(0, 0)) + v * (h(1, 1) - h(1, 0))
+                  : h(0, 0) + v * (h(0, 1) - h(0, 0)) + u * (h(1, 1) - h(0, 1));
 }
 
 // The road file of a kind: its segments and its 13-row grid.
@@ -201,12 +273,15 @@ void bandaCarretera(CAutorMalla& m, const Clase& c, int i0, int i1, float a, flo
     m.cuadrilatero(en(p0, a), en(p0, b), en(p1, a), en(p1, b), kBlanco, repetir);
 }
 
+// Road points per quad along a bend's main mesh: its verges' edges are chords of that many points.
+constexpr int kTramoCurva = 18;
+
 // The main mesh of a kind: asphalt, then the lane and edge lines, then the verges.
 std::unique_ptr<CMalla3D> mallaPrincipal(const Clase& c, std::string& error)
 {
     CAutorMalla m(c.nombre(), CAutorMalla::Formato::Colores);
     const int n = c.puntos() - 1;
-    const int tramo = c.curva ? 18 : 40; // points per quad along
+    const int tramo = c.curva ? kTramoCurva : 40; // points per quad along
     m.parte(0);
     for (int i = 0; i < n; i += tramo)
         bandaCarretera(m, c, i, std::min(n, i + tramo), -kMedioAncho, kMedioAncho, 0.0f);
@@ -232,44 +307,51 @@ std::unique_ptr<CMalla3D> mallaPrincipal(const Clase& c, std::string& error)
 
 // A terrain part: the ground on one side of the road (lado 0 toward lower rows, 1 toward higher), rising away from
 // the verge as its slope code says.
-std::unique_ptr<CMalla3D> mallaTerreno(const Clase& c, int lado, int pendiente, std::string& error)
+std::unique_ptr<CMalla3D> mallaTerreno(const Clase& c, int lado, const Suelo& suelo, std::string& error)
 {
-    CAutorMalla m(nombreTerreno(c, lado, pendiente), CAutorMalla::Formato::Colores);
+    CAutorMalla m(nombreTerreno(c, lado, suelo), CAutorMalla::Formato::Colores);
     m.parte(0);
     if (!c.curva) {
-        const int pasosX = 4, pasosZ = 8;
-        for (int iz = 0; iz < pasosZ; ++iz)
-            for (int ix = 0; ix < pasosX; ++ix) {
-                const auto en = [&](int jx, int jz) {
-                    const float d = kBordeArcen + (kMedio - kBordeArcen) * float(jx) / pasosX;
-                    const float z = -kMedio + 2.0f * kMedio * float(jz) / pasosZ;
-                    const int i = int(std::lround((z + kMedio) / kPaso));
-                    return CVector3D(lado == 0 ? -d : d, alturaLocal(c, i) + subidaTalud(pendiente, d) - 3.0f, z);
-                };
+        for (int iz = 0; iz < kFilasSuelo; ++iz)
+            for (int ix = 0; ix < kPasosSuelo; ++ix) {
+                const auto en = [&](int jx, int jz) { return verticeSuelo(c, lado, suelo, jx, jz); };
                 if (lado == 1)
                     m.cuadrilatero(en(ix, iz), en(ix + 1, iz), en(ix, iz + 1), en(ix + 1, iz + 1), kBlanco);
                 else
                     m.cuadrilatero(en(ix + 1, iz), en(ix, iz), en(ix + 1, iz + 1), en(ix, iz + 1), kBlanco);
             }
     } else {
-        // Inside the bend (toward lower rows): a fan from the cell's corner; outside: out to the cell's sides.
+        // Inside the bend (toward lower rows): a fan from the cell's corner; outside: out to the cell's sides. Both
+        // meet the verges on the verges' own chords, so that no sliver opens between them; outside, the quad over
+        // the cell's far corner is split there.
         const float y = alturaLocal(c, 0) - 3.0f;
-        const int pasos = 30;
-        for (int j = 0; j < pasos; ++j) {
-            const double f0 = kPi / 2.0 * j / pasos, f1 = kPi / 2.0 * (j + 1) / pasos;
-            const auto en = [&](double phi, float r) {
-                return CVector3D(-kMedio + r * float(std::cos(phi)), y, -kMedio + r * float(std::sin(phi)));
-            };
-            const auto borde = [&](double phi) {
-                const double t = std::min(20000.0 / std::max(1e-9, std::cos(phi)), 20000.0 / std::max(1e-9, std::sin(phi)));
-                return en(phi, float(t));
-            };
-            if (lado == 0)
+        const auto en = [&](double phi, float r) {
+            return CVector3D(-kMedio + r * float(std::cos(phi)), y, -kMedio + r * float(std::sin(phi)));
+        };
+        const auto borde = [&](double phi) {
+            const double t = std::min(20000.0 / std::max(1e-9, std::cos(phi)), 20000.0 / std::max(1e-9, std::sin(phi)));
+            return en(phi, float(t));
+        };
+        const int n = c.puntos() - 1;
+        for (int i = 0; i < n; i += kTramoCurva) {
+            const int j = std::min(n, i + kTramoCurva);
+            const double f0 = kPi / 2.0 * double(i) / double(n), f1 = kPi / 2.0 * double(j) / double(n);
+            if (lado == 0) {
                 m.cuadrilatero(en(f0, 0.0f), en(f0, kMedio - kBordeArcen), en(f1, 0.0f), en(f1, kMedio - kBordeArcen),
                     kBlanco);
-            else
-                m.cuadrilatero(en(f0, kMedio + kBordeArcen), borde(f0), en(f1, kMedio + kBordeArcen), borde(f1),
-                    kBlanco);
+                continue;
+            }
+            const CVector3D a = en(f0, kMedio + kBordeArcen), b = en(f1, kMedio + kBordeArcen);
+            const double esquina = kPi / 4.0;
+            if (f0 < esquina && esquina < f1) {
+                // Where the chord crosses the diagonal to the far corner.
+                const float t = (a.z - a.x) / ((b.x - a.x) - (b.z - a.z));
+                const CVector3D medio(a.x + (b.x - a.x) * t, y, a.z + (b.z - a.z) * t);
+                m.cuadrilatero(a, borde(f0), medio, borde(esquina), kBlanco);
+                m.cuadrilatero(medio, borde(esquina), b, borde(f1), kBlanco);
+            } else {
+                m.cuadrilatero(a, borde(f0), b, borde(f1), kBlanco);
+            }
         }
     }
     auto malla = m.construir();
@@ -377,7 +459,8 @@ void carteleria(CAutorMalla& m, float ancho, float abajo, float arriba)
 }
 
 // A wall of rough rock blocks along a straight rising `subida` steps, the blocks' feet on the road's slope, seen
-// from either side.
+// from either side. The feet reach 4 m down: at a piece's end the ground under the wall may fall to a gentler
+// neighbour's.
 void rocas(CAutorMalla& m, int subida)
 {
     const float pendiente = float(subida * kPasoSubida) / (2.0f * kMedio);
@@ -395,7 +478,7 @@ void rocas(CAutorMalla& m, int subida)
             const float largo = 250.0f + float(azar(350));
             const float y = (z + largo * 0.5f) * pendiente;
             const float fondo = 100.0f + float(azar(150)), alto = 150.0f + float(azar(350)) + 120.0f * float(b % 2);
-            bloque(m, {x - fondo, y - 250.0f, z}, {x + fondo, y + alto, z + largo}, grises[azar(3)]);
+            bloque(m, {x - fondo, y - 400.0f, z}, {x + fondo, y + alto, z + largo}, grises[azar(3)]);
             if (azar(3) == 0)
                 bloque(m, {x - fondo * 0.5f, y + alto, z + largo * 0.2f},
                     {x + fondo * 0.4f, y + alto + 150.0f, z + largo * 0.7f}, tono(grises[azar(3)], 1.08f));
@@ -811,6 +894,7 @@ struct PiezaTrazada {
     int primerPunto = 0; // course point of its first road point
     int pendiente = P_LLANO;
     int pendientes[2] = {P_LLANO, P_LLANO}; // the ground's slope code on either side
+    Suelo suelos[2];                        // the ground on either side, with its ends
 };
 
 // Where a course point lies on the pieces: the piece and the point along its road as run.
@@ -834,8 +918,11 @@ void ponerObjeto(RecorridoFichero& r, const std::vector<PiezaTrazada>& t, int pu
     const int i = p.invertida ? p.clase.puntos() - 1 - q : q;
     const PuntoLocal l = puntoLocal(p.clase, i);
     float y = l.centro.y;
-    if (alSuelo)
-        y += (p.clase.curva ? 0.0f : subidaTalud(p.pendientes[lateral > 0.0f ? 1 : 0], std::fabs(lateral))) - 3.0f;
+    const int lado = lateral > 0.0f ? 1 : 0;
+    if (alSuelo && !p.clase.curva && !p.suelos[lado].uniforme())
+        y = alturaSuelo(p.clase, lado, p.suelos[lado], std::fabs(lateral), l.centro.z);
+    else if (alSuelo)
+        y += (p.clase.curva ? 0.0f : subidaTalud(p.pendientes[lado], std::fabs(lateral))) - 3.0f;
     const CVector3D local(l.centro.x + l.lado.x * lateral, y, l.centro.z + l.lado.z * lateral);
     const double a = double(pieza.angulo) * kPi / 180.0;
     RecorridoFichero::Objeto o;
@@ -1231,12 +1318,33 @@ bool planificarRecorrido(const CEtapa& etapa, RecorridoFichero& r, std::string& 
         p.pendientes[0] = p.pendiente;
         p.pendientes[1] = std::max(0, p.pendiente - 1);
         for (int lado = 0; lado < 2; ++lado) {
-            pieza.partes[lado].id = idTerreno(p.clase, lado, p.pendientes[lado]);
+            p.suelos[lado].pendiente = p.pendientes[lado];
+            p.suelos[lado].extremos[0] = p.suelos[lado].extremos[1] = p.pendientes[lado];
             pieza.partes[lado].texturas = {p.pendientes[lado] == P_ESCARPADO ? T_ROCA : T_HIERBA};
         }
         r.piezas.push_back(std::move(pieza));
         trazado.push_back(p);
     }
+    // Where two pieces meet, each side of the road takes the gentler of their grounds (a bend's is flat), so that
+    // the grounds share the cell's side: a climb's steep ground left as it was at a gentler neighbour opened a
+    // wedge to the sky between them. A descent's sides are its climb's the other way round.
+    const auto lado = [](const PiezaTrazada& p, int mano) { return p.invertida ? 1 - mano : mano; };
+    const auto codigo = [&](const PiezaTrazada& p, int mano) {
+        return p.clase.curva ? int(P_LLANO) : p.pendientes[lado(p, mano)];
+    };
+    for (int k = 0; k + 1 < n; ++k) {
+        PiezaTrazada& a = trazado[std::size_t(k)];
+        PiezaTrazada& b = trazado[std::size_t(k) + 1];
+        for (int mano = 0; mano < 2; ++mano) {
+            const int comun = std::min(codigo(a, mano), codigo(b, mano));
+            a.suelos[lado(a, mano)].extremos[a.invertida ? 0 : 1] = comun;
+            b.suelos[lado(b, mano)].extremos[b.invertida ? 1 : 0] = comun;
+        }
+    }
+    for (int k = 0; k < n; ++k)
+        for (int l = 0; l < 2; ++l)
+            r.piezas[std::size_t(k)].partes[l].id = idTerreno(trazado[std::size_t(k)].clase, l,
+                trazado[std::size_t(k)].suelos[l]);
 
     // Checkpoints, then what stands along the road.
     for (const MetaEtapa& m : metasDeEtapa(etapa)) {
@@ -1311,6 +1419,275 @@ std::vector<std::string> comprobarContraEtapa(const CRecorrido3D& r, const CEtap
         if (std::fabs(camino - perfil) > 1.0)
             fallo("from " + std::to_string(int(metro)) + " m the road climbs " + std::to_string(camino) +
                 " % over a kilometre, the stage " + std::to_string(perfil) + " %");
+    }
+    return fallos;
+}
+
+namespace {
+
+// A piece's ground in its own frame: the triangles of its main mesh and terrain parts, with what they reach.
+struct SueloPieza {
+    struct Triangulo {
+        CVector3D v[3];
+        float minX, maxX, minZ, maxZ;
+    };
+    std::vector<Triangulo> triangulos;
+    // The triangles over each of kCasillas x kCasillas squares of the cell, for the height's look-up: those of
+    // square c are enCasilla[inicio[c] .. inicio[c + 1]).
+    static constexpr int kCasillas = 8;
+    std::vector<int> inicio, enCasilla;
+
+    static int casilla(float v)
+    {
+        return std::clamp(int(std::floor((v / kTamanoCelda + 0.5f) * kCasillas)), 0, kCasillas - 1);
+    }
+
+    template <typename F> void porCasilla(const Triangulo& t, F&& f) const
+    {
+        for (int cz = casilla(t.minZ - 0.01f); cz <= casilla(t.maxZ + 0.01f); ++cz)
+            for (int cx = casilla(t.minX - 0.01f); cx <= casilla(t.maxX + 0.01f); ++cx)
+                f(cz * kCasillas + cx);
+    }
+
+    void repartir()
+    {
+        inicio.assign(std::size_t(kCasillas * kCasillas) + 1, 0);
+        for (const Triangulo& t : triangulos)
+            porCasilla(t, [&](int c) { ++inicio[std::size_t(c) + 1]; });
+        for (std::size_t c = 1; c < inicio.size(); ++c)
+            inicio[c] += inicio[c - 1];
+        enCasilla.resize(std::size_t(inicio.back()));
+        std::vector<int> lleno(inicio.begin(), inicio.end() - 1);
+        for (std::size_t i = 0; i < triangulos.size(); ++i)
+            porCasilla(triangulos[i], [&](int c) { enCasilla[std::size_t(lleno[std::size_t(c)]++)] = int(i); });
+    }
+
+    void agregar(const CNodoGeometria& g, int malla)
+    {
+        if (malla < 0 || malla >= g.getNumMallas())
+            return;
+        const CGeometriaMalla* geo = g.getMalla(malla)->getGeometria();
+        if (geo == nullptr || geo->getPosiciones() == nullptr)
+            return;
+        const std::vector<CVector3D>& p = *geo->getPosiciones();
+        for (const CParteMalla& parte : geo->getPartes())
+            for (std::size_t i = 0; i + 2 < parte.indices->size(); i += 3) {
+                Triangulo t;
+                for (int k = 0; k < 3; ++k)
+                    t.v[k] = p[parte.primerVertice + (*parte.indices)[i + std::size_t(k)]];
+                t.minX = std::min({t.v[0].x, t.v[1].x, t.v[2].x});
+                t.maxX = std::max({t.v[0].x, t.v[1].x, t.v[2].x});
+                t.minZ = std::min({t.v[0].z, t.v[1].z, t.v[2].z});
+                t.maxZ = std::max({t.v[0].z, t.v[1].z, t.v[2].z});
+                triangulos.push_back(t);
+            }
+    }
+
+    // Points just outside a triangle's edges, inside the cell, over which no triangle lies: holes in the ground.
+    int huecos(float medio) const
+    {
+        int n = 0;
+        float y = 0.0f;
+        for (const Triangulo& t : triangulos)
+            for (int e = 0; e < 3; ++e) {
+                const CVector3D& a = t.v[e];
+                const CVector3D& b = t.v[(e + 1) % 3];
+                const CVector3D& c = t.v[(e + 2) % 3];
+                float nx = b.z - a.z, nz = a.x - b.x; // across the edge, away from the third corner
+                const float largo = std::sqrt(nx * nx + nz * nz);
+                if (largo < 1.0f)
+                    continue;
+                if (nx * (c.x - a.x) + nz * (c.z - a.z) > 0.0f) {
+                    nx = -nx;
+                    nz = -nz;
+                }
+                for (const float f : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+                    const float x = a.x + f * (b.x - a.x) + nx / largo, z = a.z + f * (b.z - a.z) + nz / largo;
+                    if (std::fabs(x) < medio - 1.0f && std::fabs(z) < medio - 1.0f && !altura(x, z, y))
+                        ++n;
+                }
+            }
+        return n;
+    }
+
+    // The lowest surface over (x, z) (the road's paint stands over the asphalt); false where none lies.
+    bool altura(float x, float z, float& y) const
+    {
+        bool hay = false;
+        const std::size_t c = std::size_t(casilla(z) * kCasillas + casilla(x));
+        for (int n = inicio[c]; n < inicio[c + 1]; ++n) {
+            const Triangulo& t = triangulos[std::size_t(enCasilla[std::size_t(n)])];
+            if (x < t.minX - 0.01f || x > t.maxX + 0.01f || z < t.minZ - 0.01f || z > t.maxZ + 0.01f)
+                continue;
+            const CVector3D &a = t.v[0], &b = t.v[1], &c = t.v[2];
+            const double den = double(b.z - c.z) * (a.x - c.x) + double(c.x - b.x) * (a.z - c.z);
+            if (std::fabs(den) < 1e-6)
+                continue; // seen edge-on from above
+            const double l0 = (double(b.z - c.z) * (x - c.x) + double(c.x - b.x) * (z - c.z)) / den;
+            const double l1 = (double(c.z - a.z) * (x - c.x) + double(a.x - c.x) * (z - c.z)) / den;
+            const double l2 = 1.0 - l0 - l1;
+            constexpr double kBorde = -1e-4;
+            if (l0 < kBorde || l1 < kBorde || l2 < kBorde)
+                continue;
+            const float h = float(l0 * a.y + l1 * b.y + l2 * c.y);
+            y = hay ? std::min(y, h) : h;
+            hay = true;
+        }
+        return hay;
+    }
+};
+
+// A point of the world in a piece's frame, and back (the road grid's turn).
+CVector3D aLocal(const CPiezaRecorrido& p, float x, float z)
+{
+    const float a = p.getAngulo(), co = std::cos(a), si = std::sin(a);
+    const float dx = x - p.getOrigen().x, dz = z - p.getOrigen().z;
+    return CVector3D(dx * co - dz * si, 0.0f, dx * si + dz * co);
+}
+
+std::string nombrePieza(int k)
+{
+    return "piece " + std::to_string(k);
+}
+
+} // namespace
+
+std::vector<std::string> comprobarSuelo(const CRecorrido3D& r, const CRecursosMotor& recursos)
+{
+    std::vector<std::string> fallos;
+    const auto fallo = [&fallos](std::string s) {
+        if (fallos.size() < 20)
+            fallos.push_back(std::move(s));
+    };
+    // Pieces of one road kind and terrain parts share their ground.
+    std::map<std::vector<int>, SueloPieza> suelos;
+    std::vector<const SueloPieza*> sueloDe(std::size_t(r.getNumTerrenos()));
+    for (int k = 0; k < r.getNumTerrenos(); ++k) {
+        const CPiezaRecorrido& p = r.getTerreno(k);
+        std::vector<int> clave;
+        if (p.conMalla() && p.getMallaPrincipal().geometria >= 0)
+            clave.push_back(p.getMallaPrincipal().geometria);
+        for (const MallaPieza& m : p.getTerrenos())
+            clave.push_back(m.geometria);
+        auto [it, nuevo] = suelos.try_emplace(std::move(clave));
+        if (nuevo) {
+            if (p.conMalla() && p.getMallaPrincipal().geometria >= 0)
+                it->second.agregar(recursos.getGeometria(p.getMallaPrincipal().geometria), p.getMallaPrincipal().malla);
+            for (const MallaPieza& m : p.getTerrenos())
+                if (m.geometria >= 0)
+                    it->second.agregar(recursos.getGeometria(m.geometria), m.malla);
+            it->second.repartir();
+            if (const int n = it->second.huecos(kTamanoCelda / 2.0f))
+                fallo(nombrePieza(k) + ": its ground has holes (" + std::to_string(n) +
+                    " points 1 unit past a triangle's edge lie over none)");
+        }
+        sueloDe[std::size_t(k)] = &it->second;
+    }
+
+    // Where two pieces meet, their grounds along the side they share, every metre, each read 1 unit inside its own
+    // cell. A ground's heights along one side of its cell (the side toward (lx, lz) in its own frame) are read once.
+    constexpr float kMedioCelda = kTamanoCelda / 2.0f, kTolerancia = 2.0f, kPasoLado = 100.0f;
+    constexpr int kMuestras = int(kTamanoCelda / kPasoLado);
+    const float kNinguna = std::numeric_limits<float>::quiet_NaN();
+    const auto muestra = [](int j) { return -kMedioCelda + kPasoLado * (float(j) + 0.5f); };
+    std::map<std::pair<const SueloPieza*, int>, std::vector<float>> perfiles;
+    const auto perfil = [&](const SueloPieza& suelo, int lx, int lz) -> const std::vector<float>& {
+        auto [it, nuevo] = perfiles.try_emplace({&suelo, (lx + 1) * 3 + lz + 1});
+        if (nuevo)
+            for (int j = 0; j < kMuestras; ++j) {
+                const float t = muestra(j), borde = kMedioCelda - 1.0f;
+                float y = 0.0f;
+                const bool hay = suelo.altura(lx != 0 ? float(lx) * borde : t, lz != 0 ? float(lz) * borde : t, y);
+                it->second.push_back(hay ? y : kNinguna);
+            }
+        return it->second;
+    };
+    // A point of a side of a piece's cell (the side toward (lx, lz) in its frame, t along it) in the world.
+    const auto enMundo = [](const CPiezaRecorrido& p, int lx, int lz, float t) {
+        const float x = lx != 0 ? float(lx) * kMedioCelda : t, z = lz != 0 ? float(lz) * kMedioCelda : t;
+        const float co = std::cos(p.getAngulo()), si = std::sin(p.getAngulo());
+        return CVector3D(x * co + z * si + p.getOrigen().x, 0.0f, z * co - x * si + p.getOrigen().z);
+    };
+    // The side of a piece's cell toward a world direction, in its frame.
+    const auto lado = [](const CPiezaRecorrido& p, int dx, int dz, int& lx, int& lz) {
+        const CVector3D l = aLocal(p, p.getOrigen().x + float(dx), p.getOrigen().z + float(dz));
+        lx = int(std::lround(l.x));
+        lz = int(std::lround(l.z));
+    };
+    for (int k = 0; k + 1 < r.getNumTerrenos(); ++k) {
+        const CPiezaRecorrido& a = r.getTerreno(k);
+        const CPiezaRecorrido& b = r.getTerreno(k + 1);
+        const int dx = b.getRejillaX() - a.getRejillaX(), dz = b.getRejillaY() - a.getRejillaY();
+        if (std::abs(dx) + std::abs(dz) != 1)
+            continue;
+        int ax = 0, az = 0, bx = 0, bz = 0;
+        lado(a, dx, dz, ax, az);
+        lado(b, -dx, -dz, bx, bz);
+        const std::vector<float>& pa = perfil(*sueloDe[std::size_t(k)], ax, az);
+        const std::vector<float>& pb = perfil(*sueloDe[std::size_t(k) + 1], bx, bz);
+        // The two sides run the same way or opposite ways along the world's line.
+        const CVector3D primera = enMundo(a, ax, az, muestra(0));
+        const CVector3D enB = aLocal(b, primera.x, primera.z);
+        const bool opuestos = (bx != 0 ? enB.z : enB.x) > 0.0f;
+        int huecos = 0;
+        float peor = 0.0f, donde = 0.0f;
+        for (int j = 0; j < kMuestras; ++j) {
+            const float ya = pa[std::size_t(j)], yb = pb[std::size_t(opuestos ? kMuestras - 1 - j : j)];
+            if (std::isnan(ya) != std::isnan(yb)) {
+                ++huecos;
+                continue;
+            }
+            const float d = std::fabs(ya + a.getOrigen().y - yb - b.getOrigen().y);
+            if (!std::isnan(ya) && d > peor) {
+                peor = d;
+                donde = muestra(j);
+            }
+        }
+        if (huecos > 0)
+            fallo(nombrePieza(k) + " and " + nombrePieza(k + 1) + ": one has ground where the other has none at " +
+                std::to_string(huecos) + " points of the side they share");
+        if (peor > kTolerancia)
+            fallo(nombrePieza(k) + " and " + nombrePieza(k + 1) + ": their grounds are " +
+                std::to_string(int(std::lround(peor))) + " units apart where they meet, " +
+                std::to_string(int(std::lround(donde))) + " units from the side's middle");
+    }
+
+    // Objects: each beside the road stands on the ground under its origin, neither floating nor sunk; no triangle
+    // of an object longer than a cell's side.
+    std::set<int> revisadas;
+    for (int k = 0; k < r.getNumTerrenos(); ++k) {
+        const CPiezaRecorrido& p = r.getTerreno(k);
+        const SueloPieza& suelo = *sueloDe[std::size_t(k)];
+        for (const MallaPieza& o : p.getObjetos()) {
+            if (o.geometria < 0 || recursos.getGeometria(o.geometria).getNumMallas() == 0)
+                continue;
+            const CNodoGeometria& g = recursos.getGeometria(o.geometria);
+            if (revisadas.insert(o.geometria).second)
+                for (int m = 0; m < g.getNumMallas(); ++m) {
+                    SueloPieza forma;
+                    forma.agregar(g, m);
+                    for (const SueloPieza::Triangulo& t : forma.triangulos)
+                        for (int e = 0; e < 3; ++e) {
+                            const CVector3D d = t.v[e] - t.v[(e + 1) % 3];
+                            if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > kTamanoCelda)
+                                fallo(std::string(g.getMalla(m)->getNombre()) +
+                                    ": a triangle longer than a cell's side");
+                        }
+                }
+            const CVector3D l = aLocal(p, p.getOrigen().x + o.posicion.x, p.getOrigen().z + o.posicion.z);
+            if (std::max(std::fabs(l.x), std::fabs(l.z)) > kMedioCelda) {
+                fallo(nombrePieza(k) + ": an object stands outside the piece's cell");
+                continue;
+            }
+            float y = 0.0f;
+            if (!suelo.altura(l.x, l.z, y))
+                continue;
+            const float sobre = o.posicion.y - y;
+            if (sobre > 20.0f || sobre < -300.0f)
+                fallo(nombrePieza(k) + ": " + g.getMalla(0)->getNombre() + " stands " +
+                    std::to_string(int(std::lround(std::fabs(sobre)))) + " units " + (sobre > 0 ? "over" : "under") +
+                    " the ground");
+        }
     }
     return fallos;
 }
@@ -1405,14 +1782,15 @@ bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta
     }
     for (const auto& [idCarretera, id] : terrenos) {
         const Clase& c = clases.at(idCarretera);
-        const int lado = (id - 1000 - c.id() * 10) / 3, pendiente = (id - 1000 - c.id() * 10) % 3;
-        const std::string nombre = nombreTerreno(c, lado, pendiente);
-        if (!escribirGeometria(geometria + nombre + ".geo", mallaTerreno(c, lado, pendiente, error),
-                {kNombresTextura[pendiente == P_ESCARPADO ? T_ROCA : T_HIERBA]})) {
+        int lado = 0;
+        const Suelo suelo = sueloDeId(c, id, lado);
+        const std::string nombre = nombreTerreno(c, lado, suelo);
+        if (!escribirGeometria(geometria + nombre + ".geo", mallaTerreno(c, lado, suelo, error),
+                {kNombresTextura[suelo.pendiente == P_ESCARPADO ? T_ROCA : T_HIERBA]})) {
             error = "cannot write the terrain part " + nombre + (error.empty() ? "" : ": " + error);
             return false;
         }
-        tablaP.push_back({id, nombre, pendiente});
+        tablaP.push_back({id, nombre, suelo.pendiente});
     }
     std::set<int> objetos;
     for (int o = O_ARBOL; o < O_NUM; ++o)
@@ -1520,6 +1898,8 @@ bool generarRecorridos(const ListaCarreras& carreras, const std::string& carpeta
         }
         std::vector<std::string> fallos = comprobarRecorrido(recorrido);
         for (std::string& f : comprobarContraEtapa(recorrido, e))
+            fallos.push_back(std::move(f));
+        for (std::string& f : comprobarSuelo(recorrido, recursos))
             fallos.push_back(std::move(f));
         if (!recorrido.tieneCielo())
             fallos.push_back("no sky");

@@ -12,6 +12,7 @@
 #include "season/carrera.h"
 
 class CEtapa;
+class CRecursosMotor;
 
 // Road points per piece: a straight runs 200 m, a quarter curve of 100-m radius about 157 m; pieces of one road
 // share the point where they meet.
@@ -43,6 +44,14 @@ bool planificarRecorrido(const CEtapa& etapa, RecorridoFichero& recorrido, std::
 // it; checkpoints of the stage's kinds in its order, each within 50 m of its place; every coordinate within 10^6
 // units of the origin. One line per failure.
 std::vector<std::string> comprobarContraEtapa(const CRecorrido3D& recorrido, const CEtapa& etapa);
+
+// What a loaded course's ground must satisfy, its meshes read from the resources it was loaded with, as the game
+// places them: where two pieces meet, their grounds (road, verges and terrain parts) reach the same heights all
+// along the side they share, within 2 units; no point 1 unit past the edge of a piece's ground triangle, inside its
+// cell, lies over none (a hole); every object stands in its piece's cell, and one beside the road
+// stands on the ground under its origin (at most 20 units over it, 3 m under it); no triangle of an object is
+// longer than a cell's side. One line per failure (at most 20).
+std::vector<std::string> comprobarSuelo(const CRecorrido3D& recorrido, const CRecursosMotor& recursos);
 
 struct ResumenRecorridos {
     int recorridos = 0;

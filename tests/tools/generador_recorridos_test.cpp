@@ -1,6 +1,7 @@
 // The default 3D courses: every stage of the default season has its course in the install folder, which loads,
-// holds together and follows its stage; the generator gives the same bytes on every run; a small stage laid out by
-// hand; stages whose route events cannot make a course.
+// holds together, follows its stage and has its ground closed from piece to piece; the generator gives the same bytes
+// on every run; a small stage laid out by hand; a climb's grounds where they meet flat ones; stages whose route events
+// cannot make a course.
 #include "tools/generador_recorridos.h"
 
 #include <gtest/gtest.h>
@@ -8,18 +9,21 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "carpeta_temporal.h"
 #include "instalacion_prueba.h"
+#include "core/flujo.h"
 #include "core/sistema_ficheros.h"
 #include "fichero_memoria.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "race_scene/course/catalogo_piezas.h"
 #include "race_scene/course/comprobar_recorrido.h"
 #include "race_scene/scenery/recursos_motor.h"
+#include "season/carrera.h"
 #include "season/etapa.h"
 
 namespace prueba_recorridos {
@@ -80,6 +84,8 @@ TEST_F(RecorridosDefecto, CadaEtapaTieneUnRecorridoQueCargaYSigueSusEventos)
             EXPECT_TRUE(fallos.empty()) << fallos.front();
             const std::vector<std::string> contra = comprobarContraEtapa(r, e);
             EXPECT_TRUE(contra.empty()) << contra.front();
+            const std::vector<std::string> suelo = comprobarSuelo(r, recursos);
+            EXPECT_TRUE(suelo.empty()) << suelo.front();
 
             // The route events' checkpoints in their order, each at its event's end, from the start checkpoint.
             const std::vector<MetaRecorrido>& metas = r.getMetas();
@@ -297,6 +303,228 @@ TEST(GeneradorRecorridos, UnaEtapaCortaLlanaTrazadaAMano)
     }
     // 100 m is 62.5 steps of 1.6 m: a piece stands at height step 12 (96 m) with the road 3 or 2 steps above.
     EXPECT_EQ(r.piezas[0].altura, 12);
+}
+
+// The ground of piece k under the world point (x, z), as the game places its meshes: the lowest of its main mesh's
+// and terrain parts' triangles there (the road's paint lies on the asphalt); false where none lies.
+bool alturaSuelo(const CRecorrido3D& r, const CRecursosMotor& recursos, int k, float x, float z, float& y)
+{
+    const CPiezaRecorrido& p = r.getTerreno(k);
+    // Into the piece's frame: the road grid's turn undone.
+    const float co = std::cos(p.getAngulo()), si = std::sin(p.getAngulo());
+    const float dx = x - p.getOrigen().x, dz = z - p.getOrigen().z;
+    const double lx = dx * co - dz * si, lz = dx * si + dz * co;
+    std::vector<MallaPieza> mallas = p.getTerrenos();
+    mallas.push_back(p.getMallaPrincipal());
+    bool hay = false;
+    for (const MallaPieza& m : mallas) {
+        const CGeometriaMalla& g = *recursos.getGeometria(m.geometria).getMalla(m.malla)->getGeometria();
+        const std::vector<CVector3D>& v = *g.getPosiciones();
+        for (const CParteMalla& parte : g.getPartes())
+            for (std::size_t i = 0; i + 2 < parte.indices->size(); i += 3) {
+                const CVector3D& a = v[parte.primerVertice + (*parte.indices)[i]];
+                const CVector3D& b = v[parte.primerVertice + (*parte.indices)[i + 1]];
+                const CVector3D& c = v[parte.primerVertice + (*parte.indices)[i + 2]];
+                const double den = double(b.z - c.z) * (a.x - c.x) + double(c.x - b.x) * (a.z - c.z);
+                if (std::fabs(den) < 1e-6)
+                    continue;
+                const double l0 = (double(b.z - c.z) * (lx - c.x) + double(c.x - b.x) * (lz - c.z)) / den;
+                const double l1 = (double(c.z - a.z) * (lx - c.x) + double(a.x - c.x) * (lz - c.z)) / den;
+                if (l0 < -1e-5 || l1 < -1e-5 || l0 + l1 > 1.0 + 1e-5)
+                    continue;
+                const float h = float(l0 * a.y + l1 * b.y + (1.0 - l0 - l1) * c.y) + p.getOrigen().y;
+                y = hay ? std::min(y, h) : h;
+                hay = true;
+            }
+    }
+    return hay;
+}
+
+// A folder the generator wrote, as the game reads an install folder.
+void montarCarpeta(const CarpetaTemporal& carpeta)
+{
+    CSistemaFicheros::activar();
+    CSistemaFicheros::agregarRaiz("/", "/");
+    for (const char* sub : {"scripts/", "gfx/"})
+        CSistemaFicheros::agregarRaiz((carpeta.ruta() + sub).c_str(), sub);
+}
+
+// One race of one stage: 1 km flat at 100 m, a climb of 67 m over 1.2 km, flat to the finish at 3 km.
+ListaCarreras carrerasDeSubida()
+{
+    CFicheroMemoria guion(R"(
+        .CARRERA [ .ID 90 .NOMBRE "Prueba" .IDPAIS 1 .CLASE 1 .MAX_EQUIPO 9 .FECHA_INICIO [ 1 3 2025 ]
+          .ETAPAS [
+            [ .TIPO LLAN .SIMULADOR "gfx/recorridos/prueba_subida.bin" .ORIGEN "Llano" .DESTINO "Alto"
+              .TRAMOS [
+                [ .NOMBRE "Llano" .EVENTO NULL .KILOMETRO [ 0.0 1.0 ] .ALTURA [ 100 100 ] ]
+                [ .NOMBRE "Alto" .EVENTO PRT3 .KILOMETRO [ 1.0 2.2 ] .ALTURA [ 100 167 ] ]
+                [ .NOMBRE "Meta" .EVENTO MFIN .KILOMETRO [ 2.2 3.0 ] .ALTURA [ 167 167 ] ]
+              ]
+            ]
+          ]
+        ]
+    )");
+    ListaCarreras carreras;
+    carreras.push_back(std::make_unique<CCarrera>(leerScript(&guion), nullptr));
+    return carreras;
+}
+
+// A flat stage that climbs 67 m over 1.2 km (5.6 %: straights rising 7 steps of 1.6 m, each with a 50-m rock slope
+// on one side and a 15-m bank on the other) between two flat stretches (flat ground on both sides), laid out,
+// written and read back as the build does. Where two pieces meet, their grounds reach the same heights all along the
+// side they share: where a climbing straight meets a flat one, the road's (3 units under it) at the cell's far
+// corners; between two climbing straights, the rock's and the bank's. The rock still rises 50 m in the climb's
+// middle.
+TEST(GeneradorRecorridos, LosSuelosDeDosPiezasSeEncuentranEnElLadoQueComparten)
+{
+    const ListaCarreras carreras = carrerasDeSubida();
+    CarpetaTemporal carpeta;
+    ResumenRecorridos resumen;
+    std::string error;
+    // The build's own reading back of the course, the ground's check among its checks.
+    EXPECT_TRUE(generarRecorridos(carreras, carpeta.ruta(), resumen, error)) << error;
+
+    montarCarpeta(carpeta);
+    CRecursosMotor recursos;
+    CRecorrido3D r;
+    ASSERT_TRUE(r.cargar((carpeta.ruta() + "gfx/recorridos/prueba_subida.bin").c_str(), true, recursos))
+        << r.getError();
+    ASSERT_EQ(r.getNumTerrenos(), 23) << "one row of straights: 4.6 km of road";
+
+    // Each straight's rise over its 200 m, in steps of 1.6 m, and the road's height at its end.
+    const auto subida = [&](int k) {
+        const CPiezaRecorrido& p = r.getTerreno(k);
+        const int n = p.getRejilla().columnas;
+        return int(std::lround((p.puntoRejilla(6, n - 1).y - p.puntoRejilla(6, 0).y) / 160.0f));
+    };
+    const auto alturasEnLado = [&](int k, int lado, float w) {
+        // Piece k's and piece k + 1's ground at w along the side they share (w = 0 on the road's middle), each
+        // read 1 unit inside its own cell; lado picks the side of the road (-1, 1).
+        const CPiezaRecorrido& a = r.getTerreno(k);
+        const CVector3D fin = a.puntoRejilla(6, a.getRejilla().columnas - 1);
+        const int dx = r.getTerreno(k + 1).getRejillaX() - a.getRejillaX();
+        const int dz = r.getTerreno(k + 1).getRejillaY() - a.getRejillaY();
+        const float x = fin.x + float(dz) * w * float(lado), z = fin.z + float(dx) * w * float(lado);
+        std::pair<float, float> y{0.0f, 0.0f};
+        EXPECT_TRUE(alturaSuelo(r, recursos, k, x - float(dx), z - float(dz), y.first)) << k << " " << w;
+        EXPECT_TRUE(alturaSuelo(r, recursos, k + 1, x + float(dx), z + float(dz), y.second)) << k << " " << w;
+        return std::make_pair(fin.y, y);
+    };
+
+    std::vector<int> subidas; // the straights of 7 steps
+    int encuentros = 0;
+    for (int k = 0; k + 1 < r.getNumTerrenos(); ++k) {
+        SCOPED_TRACE("pieces " + std::to_string(k) + " and " + std::to_string(k + 1) + ", rising " +
+            std::to_string(subida(k)) + " and " + std::to_string(subida(k + 1)) + " steps");
+        if (subida(k) == 7)
+            subidas.push_back(k);
+        // Across the side: from the verge's edge (7 m from the middle) to the cell's corner, every 10 m.
+        for (const float w : {700.0f, 1700.0f, 2700.0f, 3700.0f, 4700.0f, 5700.0f, 6700.0f, 7700.0f, 8700.0f,
+                 9700.0f, 9999.0f})
+            for (const int lado : {-1, 1}) {
+                const auto [carretera, y] = alturasEnLado(k, lado, w);
+                EXPECT_NEAR(y.first, y.second, 2.0f) << w * float(lado) << " units across";
+                if (w == 9999.0f && (subida(k) == 0) != (subida(k + 1) == 0)) {
+                    ++encuentros;
+                    EXPECT_NEAR(y.first, carretera - 3.0f, 2.0f) << "a climbing straight meets a flat one";
+                    EXPECT_NEAR(y.second, carretera - 3.0f, 2.0f) << "a climbing straight meets a flat one";
+                }
+            }
+        if (subida(k) == 7 && subida(k + 1) == 7) {
+            const auto [carretera, a] = alturasEnLado(k, -1, 9999.0f);
+            const float b = alturasEnLado(k, 1, 9999.0f).second.first;
+            EXPECT_NEAR(std::max(a.first, b) - carretera, 5000.0f - 3.0f, 2.0f) << "the rock";
+            EXPECT_NEAR(std::min(a.first, b) - carretera, 1500.0f - 3.0f, 2.0f) << "the bank";
+        }
+    }
+    ASSERT_GE(subidas.size(), 5u) << "a climb of 67 m is six straights of 7 steps at most";
+    EXPECT_EQ(encuentros, 4) << "the climb's two ends, either side of the road";
+
+    // Halfway along the climb's middle straight the rock rises 50 m at the cell's side, the bank 15 m (the row runs
+    // along x).
+    const int k = subidas[subidas.size() / 2];
+    const CPiezaRecorrido& p = r.getTerreno(k);
+    const CVector3D centro = p.puntoRejilla(6, p.getRejilla().columnas / 2);
+    float a = 0.0f, b = 0.0f;
+    ASSERT_TRUE(alturaSuelo(r, recursos, k, centro.x, centro.z + 9999.0f, a));
+    ASSERT_TRUE(alturaSuelo(r, recursos, k, centro.x, centro.z - 9999.0f, b));
+    EXPECT_NEAR(std::max(a, b) - centro.y, 5000.0f - 3.0f, 2.0f);
+    EXPECT_NEAR(std::min(a, b) - centro.y, 1500.0f - 3.0f, 2.0f);
+    r.liberar(recursos);
+    CSistemaFicheros::cerrarTodo();
+}
+
+// The ground's check on the hand-laid climb's course with one fault planted at a time, as a course written by hand
+// or by a faulty generator could have it: each is found and said.
+TEST(GeneradorRecorridos, ElSueloRechazaCosturasAbiertasYObjetosFueraDeSuSuelo)
+{
+    const ListaCarreras carreras = carrerasDeSubida();
+    CarpetaTemporal carpeta;
+    ResumenRecorridos resumen;
+    std::string error;
+    ASSERT_TRUE(generarRecorridos(carreras, carpeta.ruta(), resumen, error)) << error;
+    RecorridoFichero plan;
+    ASSERT_TRUE(planificarRecorrido(*carreras.front()->getEtapa(0), plan, error)) << error;
+    ASSERT_EQ(plan.piezas.size(), 23u);
+    // An object beside the road on the first flat straights (the row runs along x: across it is z).
+    int pieza = -1, objeto = -1;
+    for (int k = 4; k < 8 && objeto < 0; ++k)
+        for (std::size_t o = 0; o < plan.piezas[std::size_t(k)].objetos.size() && objeto < 0; ++o)
+            if (std::fabs(plan.piezas[std::size_t(k)].objetos[o].posicion.z) > 1500.0f) {
+                pieza = k;
+                objeto = int(o);
+            }
+    ASSERT_GE(objeto, 0);
+
+    const struct {
+        const char* que;
+        std::function<void(RecorridoFichero&)> plantar;
+        const char* fallo; // empty: the course passes
+    } casos[] = {
+        {"the course as laid", [](RecorridoFichero&) {}, ""},
+        // Piece 10 climbs 7 steps with rock on one side: its ground, laid on a flat straight, rises from where the
+        // flat piece before it ends.
+        {"a flat straight on a climbing straight's ground",
+            [](RecorridoFichero& r) {
+                r.piezas[5].partes[0].id = r.piezas[10].partes[0].id;
+                r.piezas[5].partes[1].id = r.piezas[10].partes[1].id;
+            },
+            "piece 4 and piece 5: their grounds are "},
+        {"an object lifted 5 m",
+            [&](RecorridoFichero& r) { r.piezas[std::size_t(pieza)].objetos[std::size_t(objeto)].posicion.y += 500.0f; },
+            " stands 500 units over the ground"},
+        {"an object sunk 5 m",
+            [&](RecorridoFichero& r) { r.piezas[std::size_t(pieza)].objetos[std::size_t(objeto)].posicion.y -= 500.0f; },
+            " stands 500 units under the ground"},
+        {"an object moved a cell along the road",
+            [&](RecorridoFichero& r) {
+                r.piezas[std::size_t(pieza)].objetos[std::size_t(objeto)].posicion.x += 20000.0f;
+            },
+            "an object stands outside the piece's cell"},
+    };
+    const std::string ruta = carpeta.ruta() + "gfx/recorridos/prueba_subida.bin";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        RecorridoFichero r = plan;
+        c.plantar(r);
+        CFlujoBytes f;
+        escribirRecorridoBinario(f, r);
+        ASSERT_TRUE(guardarFicheroEntero(ruta, f.bytes()));
+        montarCarpeta(carpeta);
+        CRecursosMotor recursos;
+        CRecorrido3D recorrido;
+        ASSERT_TRUE(recorrido.cargar(ruta.c_str(), true, recursos)) << recorrido.getError();
+        const std::vector<std::string> fallos = comprobarSuelo(recorrido, recursos);
+        recorrido.liberar(recursos);
+        CSistemaFicheros::cerrarTodo();
+        if (*c.fallo == 0) {
+            EXPECT_TRUE(fallos.empty()) << fallos.front();
+            continue;
+        }
+        ASSERT_FALSE(fallos.empty());
+        EXPECT_NE(fallos.front().find(c.fallo), std::string::npos) << fallos.front();
+    }
 }
 
 TEST(GeneradorRecorridos, RechazaEventosQueNoCubrenLaEtapaOSinLlegada)
