@@ -1,9 +1,7 @@
 #include "app/inicio.h"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 #include "app/bucle_mensajes.h"
@@ -21,7 +19,7 @@
 #include "engine/sistema_grafico.h"
 #include "frame/gestor_entrada.h"
 #include "frame/servicios_frame.h"
-#include "platform/codificacion.h"
+#include "platform/mensaje.h"
 
 using namespace plataforma;
 
@@ -110,13 +108,6 @@ std::string leerRutaCD(const std::string& dirInstalacion)
     if (!ini.getCadena(kSeccionInstalacion, kClaveRutaCD, ruta, kTamanoRuta))
         ruta[0] = '\0';
     return ruta;
-}
-
-// What the game reports (a refused file, an impossible state, the race AI's traces) would otherwise go nowhere.
-void informeAErrorEstandar(std::string_view texto)
-{
-    std::fprintf(stderr, "%s\n", windows1252AUtf8(texto).c_str());
-    std::fflush(stderr);
 }
 
 // Ends start-up after a failure.
@@ -284,7 +275,8 @@ int WinMain(void* instancia, void* instanciaPrevia, const char* lineaComandos, i
     if (e.enEjecucion)
         return fallo();
     if (!e.ganchoPropio) {
-        e.ganchoAnterior = instalarGanchoError(informeAErrorEstandar);
+        // What the game reports (a refused file, an impossible state, the race AI's traces) would otherwise go nowhere.
+        e.ganchoAnterior = instalarGanchoError(escribirErrorEstandar);
         e.ganchoPropio = true;
     }
     // A fresh shell: nothing of an earlier run in this process carries over.

@@ -37,6 +37,12 @@ bool hayPantallaParaMensajes()
     return variableDefinida("DISPLAY") || variableDefinida("WAYLAND_DISPLAY");
 }
 
+void escribirErrorEstandar(std::string_view texto)
+{
+    std::fprintf(stderr, "%s\n", windows1252AUtf8(texto).c_str());
+    std::fflush(stderr);
+}
+
 void mostrarMensaje(std::string_view texto, Ventana* propietario)
 {
     const std::string utf8 = windows1252AUtf8(texto);

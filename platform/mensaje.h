@@ -14,6 +14,9 @@ inline constexpr const char* kTituloMensaje = "Message";
 // one; returns when it is closed.
 void mostrarMensaje(std::string_view texto, Ventana* propietario = nullptr);
 
+// A Windows-1252 text as one UTF-8 line on standard error, written at once.
+void escribirErrorEstandar(std::string_view texto);
+
 // Whether mostrarMensaje would open a box (a display, no dummy video driver, no RODALIA_NO_MESSAGE_BOX).
 bool hayPantallaParaMensajes();
 

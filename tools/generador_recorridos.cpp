@@ -893,8 +893,7 @@ struct PiezaTrazada {
     bool invertida = false;
     int primerPunto = 0; // course point of its first road point
     int pendiente = P_LLANO;
-    int pendientes[2] = {P_LLANO, P_LLANO}; // the ground's slope code on either side
-    Suelo suelos[2];                        // the ground on either side, with its ends
+    Suelo suelos[2]; // the ground on either side: its slope code, and the codes at its ends
 };
 
 // Where a course point lies on the pieces: the piece and the point along its road as run.
@@ -922,7 +921,7 @@ void ponerObjeto(RecorridoFichero& r, const std::vector<PiezaTrazada>& t, int pu
     if (alSuelo && !p.clase.curva && !p.suelos[lado].uniforme())
         y = alturaSuelo(p.clase, lado, p.suelos[lado], std::fabs(lateral), l.centro.z);
     else if (alSuelo)
-        y += (p.clase.curva ? 0.0f : subidaTalud(p.pendientes[lado], std::fabs(lateral))) - 3.0f;
+        y += (p.clase.curva ? 0.0f : subidaTalud(p.suelos[lado].pendiente, std::fabs(lateral))) - 3.0f;
     const CVector3D local(l.centro.x + l.lado.x * lateral, y, l.centro.z + l.lado.z * lateral);
     const double a = double(pieza.angulo) * kPi / 180.0;
     RecorridoFichero::Objeto o;
@@ -1062,7 +1061,7 @@ void vestirRecorrido(const CEtapa& etapa, RecorridoFichero& r, const std::vector
         // Open country: fields behind hedges or rows of poplars, copses and lone trees.
         for (int lado = 0; lado < 2; ++lado) {
             const float signo = lado ? 1.0f : -1.0f;
-            const bool llano = p.pendientes[lado] == P_LLANO;
+            const bool llano = p.suelos[lado].pendiente == P_LLANO;
             switch (d.entre(0, 5)) {
             case 0:
             case 1:
@@ -1315,12 +1314,10 @@ bool planificarRecorrido(const CEtapa& etapa, RecorridoFichero& r, std::string& 
         pieza.invertida = p.invertida ? 1 : 0;
         pieza.textura = T_ASFALTO;
         // Left and right ground: the valley side one code gentler.
-        p.pendientes[0] = p.pendiente;
-        p.pendientes[1] = std::max(0, p.pendiente - 1);
         for (int lado = 0; lado < 2; ++lado) {
-            p.suelos[lado].pendiente = p.pendientes[lado];
-            p.suelos[lado].extremos[0] = p.suelos[lado].extremos[1] = p.pendientes[lado];
-            pieza.partes[lado].texturas = {p.pendientes[lado] == P_ESCARPADO ? T_ROCA : T_HIERBA};
+            const int codigo = lado == 0 ? p.pendiente : std::max(0, p.pendiente - 1);
+            p.suelos[lado].pendiente = p.suelos[lado].extremos[0] = p.suelos[lado].extremos[1] = codigo;
+            pieza.partes[lado].texturas = {codigo == P_ESCARPADO ? T_ROCA : T_HIERBA};
         }
         r.piezas.push_back(std::move(pieza));
         trazado.push_back(p);
@@ -1330,7 +1327,7 @@ bool planificarRecorrido(const CEtapa& etapa, RecorridoFichero& r, std::string& 
     // wedge to the sky between them. A descent's sides are its climb's the other way round.
     const auto lado = [](const PiezaTrazada& p, int mano) { return p.invertida ? 1 - mano : mano; };
     const auto codigo = [&](const PiezaTrazada& p, int mano) {
-        return p.clase.curva ? int(P_LLANO) : p.pendientes[lado(p, mano)];
+        return p.clase.curva ? int(P_LLANO) : p.suelos[lado(p, mano)].pendiente;
     };
     for (int k = 0; k + 1 < n; ++k) {
         PiezaTrazada& a = trazado[std::size_t(k)];

@@ -4,7 +4,7 @@
 #include "engine/sistema_grafico.h"
 #include "manager_ui/paginas/resolver_etapa.h"
 #include "manager_ui/pantallas/dlg_message_box.h"
-#include "platform/codificacion.h"
+#include "platform/mensaje.h"
 #include "platform/reloj.h"
 #include "race_scene/interfaz_sesion_carrera.h"
 #include "result_sim/modo_resultado.h"
@@ -12,7 +12,6 @@
 #include "season/contexto_carrera.h"
 #include "season/temporada.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -156,8 +155,7 @@ void CPantallaSimulador::terminarEtapa(const std::string* aviso)
     simulador.reset();
     desmontar();
     if (aviso != nullptr && aplicado) {
-        std::fprintf(stderr, "%s\n", plataforma::windows1252AUtf8(*aviso).c_str());
-        std::fflush(stderr);
+        plataforma::escribirErrorEstandar(*aviso);
         // Requests are carried out newest first: the box asked for before the screen after the stage opens over it.
         abrirMensaje(navegador_, kTituloSin3D, aviso->c_str(), 0);
     }

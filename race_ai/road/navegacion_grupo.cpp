@@ -237,10 +237,10 @@ void GRP_NAV::update()
         // Downhill the air, not the gradient or the pace, sets a bunch's top speed: the gradient formula grows without
         // bound (a 9.6 % straight between two hairpins gave 93 km/h), and a pace asked on top of it (a flat finale's
         // lead-out begun on the descent before it) sent 50-120 riders down a 6 % descent at 99 km/h.
-        destino = std::max(limitarBajada(pos.segmento, destino), a.velMinima);
         const float tope = limitarBajada(pos.segmento, std::numeric_limits<float>::max());
+        destino = std::max(std::min(destino, tope), a.velMinima);
         objetivo = filaNoMasDe(buscarFila(destino), tope);
-        maximo = filaNoMasDe(buscarFila(std::max(limitarBajada(pos.segmento, maxima), a.velMinima)), tope);
+        maximo = filaNoMasDe(buscarFila(std::max(std::min(maxima, tope), a.velMinima)), tope);
         if (continuo)
             repartirEntreFilas(destino);
         if (actual.indice > objetivo.indice || actual.indice > maximo.indice) {
