@@ -578,8 +578,9 @@ protected:
             if (!precarga.empty())
                 setenv("LD_PRELOAD", precarga.c_str(), 1);
 #ifdef RODALIA_FUENTES
-            // Those suppressions, also when the tests run without ctest's environment.
-            setenv("LSAN_OPTIONS", "suppressions=" RODALIA_FUENTES "/tests/display/lsan.supp", 0);
+            // Those suppressions and options, also when the tests run without ctest's environment.
+            setenv("LSAN_OPTIONS",
+                "suppressions=" RODALIA_FUENTES "/tests/display/lsan.supp:" RODALIA_OPCIONES_LSAN, 0);
 #endif
             unsetenv("RODALIA_WINDOWED");
             for (const auto& [nombre, valor] : variables)
