@@ -111,6 +111,15 @@ CGrupoControles* CGestorControles::buscarGrupo(int grupo) const
     return it != grupos_.end() ? it->second.get() : nullptr;
 }
 
+std::vector<int> CGestorControles::getIdsGrupos() const
+{
+    std::vector<int> ids;
+    ids.reserve(grupos_.size());
+    for (const auto& [id, g] : grupos_)
+        ids.push_back(id);
+    return ids;
+}
+
 int CGestorControles::crearGrupo(int flags)
 {
     const int id = ++ultimoGrupo_;

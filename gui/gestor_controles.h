@@ -36,6 +36,8 @@ public:
     int nuevoIdControl();
     int crearGrupo(int flags);
     CGrupoControles* buscarGrupo(int grupo) const;
+    // The ids of every group, in increasing order.
+    std::vector<int> getIdsGrupos() const;
     void destruirGrupo(int grupo);
     void mostrarGrupo(int grupo);
     void ocultarGrupo(int grupo);

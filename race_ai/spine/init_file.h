@@ -21,6 +21,8 @@ public:
 
     // The file was read without a malformed line.
     bool cargado() const { return cargado_; }
+    // No key at all: the file is missing, too big or holds none.
+    bool vacio() const { return valores_.empty(); }
     bool existe(const char* clave) const
     {
         return valores_.find(std::string_view(clave ? clave : "")) != valores_.end();

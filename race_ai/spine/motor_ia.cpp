@@ -40,6 +40,18 @@ constexpr const char* ERROR_CLAVE_DIVISOR =
     "INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR %s";
 constexpr const char* ERROR_CLAVE_AUSENTE = "INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE %s";
 constexpr const char* ERROR_CLAVE_INVALIDA = "INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR %s";
+constexpr const char* MOTIVO_YA_INICIADA = "the race AI is already running a race";
+constexpr const char* MOTIVO_SIN_PREPARAR = "the race AI could not set the race up";
+constexpr const char* MOTIVO_CLAVE_AUSENTE = "%s: the race AI's tuning file has no key %s";
+constexpr const char* MOTIVO_SIN_CLAVES = "%s: the race AI's tuning file is missing, too big or holds no key";
+constexpr const char* MOTIVO_CLAVE_POSITIVA = "%s: the race AI's tuning key %s takes a number above 0, not \"%s\"";
+constexpr const char* MOTIVO_CLAVE_POSITIVA_ENTERA =
+    "%s: the race AI's tuning key %s takes a whole number above 0, not \"%s\"";
+constexpr const char* MOTIVO_CLAVE_ENTERA =
+    "%s: the race AI's tuning key %s takes a whole number from %g to %g, not \"%s\"";
+constexpr const char* MOTIVO_CLAVE_REAL = "%s: the race AI's tuning key %s takes a number from %g to %g, not \"%s\"";
+constexpr const char* MOTIVO_CLAVE_TEXTO = "%s: the race AI's tuning key %s takes a text, not an empty one";
+constexpr const char* MOTIVO_LINEA = "%s: the race AI's tuning file has a line that is not \"key = value\"";
 
 // Keys the AI divides by, takes a modulo of or sizes with: a missing or zero value would crash later, so the
 // engine refuses to start instead.
@@ -72,6 +84,45 @@ constexpr const char* kClavesPositivasReales[] = {
     "ng_mult_curvatura",
     "ng_mult_longitud",
 };
+
+// A key's value as the file writes it, without the blanks round it.
+std::string valorClave(const CInitFile& fichero, const char* clave)
+{
+    std::string v = fichero.getString(clave);
+    const std::size_t fin = v.find_last_not_of(" \t\r");
+    v.erase(fin == std::string::npos ? 0 : fin + 1);
+    v.erase(0, std::min(v.size(), v.find_first_not_of(" \t")));
+    return v;
+}
+
+// The reasons in English, the file named as the caller gave it.
+std::string motivoClavePositiva(const std::string& ruta, const CInitFile& fichero, const char* clave, bool entera)
+{
+    std::string t;
+    if (fichero.vacio())
+        anadirFormato(t, MOTIVO_SIN_CLAVES, ruta.c_str());
+    else if (!fichero.existe(clave))
+        anadirFormato(t, MOTIVO_CLAVE_AUSENTE, ruta.c_str(), clave);
+    else
+        anadirFormato(t, entera ? MOTIVO_CLAVE_POSITIVA_ENTERA : MOTIVO_CLAVE_POSITIVA, ruta.c_str(), clave,
+            valorClave(fichero, clave).c_str());
+    return t;
+}
+
+std::string motivoClave(const std::string& ruta, const CInitFile& fichero, const TClaveIA& clave)
+{
+    std::string t;
+    const std::string valor = fichero.existe(clave.clave) ? valorClave(fichero, clave.clave) : std::string();
+    if (!fichero.existe(clave.clave))
+        anadirFormato(t, MOTIVO_CLAVE_AUSENTE, ruta.c_str(), clave.clave);
+    else if (clave.tipo == TipoClaveIA::ENTERA)
+        anadirFormato(t, MOTIVO_CLAVE_ENTERA, ruta.c_str(), clave.clave, clave.minimo, clave.maximo, valor.c_str());
+    else if (clave.tipo == TipoClaveIA::REAL)
+        anadirFormato(t, MOTIVO_CLAVE_REAL, ruta.c_str(), clave.clave, clave.minimo, clave.maximo, valor.c_str());
+    else
+        anadirFormato(t, MOTIVO_CLAVE_TEXTO, ruta.c_str(), clave.clave);
+    return t;
+}
 
 std::optional<int>& semillaInicio()
 {
@@ -108,13 +159,18 @@ void CMotorIA::fijarSemillas(std::optional<int> inicio, std::optional<int> traye
 bool CMotorIA::iniciar(const CInterfazRecorrido& recorrido, const CInterfazContextoCarrera& contexto,
     const std::string& fichero, const std::string& directorio)
 {
-    if (inicializado_)
+    if (inicializado_) {
+        motivosFallo_ = {MOTIVO_YA_INICIADA};
         return false;
+    }
+    motivosFallo_.clear();
     enTramos_.clear();
     if (crearPartes(recorrido, contexto, fichero, directorio))
         return true;
     // Nothing of a failed start may be reused by the next race.
     destruirPartes();
+    if (motivosFallo_.empty())
+        motivosFallo_.push_back(MOTIVO_SIN_PREPARAR);
     return false;
 }
 
@@ -146,6 +202,7 @@ bool CMotorIA::crearPartes(const CInterfazRecorrido& recorrido, const CInterfazC
     for (const char* clave : kClavesPositivas) {
         if (fichero_->getInt(clave) <= 0) {
             reportarErrorFormato(ERROR_CLAVE_DIVISOR, clave);
+            motivosFallo_.push_back(motivoClavePositiva(fichero, *fichero_, clave, true));
             inicializado_ = false;
             return false;
         }
@@ -153,6 +210,7 @@ bool CMotorIA::crearPartes(const CInterfazRecorrido& recorrido, const CInterfazC
     for (const char* clave : kClavesPositivasReales) {
         if (!(fichero_->getFloat(clave) > 0.0f)) {
             reportarErrorFormato(ERROR_CLAVE_DIVISOR, clave);
+            motivosFallo_.push_back(motivoClavePositiva(fichero, *fichero_, clave, false));
             inicializado_ = false;
             return false;
         }
@@ -168,9 +226,17 @@ bool CMotorIA::crearPartes(const CInterfazRecorrido& recorrido, const CInterfazC
             reportarErrorFormato(ERROR_CLAVE_INVALIDA, fallo.c_str());
         else
             reportarErrorFormato(ERROR_CLAVE_AUSENTE, clave.clave);
+        motivosFallo_.push_back(motivoClave(fichero, *fichero_, clave));
         clavesBuenas = false;
     }
     if (!clavesBuenas) {
+        inicializado_ = false;
+        return false;
+    }
+    if (!fichero_->cargado()) {
+        // Every key is there, but a line is not one: what it meant is not known.
+        motivosFallo_.emplace_back();
+        anadirFormato(motivosFallo_.back(), MOTIVO_LINEA, fichero.c_str());
         inicializado_ = false;
         return false;
     }

@@ -28,7 +28,8 @@ public:
     CMotorIA(const CMotorIA&) = delete;
     CMotorIA& operator=(const CMotorIA&) = delete;
 
-    // False at once when already initialised. On any other failure everything built is freed again.
+    // False at once when already initialised. On any other failure everything built is freed again. Either way
+    // getMotivosFallo says why.
     bool iniciar(const CInterfazRecorrido& recorrido, const CInterfazContextoCarrera& contexto,
         const std::string& fichero, const std::string& directorio);
     // False when not initialised or when the start fails; the driver then stops loading the race.
@@ -58,6 +59,9 @@ public:
     CBufferIA* getBuffer() const { return buffer_.get(); }
     CTrayectorias* getTrayectorias() const { return trayectorias_.get(); }
     const CInitFile* getFichero() const { return fichero_.get(); }
+    // Why the last start was refused, in English, a line a fault, naming the tuning file as it was given when the
+    // fault is in it; empty after a start that went well. The error hook's reports say it too, for the trace.
+    const std::vector<std::string>& getMotivosFallo() const { return motivosFallo_; }
 
 private:
     bool crearPartes(const CInterfazRecorrido& recorrido, const CInterfazContextoCarrera& contexto,
@@ -86,6 +90,7 @@ private:
     int cuentaComentario_ = -1;
     bool frameNuevo_ = true;
     std::vector<std::pair<int, int>> enTramos_;
+    std::vector<std::string> motivosFallo_;
     // Log switches, read once.
     bool logIpos_ = false;
     bool logMov_ = false;

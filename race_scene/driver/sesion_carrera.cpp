@@ -1,5 +1,7 @@
 #include "race_scene/driver/sesion_carrera.h"
 
+#include <algorithm>
+
 #include "core/informe_error.h"
 #include "core/propiedades.h"
 #include "core/script.h"
@@ -9,6 +11,7 @@
 #include "engine/gestor_fuentes.h"
 #include "engine/sistema_grafico.h"
 #include "frame/gestor_entrada.h"
+#include "gui/gestor_controles.h"
 #include "platform/reloj.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/interfaz_contexto_carrera.h"
@@ -162,7 +165,17 @@ bool CSesionCarrera::iniciar(const char* carpetaInstalacion, const CInterfazCont
 {
     montada_ = true;
     CGestorEntrada* gestor = getGestorEntrada();
-    if (gestor == nullptr || gestor->cargarDefinicionInterfaz(kRutaRecursos) == 0)
+    // A script read over groups that are still there adds a second set of controls to each, which the HUD never
+    // reaches: a start again after a failed one reads it afresh.
+    soltarGruposInterfaz();
+    const CGestorControles* gui = CGestorControles::instancia();
+    const std::vector<int> antes = gui != nullptr ? gui->getIdsGrupos() : std::vector<int>();
+    const bool cargada = gestor != nullptr && gestor->cargarDefinicionInterfaz(kRutaRecursos) != 0;
+    if (gui != nullptr)
+        for (int id : gui->getIdsGrupos())
+            if (!std::binary_search(antes.begin(), antes.end(), id))
+                gruposInterfaz_.push_back(id);
+    if (!cargada)
         return parar(
             1, std::string("NO SE PUEDE CARGAR ") + kRutaRecursos, std::string(kRutaRecursos) + " does not load");
     mostrarTextoCarga("CAR1");
@@ -179,9 +192,13 @@ bool CSesionCarrera::iniciar(const char* carpetaInstalacion, const CInterfazCont
 
     {
         const CRecorridoIA vista(g_recorrido->getRecorrido());
-        if (!motorIA().iniciar(vista, *contexto, kRutaAjustesIA, carpetaInstalacion != nullptr ? carpetaInstalacion : ""))
+        if (!motorIA().iniciar(
+                vista, *contexto, kRutaAjustesIA, carpetaInstalacion != nullptr ? carpetaInstalacion : "")) {
+            // The player is told the first fault; the error hook has them all.
+            const std::vector<std::string>& motivos = motorIA().getMotivosFallo();
             return parar(5, "LA IA NO ARRANCA (YA INICIADA O SIN AJUSTES)",
-                std::string(kRutaAjustesIA) + ": refused by the race AI (or a race is already running)");
+                motivos.empty() ? std::string(kRutaAjustesIA) + ": refused by the race AI" : motivos.front());
+        }
     }
     motorIA().comenzarCarrera();
     mostrarTextoCarga("CAR3");
@@ -406,6 +423,8 @@ void CSesionCarrera::finalizar()
     soltarPausa();
     capturaPendiente_ = false;
     interfaz_.reset();
+    // The HUD takes its groups with it; a start that failed before the HUD was built leaves them to this.
+    soltarGruposInterfaz();
     if (CGestorEntrada* g = getGestorEntrada())
         g->crearMusica();
     CGestorCamaras::liberar();
@@ -418,6 +437,15 @@ void CSesionCarrera::finalizar()
     CRatonCarrera::liberarInstancia();
     motorIA().liberar();
     montada_ = false;
+}
+
+void CSesionCarrera::soltarGruposInterfaz()
+{
+    CGestorControles* gui = CGestorControles::instancia();
+    for (int id : gruposInterfaz_)
+        if (gui != nullptr)
+            gui->destruirGrupo(id);
+    gruposInterfaz_.clear();
 }
 
 bool CSesionCarrera::leerSonda(TSondaCarrera& sonda) const

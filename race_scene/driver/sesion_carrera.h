@@ -1,8 +1,8 @@
 #pragma once
 // The race driver: builds the 3D race of one stage over the race context, runs it frame by frame under a time factor
 // (the race AI always runs, the 3D side only while not paused), pauses it, ends it and hands its stage result back.
-// Besides the race HUD, which it owns, everything it builds is made and freed once per race: the 3D course, the race
-// AI engine, the rider models, the cameras and the race mouse.
+// Besides the race HUD, which it owns, everything it builds is made and freed once per race: the groups of the race's
+// GUI script, the 3D course, the race AI engine, the rider models, the cameras and the race mouse.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -105,6 +105,8 @@ private:
     void capturarPausa();
     void mostrarPausa();
     void soltarPausa();
+    // Destroys the GUI groups that reading the race's GUI script made and that are still there.
+    void soltarGruposInterfaz();
 
     bool activa_ = false;
     bool pausada_ = false;
@@ -125,4 +127,6 @@ private:
     int altoPausa_ = 0;
     int imagenPausa_ = -1;
     unsigned generacionPausa_ = 0;
+    // The groups that reading the race's GUI script made.
+    std::vector<int> gruposInterfaz_;
 };

@@ -3,7 +3,9 @@
 // device, a small font, loading texts, the race's GUI definition script, and the straight fixture course raced by the
 // real race AI with the install folder's tuning and two teams of three riders.
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -85,7 +87,7 @@ protected:
             if (anterior)
                 anterior(t);
         });
-        const bool bien = sesion->iniciar(RODALIA_INSTALL_DIR, contexto.get(), true, true);
+        const bool bien = sesion->iniciar(carpetaInstalacion.c_str(), contexto.get(), true, true);
         instalarGanchoError(anterior);
         for (const std::string& t : textos)
             if (!bien)
@@ -150,6 +152,34 @@ protected:
                     return r;
         return nullptr;
     }
+    // The text of a text control of a group; "(none)" when there is none.
+    static std::string textoControl(int grupo, int id)
+    {
+        const auto* t = dynamic_cast<const Texto*>(buscarControl(grupo, id));
+        return t != nullptr ? t->getTexto() : "(none)";
+    }
+    // The control ids that a group of the race's display holds more than once, as "group:id"; empty when each is
+    // there once.
+    static std::string controlesRepetidos()
+    {
+        std::string repetidos;
+        for (int grupo : CInterfazCarrera::gruposInterfaz()) {
+            const CGrupoControles* g = CGestorControles::instancia()->buscarGrupo(grupo);
+            std::map<int, int> veces;
+            std::function<void(const CControl*)> contar = [&](const CControl* c) {
+                ++veces[c->getId()];
+                for (const CControl* h : c->getHijos())
+                    contar(h);
+            };
+            if (g != nullptr)
+                for (const CControl* c : g->getControles())
+                    contar(c);
+            for (const auto& [id, n] : veces)
+                if (n > 1)
+                    repetidos += " " + std::to_string(grupo) + ":" + std::to_string(id);
+        }
+        return repetidos;
+    }
     static bool grupoMostrado(int grupo)
     {
         for (const CGrupoControles* g : CGestorControles::instancia()->getMostrados())
@@ -163,6 +193,8 @@ protected:
     std::vector<std::string> hud;
     // Whether frame() runs the race too.
     bool correr = false;
+    // The folder the race AI reads its tuning file from.
+    std::string carpetaInstalacion = RODALIA_INSTALL_DIR;
 };
 
 } // namespace sesion_prueba

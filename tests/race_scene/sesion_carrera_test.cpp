@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/sistema_grafico.h"
 #include "frame/servicios_frame.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/resultado_etapa.h"
 #include "race_scene/course/recorrido_ia.h"
+#include "race_scene/hud/panel_equipo.h"
+#include "race_scene/hud/panel_equipo_ids.h"
+#include "race_scene/hud/panel_tiempo.h"
+#include "race_scene/riders/gestor_ciclistas3d.h"
 #include "race_scene/riders/raton_carrera.h"
 #include "race_scene/sound/eventos_sonido.h"
 #include "race_scene/sound/musica_carrera.h"
@@ -367,8 +372,10 @@ TEST_F(SesionCarreraTest, StartUpShowsEachLoadingTextOnItsOwnFrame)
 }
 
 // Each stop returns false at its step, says which through the error hook and why in English for the player, naming
-// the file, and leaves what was built for finalizar; after it the next race starts.
-TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
+// the file, and leaves what was built for finalizar, which takes it all away, the race display's groups too. The next
+// race in the same process then answers the player as if none had failed: one set of controls in each group, ">>"
+// doubles the factor, the clock moves, the pause switch pauses and the next camera is shown.
+TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStartsAsIfNoneHadFailed)
 {
     struct Caso {
         const char* nombre;
@@ -377,9 +384,18 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
         const char* paso;
         const char* motivo;
     };
+    usarInterfazInstalada();
     CRecorridoPrueba otro({2000}, {{SALIDA, 10}, {LLEGADA, 1500}});
     const CContextoPrueba otroContexto = contextoDosEquipos(1);
     const std::string camaras = tmp.leer("scripts/cameras.sb");
+    // The install folder's tuning file without one key, in a folder of its own.
+    std::string sinClave;
+    {
+        std::ifstream f(std::string(RODALIA_INSTALL_DIR) + "/scripts/ia+.ini", std::ios::binary);
+        for (std::string linea; std::getline(f, linea);)
+            if (linea.rfind("ve_vel_ini_normal", 0) != 0)
+                sinClave += linea + "\n";
+    }
     const Caso casos[] = {
         {"no GUI script", [](EntornoSesion&) { CSistemaFicheros::cerrarTodo(); }, "pistas/recta.bin", "PASO 1",
             "scripts/controles/recursos.dat does not load"},
@@ -391,7 +407,17 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
             [&](EntornoSesion&) {
                 ASSERT_TRUE(motorIA().iniciar(otro, otroContexto, "scripts/ia+.ini", RODALIA_INSTALL_DIR));
             },
-            "pistas/recta.bin", "PASO 5", "scripts/ia+.ini: refused by the race AI (or a race is already running)"},
+            "pistas/recta.bin", "PASO 5", "the race AI is already running a race"},
+        {"a tuning file without a key",
+            [&](EntornoSesion&) {
+                tmp.escribir("ajustes/scripts/ia+.ini", sinClave);
+                carpetaInstalacion = tmp / "ajustes";
+            },
+            "pistas/recta.bin", "PASO 5", "scripts/ia+.ini: the race AI's tuning file has no key ve_vel_ini_normal"},
+        {"no rider file", [this](EntornoSesion&) { std::filesystem::remove(tmp / "scripts/ciclistas.ini"); },
+            "pistas/recta.bin", "PASO 8", "scripts/ciclistas.ini is missing"},
+        {"no jersey file", [this](EntornoSesion&) { std::filesystem::remove(tmp / "scripts/camisetas.ini"); },
+            "pistas/recta.bin", "PASO 9", "scripts/camisetas.ini does not open"},
         {"a rider file of ten animations",
             [this](EntornoSesion&) {
                 contenido_ciclistas::OpcionesCiclistas diez;
@@ -411,17 +437,22 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
             "scripts/cameras.sb: camera 2: \"FarClipping\" -5 is not beyond the near plane 200"},
     };
     for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
         if (c.preparar)
             c.preparar(*this);
         CRegistroErrores errores;
-        EXPECT_FALSE(arrancar(c.fichero)) << c.nombre;
-        EXPECT_TRUE(errores.contiene(c.paso)) << c.nombre;
-        EXPECT_EQ(sesion->motivoFallo(), c.motivo) << c.nombre;
-        EXPECT_FALSE(sesion->getActiva()) << c.nombre;
+        EXPECT_FALSE(arrancar(c.fichero));
+        EXPECT_TRUE(errores.contiene(c.paso));
+        EXPECT_EQ(sesion->motivoFallo(), c.motivo);
+        EXPECT_FALSE(sesion->getActiva());
         sesion->finalizar();
-        EXPECT_EQ(getRecorridoCarrera(), nullptr) << c.nombre;
-        EXPECT_EQ(CGestorCamaras::getInstancia(), nullptr) << c.nombre;
-        EXPECT_FALSE(motorIA().inicializado()) << c.nombre;
+        EXPECT_EQ(getRecorridoCarrera(), nullptr);
+        EXPECT_EQ(CGestorCamaras::getInstancia(), nullptr);
+        EXPECT_FALSE(motorIA().inicializado());
+        EXPECT_FALSE(CGestorCiclistas3D::existe());
+        EXPECT_FALSE(CRatonCarrera::existe());
+        for (int grupo : CInterfazCarrera::gruposInterfaz())
+            EXPECT_EQ(CGestorControles::instancia()->buscarGrupo(grupo), nullptr) << grupo;
         // The file layer back for the cases that took it away.
         CSistemaFicheros::cerrarTodo();
         CSistemaFicheros::activar();
@@ -431,7 +462,26 @@ TEST_F(SesionCarreraTest, EachStopFailsTheStartAndTheNextRaceStarts)
         CSistemaFicheros::agregarRaiz(tmp.ruta().c_str(), "./");
         contenido_ciclistas::escribirCiclistas(tmp);
         tmp.escribir("scripts/cameras.sb", camaras);
-        EXPECT_TRUE(arrancar()) << c.nombre << ": the next race";
+        carpetaInstalacion = RODALIA_INSTALL_DIR;
+
+        ASSERT_TRUE(arrancar()) << "the next race";
+        EXPECT_EQ(controlesRepetidos(), "");
+        correr = true;
+        frame();
+        ASSERT_NO_FATAL_FAILURE(pulsarControl(CPanelTiempo::kGrupo, CPanelTiempo::kDoblarVelocidad));
+        EXPECT_EQ(sesion->getFactorTiempo(), 2);
+        EXPECT_EQ(textoControl(CPanelTiempo::kGrupo, CPanelTiempo::kFactor), "x2");
+        // 200 ms at x1 and while the click went, then 15 frames of 40 ms at x2.
+        frame(15);
+        EXPECT_EQ(textoControl(CPanelTiempo::kGrupo, CPanelTiempo::kReloj), "0:00:01");
+        ASSERT_NO_FATAL_FAILURE(pulsarControl(CPanelTiempo::kGrupo, CPanelTiempo::kPausa));
+        EXPECT_TRUE(sesion->getPausada());
+        ASSERT_NO_FATAL_FAILURE(pulsarControl(CPanelTiempo::kGrupo, CPanelTiempo::kPausa));
+        EXPECT_FALSE(sesion->getPausada());
+        const int camara = CGestorCamaras::getInstancia()->getActual();
+        ASSERT_NO_FATAL_FAILURE(pulsarControl(CPanelEquipo::kGrupo, panel_equipo::ID_CAMARA_SIGUIENTE));
+        EXPECT_NE(CGestorCamaras::getInstancia()->getActual(), camara);
+        correr = false;
         sesion->finalizar();
     }
 }
@@ -452,8 +502,10 @@ TEST_F(SesionCarreraTest, ACourseWithoutCheckpointsStopsTheStartAtTheCourse)
     EXPECT_FALSE(motorIA().inicializado());
 }
 
+// The race display's script is read afresh by the second start: its groups hold one set of controls.
 TEST_F(SesionCarreraTest, TheCourseSurvivesAFailedStartAndIsReused)
 {
+    usarInterfazInstalada();
     CRecorridoPrueba otro({2000}, {{SALIDA, 10}, {LLEGADA, 1500}});
     const CContextoPrueba otroContexto = contextoDosEquipos(1);
     ASSERT_TRUE(motorIA().iniciar(otro, otroContexto, "scripts/ia+.ini", RODALIA_INSTALL_DIR));
@@ -464,6 +516,7 @@ TEST_F(SesionCarreraTest, TheCourseSurvivesAFailedStartAndIsReused)
     motorIA().liberar();
     EXPECT_TRUE(sesion->iniciar(RODALIA_INSTALL_DIR, contexto.get(), true, true));
     EXPECT_EQ(getRecorridoCarrera(), recorrido);
+    EXPECT_EQ(controlesRepetidos(), "");
     // A driver dropped without finalizar still tears its race down.
     sesion.reset();
     EXPECT_EQ(getRecorridoCarrera(), nullptr);

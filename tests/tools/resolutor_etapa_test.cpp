@@ -118,7 +118,9 @@ TEST_F(ResolutorEtapa, UnaCarreraQueNoEmpiezaEsUnErrorSinResultado)
     o.ajustes = "scripts/no_hay.ini";
     bool llamado = false;
     EXPECT_FALSE(resolverEtapa(contexto, e.etapa, o, [&](const CResultadoEtapa&) { llamado = true; }, error));
-    EXPECT_EQ(error.rfind("the race AI could not start the stage", 0), 0u) << error;
+    // Why, in English, naming the file.
+    EXPECT_EQ(error, "the race AI could not start the stage: scripts/no_hay.ini: the race AI's tuning file is missing, "
+                     "too big or holds no key");
     EXPECT_FALSE(llamado);
 }
 

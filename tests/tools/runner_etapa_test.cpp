@@ -141,30 +141,33 @@ TEST(RunnerEtapa, FicheroDeAjustesAusente)
         EXPECT_EQ(r.salida, "");
     }
 
-    // A race the race AI refuses to start prints its report and says why on standard error, one line a reason: a key
-    // set for the run, which wins over the file's, out of its range; a key the tuning file lacks.
+    // A race the race AI refuses to start prints its report, with the race AI's own reports, and says why on standard
+    // error in English, one line a reason naming the tuning file: a key set for the run, which wins over the file's,
+    // out of its range; a key the tuning file lacks.
     CarpetaTemporal sinClave;
     std::ifstream f(std::string(RODALIA_INSTALL_DIR) + "/scripts/ia+.ini", std::ios::binary);
     std::string linea, ajustes;
     while (std::getline(f, linea))
-        if (linea.rfind("st_mucha_pendiente", 0) != 0)
+        if (linea.rfind("ve_vel_ini_normal", 0) != 0)
             ajustes += linea + "\n";
-    ASSERT_NE(ajustes.find("st_poca_pendiente"), std::string::npos);
+    ASSERT_NE(ajustes.find("ve_pos_salida_normal"), std::string::npos);
     sinClave.escribir("scripts/ia+.ini", ajustes);
     const struct {
         std::vector<std::string> args;
+        const char* informe;
         const char* razon;
     } arranques[] = {
-        {{"--set", "buffer_ia_size=0"}, "INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR "
-                                        "buffer_ia_size"},
-        {{"--install-dir", sinClave.ruta()},
-            "INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE st_mucha_pendiente"},
+        {{"--set", "buffer_ia_size=0"},
+            "INIT-FILE ERROR: VALOR NO VALIDO (DEBE SER MAYOR QUE 0) EN IDENTIFICADOR buffer_ia_size",
+            "scripts/ia+.ini: the race AI's tuning key buffer_ia_size takes a whole number above 0, not \"0\""},
+        {{"--install-dir", sinClave.ruta()}, "INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE ve_vel_ini_normal",
+            "scripts/ia+.ini: the race AI's tuning file has no key ve_vel_ini_normal"},
     };
     for (const auto& c : arranques) {
         SCOPED_TRACE(c.args[0]);
         const TEjecucion r = con(c.args);
         EXPECT_EQ(r.codigo, SALIDA_INICIO);
-        EXPECT_EQ(r.salida, "THE RACE COULD NOT START\n" + std::string(c.razon) + "\n");
+        EXPECT_EQ(r.salida, "THE RACE COULD NOT START\n" + std::string(c.informe) + "\n");
         EXPECT_EQ(r.errores, "the race could not start: " + std::string(c.razon) + "\n");
     }
 }

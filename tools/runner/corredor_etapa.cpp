@@ -205,6 +205,8 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
         reportarError(ERROR_CARPETA_TRABAJO);
     else
         informe.iniciada = motor.iniciar(fuente.recorrido(), fuente.contexto(), opciones.ajustes, carpeta.ruta());
+    if (!informe.iniciada)
+        informe.motivos = motor.getMotivosFallo();
     CRegistroEventos eventos(informe.eventos);
     if (informe.iniciada) {
         busEventosIA().suscribirTodos(&eventos);

@@ -93,6 +93,7 @@ struct TInformeEtapa {
     std::vector<TEventoInforme> eventos;
     std::vector<TMensajeInforme> mensajes;
     std::vector<std::string> informes; // the texts handed to the error hook, in order
+    std::vector<std::string> motivos;  // why the race AI refused to start, in English, a line a fault
     int pasoViolacion = -1;
     std::string violacion;
     double microsegundosPaso = 0.0;

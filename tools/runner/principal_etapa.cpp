@@ -457,10 +457,12 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
     else
         escribirTexto(informe, salida, tiempos);
     if (!informe.iniciada) {
-        // The report says it too, but a script reads why from standard error.
-        for (const std::string& razon : informe.informes)
+        // The report has the error hook's reports; a script reads why from standard error, in English where the
+        // race AI said it.
+        const std::vector<std::string>& razones = informe.motivos.empty() ? informe.informes : informe.motivos;
+        for (const std::string& razon : razones)
             errores << textoFormato(ERROR_ARRANQUE, razon.c_str()) << "\n";
-        if (informe.informes.empty())
+        if (razones.empty())
             errores << ERROR_ARRANQUE_SIN_RAZON << "\n";
         return SALIDA_INICIO;
     }

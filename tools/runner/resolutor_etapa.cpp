@@ -121,7 +121,9 @@ bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa
     };
     const TInformeEtapa informe = correrEtapa(fuente, o);
     if (!informe.iniciada) {
-        const std::string ultimo = informe.informes.empty() ? std::string() : informe.informes.back();
+        const std::string ultimo = !informe.motivos.empty()   ? informe.motivos.front()
+                                   : informe.informes.empty() ? std::string()
+                                                              : informe.informes.back();
         error = textoFormato(ERROR_INICIO, ultimo.empty() ? "" : ": ", ultimo.c_str());
         return false;
     }

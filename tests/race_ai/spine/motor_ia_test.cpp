@@ -124,7 +124,9 @@ TEST_F(MotorIATest, ElFrameLeidoTarde) {
 
 TEST_F(MotorIATest, IniciarDosVecesYLiberar) {
     ASSERT_TRUE(iniciar());
+    EXPECT_TRUE(motor.getMotivosFallo().empty());
     EXPECT_FALSE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", carpeta.ruta()));
+    EXPECT_EQ(motor.getMotivosFallo(), std::vector<std::string>{"the race AI is already running a race"});
     EXPECT_TRUE(motor.inicializado());
     motor.liberar();
     EXPECT_EQ(CEstadoCarrera::getInstanciaActual(), nullptr);
@@ -138,49 +140,86 @@ TEST_F(MotorIATest, UnInicioFallidoNoDejaEstado) {
     CRegistroErrores registro;
     EXPECT_FALSE(iniciar());
     EXPECT_TRUE(registro.contiene("TIPO ABSURDO DE ETAPA EN INICIALIZACION"));
+    EXPECT_EQ(motor.getMotivosFallo(), std::vector<std::string>{"the race AI could not set the race up"});
     EXPECT_EQ(CEstadoCarrera::getInstanciaActual(), nullptr);
     EXPECT_EQ(motor.getEstado(), nullptr);
     EXPECT_EQ(motor.getFichero(), nullptr);
 
     contexto = contextoDosEquipos(5);
     ASSERT_TRUE(iniciar());
+    EXPECT_TRUE(motor.getMotivosFallo().empty());
     EXPECT_EQ(estado().numCiclistas(), 10);
     EXPECT_EQ(estado().getContexto(), &contexto);
 }
 
+// Each refusal says why in English, naming the file as it was given.
 TEST_F(MotorIATest, ClavesDivisorasSeComprueban) {
-    for (const auto& [clave, valor] : std::vector<std::pair<std::string, std::string>>{
-             {"tr_frecuencia_minima", "0"}, {"buffer_ia_size", ""}, {"buffer_ia_size", "-3"},
-             {"cc_prob_cero_meneo", "0.5"}, {"fc_fudge_factor", "0"}}) {
+    const struct {
+        const char* clave;
+        const char* valor;
+        const char* motivo;
+    } casos[] = {
+        {"tr_frecuencia_minima", "0",
+         "scripts/ia+.ini: the race AI's tuning key tr_frecuencia_minima takes a whole number above 0, not \"0\""},
+        {"buffer_ia_size", "", "scripts/ia+.ini: the race AI's tuning file has no key buffer_ia_size"},
+        {"buffer_ia_size", "-3",
+         "scripts/ia+.ini: the race AI's tuning key buffer_ia_size takes a whole number above 0, not \"-3\""},
+        {"cc_prob_cero_meneo", "0.5",
+         "scripts/ia+.ini: the race AI's tuning key cc_prob_cero_meneo takes a whole number above 0, not \"0.5\""},
+        {"fc_energia_minima", "-0.5",
+         "scripts/ia+.ini: the race AI's tuning key fc_energia_minima takes a number above 0, not \"-0.5\""},
+    };
+    for (const auto& c : casos) {
         CRegistroErrores registro;
-        EXPECT_FALSE(iniciar({{clave, valor}})) << clave;
+        EXPECT_FALSE(iniciar({{c.clave, c.valor}})) << c.clave;
         ASSERT_FALSE(registro.textos().empty());
         EXPECT_EQ(registro.textos().back().rfind("INIT-FILE ERROR", 0), 0u);
-        EXPECT_NE(registro.textos().back().find(clave), std::string::npos);
+        EXPECT_NE(registro.textos().back().find(c.clave), std::string::npos);
+        EXPECT_EQ(motor.getMotivosFallo(), std::vector<std::string>{c.motivo});
         EXPECT_EQ(CEstadoCarrera::getInstanciaActual(), nullptr);
     }
     CRegistroErrores registro;
     EXPECT_FALSE(motor.iniciar(recorrido, contexto, "no_existe.ini", carpeta.ruta()));
+    EXPECT_EQ(motor.getMotivosFallo(),
+              std::vector<std::string>{"no_existe.ini: the race AI's tuning file is missing, too big or holds no key"});
+    // Every key there, one line not a key: the file is refused all the same, and says so.
+    std::string texto;
+    for (const auto& [k, v] : ajustesPrueba()) texto += k + " = " + v + "\n";
+    carpeta.escribir("scripts/ia+.ini", texto + "= 5\n");
+    EXPECT_FALSE(motor.iniciar(recorrido, contexto, "scripts/ia+.ini", carpeta.ruta()));
+    EXPECT_EQ(motor.getMotivosFallo(),
+              std::vector<std::string>{"scripts/ia+.ini: the race AI's tuning file has a line that is not \"key = value\""});
 }
 
 TEST_F(MotorIATest, CadaClaveSeCompruebaAlArrancarYElFicheroSeRechazaNombrandola) {
     struct Caso {
         std::map<std::string, std::string> cambios;  // an empty value removes the key
         std::vector<std::string> mensajes;
+        std::vector<std::string> motivos;  // in English, from the keys' table: kind and range
     };
     const Caso casos[] = {
         // Missing keys read as -1: with these three a rider's fatigue passed his energy and the race broke.
         {{{"ng_max_pendiente", "2"}, {"fc_g_normal", ""}, {"fc_energia_recuperada", ""}},
          {"INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE fc_energia_recuperada",
-          "INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE fc_g_normal"}},
+          "INIT-FILE ERROR: SOLICITADO IDENTIFICADOR INEXISTENTE fc_g_normal"},
+         {"scripts/ia+.ini: the race AI's tuning file has no key fc_energia_recuperada",
+          "scripts/ia+.ini: the race AI's tuning file has no key fc_g_normal"}},
         {{{"ng_max_pendiente", "2"}, {"fc_g_normal", "-1"}, {"fc_energia_recuperada", "-1"}},
          {"INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR fc_energia_recuperada: fuera de rango (-1)",
-          "INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR fc_g_normal: fuera de rango (-1)"}},
+          "INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR fc_g_normal: fuera de rango (-1)"},
+         {"scripts/ia+.ini: the race AI's tuning key fc_energia_recuperada takes a whole number from 0 to 100, not "
+          "\"-1\"",
+          "scripts/ia+.ini: the race AI's tuning key fc_g_normal takes a number from 0 to 10, not \"-1\""}},
         {{{"gm_alarma_fusion", "40.5"}},
-         {"INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR gm_alarma_fusion: no es un entero"}},
+         {"INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR gm_alarma_fusion: no es un entero"},
+         {"scripts/ia+.ini: the race AI's tuning key gm_alarma_fusion takes a whole number from 0 to 400, not "
+          "\"40.5\""}},
         {{{"pl_esfuerzo_normal", "rapido"}},
-         {"INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR pl_esfuerzo_normal: no es un numero"}},
-        {{{"mensajes_file", "   "}}, {"INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR mensajes_file: texto vacio"}},
+         {"INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR pl_esfuerzo_normal: no es un numero"},
+         {"scripts/ia+.ini: the race AI's tuning key pl_esfuerzo_normal takes a number from 0 to 10, not \"rapido\""}},
+        {{{"mensajes_file", "   "}},
+         {"INIT-FILE ERROR: VALOR NO VALIDO EN IDENTIFICADOR mensajes_file: texto vacio"},
+         {"scripts/ia+.ini: the race AI's tuning key mensajes_file takes a text, not an empty one"}},
     };
     for (const Caso& c : casos) {
         CRegistroErrores registro;
@@ -190,6 +229,7 @@ TEST_F(MotorIATest, CadaClaveSeCompruebaAlArrancarYElFicheroSeRechazaNombrandola
         ASSERT_EQ(registro.textos().size(), c.mensajes.size()) << registro.textos().front();
         for (size_t i = 0; i < c.mensajes.size(); ++i)
             EXPECT_EQ(registro.textos()[i].rfind(c.mensajes[i], 0), 0u) << registro.textos()[i];
+        EXPECT_EQ(motor.getMotivosFallo(), c.motivos);
     }
     // The same values inside their ranges start.
     CRegistroErrores registro;
