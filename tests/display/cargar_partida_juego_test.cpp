@@ -3,10 +3,11 @@
 // operations (the season's first race entered with a valid line-up, the days run to race day), loaded with
 // "Cargar", shows its date and race on the page and reaches the pre-stage screen, whose screenshot draws the
 // stage profile and the teams' jerseys, and whose "Continuar" leads to the stage standings or a victory screen
-// (the stage's 3D course is a broken file: a message box over them says the simulator resolved the stage). The
-// same game then loads a season played past its first World Cup race, whose standings pages show rows, and a career
-// saved on the fourth of five stages of a race that a team far above the others rides, which shows the stage's and
-// then the race's victory screen. Those screens are checked as a player reads them.
+// (the stage's 3D course is a broken file: a message box over them says the simulator resolved the stage); the next
+// stage is raced in 3D on the straight fixture course, its race display answering the player as if no race had been
+// refused before it. The same game then loads a season played past its first World Cup race, whose standings pages
+// show rows, and a career saved on the fourth of five stages of a race that a team far above the others rides, which
+// shows the stage's and then the race's victory screen. Those screens are checked as a player reads them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +23,9 @@
 #include "core/sistema_ficheros.h"
 #include "juego_prueba.h"
 #include "manager_ui/paginas/resolver_etapa.h"
+#include "platform/reloj.h"
 #include "revision_prueba.h"
+#include "sonda_carrera.h"
 #include "season/copa_mundo.h"
 #include "season/fichero_base_datos.h"
 #include "recorrido_recto.h"
@@ -42,6 +45,14 @@ using namespace juego_prueba;
 // Where a raced stage leads: its standings, or the victory screens of a stage or a race the player won.
 constexpr const char* kTrasEtapa[] = {"scripts/manager/indEtapa.sb", "scripts/manager/VictoriaEtapa.sb",
     "scripts/manager/VictoriaCarrera.sb"};
+
+// The race frame time of the games started while it stands.
+struct FrameCarreraFijo {
+    FrameCarreraFijo() { setenv(plataforma::kVariableFrameCarrera, "40", 1); }
+    ~FrameCarreraFijo() { unsetenv(plataforma::kVariableFrameCarrera); }
+    FrameCarreraFijo(const FrameCarreraFijo&) = delete;
+    FrameCarreraFijo& operator=(const FrameCarreraFijo&) = delete;
+};
 
 // The load dialog's rows: a 10-pixel line and the script's spacing of 2.
 constexpr int kFilaFichero = 12;
@@ -144,20 +155,9 @@ protected:
     void correrEtapaRecta()
     {
         const fs::path inst = instalacion.ruta();
-        const auto recursiva = fs::copy_options::recursive;
         fs::remove_all(inst / "scripts");
-        fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", inst / "scripts", recursiva);
-        // The fixture's pieces and geometry stand in for the default ones.
-        pistasPropias("geometria");
-        {
-            CarpetaTemporal mundo;
-            ASSERT_NO_FATAL_FAILURE(sesion_prueba::escribirRecorridoRecto(mundo));
-            CSistemaFicheros::cerrarTodo();
-            fs::remove_all(inst / "scripts/piezas");
-            fs::copy(mundo / "scripts/piezas", inst / "scripts/piezas", recursiva);
-            fs::copy(mundo / "gfx/geometria", inst / "gfx/geometria", recursiva);
-            fs::copy_file(mundo / "pistas/recta.bin", inst / "gfx/pistas/recta.bin");
-        }
+        fs::copy(fs::path(RODALIA_INSTALL_DIR) / "scripts", inst / "scripts", fs::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(instalarRecta());
         ASSERT_NO_FATAL_FAILURE(primeraEtapaEn("gfx/pistas/recta.bin"));
 
         const std::string nombre = "SavedCourse";
@@ -174,6 +174,21 @@ protected:
         ASSERT_TRUE(igualesSinMayusculas(sonda().actual, simulador)) << "the race ended at once:\n" << errores();
     }
 
+    // The straight fixture course as gfx/pistas/recta.bin, its pieces and geometry in place of the default ones.
+    void instalarRecta()
+    {
+        const fs::path inst = instalacion.ruta();
+        const auto recursiva = fs::copy_options::recursive;
+        pistasPropias("geometria");
+        CarpetaTemporal mundo;
+        ASSERT_NO_FATAL_FAILURE(sesion_prueba::escribirRecorridoRecto(mundo));
+        CSistemaFicheros::cerrarTodo();
+        fs::remove_all(inst / "scripts/piezas");
+        fs::copy(mundo / "scripts/piezas", inst / "scripts/piezas", recursiva);
+        fs::copy(mundo / "gfx/geometria", inst / "gfx/geometria", recursiva);
+        fs::copy_file(mundo / "pistas/recta.bin", inst / "gfx/pistas/recta.bin");
+    }
+
     // The install folder's graphics in a folder of the test's own, with gfx/pistas for the fixture's courses: the
     // shared install folder is linked, never written to, but for the entry left out.
     void pistasPropias(const std::string& salvo = "")
@@ -184,6 +199,19 @@ protected:
         for (const fs::directory_entry& e : fs::directory_iterator(fs::path(RODALIA_INSTALL_DIR) / "gfx"))
             if (e.path().filename() != salvo)
                 fs::create_symlink(e.path(), inst / "gfx" / e.path().filename());
+    }
+    // The first race's stage n (from 1) is raced on this course; its script has no course of its own.
+    void etapaEn(int n, const std::string& curso)
+    {
+        const fs::path primera = fs::path(instalacion.ruta()) / "scripts/competicion/carrera01.sb";
+        std::string script = leerTexto(primera);
+        const std::string tipo = "[ .TIPO ";
+        std::size_t i = std::string::npos;
+        for (int k = 0; k < n; ++k)
+            i = script.find(tipo, i == std::string::npos ? 0 : i + 1);
+        ASSERT_NE(i, std::string::npos);
+        script.insert(i + tipo.size() + 4, " .SIMULADOR \"" + curso + "\"");
+        std::ofstream(primera, std::ios::binary | std::ios::trunc) << script;
     }
     // The season's first stage is raced on this course.
     void primeraEtapaEn(const std::string& curso)
@@ -418,6 +446,95 @@ protected:
         EXPECT_EQ(texto("Carrera"), guardada.carreraDelDia);
         ASSERT_NO_FATAL_FAILURE(hastaPreEtapa());
     }
+    SondaCarrera carrera() const { return leerCarrera(leerTexto(rutaSonda())); }
+    // Pixels of a control's rectangle that differ between two pictures by more than a little.
+    static int distintos(const Imagen& a, const Imagen& b, const ControlCarrera& r)
+    {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.alto && y < a.alto && y < b.alto; ++y)
+            for (int x = r.x; x < r.x + r.ancho && x < a.ancho && x < b.ancho; ++x)
+                n += distancia(a.en(x, y), b.en(x, y)) > 24 ? 1 : 0;
+        return n;
+    }
+    // From the main page, the day's stage 2 raced in 3D, its race display answering the player as any race's does:
+    // one set of controls in each panel, the rider card on its first page with no confirmation showing, a clock that
+    // runs in the probe and on the screen, and ">>" clicked once doubling the factor in the probe and in the drawn
+    // panel, whose factor is drawn the same while it stays. Esc leaves the race, and its standings lead back to the
+    // main page.
+    void correrEtapaTrasUnaRechazada()
+    {
+        constexpr int kGrupoEquipo = 5, kGrupoTiempo = 9, kReloj = 1010, kFactor = 1610, kDoble = 1070;
+        // The rider card's second and third pages and the quit confirmation's buttons.
+        constexpr int kOcultos[] = {2601, 2602, 2603, 2604, 3601, 3602, 3603, 3604, 3605, 3606, 3607, 3608, 3609, 5001,
+            5002};
+        ASSERT_NO_FATAL_FAILURE(hastaPreEtapa());
+        ASSERT_EQ(texto("Etapa"), "2");
+        ASSERT_TRUE(pulsar("Continuar"));
+        SondaCarrera s;
+        ASSERT_TRUE(esperarQue(
+            [&] {
+                s = carrera();
+                const ControlCarrera* d = s.control(kGrupoTiempo, kDoble);
+                return s.activa && d != nullptr && d->visible;
+            },
+            120))
+            << sonda().actual << "\n" << errores();
+        std::map<std::pair<int, int>, int> veces;
+        std::string mostrados;
+        for (const ControlCarrera& c : s.controles) {
+            ++veces[{c.grupo, c.id}];
+            if (c.grupo == kGrupoEquipo && c.visible && std::count(std::begin(kOcultos), std::end(kOcultos), c.id) > 0)
+                mostrados += " " + std::to_string(c.id);
+        }
+        std::string repetidos;
+        for (const auto& [control, n] : veces)
+            if (n > 1)
+                repetidos += " " + std::to_string(control.first) + ":" + std::to_string(control.second);
+        EXPECT_EQ(repetidos, "") << "controls (group:id) the race display holds more than once";
+        EXPECT_EQ(mostrados, "") << "controls of the rider card's other pages and of the quit confirmation shown";
+        ASSERT_NE(s.control(kGrupoTiempo, kReloj), nullptr);
+        ASSERT_NE(s.control(kGrupoTiempo, kFactor), nullptr);
+        const ControlCarrera reloj = *s.control(kGrupoTiempo, kReloj);
+        const ControlCarrera factor = *s.control(kGrupoTiempo, kFactor);
+        const ControlCarrera doble = *s.control(kGrupoTiempo, kDoble);
+        EXPECT_EQ(factor.texto, "x1");
+
+        // A second of race at x1: the clock moves in the probe and on the screen, the drawn factor stays.
+        Imagen antes, luego, doblado;
+        ASSERT_TRUE(captura(numCaptura++, antes)) << errores();
+        const int relojAntes = carrera().relojMs;
+        ASSERT_TRUE(esperarQue([&] { return carrera().relojMs >= relojAntes + 1000; }, 30))
+            << "the race clock stays at " << carrera().relojMs;
+        ASSERT_TRUE(captura(numCaptura++, luego)) << errores();
+        EXPECT_GT(distintos(antes, luego, reloj), 10) << "the drawn clock did not move";
+        EXPECT_EQ(distintos(antes, luego, factor), 0) << "the drawn factor changed at x1";
+        // A click on ">>" doubles the factor in the probe, and "x2" is drawn where "x1" was; the button's tooltip
+        // shows below it, clear of the factor.
+        const double escala = 800.0 / antes.ancho;
+        clicEn((doble.x + doble.ancho / 2.0) * escala, (doble.y + doble.alto / 2.0) * escala);
+        SondaCarrera d;
+        ASSERT_TRUE(esperarQue(
+            [&] {
+                d = carrera();
+                return d.factor != 1;
+            },
+            20))
+            << "a click on >> left the factor at x1";
+        EXPECT_EQ(d.factor, 2);
+        const ControlCarrera* escrito = d.control(kGrupoTiempo, kFactor);
+        EXPECT_EQ(escrito != nullptr ? escrito->texto : "(none)", "x2");
+        ASSERT_TRUE(captura(numCaptura++, doblado)) << errores();
+        EXPECT_GT(distintos(antes, doblado, factor), 10) << "x2 is not drawn where x1 was";
+
+        tecla("Escape");
+        const std::string destino = esperarTrasEtapa();
+        ASSERT_FALSE(destino.empty()) << "Esc led to " << sonda().actual << "\n" << errores();
+        if (!igualesSinMayusculas(destino, kTrasEtapa[0])) {
+            ASSERT_NO_FATAL_FAILURE(ir("Continuar", kIndEtapa));
+        }
+        ASSERT_NO_FATAL_FAILURE(ir("Menu Manager", kMenuManager));
+    }
+
     // "Continuar" on the main page, and the frames that show its outcome.
     void continuar()
     {
@@ -457,15 +574,22 @@ TEST_F(CargarPartidaJuego, ContinuarMovesTheDateAndTheDaysFillTheNewsLists)
 
 TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEveryStandingsPageAndVictoryScreen)
 {
-    // The first stage's course is a file of two bytes, too short for its piece count: the race refuses it.
-    ASSERT_NO_FATAL_FAILURE(pistasPropias());
+    // The first stage's course is a file of two bytes, too short for its piece count: the race refuses it. The second
+    // stage is raced on the straight fixture course.
+    ASSERT_NO_FATAL_FAILURE(instalarRecta());
     std::ofstream(fs::path(instalacion.ruta()) / "gfx/pistas/rota.bin", std::ios::binary) << "XX";
     ASSERT_NO_FATAL_FAILURE(primeraEtapaEn("gfx/pistas/rota.bin"));
+    ASSERT_NO_FATAL_FAILURE(etapaEn(2, "gfx/pistas/recta.bin"));
     const std::string nombre = "SavedRace";
     Guardada guardada;
     ASSERT_NO_FATAL_FAILURE(guardarCarrera(nombre, guardada));
 
-    ASSERT_NO_FATAL_FAILURE(cargarHastaPreEtapa(nombre, guardada));
+    {
+        // The game's 3D races are handed a fixed frame time, so that no long frame of a loaded machine (a screenshot
+        // makes one) halves the factor that ">>" doubled.
+        const FrameCarreraFijo fijo;
+        ASSERT_NO_FATAL_FAILURE(cargarHastaPreEtapa(nombre, guardada));
+    }
     EXPECT_EQ(texto("Carrera"), guardada.carrera);
     EXPECT_EQ(texto("Etapa"), "1");
 
@@ -529,6 +653,8 @@ TEST_F(CargarPartidaJuego, SavedCareersLoadedWithCargarRaceTheirStagesAndShowEve
     // winner changes from run to run, and a win of the player's own team is told in the team's list instead.
     EXPECT_FALSE(filas("NOTICIAS").empty() && filas("NOTICIASHUMANO").empty()) << "no news after a stage";
     revisar("main-page-after-a-stage", nullptr, {"CORREDORES"});
+    // Playing on in the same game: the next stage, raced in 3D, as if no race had been refused before it.
+    ASSERT_NO_FATAL_FAILURE(correrEtapaTrasUnaRechazada());
     fs::remove(fs::path(instalacion.ruta()) / "savegame" / (nombre + ".tch"));
     const std::string temporada = "Season";
     Guardada jugada;
