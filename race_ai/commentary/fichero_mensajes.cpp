@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -284,9 +285,11 @@ struct TArgumento {
 };
 
 // Room taken when the file is loaded, so that a race step does not grow it: a word (a size, a place, a section
-// name) and a group's riders. Longer words and larger groups still fit; they grow the room once.
+// name), a group's riders and the names in a message. Longer words and larger groups still fit; they grow the room
+// once.
 constexpr std::size_t RESERVA_PALABRA = 64;
 constexpr std::size_t RESERVA_CICLISTAS = 256;
+constexpr std::size_t RESERVA_NOMBRES = 8;
 } // namespace
 
 const char* nombreTipoMensaje(int tipo)
@@ -414,6 +417,7 @@ CFicheroMensajes::CFicheroMensajes(const std::string& ruta)
     error_ = parsear(ruta, posicion);
     posicion_ = error_ == FM_NINGUNO ? 0 : posicion;
     texto_.reserve(CMensaje::RESERVA_TEXTO);
+    nombres_.reserve(RESERVA_NOMBRES);
     resultado_.texto.reserve(RESERVA_PALABRA);
     variablesGrupo_.reservar(RESERVA_PALABRA);
     orden_.reserve(RESERVA_CICLISTAS);
@@ -566,11 +570,20 @@ CEstadoCarrera* CFicheroMensajes::estado() const
 
 namespace {
 // A group's words ("the bunch ..") or a reason may open a sentence, the message's first or one after ".", "!" or
-// "?": each sentence starts with a capital whatever its text came from.
-void mayusculasDeFrase(std::string& texto)
+// "?": each sentence starts with a capital whatever its text came from. A name is written as the race writes it,
+// wherever it stands: its letters are not changed, and its full stops ("P. ten Pol") end no sentence. The names'
+// places are in text order.
+void mayusculasDeFrase(std::string& texto, const std::vector<std::pair<size_t, size_t>>& nombres)
 {
     bool inicio = true;
+    auto nombre = nombres.begin();
     for (size_t i = 0; i < texto.size(); ++i) {
+        while (nombre != nombres.end() && nombre->second <= i)
+            ++nombre;
+        if (nombre != nombres.end() && nombre->first <= i) {
+            inicio = false;
+            continue;
+        }
         const char c = texto[i];
         if (inicio && c >= 'a' && c <= 'z')
             texto[i] = static_cast<char>(c - 'a' + 'A');
@@ -591,9 +604,10 @@ bool CFicheroMensajes::construirMensaje(int tipo, int tiempoMs, const TVariables
     const int inicio = siguienteAleatorio() % n;
     for (int k = 0; k < n; ++k) {
         texto_.clear();
+        nombres_.clear();
         if (!construirFrase(frases[static_cast<size_t>((inicio + k) % n)], variables, texto_) || texto_.empty())
             continue;
-        mayusculasDeFrase(texto_);
+        mayusculasDeFrase(texto_, nombres_);
         salida.tipo = tipo;
         salida.tiempo = tiempoMs;
         salida.variables = variables;
@@ -617,10 +631,15 @@ bool CFicheroMensajes::construirFrase(const TFrase& frase, const TVariablesMensa
                 return false;
             break;
         }
-        case EF_FUNCION:
+        case EF_FUNCION: {
+            const size_t desde = salida.size();
             if (!evaluar(e, variables, resultado_) || !texto(resultado_, salida))
                 return false;
+            // A checkpoint's or a section's name, as the course names it.
+            if (e.funcion == FN_NAME || e.funcion == FN_TERRAINSECTION)
+                anotarNombre(salida, desde);
             break;
+        }
         default:
             reportarError(ERROR_ELEMENTO);
             return false;
@@ -694,6 +713,12 @@ bool CFicheroMensajes::textoLugar(int lugar, std::string& salida) const
     return true;
 }
 
+void CFicheroMensajes::anotarNombre(const std::string& salida, size_t desde)
+{
+    if (&salida == &texto_)
+        nombres_.emplace_back(desde, salida.size());
+}
+
 bool CFicheroMensajes::texto(const TValorMensaje& v, std::string& salida)
 {
     CEstadoCarrera* e = estado();
@@ -706,6 +731,7 @@ bool CFicheroMensajes::texto(const TValorMensaje& v, std::string& salida)
         if (!c)
             return false;
         salida += c->nombre;
+        anotarNombre(salida, salida.size() - c->nombre.size());
         return true;
     }
     case VM_EQUIPO: {
@@ -713,6 +739,7 @@ bool CFicheroMensajes::texto(const TValorMensaje& v, std::string& salida)
         if (!q)
             return false;
         salida += q->nombre;
+        anotarNombre(salida, salida.size() - q->nombre.size());
         return true;
     }
     case VM_GRUPO:
@@ -738,6 +765,21 @@ bool CFicheroMensajes::texto(const TValorMensaje& v, std::string& salida)
         return false;
     }
 }
+
+namespace {
+// A group's place from the front of the race, as a commentator counts: the groups already home, then those on the
+// road ahead of it that somebody rides in (a group emptied this step may still be in the list).
+int lugarGrupo(CEstadoCarrera& e, const CGrupo& g)
+{
+    const CGroupManager& gm = e.getGroupManager();
+    const CVigilanteEtapa* v = e.getVigilante();
+    int lugar = 1 + (v ? v->numGruposLlegados() : 0);
+    for (int i = g.numero + 1; i < gm.numGrupos(); ++i)
+        if (const CGrupo* delante = gm.getGrupo(i); delante && delante->numMiembros() > 0)
+            ++lugar;
+    return lugar;
+}
+} // namespace
 
 bool CFicheroMensajes::textoMeta(int indice, std::string& salida) const
 {
@@ -773,7 +815,7 @@ bool CFicheroMensajes::textoGrupo(int numero, std::string& salida)
     const int miembros = g->numMiembros();
     TVariablesMensaje& v = variablesGrupo_;
     v.vaciar();
-    if (!textoLugar(gm->numGrupos() - g->numero, *v.agregarTexto(VAR_GRUPO_PLACE)))
+    if (!textoLugar(lugarGrupo(*e, *g), *v.agregarTexto(VAR_GRUPO_PLACE)))
         return false;
     v.agregarTexto(VAR_GRUPO_SIZE, palabraTamano(miembros));
     v.agregar(VAR_GRUPO_RIDERS, {VM_NUMERO, miembros, {}});
@@ -786,6 +828,8 @@ bool CFicheroMensajes::textoGrupo(int numero, std::string& salida)
         if (construirFrase(f, v, salida))
             return true;
         salida.resize(antes);
+        while (!nombres_.empty() && nombres_.back().first >= antes)
+            nombres_.pop_back();
     }
     return false;
 }
@@ -844,21 +888,31 @@ bool ventajaEntre(const CGroupManager& gm, const CGrupo& x, const CGrupo& y, lon
     return true;
 }
 
-// Appends the name of the stage section of the race context that holds the road point; nothing when none does.
-void anadirSeccion(const CEstadoCarrera& e, int punto, std::string& salida)
+// Appends the name of the stage section of the race context that holds the road point; nothing when none does. A
+// checkpoint stands at the end of its route event (a climb's summit, a sprint's line), where the next event starts:
+// it is named after the event it ends ("over the Alto de Cumbre Roja", not over its descent), a point either way.
+void anadirSeccion(const CEstadoCarrera& e, int punto, bool meta, std::string& salida)
 {
     const CInterfazContextoCarrera* ctx = e.getContexto();
     if (!ctx)
         return;
-    // The context gives its route events in metres.
-    const double metros = punto * KM_POR_PUNTO * 1000.0;
-    for (int t = 0; t < ctx->numTramos(); ++t) {
-        int inicio = 0, fin = 0;
-        if (ctx->getKilometrosTramo(t, &inicio, &fin) && metros >= inicio && metros < fin) {
-            salida += ctx->getNombreTramo(t);
-            return;
+    // The context gives its route events in metres from the start line, which a course may put some way down its
+    // road (the riders waiting behind it are in the first section); a road point is half a metre.
+    constexpr double MARGEN_META = 1.0;
+    const CVigilanteEtapa* v = e.getVigilante();
+    const int linea = v && v->numMetas() > 0 && v->getMeta(0).tipo == SALIDA ? v->getMeta(0).punto : 0;
+    const double metros = std::max(0, punto - linea) * KM_POR_PUNTO * 1000.0;
+    for (int pasada = meta ? 0 : 1; pasada < 2; ++pasada)
+        for (int t = 0; t < ctx->numTramos(); ++t) {
+            int inicio = 0, fin = 0;
+            if (!ctx->getKilometrosTramo(t, &inicio, &fin))
+                continue;
+            const bool acaba = metros > inicio && std::abs(metros - fin) <= MARGEN_META;
+            if (pasada == 0 ? acaba : metros >= inicio && metros < fin) {
+                salida += ctx->getNombreTramo(t);
+                return;
+            }
         }
-    }
 }
 
 int puntoMeta(const CEstadoCarrera& e, int indice)
@@ -956,7 +1010,7 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         const CGrupo* g = e ? e->getGroupManager().getGrupo(a[0].valor) : nullptr;
         if (!g)
             return false;
-        fijar(r, VM_NUMERO, e->getGroupManager().numGrupos() - g->numero);
+        fijar(r, VM_NUMERO, lugarGrupo(*e, *g));
         return true;
     }
     case FN_SIZE: {
@@ -991,7 +1045,7 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         const int punto = e ? puntoMeta(*e, a[0].valor) : -1;
         std::string& nombre = fijarTexto(r);
         if (punto >= 0)
-            anadirSeccion(*e, punto, nombre);
+            anadirSeccion(*e, punto, true, nombre);
         return !nombre.empty();
     }
     case FN_POINTS:
@@ -1066,7 +1120,7 @@ bool CFicheroMensajes::evaluar(const TElementoFrase& f, const TVariablesMensaje&
         if (!e || !puntoDe(*e, a[0], punto))
             return false;
         std::string& nombre = fijarTexto(r);
-        anadirSeccion(*e, punto, nombre);
+        anadirSeccion(*e, punto, false, nombre);
         return !nombre.empty();
     }
     case FN_LIDER: {

@@ -253,6 +253,8 @@ private:
     bool construirFrase(const TFrase& frase, const TVariablesMensaje& variables, std::string& salida);
     bool evaluar(const TElementoFrase& funcion, const TVariablesMensaje& variables, TValorMensaje& resultado);
     bool textoGrupo(int numero, std::string& salida);
+    // Notes a name just written at the end of the message being built, from desde on.
+    void anotarNombre(const std::string& salida, size_t desde);
     // The first size word whose number is at least the count, or the last one; the list must not be empty.
     const std::string& palabraTamano(int miembros) const;
     bool textoMeta(int indice, std::string& salida) const;
@@ -273,6 +275,8 @@ private:
 
     // Scratch reused by every message, so that one built inside a race step asks for no memory.
     std::string texto_;
+    // Where the names of riders, teams and course sections stand in texto_: a rule over the text leaves them be.
+    std::vector<std::pair<size_t, size_t>> nombres_;
     // Only "group" gives back a group, whose number is read before its words evaluate anything over this.
     TValorMensaje resultado_;
     // A group phrase names no group, so a group's words are never built inside another group's.

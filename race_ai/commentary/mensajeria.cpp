@@ -341,6 +341,8 @@ bool CMensajeria::publicar(TipoMensaje t, TArgMensaje a, TArgMensaje b, TArgMens
     else
         primero_ = (primero_ + 1) % MAX_MENSAJES;
     hayNuevos_ = true;
+    if (oyente_)
+        oyente_(m);
     return true;
 }
 
@@ -379,12 +381,15 @@ void CMensajeria::procesarEvento(const PEventoIA& evento)
     }
 }
 
-// The group that split is GROUP1 (or GROUP), the new group GROUP2 (or the lone rider).
+// A split leaves the riders of the front part in the new group, ahead of the group that split. An attack or a cut:
+// the group that split is GROUP1 (or GROUP), the new one GROUP2 (or the lone rider). Riders dropped: they are the
+// group that split, now behind (the lone rider, or GROUP2), and the new group rides on (GROUP, or GROUP1).
 void CMensajeria::eventoSeparacion(const CEventoSeparacion& ev)
 {
     const CGrupo* viejo = ev.grupo;
     const CGrupo* nuevo = ev.nuevo;
     const bool solo = nuevo && nuevo->numMiembros() == 1;
+    const bool soloDetras = viejo && viejo->numMiembros() == 1;
     switch (ev.tipoSeparacion) {
     case SEP_CORTE:
         publicar(GROUP_BREAK, viejo, nuevo, TArgMensaje::motivo(ev.uno));
@@ -396,10 +401,10 @@ void CMensajeria::eventoSeparacion(const CEventoSeparacion& ev)
             publicar(MULTIPLE_ATTACK_SUCCESS, viejo, nuevo);
         break;
     case SEP_DESCOLGARSE:
-        if (solo)
-            publicar(INDIVIDUAL_FALLBEHIND_SUCCESS, primerCiclista(nuevo), viejo);
+        if (soloDetras)
+            publicar(INDIVIDUAL_FALLBEHIND_SUCCESS, primerCiclista(viejo), nuevo);
         else
-            publicar(MULTIPLE_FALLBEHIND_SUCCESS, viejo, nuevo);
+            publicar(MULTIPLE_FALLBEHIND_SUCCESS, nuevo, viejo);
         break;
     case SEP_REBASAR:
         publicar(COUNTERCLOCK_CYCLIST_PASSES_CYCLIST, primerCiclista(nuevo), primerCiclista(viejo));

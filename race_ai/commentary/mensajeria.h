@@ -3,6 +3,7 @@
 // part of the AI posts a typed message, when the event bus tells of splits, merges, attacks and checkpoints, and
 // by a periodic commentary of its own. The race HUD reads the list, its new-message and alert flags.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ public:
     void setEstado(CEstadoCarrera* estado);
     const CFicheroMensajes& getFichero() const { return *fichero_; }
     CFicheroMensajes& getFichero() { return *fichero_; }
+    // Told of every message kept, as it is written, while the race stands as the message tells it (a checker of the
+    // commentary); none by default.
+    void setOyente(std::function<void(const CMensaje&)> oyente) { oyente_ = std::move(oyente); }
     // Next tick at which periodic generator i may speak.
     int getSiguienteGenerador(int i) const { return siguienteGenerador_[static_cast<size_t>(i)]; }
 
@@ -124,4 +128,5 @@ private:
     // Per race, not per process: a later race starts with every generator free.
     std::array<int, NUM_GENERADORES> siguienteGenerador_{};
     CEstadoCarrera* estado_ = nullptr;
+    std::function<void(const CMensaje&)> oyente_;
 };

@@ -549,6 +549,8 @@ void CVigilanteEtapa::cerrarCruce(int i)
         liberarGrupo(g);
         return;
     }
+    // Counted once its arrival has been told: the group is home from now on.
+    ++gruposLlegados_;
     miembros_.assign(g->miembros.begin(), g->miembros.end());
     quitarCruce(i);
     // The whole group leaves: its grid is cleared once instead of searched through for every rider.

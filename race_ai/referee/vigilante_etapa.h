@@ -124,6 +124,8 @@ public:
     int getCuentaSalida() const { return cuentaSalida_; }
     const std::vector<CCiclista*>& getPorRetirar() const { return porRetirar_; }
     const std::vector<CCiclista*>& getLlegados() const { return llegados_; }
+    // Groups whose finish crossing has closed: the groups home, each told of as it crossed.
+    int numGruposLlegados() const { return gruposLlegados_; }
     const std::vector<CCiclista*>& getAbandonados() const { return abandonados_; }
     const std::vector<TSacado>& getSacados() const { return sacados_; }
     bool haLlegado(const CCiclista* c) const;
@@ -176,6 +178,7 @@ private:
     std::vector<std::vector<TPaso>> pasos_;
     std::vector<unsigned char> libre_;
     std::vector<unsigned char> primeroCerrado_;
+    int gruposLlegados_ = 0;
     int pesos_[NUM_TIPOS_META] = {};
     std::vector<int> contadosSprint_;
     std::vector<CCiclista*> porRetirar_;

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -211,7 +212,8 @@ TEST(RunnerEtapa, ArgumentosErroneos)
     }
     const TEjecucion ayuda = ejecutar({"--help"});
     EXPECT_EQ(ayuda.codigo, SALIDA_BIEN);
-    for (const char* opcion : {"--seed", "--profile", "--set", "--order", "--events", "--check-invariants"})
+    for (const char* opcion :
+        {"--seed", "--profile", "--set", "--order", "--events", "--check-invariants", "--check-commentary"})
         EXPECT_NE(ayuda.salida.find(opcion), std::string::npos) << opcion;
 }
 
@@ -284,10 +286,16 @@ TEST(RunnerEtapa, EjemplosDeLaDocumentacion)
     const std::filesystem::path ejemplos = std::filesystem::path(RODALIA_FUENTES "/docs/examples");
     const TEjecucion r = ejecutar({"--field", (ejemplos / "field.txt").string(), "--groups",
         (ejemplos / "groups.txt").string(), "--events", (ejemplos / "events.txt").string(), "--km", "5", "--player",
-        "0", "--order", "300:0:1", "--check-invariants"});
+        "0", "--order", "300:0:1", "--check-invariants", "--check-commentary"});
     ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
     EXPECT_EQ(r.errores, "");
     EXPECT_NE(r.salida.find("FIELD 12 ARRIVED 12 ABANDONED 0 RACING 0\n"), std::string::npos) << r.salida;
+    // The commentary read against the race, the report's last section: nothing it says is contradicted.
+    const size_t comentario = r.salida.find("\nCOMMENTARY READ ");
+    ASSERT_NE(comentario, std::string::npos) << r.salida;
+    EXPECT_GT(std::atoi(r.salida.c_str() + comentario + 17), 0);
+    EXPECT_NE(r.salida.find(" CONTRADICTED 0 UNREAD 0\n", comentario), std::string::npos)
+        << r.salida.substr(comentario);
     EXPECT_NE(r.salida.find("<PRUEBA COMPORTAMIENTO ATACAR : 600>\nCREACION DE ATAQUE\nTODO BIEN\n"), std::string::npos);
     EXPECT_EQ(r.salida.find("<CORTE"), std::string::npos);
 }
@@ -313,10 +321,11 @@ TEST(RunnerEtapa, CampoDesdeFichero)
         "1 60 60 60 60 60 60 95 40 40 80 40 Bea Dos\n"
         "EQUIPO Rojo\n"
         "3 50 75 60 60 85 70 97 40 40 80 40 Carla Tres\n");
-    const TEjecucion r =
-        ejecutar({"--field", carpeta / "campo.txt", "--km", "1", "--check-invariants", "--format", "json"});
+    const TEjecucion r = ejecutar({"--field", carpeta / "campo.txt", "--km", "1", "--check-invariants", "--format",
+        "json", "--check-commentary"});
     ASSERT_EQ(r.codigo, SALIDA_BIEN) << r.errores;
     EXPECT_NE(r.salida.find("\"field\":3,"), std::string::npos);
+    EXPECT_NE(r.salida.find(",\"contradicted\":[],\"unread\":[]}"), std::string::npos) << r.salida;
     // The role is the team rules' business (a team without a leader makes one): not checked here.
     EXPECT_NE(r.salida.find("\"name\":\"Carla Tres\",\"team\":\"Rojo\",\"role\":"), std::string::npos);
 

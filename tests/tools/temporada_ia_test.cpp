@@ -15,10 +15,31 @@
 
 #include "tools/runner/principal_temporada.h"
 
+namespace {
+// A headless season's commentary check, stage by stage: messages read, none the race contradicts, none unread.
+void esperarComentarioFiel(const std::string& salida, int etapas)
+{
+    std::istringstream lineas(salida);
+    int revisadas = 0;
+    for (std::string l; std::getline(lineas, l);) {
+        if (l.rfind("CONTRADICTED ", 0) == 0 || l.rfind("UNREAD ", 0) == 0)
+            ADD_FAILURE() << l;
+        if (l.rfind("COMMENTARY READ ", 0) != 0)
+            continue;
+        ++revisadas;
+        EXPECT_GT(std::atoi(l.c_str() + 16), 0) << l;
+        EXPECT_NE(l.find(" CONTRADICTED 0 UNREAD 0"), std::string::npos) << l;
+    }
+    EXPECT_EQ(revisadas, etapas) << salida;
+}
+} // namespace
+
 TEST(TemporadaIA, LaPrimeraVueltaTieneLlegadosEnCadaEtapaYUnaGeneral)
 {
-    // Twelve days reach the end of the five-stage race of mid-February.
-    const TEjecucion r = ejecutarHerramienta(ejecutarTemporada, {"--seed", "1", "--resolver", "ai", "--days", "12"});
+    // Twelve days reach the end of the five-stage race of mid-February. Its commentary is read against the race as
+    // it runs: the race must contradict none of it (esperarComentarioFiel).
+    const TEjecucion r = ejecutarHerramienta(
+        ejecutarTemporada, {"--seed", "1", "--resolver", "ai", "--days", "12", "--check-commentary"});
     ASSERT_EQ(r.codigo, 0) << r.errores;
     std::istringstream lineas(r.salida);
     int etapas = 0, salieron = 0, llegaronUltima = 0;
@@ -41,6 +62,21 @@ TEST(TemporadaIA, LaPrimeraVueltaTieneLlegadosEnCadaEtapaYUnaGeneral)
     EXPECT_TRUE(general) << r.salida;
     // A week-long race loses a few riders, not most of its field.
     EXPECT_GE(llegaronUltima * 4, salieron * 3) << r.salida;
+    esperarComentarioFiel(r.salida, 5);
+}
+
+// The first stage race's commentary on two more seeds, read against the race the moment each message is written: no
+// one told ahead of a group he rides behind (the gaps, the riders dropped, the catches), no group named by a place
+// or size it does not have (the groups home count), no name written otherwise than the database writes it.
+TEST(TemporadaIA, ElComentarioDeLaPrimeraVueltaNoContradiceLaCarrera)
+{
+    for (const char* semilla : {"2", "3"}) {
+        SCOPED_TRACE(semilla);
+        const TEjecucion r = ejecutarHerramienta(
+            ejecutarTemporada, {"--seed", semilla, "--resolver", "ai", "--days", "12", "--check-commentary"});
+        ASSERT_EQ(r.codigo, 0) << r.errores;
+        esperarComentarioFiel(r.salida, 5);
+    }
 }
 
 // The default season's Tour raced by the race AI on its 3D courses from the career the stage-result simulator played

@@ -20,6 +20,7 @@
 #include "race_ai/referee/vigilante_etapa.h"
 #include "tools/runner/fuente_etapa.h"
 #include "tools/runner/invariantes.h"
+#include "tools/runner/revisor_comentario.h"
 
 namespace fs = std::filesystem;
 
@@ -208,6 +209,7 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
     if (!informe.iniciada)
         informe.motivos = motor.getMotivosFallo();
     CRegistroEventos eventos(informe.eventos);
+    CRevisorComentario revisor;
     if (informe.iniciada) {
         busEventosIA().suscribirTodos(&eventos);
         motor.comenzarCarrera();
@@ -230,6 +232,8 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
             ++informe.pasos;
             if (CMensajeria* m = estado.getMensajeria())
                 recogerMensajes(*m, informe.mensajes);
+            if (opciones.revisarComentario)
+                revisor.observar(estado);
             if (opciones.observador)
                 opciones.observador(estado, informe.pasos);
             if (opciones.invariantes) {
@@ -245,6 +249,11 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
             informe.microsegundosPaso =
                 std::chrono::duration<double, std::micro>(tiempo).count() / static_cast<double>(informe.pasos);
         leerResultado(motor, fuente, informe);
+        if (opciones.revisarComentario) {
+            informe.comentariosRevisados = revisor.revisados;
+            informe.contradicciones = revisor.contradicciones;
+            informe.comentariosSinLeer = revisor.sinLeer;
+        }
         if (opciones.alTerminar && informe.terminada && motor.getResultado())
             opciones.alTerminar(*motor.getResultado());
     }

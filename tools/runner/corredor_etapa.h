@@ -27,6 +27,8 @@ struct TOpcionesEtapa {
     std::vector<TOrdenProgramada> ordenes;
     int maxPasos = 100000;
     bool invariantes = false;
+    // The commentary read against the race (revisor_comentario.h): what it contradicts goes to the report.
+    bool revisarComentario = false;
     // Called after every step with the race and the steps run so far (calibration and diagnostics).
     std::function<void(CEstadoCarrera&, int)> observador;
     // Called with the stage result when the race has ended, while the result lives (a season takes it).
@@ -96,6 +98,11 @@ struct TInformeEtapa {
     std::vector<std::string> motivos;  // why the race AI refused to start, in English, a line a fault
     int pasoViolacion = -1;
     std::string violacion;
+    // With revisarComentario: the messages read, those the race contradicts, and those of a type that tells who is
+    // ahead that the reviewer could not read.
+    int comentariosRevisados = -1;
+    std::vector<std::string> contradicciones;
+    std::vector<std::string> comentariosSinLeer;
     double microsegundosPaso = 0.0;
     double microsegundosPeor = 0.0; // the costliest step
 };

@@ -89,6 +89,14 @@ void escribirTexto(const TInformeEtapa& r, std::ostream& os, bool tiempos)
     os << "\nREPORTS " << r.informes.size() << "\n";
     for (const std::string& t : r.informes)
         os << t << "\n";
+    if (r.comentariosRevisados >= 0) {
+        os << "\nCOMMENTARY READ " << r.comentariosRevisados << " CONTRADICTED " << r.contradicciones.size()
+           << " UNREAD " << r.comentariosSinLeer.size() << "\n";
+        for (const std::string& t : r.contradicciones)
+            os << "CONTRADICTED " << t << "\n";
+        for (const std::string& t : r.comentariosSinLeer)
+            os << "UNREAD " << t << "\n";
+    }
     if (tiempos)
         os << "\nMEAN STEP COST " << textoFormato("%.1f", r.microsegundosPaso) << " us\n";
 }
@@ -142,6 +150,13 @@ void escribirJson(const TInformeEtapa& r, std::ostream& os, bool tiempos)
     });
     os << ",\n\"reports\":";
     lista(r.informes, [&](const std::string& t) { os << "\n" << json(t); });
+    if (r.comentariosRevisados >= 0) {
+        os << ",\n\"commentary\":{\"read\":" << r.comentariosRevisados << ",\"contradicted\":";
+        lista(r.contradicciones, [&](const std::string& t) { os << "\n" << json(t); });
+        os << ",\"unread\":";
+        lista(r.comentariosSinLeer, [&](const std::string& t) { os << "\n" << json(t); });
+        os << "}";
+    }
     if (tiempos)
         os << ",\n\"step_us\":" << textoFormato("%.1f", r.microsegundosPaso);
     os << "}\n";

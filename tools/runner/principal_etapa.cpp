@@ -45,6 +45,7 @@ constexpr const char* AYUDA =
     "  --order S:R:C[:T]    after S steps rider R (race number, from 0) gets order C, aimed at rider T (repeatable)\n"
     "  --max-steps N        a cap on 100-ms steps (by the stage's length)\n"
     "  --check-invariants   checks the AI's invariants after every step; exit code 3 at the first one broken\n"
+    "  --check-commentary   reads the commentary against the race and reports each message it contradicts\n"
     "  --format F           text or json (text)\n"
     "  --timing             prints the mean cost of a step\n"
     "  --help               this text\n"
@@ -357,6 +358,8 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
             bien = l.numero(maxPasos, 0, PASOS_TOPE);
         else if (a == "--check-invariants")
             o.invariantes = true;
+        else if (a == "--check-commentary")
+            o.revisarComentario = true;
         else if (a == "--format")
             bien = l.palabra(formato, {"text", "json"});
         else if (a == "--timing")

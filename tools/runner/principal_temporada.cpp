@@ -43,6 +43,8 @@ constexpr const char* AYUDA =
     "  --load FILE          continues a saved career instead of starting one (--team is not used)\n"
     "  --install-dir DIR    the install folder (the build's)\n"
     "  --check-invariants   the race AI's invariants after every step; a broken one stops the season\n"
+    "  --check-commentary   with the race AI: reads each stage's commentary against the race and prints, after the\n"
+    "                       stage, the messages read and each one the race contradicts\n"
     "  --help               this text\n"
     "Exit codes: 0 ran, 1 bad arguments, 2 the career could not start, load or save, 3 a stage was not resolved.\n";
 constexpr const char* ERROR_OPCION = "unknown option \"%s\" (--help lists them)";
@@ -217,7 +219,7 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
 {
     std::string carpeta = RODALIA_INSTALL_DIR, guardar, cargar, resolutor = "simulator", viaje = "thrifty";
     int semilla = 1, idEquipo = -1, dias = -1, factor = 512;
-    bool invariantes = false;
+    bool invariantes = false, comentario = false;
     CLectorOpciones l(args);
     while (l.siguiente()) {
         const std::string& a = l.opcion();
@@ -245,6 +247,8 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
             bien = l.valor(carpeta);
         else if (a == "--check-invariants")
             invariantes = true;
+        else if (a == "--check-commentary")
+            comentario = true;
         else {
             errores << textoFormato(ERROR_OPCION, a.c_str()) << "\n";
             return 1;
@@ -291,6 +295,18 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
         o.factor = factor;
         o.carpeta = carpeta;
         o.invariantes = invariantes;
+        // Printed after the stage's line.
+        std::string revision;
+        if (comentario)
+            o.alRevisarComentario = [&](int leidos, const std::vector<std::string>& contradichos,
+                                        const std::vector<std::string>& sinLeer) {
+                revision = textoFormato(
+                    "COMMENTARY READ %d CONTRADICTED %zu UNREAD %zu\n", leidos, contradichos.size(), sinLeer.size());
+                for (const std::string& c : contradichos)
+                    revision += "CONTRADICTED " + texto(c.c_str()) + "\n";
+                for (const std::string& c : sinLeer)
+                    revision += "UNREAD " + texto(c.c_str()) + "\n";
+            };
         const CParticipante* jugador = t.getParticipanteJugador();
         salida << "START " << fecha(t.getFecha()) << " TEAM "
                << (jugador && jugador->getEquipo() ? texto(jugador->getEquipo()->getNombre()) : "?") << " SEED " << semilla
@@ -333,6 +349,8 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
                        << (ganador ? corredor(t, ganador->idCorredor) + " (" + equipo(t, ganador->idEquipo) + ")"
                                    : std::string("none"))
                        << cifras << "\n";
+                salida << revision;
+                revision.clear();
                 if (numero == carrera->numEtapas()) {
                     salida << "RACE " << texto(carrera->getNombre());
                     for (int i = 0; i < 3; ++i)

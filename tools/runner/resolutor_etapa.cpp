@@ -111,6 +111,7 @@ bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa
     o.carpeta = opciones.carpeta;
     o.ajustes = opciones.ajustes;
     o.invariantes = opciones.invariantes;
+    o.revisarComentario = static_cast<bool>(opciones.alRevisarComentario);
     o.maxPasos = pasosMaximos(perfilDeTipoEtapa(contexto.getTipoEtapa()), (etapa.getLongitud() + 999) / 1000,
         std::max(0, contexto.numCiclistas()));
     // Only a race that ended hands its result over (a broken invariant stops it before the end).
@@ -120,6 +121,8 @@ bool resolverEtapa(const CInterfazContextoCarrera& contexto, const CEtapa& etapa
         terminar(r);
     };
     const TInformeEtapa informe = correrEtapa(fuente, o);
+    if (opciones.alRevisarComentario && informe.comentariosRevisados >= 0)
+        opciones.alRevisarComentario(informe.comentariosRevisados, informe.contradicciones, informe.comentariosSinLeer);
     if (!informe.iniciada) {
         const std::string ultimo = !informe.motivos.empty()   ? informe.motivos.front()
                                    : informe.informes.empty() ? std::string()

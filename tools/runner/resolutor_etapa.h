@@ -26,6 +26,11 @@ struct TOpcionesResolucion {
     bool invariantes = false;
     // The race driver's time factor.
     int factor = 512;
+    // With the race AI: the commentary read against the race (tools/runner/revisor_comentario.h); told after each
+    // stage of the messages read, those the race contradicts and those the reviewer could not read.
+    std::function<void(
+        int leidos, const std::vector<std::string>& contradichos, const std::vector<std::string>& sinLeer)>
+        alRevisarComentario;
 };
 
 // One stage raced through the race driver (tools/runner_3d/carrera_3d.h).

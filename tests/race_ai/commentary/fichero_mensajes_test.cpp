@@ -224,17 +224,21 @@ std::vector<TEquipoPrueba> equiposSecciones() {
 // Longer than the room a word is given up front.
 const std::string kCol = "Col du Test, the long climb the whole race has been waiting for since the start line";
 
+const std::string kDescenso = "Descent of the Col du Test";
+
 class CContextoSecciones : public CContextoPrueba {
 public:
     CContextoSecciones() : CContextoPrueba(equiposSecciones(), 0, 10) {}
-    int numTramos() const override { return 2; }
-    const std::string& getNombreTramo(int t) const override { return t == 0 ? valle_ : kCol; }
-    // In metres, as a race context gives them: the climb's section starts 2 km in, its checkpoint 2.5 km in.
+    int numTramos() const override { return conDescenso ? 3 : 2; }
+    const std::string& getNombreTramo(int t) const override { return t == 0 ? valle_ : t == 1 ? kCol : kDescenso; }
+    // In metres from the start line, as a race context gives them: the climb's section starts 2 km in, its
+    // checkpoint 2.45 km in (the line is 50 m down the road). With a descent, the climb ends at its summit.
     bool getKilometrosTramo(int t, int* inicio, int* fin) const override {
-        *inicio = t == 0 ? 0 : 2000;
-        *fin = t == 0 ? 2000 : 100000;
+        *inicio = t == 0 ? 0 : t == 1 ? 2000 : 2450;
+        *fin = t == 0 ? 2000 : t == 1 && conDescenso ? 2450 : 100000;
         return true;
     }
+    bool conDescenso = false;
     int getPuestoGeneral(int id) const override { return id < 200 ? id - 99 : id - 196; }
 
 private:
@@ -468,6 +472,49 @@ TEST_F(FuncionesMensajesTest, CadaFraseEmpiezaConMayuscula) {
         {"Gap of 0.5 km!a %A%", R, "Gap of 0.5 km!a the wind"},
     };
     for (const auto& c : casos) EXPECT_EQ(frase(c.texto, {c.a}), c.resultado) << c.texto;
+}
+
+// A name is written as the race writes it wherever it stands: an initial's full stop ends no sentence ("P. ten Pol",
+// never "P. Ten Pol", at a sentence's start or inside one) and a name's letters are not changed where a sentence
+// opens; the words around names still open their sentences with a capital.
+TEST_F(FuncionesMensajesTest, NombresComoLosEscribeLaCarrera) {
+    estado().getCiclista(0)->nombre = "P. ten Pol";
+    estado().getCiclista(1)->nombre = "S. van der Wiel";
+    estado().getEquipo(0)->nombre = "de Vries Cycling";
+    const std::vector<CGrupo*> g = colocarGrupos(estado(), 125, {{{0}, 90}});
+    ASSERT_EQ(g.size(), 2u);
+    const TValorMensaje C0 = v(VM_CICLISTA, 0), C1 = v(VM_CICLISTA, 1), solo = v(VM_GRUPO, g[1]->numero),
+                        bunch = v(VM_GRUPO, g[0]->numero), Q0 = v(VM_EQUIPO, 0), R = v(VM_MOTIVO, 1);
+    const struct {
+        const char* texto;
+        std::vector<TValorMensaje> valores;
+        const char* resultado;
+    } casos[] = {
+        {"%A% rides.", {C0}, "P. ten Pol rides."},
+        {"A flat road ahead for %A%.", {solo}, "A flat road ahead for P. ten Pol."},
+        {"%A% leads %B%.", {C1, C0}, "S. van der Wiel leads P. ten Pol."},
+        {"Look! %A% goes. %B% follows", {C0, C1}, "Look! P. ten Pol goes. S. van der Wiel follows"},
+        {"%A%. then %B% rides", {solo, bunch}, "P. ten Pol. Then the bunch in second position rides"},
+        {"%A% sets the pace. %B% helps", {Q0, R}, "de Vries Cycling sets the pace. The wind helps"},
+        {"#lider(%A%) leads. %A% follows", {Q0}, "P. ten Pol leads. de Vries Cycling follows"},
+    };
+    for (CCiclista* c : estado().getEquipo(0)->ciclistas)
+        if (c->cerebro.getRol() == R_LIDER) c->setRol(R_GREGARIO);
+    estado().getCiclista(0)->setRol(R_LIDER);
+    for (const auto& c : casos) EXPECT_EQ(frase(c.texto, c.valores), c.resultado) << c.texto;
+}
+
+namespace {
+class FuncionesMensajesCimaTest : public FuncionesMensajesTest {
+protected:
+    FuncionesMensajesCimaTest() { contexto.conDescenso = true; }
+};
+}  // namespace
+
+// A summit stands where its climb ends and its descent starts, counted from the start line: the group that leads over
+// it leads over the climb, not over its descent.
+TEST_F(FuncionesMensajesCimaTest, LaCimaLlevaElNombreDeSuPuerto) {
+    EXPECT_EQ(frase("%A% leads over #name(%A%).", {v(VM_META, 1)}), "Climb 1 leads over " + kCol + ".");
 }
 
 TEST_F(FuncionesMensajesTest, ImportanteSegunElPuestoYElOrdenDelGrupo) {

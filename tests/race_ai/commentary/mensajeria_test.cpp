@@ -221,7 +221,7 @@ TEST_F(MensajeriaTest, EventosDelBus) {
     bunch = gm.getGrupo(0) == solo ? gm.getGrupo(1) : gm.getGrupo(0);
     CCiclista* a = estado().getCiclista(0);
     CCiclista* b = estado().getCiclista(9);
-    // Only the rider count of the new group matters to the commentary.
+    // Only the groups' rider counts matter to the commentary, not where they ride.
     solo->miembros.push_back(a);
     auto ultimo = [&] { return m.getMensaje(0) ? m.getMensaje(0)->texto : std::string(); };
     auto publicar = [](PEventoIA e) { busEventosIA().publicar(std::move(e)); };
@@ -230,7 +230,10 @@ TEST_F(MensajeriaTest, EventosDelBus) {
     EXPECT_EQ(ultimo(), "The bunch in second position split by the wind");  // the word the event carries
     publicar(std::make_shared<CEventoSeparacion>(SEP_ATAQUE, bunch, solo));
     EXPECT_EQ(ultimo(), "Azul 0 away from the bunch in second position");
+    // Riders dropped are left in the group that split, behind the new one that rides on.
     publicar(std::make_shared<CEventoSeparacion>(SEP_DESCOLGARSE, bunch, solo));
+    EXPECT_EQ(ultimo(), "The bunch in second position dropped by Azul 0");
+    publicar(std::make_shared<CEventoSeparacion>(SEP_DESCOLGARSE, solo, bunch));
     EXPECT_EQ(ultimo(), "Azul 0 dropped by the bunch in second position");
     publicar(std::make_shared<CEventoSeparacion>(SEP_REBASAR, bunch, solo));
     EXPECT_EQ(ultimo(), "Azul 0 passes " + bunch->miembros.front()->nombre);
@@ -238,7 +241,7 @@ TEST_F(MensajeriaTest, EventosDelBus) {
     publicar(std::make_shared<CEventoSeparacion>(SEP_ATAQUE, bunch, solo));
     EXPECT_EQ(ultimo(), "The group in first position away from the bunch in second position");
     publicar(std::make_shared<CEventoSeparacion>(SEP_DESCOLGARSE, bunch, solo));
-    EXPECT_EQ(ultimo(), "The group in first position dropped by the bunch in second position");
+    EXPECT_EQ(ultimo(), "The bunch in second position dropped by the group in first position");
     publicar(std::make_shared<CEventoFusion>(ANTES_FUS_GRUPOS, FUS_CONECTAR, bunch, solo));
     EXPECT_EQ(ultimo(), "The bunch in second position joins the group in first position");
     publicar(std::make_shared<CEventoFusion>(ANTES_FUS_GRUPOS, FUS_ALCANZAR, bunch, solo));
@@ -281,6 +284,36 @@ TEST_F(MensajeriaTest, EventosDelBus) {
     publicar(std::make_shared<CEventoComportamiento>(DESCUELGUE, solo, &dos));
     EXPECT_EQ(ultimo(), "Azul 0 and Rojo 1 drop from the group in first position");
     solo->miembros.clear();
+}
+
+// A group is named by its place from the front of the race, as a commentator counts: a group nobody rides in is not
+// counted, a group already home is. The second group over the finish line is not "the leading group", nor is the
+// group behind an emptied one "the third".
+TEST_F(MensajeriaTest, LugarDeUnGrupoConLosLlegadosYSinLosVacios) {
+    arrancar("GROUND_TERMS:\n@GROUP\nthe %PLACE% %SIZE%;\n" + kGroundMensajeria.substr(kGroundMensajeria.find("@SIZE")) +
+             "@TERRAIN_GROUP_PLAIN\n%GROUP% rides;\n@GROUP_ARRIVING_FINISH_FIRST\n%GROUP% wins;\n"
+             "@GROUP_ARRIVING_FINISH_AFTER\n%GROUP% comes home;\n");
+    CGroupManager& gm = estado().getGroupManager();
+    CGrupo* bunch = gm.getGrupo(0);
+    // The finish is at point 1900 of the last segment: rider 0 alone 25 m before it, a group nobody rides in, and
+    // rider 1 alone 250 m before it.
+    auto solo = [&](int punto, int numero) {
+        CGrupo* g = gm.crearGrupo(3, punto, 40.0f, 40);
+        CCiclista* c = estado().getCiclista(numero);
+        EXPECT_TRUE(c->grupo->quitarCiclista(c) && g->agregarCiclista(c, 5, 6, estado().getTick()));
+        return g;
+    };
+    solo(1850, 0);
+    gm.crearGrupo(3, 1650, 40.0f, 40);
+    CGrupo* segundo = solo(1400, 1);
+    std::vector<std::string> textos;
+    mensajeria().setOyente([&](const CMensaje& m) { textos.push_back(m.texto); });
+    EXPECT_TRUE(mensajeria().publicar(TERRAIN_GROUP_PLAIN, segundo));
+    EXPECT_TRUE(mensajeria().publicar(TERRAIN_GROUP_PLAIN, bunch));
+    for (int i = 0; i < 2000 && textos.size() < 4; ++i) motor.update(100);
+    EXPECT_EQ(textos, (std::vector<std::string>{"The second lone rider rides", "The third bunch rides",
+                          "The first lone rider wins", "The second lone rider comes home"}));
+    EXPECT_EQ(estado().getVigilante()->numGruposLlegados(), 2);
 }
 
 TEST_F(MensajeriaTest, ComentarioPeriodicoConEspera) {
