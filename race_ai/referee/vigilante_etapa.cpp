@@ -89,6 +89,7 @@ CVigilanteEtapa::CVigilanteEtapa(
         const int ordinal = t >= 0 && t < NUM_TIPOS_META ? ++porTipo[t] : 1;
         metas_.push_back({metas[i].puntoGlobal, t, ordinal, static_cast<int>(i)});
         puertos_ = puertos_ || (t >= PUERTO_CATEGORIA_ESPECIAL && t <= PUERTO_DE_CUARTA);
+        puertosMontana_ = puertosMontana_ || t == PUERTO_CATEGORIA_ESPECIAL || t == PUERTO_DE_PRIMERA;
     }
     pasos_.resize(metas_.size());
     libre_.assign(metas_.size(), 1);

@@ -106,6 +106,8 @@ public:
     int numMetas() const { return static_cast<int>(metas_.size()); }
     // A categorised climb among the checkpoints: the road climbs, whatever kind of stage it is told to be.
     bool tienePuertos() const { return puertos_; }
+    // A climb of the first category or beyond: a mountain road.
+    bool tienePuertoDeMontana() const { return puertosMontana_; }
     const TMetaVigilada& getMeta(int i) const { return metas_[static_cast<size_t>(i)]; }
     const std::vector<TPaso>& getPasos(int i) const { return pasos_[static_cast<size_t>(i)]; }
     bool metaLibre(int i) const { return libre_[static_cast<size_t>(i)] != 0; }
@@ -171,6 +173,7 @@ private:
     CEstadoCarrera& estado_;
     std::vector<TMetaVigilada> metas_;
     bool puertos_ = false;
+    bool puertosMontana_ = false;
     std::vector<TGrupoSeguido> seguidos_;
     // Open crossings are the first numCruces_; the records behind them keep their room for the next ones.
     std::vector<TCruce> cruces_;

@@ -78,6 +78,7 @@ constexpr const char* CLAVE_DOSIFICAR_KMH = "fc_dosificar_kmh";
 constexpr const char* CLAVE_DOSIFICAR_RESERVA = "fc_dosificar_reserva";
 constexpr const char* CLAVE_DOSIFICAR_MINIMO = "fc_dosificar_minimo";
 constexpr const char* CLAVE_DOSIFICAR_GENERAL = "fc_dosificar_general";
+constexpr const char* CLAVE_DOSIFICAR_UN_DIA = "fc_dosificar_un_dia";
 constexpr const char* CLAVE_DOSIFICAR_BAJADA = "fc_dosificar_bajada";
 constexpr const char* CLAVE_DOSIFICAR_BAJADA_ETAPAS = "fc_dosificar_bajada_etapas";
 constexpr const char* CLAVE_SUBIDA_VUELTA_LARGA = "fc_subida_vuelta_larga";
@@ -200,6 +201,7 @@ void TAjustesFisicos::leer(const CInitFile& f)
     dosificarReserva = f.getFloat(CLAVE_DOSIFICAR_RESERVA);
     dosificarMinimo = f.getFloat(CLAVE_DOSIFICAR_MINIMO);
     dosificarGeneral = f.getInt(CLAVE_DOSIFICAR_GENERAL);
+    dosificarUnDia = f.getInt(CLAVE_DOSIFICAR_UN_DIA);
     dosificarBajada = f.getFloat(CLAVE_DOSIFICAR_BAJADA);
     dosificarBajadaEtapas = f.getInt(CLAVE_DOSIFICAR_BAJADA_ETAPAS);
     subidaVueltaLarga = f.getFloat(CLAVE_SUBIDA_VUELTA_LARGA);
@@ -255,6 +257,7 @@ void CEstadoFisico::calcularFactores(bool contrarreloj, int etapasCarrera)
 {
     contrarreloj_ = contrarreloj;
     bajaDosificado_ = etapasCarrera >= aj_.dosificarBajadaEtapas;
+    unDia_ = etapasCarrera < 2;
     const int valores[6] = {r0, r1, r2, r3, r4, forma};
     for (size_t i = 0; i < 6; ++i) {
         const float r = static_cast<float>(valores[i]);
@@ -323,6 +326,11 @@ TEntornoFisico CEstadoFisico::entorno() const
         // whatever kind of stage it is told to be.
         const CVigilanteEtapa* vigilante = carrera->getVigilante();
         if (!vigilante || !vigilante->tienePuertos())
+            return e;
+        // A one-day race has no next stage to save for: over small climbs a rider far back rides on with his group
+        // (a long flat race paced at a mountain gruppetto's speed lost whole bunches by an hour); only a mountain road
+        // takes him to the floor before the line.
+        if (unDia_ && aj_.dosificarUnDia != 0 && !vigilante->tienePuertoDeMontana())
             return e;
         // The groups run from the rearmost to the leading one.
         bool lider = true;

@@ -85,6 +85,9 @@ struct TAjustesFisicos {
     // ... and against the clock the time-trial factor keeps this share of its spread by rating about 80 (1: all of it).
     float cronoVueltaLarga = 0.7f;
     int dosificarGeneral = 0; // this many of the overall standings ride their own race however far back (0: none)
+    // In a one-day race a rider paces himself far back only on a road with a climb of the first category or beyond
+    // (fc_dosificar_un_dia 1; 0: on any road with a categorised climb, as in a stage race).
+    int dosificarUnDia = 1;
     // In a stage race of fc_dosificar_bajada_etapas stages or more, down a descent this steep (percent) or steeper a
     // rider pacing himself rides at no more than his paced effort, the road carrying him at his group's speed
     // (fc_dosificar_bajada; 1000: never).
@@ -202,6 +205,7 @@ private:
     TAjustesFisicos aj_;
     bool contrarreloj_ = false; // the time-trial rating stands for the flat one in the terrain factor
     bool bajaDosificado_ = false; // a long stage race: pacing himself, he freewheels down steep descents
+    bool unDia_ = false;          // a one-day race: no next stage to save for
 };
 
 // Truncation toward 0 that saturates instead of overflowing (NaN gives 0).

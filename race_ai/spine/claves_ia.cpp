@@ -83,6 +83,7 @@ constexpr TClaveIA kClaves[] = {
     {"fc_dosificar_minimo", TipoClaveIA::REAL, 0, 100},
     {"fc_dosificar_reserva", TipoClaveIA::REAL, 0, 150000},
     {"fc_dosificar_segundos", TipoClaveIA::REAL, 0, 100000},
+    {"fc_dosificar_un_dia", TipoClaveIA::ENTERA, 0, 1},
     {"fc_energia_base", TipoClaveIA::REAL, 0, 10},
     {"fc_energia_divisor", TipoClaveIA::REAL, 1e-6, 4e+06},
     {"fc_energia_minima", TipoClaveIA::REAL, 1e-6, 50000},

@@ -202,7 +202,9 @@ TEST(Calibracion, OpcionesErroneas)
     };
     const TCaso casos[] = {
         {{"--case", "pave"}, "--case takes one of flat, mountain, time-trial, hilly, flat-21, punchy, punchy-mountain, "
-                             "summit-giro-8, summit-tour-15, summit-giro-5, summit-valdeserra-3, not \"pave\"\n"},
+                             "summit-giro-8, summit-tour-15, summit-giro-5, summit-valdeserra-3, classic-valdora, "
+                             "classic-westerbroek, classic-montclair, classic-limburg, classic-herbaye, "
+                             "classic-plouvenan, classic-foglie, classics, not \"pave\"\n"},
         {{"--seeds", "0"}, "--seeds takes a whole number from 1 to 1000, not \"0\"\n"},
         {{"--first", "1000000001"}, "--first takes a whole number from 1 to 1000000000, not \"1000000001\"\n"},
         {{"--trace"}, "--trace wants a value\n"},
@@ -459,4 +461,97 @@ TEST(Calibracion, MarcasDelPelotonEnLlano)
             EXPECT_EQ(r.fallos[0], k.fallo);
         }
     }
+}
+
+// The main bunch's gap and the last group of twenty or more, from hand-made finish lists (a gap of a second or more
+// opens a new time group; gaps are to the first finisher).
+TEST(Calibracion, ElPelotonYElUltimoGrupoGrandeDeUnaLlegada)
+{
+    struct TGrupo {
+        int ciclistas;
+        double segundos;
+    };
+    struct TCaso {
+        const char* que;
+        std::vector<TGrupo> llegada;
+        int msPeloton, ultimoGrande, msUltimoGrande;
+    };
+    const TCaso casos[] = {
+        {"nobody finished", {}, 0, 0, 0},
+        {"the whole field on one time", {{150, 0}}, 0, 150, 0},
+        {"a break of three 40 s clear of the bunch", {{3, 0}, {140, 40}}, 40000, 140, 40000},
+        {"the bunch, then 30 riders 36 minutes down", {{120, 0}, {5, 100}, {30, 2160}}, 0, 30, 2160000},
+        {"two big groups behind the bunch: the last counts", {{100, 0}, {25, 600}, {21, 1200}, {4, 1500}}, 0, 21,
+            1200000},
+        {"nineteen far behind are no big group", {{3, 0}, {150, 20}, {19, 3000}}, 20000, 150, 20000},
+        {"small groups only", {{5, 0}, {10, 30}, {12, 90}}, 90000, 0, 0},
+    };
+    for (const TCaso& k : casos) {
+        std::vector<int> tiempos;
+        for (const TGrupo& g : k.llegada)
+            for (int i = 0; i < g.ciclistas; ++i)
+                tiempos.push_back(static_cast<int>(std::lround(1000 * g.segundos)));
+        const TGruposLlegada r = contarGruposLlegada(tiempos);
+        SCOPED_TRACE(k.que);
+        EXPECT_EQ(r.msPeloton, k.msPeloton);
+        EXPECT_EQ(r.ultimoGrande, k.ultimoGrande);
+        EXPECT_EQ(r.msUltimoGrande, k.msUltimoGrande);
+    }
+}
+
+// A long one-day race's marks: no group of twenty or more further than 15 minutes behind the winner in any seed, and
+// the main bunch within a minute of him in at least 80 % of them.
+TEST(Calibracion, MarcasDeUnaClasicaLarga)
+{
+    struct TCaso {
+        std::vector<double> peloton;       // the main bunch behind the winner, s, by seed
+        std::vector<int> grande;           // riders of the last group of 20 or more
+        std::vector<double> huecoGrande;   // ... and its gap, s
+        const char* fallo;                 // nullptr: the case holds
+    };
+    const TCaso casos[] = {
+        {{0, 60, 0, 0, 5}, {150, 150, 30, 20, 0}, {0, 60, 900, 600, 0}, nullptr},
+        {{0, 60, 0, 0, 5}, {150, 150, 30, 20, 0}, {0, 60, 901, 600, 0},
+            "seed 3: a group of 30 finished 15:01 behind the winner (at most 15 minutes)"},
+        {{0, 61, 0, 75, 5}, {150, 150, 30, 20, 0}, {0, 61, 900, 600, 0},
+            "the main bunch within a minute of the winner in 60 % of the seeds (at least 80 %)"},
+    };
+    // 4 of 5 within the minute is 80 %: exactly the mark.
+    for (const TCaso& k : casos) {
+        TResultadoCaso r;
+        r.caso.minutosGrandeTope = 15;
+        r.caso.fraccionPelotonMinuto = 0.8;
+        for (size_t i = 0; i < k.peloton.size(); ++i) {
+            TMedidaEtapa m;
+            m.semilla = static_cast<int>(i) + 1;
+            m.terminada = true;
+            m.huecoPeloton = k.peloton[i];
+            m.ultimoGrande = k.grande[i];
+            m.huecoUltimoGrande = k.huecoGrande[i];
+            r.medidas.push_back(m);
+        }
+        comprobarMarcas(r);
+        SCOPED_TRACE(k.fallo ? k.fallo : "holds");
+        ASSERT_EQ(r.fallos.size(), k.fallo ? 1u : 0u) << testing::PrintToString(r.fallos);
+        if (k.fallo) {
+            EXPECT_EQ(r.fallos[0], k.fallo);
+        }
+    }
+}
+
+// Valdora-Portoselle (292 km, flat but for two fourth-category climbs), on seeds 5-7, where groups of 38-93 riders
+// finished 26-41 minutes down when every rider far back on a road with a climb paced himself to the line as a
+// mountain stage's gruppetto does. No group of twenty or more more than 15 minutes down, and the main bunch within a
+// minute of the winner in two of the three at least. About 12 s on one core optimised: the optimised pass only.
+TEST(ClasicasLargas, ValdoraPortoselleLlegaEnPeloton)
+{
+    TCasoCalibracion c = caso("classic-valdora");
+    ASSERT_DOUBLE_EQ(c.minutosGrandeTope, 15.0);
+    c.semillas = 3;
+    c.fraccionPelotonMinuto = 0.66;
+    const TResultadoCaso r = calibrar(c, RODALIA_INSTALL_DIR, "scripts/ia+.ini", 5);
+    std::ostringstream tabla;
+    escribirCalibracion(r, tabla);
+    ASSERT_EQ(r.medidas.size(), 3u);
+    EXPECT_TRUE(r.fallos.empty()) << tabla.str();
 }

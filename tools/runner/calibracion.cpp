@@ -33,6 +33,10 @@ constexpr int MS_MINUTO = 60000;
 // crashed, the sprinters' lead-out men sitting up.
 constexpr int DETRAS_MIN = 3, DETRAS_MAX = 40;
 constexpr double LEAD_MINUTO = 60.0;
+constexpr int ENERGIA_VACIO = 10; // of 99: a rider all but empty
+constexpr double MINUTOS_GRUPO_CLASICA = 15;
+constexpr const char* PREFIJO_CLASICA = "classic-";
+constexpr const char* TODAS_CLASICAS = "classics";
 constexpr int ESCAPADA_MIN = 2, ESCAPADA_MAX = 10;
 // A flat stage's move in professional racing: 2-6 riders go in the first 30 km, gain 3-8 minutes and are caught in
 // the last 25 km.
@@ -46,8 +50,10 @@ constexpr const char* AYUDA =
     "usage: calibracion [options]\n"
     "Races the calibration cases over many seeds and checks them against their marks (docs/calibration.md).\n"
     "  --case NAME          flat, mountain, time-trial, hilly, flat-21, punchy, punchy-mountain, summit-giro-8,\n"
-    "                       summit-tour-15, summit-giro-5 or summit-valdeserra-3 (the first seven; a\n"
-    "                       summit case, whose marks are still open, only by its name)\n"
+    "                       summit-tour-15, summit-giro-5, summit-valdeserra-3, classic-valdora,\n"
+    "                       classic-westerbroek, classic-montclair, classic-limburg, classic-herbaye,\n"
+    "                       classic-plouvenan, classic-foglie, or classics for the seven classic cases (the\n"
+    "                       first seven; a summit or classic case only by its name)\n"
     "  --seeds N            seeds per case (20; 1 to 1000)\n"
     "  --first N            the first seed (1; 1 to 1000000000)\n"
     "  --km N               the stage's length (the case's; 1 to 1000); a summit case's is its race script's\n"
@@ -229,6 +235,12 @@ TGruposLlegada contarGruposLlegada(const std::vector<int>& tiemposMs)
         grupos.begin(), grupos.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     for (auto g = peloton + 1; g != grupos.end(); ++g)
         r.detrasPeloton += g->second;
+    r.msPeloton = peloton->first - tiemposMs.front();
+    for (const auto& g : grupos)
+        if (g.second >= CORTE_GRANDE_CICLISTAS) {
+            r.ultimoGrande = g.second;
+            r.msUltimoGrande = g.first - tiemposMs.front();
+        }
     const auto primeroGrande = std::find_if(
         grupos.begin(), grupos.end(), [](const auto& g) { return g.second >= CORTE_GRANDE_CICLISTAS; });
     for (auto g = primeroGrande; g != grupos.end(); ++g)
@@ -308,6 +320,11 @@ TMedidaEtapa medir(const TCasoCalibracion& caso, double km, const std::vector<TE
     const TGruposLlegada gruposLlegada = contarGruposLlegada(tiempos);
     m.detrasPeloton = gruposLlegada.detrasPeloton;
     m.corteGrande = gruposLlegada.corteGrande;
+    m.huecoPeloton = gruposLlegada.msPeloton / 1000.0;
+    m.ultimoGrande = gruposLlegada.ultimoGrande;
+    m.huecoUltimoGrande = gruposLlegada.msUltimoGrande / 1000.0;
+    for (const TCiclistaInforme& c : inf.ciclistas)
+        m.vaciosLlegada += c.terminado && c.energia < ENERGIA_VACIO ? 1 : 0;
     // Time groups, the winner's and the biggest.
     std::vector<int> grupoDe(ll.size(), 0);
     for (size_t i = 1; i < ll.size(); ++i)
@@ -401,6 +418,18 @@ bool corteGrande(const TMedidaEtapa& m)
 {
     return m.corteGrande > 0;
 }
+bool pelotonAlMinuto(const TMedidaEtapa& m)
+{
+    return m.terminada && m.huecoPeloton <= LEAD_MINUTO;
+}
+
+// m:ss, or h:mm:ss from an hour.
+std::string textoHueco(double segundos)
+{
+    const int s = static_cast<int>(segundos);
+    return s >= 3600 ? textoFormato("%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60)
+                     : textoFormato("%d:%02d", s / 60, s % 60);
+}
 
 int cuenta(const std::vector<TMedidaEtapa>& ms, bool (*f)(const TMedidaEtapa&))
 {
@@ -456,6 +485,9 @@ void comprobar(TResultadoCaso& r)
                 m.cercaGanador, c.cercaGanadorTope));
         if (m.abandonos > c.abandonosMax)
             fallo(textoFormato("seed %d: %.1f %% abandon", m.semilla, 100 * m.abandonos));
+        if (c.minutosGrandeTope > 0 && m.ultimoGrande > 0 && m.huecoUltimoGrande > 60 * c.minutosGrandeTope)
+            fallo(textoFormato("seed %d: a group of %d finished %s behind the winner (at most %.0f minutes)", m.semilla,
+                m.ultimoGrande, textoHueco(m.huecoUltimoGrande).c_str(), c.minutosGrandeTope));
         if (!m.contradicciones.empty())
             fallo(textoFormato("seed %d: the commentary contradicts the race %d times, first: %s", m.semilla,
                 static_cast<int>(m.contradicciones.size()), m.contradicciones.front().c_str()));
@@ -533,6 +565,7 @@ void comprobar(TResultadoCaso& r)
         textoFormato("a group of %d or more a minute down", CORTE_GRANDE_CICLISTAS).c_str());
     if (c.gruposMin > 0)
         exigir(0.5, fraccion(ms, [&](const TMedidaEtapa& m) { return m.grupos >= c.gruposMin; }), "enough time groups");
+    exigir(c.fraccionPelotonMinuto, fraccion(ms, pelotonAlMinuto), "the main bunch within a minute of the winner");
 }
 } // namespace
 
@@ -643,6 +676,29 @@ std::vector<TCasoCalibracion> casosCalibracion()
             .juntosGanadorMax = 4,
             .fraccionJuntosGanador = 0.9,
             .cercaGanadorTope = 20});
+    // The default calendar's one-day races longer than 240 km, on their 3D courses with the generated field. Real
+    // racing: a flat classic ends in a bunch or a small group a few seconds ahead of it; on the hillier ones the field
+    // splits, but riders who have lost all hope abandon or ride in together well inside a quarter of an hour.
+    struct TClasica {
+        const char* nombre;
+        const char* carrera;
+        double fraccionPelotonMinuto;
+    };
+    const TClasica clasicas[] = {{"classic-valdora", "scripts/competicion/carrera05.sb", 0.8},
+        {"classic-westerbroek", "scripts/competicion/carrera06.sb", 0},
+        {"classic-montclair", "scripts/competicion/carrera07.sb", 0},
+        {"classic-limburg", "scripts/competicion/carrera08.sb", 0},
+        {"classic-herbaye", "scripts/competicion/carrera09.sb", 0},
+        {"classic-plouvenan", "scripts/competicion/carrera18.sb", 0},
+        {"classic-foglie", "scripts/competicion/carrera21.sb", 0}};
+    for (const TClasica& k : clasicas)
+        casos.push_back({.nombre = k.nombre,
+            .perfil = PerfilEtapa::LLANO,
+            .carrera = k.carrera,
+            .etapaCarrera = 1,
+            .soloPorNombre = true,
+            .minutosGrandeTope = MINUTOS_GRUPO_CLASICA,
+            .fraccionPelotonMinuto = k.fraccionPelotonMinuto});
     // What a spectator would never see, in every case: groups and riders faster than racing allows, a rider falling
     // back on the road; and in a road race one time given to riders who crossed more than a second apart.
     for (TCasoCalibracion& c : casos) {
@@ -729,7 +785,7 @@ void escribirCabeceraCalibracion(const TCasoCalibracion& c, std::ostream& salida
         salida << textoFormato("CASE %s STAGE %d OF %s, %d SEEDS\n", c.nombre.c_str(), c.etapaCarrera,
             c.carrera.c_str(), c.semillas);
     salida << "   seed   km/h   rank  group%  groups   tenth     break caught  aband%   energy  us/step worst"
-              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught  same^  ten-gap  top-x  top-x_ who spr  1s 10s  first  lead1 caught1 behind split\n";
+              "  group^  rider^   flat^ descent  jumps  along% along^ wheel^  move   lead  went caught  same^  ten-gap  top-x  top-x_ who spr  1s 10s  first  lead1 caught1 behind split    main     big20 empty\n";
 }
 
 void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
@@ -764,7 +820,14 @@ void escribirMedidaCalibracion(const TMedidaEtapa& m, std::ostream& salida)
     else
         salida << "      -      -       -";
     // Finishers behind the main bunch, and the riders of a big group a minute down.
-    salida << textoFormato(" %6d %5d\n", m.detrasPeloton, m.corteGrande);
+    salida << textoFormato(" %6d %5d", m.detrasPeloton, m.corteGrande);
+    // The main bunch behind the winner, the last group of 20 or more (riders and how far behind the winner), and the
+    // finishers all but empty.
+    salida << textoFormato(" %7s", m.terminada ? textoHueco(m.huecoPeloton).c_str() : "-");
+    salida << textoFormato(" %9s", m.ultimoGrande > 0
+                                       ? textoFormato("%d@%s", m.ultimoGrande, textoHueco(m.huecoUltimoGrande).c_str()).c_str()
+                                       : "-");
+    salida << textoFormato(" %5d\n", m.vaciosLlegada);
 }
 
 void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)
@@ -794,6 +857,28 @@ void escribirPieCalibracion(const TResultadoCaso& r, std::ostream& salida)
                                "a group of %d or more a minute down in %d\n",
             cuenta(r.medidas, unTiempo), static_cast<int>(r.medidas.size()), DETRAS_MIN, DETRAS_MAX,
             cuenta(r.medidas, detrasEnRango), CORTE_GRANDE_CICLISTAS, cuenta(r.medidas, corteGrande));
+    if (!r.medidas.empty() && c.minutosGrandeTope > 0) {
+        const TMedidaEtapa* peorPeloton = &r.medidas.front();
+        const TMedidaEtapa* peorGrande = nullptr;
+        int vaciosMin = r.medidas.front().vaciosLlegada, vaciosMax = vaciosMin;
+        for (const TMedidaEtapa& m : r.medidas) {
+            if (m.huecoPeloton > peorPeloton->huecoPeloton)
+                peorPeloton = &m;
+            if (m.ultimoGrande > 0 && (!peorGrande || m.huecoUltimoGrande > peorGrande->huecoUltimoGrande))
+                peorGrande = &m;
+            vaciosMin = std::min(vaciosMin, m.vaciosLlegada);
+            vaciosMax = std::max(vaciosMax, m.vaciosLlegada);
+        }
+        salida << textoFormato("LONG the main bunch within a minute of the winner in %d of %d (at most %s down); the "
+                               "worst group of %d or more: %s; finishers with an energy under %d: %d-%d\n",
+            cuenta(r.medidas, pelotonAlMinuto), static_cast<int>(r.medidas.size()),
+            textoHueco(peorPeloton->huecoPeloton).c_str(), CORTE_GRANDE_CICLISTAS,
+            peorGrande ? textoFormato("%d riders %s down (seed %d)", peorGrande->ultimoGrande,
+                             textoHueco(peorGrande->huecoUltimoGrande).c_str(), peorGrande->semilla)
+                             .c_str()
+                       : "none",
+            ENERGIA_VACIO, vaciosMin, vaciosMax);
+    }
     for (const std::string& f : r.fallos)
         salida << "FAIL " << f << "\n";
     salida << (r.fallos.empty() ? "HOLDS\n" : "MISSES ITS MARKS\n") << "\n";
@@ -905,9 +990,11 @@ int ejecutarCalibracion(const std::vector<std::string>& args, std::ostream& sali
     std::string nombres;
     for (const TCasoCalibracion& c : casosCalibracion()) {
         nombres += (nombres.empty() ? "" : ", ") + c.nombre;
-        if (nombreCaso.empty() ? !c.soloPorNombre : c.nombre == nombreCaso)
+        const bool clasica = c.nombre.rfind(PREFIJO_CLASICA, 0) == 0;
+        if (nombreCaso.empty() ? !c.soloPorNombre : c.nombre == nombreCaso || (clasica && nombreCaso == TODAS_CLASICAS))
             casos.push_back(c);
     }
+    nombres += std::string(", ") + TODAS_CLASICAS;
     if (casos.empty()) {
         errores << textoFormato(ERROR_CASO, nombres.c_str(), nombreCaso.c_str()) << "\n";
         return SALIDA_ARGUMENTOS;

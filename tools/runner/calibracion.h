@@ -23,7 +23,8 @@ struct TCasoCalibracion {
     // install folder) and the stage's number, from 1. Its road is its 3D course, its length the script's.
     std::string carrera = {};
     int etapaCarrera = 0;
-    // Raced only when named (--case): a case whose marks the race AI does not meet yet (docs/calibration.md).
+    // Raced only when named (--case): a case whose marks the race AI does not meet yet, or a race script's stage
+    // the full table leaves out (docs/calibration.md).
     bool soloPorNombre = false;
     // Marks; a range with both ends 0 is not checked.
     double kmhMin = 0, kmhMax = 0;     // the winner's average speed, every seed
@@ -52,6 +53,10 @@ struct TCasoCalibracion {
     // `fraccionUnTiempoMax` of the seeds, some riders behind the main bunch (see TMedidaEtapa) in at least
     // `fraccionDetras`, and a big group a minute down in at most `fraccionCorteGrandeMax`; 0 not checked.
     double fraccionUnTiempoMax = 0, fraccionDetras = 0, fraccionCorteGrandeMax = 0;
+    // A long one-day race: no time group of CORTE_GRANDE_CICLISTAS or more finishes more than `minutosGrandeTope`
+    // behind the winner in any seed, and the main bunch finishes within a minute of him in at least
+    // `fraccionPelotonMinuto` of the seeds; 0 not checked.
+    double minutosGrandeTope = 0, fraccionPelotonMinuto = 0;
     double abandonosMax = 1;                                 // share of the field, every seed
     // km/h no group, no rider (over a second) and no rider on flat road outside a sprint exceeds, every seed;
     // 0 not checked.
@@ -109,6 +114,10 @@ struct TMedidaEtapa {
     int grupos = 0;                  // time groups at the finish (a gap of a second or more opens a new one)
     int detrasPeloton = 0;           // finishers behind the main bunch (see TGruposLlegada)
     int corteGrande = 0;             // riders of a big group a minute down (see TGruposLlegada); 0 none
+    double huecoPeloton = 0;         // seconds between the winner and the main bunch
+    int ultimoGrande = 0;            // riders of the last time group of CORTE_GRANDE_CICLISTAS or more; 0 none
+    double huecoUltimoGrande = 0;    // seconds between the winner and that group
+    int vaciosLlegada = 0;           // finishers with an energy under 10 (of 99) at the line
     double decimo = 0;               // seconds between the winner and the tenth
     int juntosGanador = 0;           // finishers within a second of the winner's time, the winner among them
     int cercaGanador = 0;            // ... within ten seconds
@@ -165,12 +174,19 @@ struct TGruposLlegada {
     int grupos = 0;
     int detrasPeloton = 0; // finishers in the time groups behind the main bunch
     int corteGrande = 0;   // riders of the biggest group a minute down; 0 none
+    int msPeloton = 0;     // the main bunch behind the first finisher
+    // The last time group of at least CORTE_GRANDE_CICLISTAS riders: its riders (0 none) and how far it finished
+    // behind the first finisher.
+    int ultimoGrande = 0;
+    int msUltimoGrande = 0;
 };
 constexpr int CORTE_GRANDE_CICLISTAS = 20;
 TGruposLlegada contarGruposLlegada(const std::vector<int>& tiemposMs);
 
 // The cases of the full table, 20 seeds each: flat 180 km, mountain 160 km, time trial 40 km, hilly 170 km, a
-// flat 180 km with 21 riders (three teams of seven), and the punchy 120 km told to the race as flat and as mountain.
+// flat 180 km with 21 riders (three teams of seven), and the punchy 120 km told to the race as flat and as mountain;
+// then the cases raced only by name: four long summit finishes and the default calendar's seven one-day races longer
+// than 240 km (classic-*).
 std::vector<TCasoCalibracion> casosCalibracion();
 
 // Checks a case's races against its marks; each mark missed, and each race that broke an invariant, adds a text.

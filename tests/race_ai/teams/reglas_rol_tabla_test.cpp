@@ -170,6 +170,7 @@ protected:
         CMotorIA::fijarSemillas(77, 78);
         contexto = contextoDosEquipos(6, s.etapa);
         contexto.jugador = -1; // nobody plays: every rider rides by his role
+        contexto.etapaActual = etapaActual;
         escribirAjustes(carpeta, ajustesPrueba(cambios));
         ASSERT_TRUE(motor.iniciar(recorrido_, contexto, "scripts/ia+.ini", carpeta.ruta()));
         for (int n = 0; n < 12; ++n) {
@@ -243,6 +244,7 @@ protected:
     }
 
     std::map<std::string, std::string> cambios; // tuning changed from the test file's
+    int etapaActual = 0; // the race's stage (from 0): a one-day race, its riders reading it as one
     int tipoEscapada = CP_ESCAPADOS; // the behaviour of the three rivals ahead
     CarpetaTemporal carpeta;
     CRecorridoPrueba recorrido_ = recorrido();
@@ -289,6 +291,49 @@ TEST_F(ReglasPorSituacionTest, DondeVaElCorredorSeLeeEnLaCarreteraNoEnElTipoDeEt
         const TEntornoFisico e = ciclista(1)->getEstadoFisico().entorno();
         EXPECT_EQ(e.ciclistasDelante, c.puertos ? 3 : 0);
         EXPECT_NEAR(e.segundosTrasCabeza, c.puertos ? 1000.0f : 0.0f, 1.0f);
+    }
+}
+
+// In a one-day race only a mountain road (a climb of the first category or beyond) makes a rider far back read where
+// he stands, and so pace himself to the line: over a fourth-category climb he rides on with his group, unless
+// fc_dosificar_un_dia is 0. A stage race's second stage reads it on any road with a categorised climb, as before.
+// The team rides 10 km behind a break of three at 36 km/h: 1000 s.
+TEST_F(ReglasPorSituacionTest, EnUnaCarreraDeUnDiaSoloLaMontanaHaceDosificarse)
+{
+    CRecorridoPrueba cuarta = recorrido();
+    for (TMetaRecorrido& m : cuarta.metas)
+        if (m.tipo == PUERTO_DE_PRIMERA)
+            m.tipo = PUERTO_DE_CUARTA;
+    const CRecorridoPrueba sinPuertos(
+        std::vector<int>(25, PUNTOS_TRAMO), {{SALIDA, 20}, {SPRINT_ESPECIAL, PUNTO_SPRINT}, {LLEGADA, PUNTO_LLEGADA}});
+    struct TCaso {
+        const char* nombre;
+        const CRecorridoPrueba* recorrido;
+        int etapaActual;
+        const char* clave; // fc_dosificar_un_dia
+        bool lee;
+    };
+    const CRecorridoPrueba primera = recorrido();
+    const TCaso casos[] = {
+        {"one day, a first-category climb", &primera, 0, "1", true},
+        {"one day, a fourth-category climb", &cuarta, 0, "1", false},
+        {"one day, a fourth-category climb, the key off", &cuarta, 0, "0", true},
+        {"a stage race, a fourth-category climb", &cuarta, 1, "1", true},
+        {"a stage race, a first-category climb", &primera, 1, "1", true},
+        {"one day, no climb", &sinPuertos, 0, "1", false},
+        {"one day, no climb, the key off", &sinPuertos, 0, "0", false},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        recorrido_ = *c.recorrido;
+        etapaActual = c.etapaActual;
+        cambios = {{"fc_dosificar_un_dia", c.clave}};
+        preparar({c.nombre, 0, 100000, CP_PELOTON, CON_EL_GRUPO, 50, -1, false, 0.0f, false, {}});
+        if (HasFatalFailure())
+            return;
+        const TEntornoFisico e = ciclista(1)->getEstadoFisico().entorno();
+        EXPECT_EQ(e.ciclistasDelante, c.lee ? 3 : 0);
+        EXPECT_NEAR(e.segundosTrasCabeza, c.lee ? 1000.0f : 0.0f, 1.0f);
     }
 }
 
