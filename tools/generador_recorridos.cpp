@@ -263,14 +263,15 @@ void ficheroCarretera(const Clase& c, std::vector<SegmentoFichero>& segmentos, R
 
 const CColorVertice kBlanco{1.0f, 1.0f, 1.0f};
 
-// A horizontal-ish quad as seen from above: corners at lateral a..b between two points of the road's middle.
-void bandaCarretera(CAutorMalla& m, const Clase& c, int i0, int i1, float a, float b, float dy, float repetir = 1.0f)
+// A horizontal-ish quad as seen from above: corners at lateral a..b between two points of the road's middle, dyA and
+// dyB over the road there.
+void bandaCarretera(CAutorMalla& m, const Clase& c, int i0, int i1, float a, float b, float dyA, float dyB)
 {
     const PuntoLocal p0 = puntoLocal(c, i0), p1 = puntoLocal(c, i1);
-    const auto en = [dy](const PuntoLocal& p, float d) {
+    const auto en = [](const PuntoLocal& p, float d, float dy) {
         return CVector3D(p.centro.x + p.lado.x * d, p.centro.y + dy, p.centro.z + p.lado.z * d);
     };
-    m.cuadrilatero(en(p0, a), en(p0, b), en(p1, a), en(p1, b), kBlanco, repetir);
+    m.cuadrilatero(en(p0, a, dyA), en(p0, b, dyB), en(p1, a, dyA), en(p1, b, dyB), kBlanco);
 }
 
 // Road points per quad along a bend's main mesh: its verges' edges are chords of that many points.
@@ -284,20 +285,22 @@ std::unique_ptr<CMalla3D> mallaPrincipal(const Clase& c, std::string& error)
     const int tramo = c.curva ? kTramoCurva : 40; // points per quad along
     m.parte(0);
     for (int i = 0; i < n; i += tramo)
-        bandaCarretera(m, c, i, std::min(n, i + tramo), -kMedioAncho, kMedioAncho, 0.0f);
+        bandaCarretera(m, c, i, std::min(n, i + tramo), -kMedioAncho, kMedioAncho, 0.0f, 0.0f);
     m.parte(1);
     for (int i = 0; i < n; i += tramo) {
         const int j = std::min(n, i + tramo);
-        bandaCarretera(m, c, i, j, -kMedioAncho + 10.0f, -kMedioAncho + 25.0f, 2.0f);
-        bandaCarretera(m, c, i, j, kMedioAncho - 25.0f, kMedioAncho - 10.0f, 2.0f);
+        bandaCarretera(m, c, i, j, -kMedioAncho + 10.0f, -kMedioAncho + 25.0f, 2.0f, 2.0f);
+        bandaCarretera(m, c, i, j, kMedioAncho - 25.0f, kMedioAncho - 10.0f, 2.0f, 2.0f);
         if ((i / tramo) % 2 == 0)
-            bandaCarretera(m, c, i, j, -7.0f, 7.0f, 2.0f);
+            bandaCarretera(m, c, i, j, -7.0f, 7.0f, 2.0f, 2.0f);
     }
+    // The verges fall from the asphalt's edge to the ground's height, 3 units under the road, at their outer edge: a
+    // step at the asphalt's edge would open a slit under the road, drawn black from a camera low beside it.
     m.parte(2);
     for (int i = 0; i < n; i += tramo) {
         const int j = std::min(n, i + tramo);
-        bandaCarretera(m, c, i, j, -kBordeArcen, -kMedioAncho, -3.0f);
-        bandaCarretera(m, c, i, j, kMedioAncho, kBordeArcen, -3.0f);
+        bandaCarretera(m, c, i, j, -kBordeArcen, -kMedioAncho, -3.0f, 0.0f);
+        bandaCarretera(m, c, i, j, kMedioAncho, kBordeArcen, 0.0f, -3.0f);
     }
     auto malla = m.construir();
     if (!malla)
@@ -1480,10 +1483,13 @@ struct SueloPieza {
             }
     }
 
-    // Points just outside a triangle's edges, inside the cell, over which no triangle lies: holes in the ground.
-    int huecos(float medio) const
+    // Points 1 unit past a triangle's edge, inside the cell: those over no triangle are holes in the ground; those
+    // where the ground lies more than tolerancia over or under the triangle's face carried on there are steps from
+    // one face to the next that nothing closes, through which the picture's cleared background shows from low
+    // beside them (a triangle over other ground, the road's paint on the asphalt, is left out). peor gets the
+    // largest step.
+    void bordes(float medio, float tolerancia, int& huecos, int& escalones, float& peor) const
     {
-        int n = 0;
         float y = 0.0f;
         for (const Triangulo& t : triangulos)
             for (int e = 0; e < 3; ++e) {
@@ -1498,13 +1504,50 @@ struct SueloPieza {
                     nx = -nx;
                     nz = -nz;
                 }
+                nx /= largo;
+                nz /= largo;
                 for (const float f : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
-                    const float x = a.x + f * (b.x - a.x) + nx / largo, z = a.z + f * (b.z - a.z) + nz / largo;
-                    if (std::fabs(x) < medio - 1.0f && std::fabs(z) < medio - 1.0f && !altura(x, z, y))
-                        ++n;
+                    const float px = a.x + f * (b.x - a.x), pz = a.z + f * (b.z - a.z);
+                    const float x = px + nx, z = pz + nz;
+                    if (std::fabs(x) >= medio - 1.0f || std::fabs(z) >= medio - 1.0f)
+                        continue;
+                    if (!altura(x, z, y)) {
+                        ++huecos;
+                        continue;
+                    }
+                    float cara = 0.0f, suelo = 0.0f, propia = 0.0f;
+                    if (!enCara(t, x, z, cara) || std::fabs(y - cara) <= tolerancia)
+                        continue;
+                    if (altura(px - nx, pz - nz, suelo) && enCara(t, px - nx, pz - nz, propia) && propia > suelo + 0.5f)
+                        continue;
+                    ++escalones;
+                    peor = std::max(peor, std::fabs(y - cara));
                 }
             }
+    }
+
+    // Triangles whose drawn side (clockwise seen from it) faces down: from above, what lies under them shows.
+    int bocaAbajo() const
+    {
+        int n = 0;
+        for (const Triangulo& t : triangulos) {
+            const CVector3D normal = cruz(t.v[1] - t.v[0], t.v[2] - t.v[0]);
+            n += normal.y < 0.0f && normal.y * normal.y > 0.01f * productoEscalar(normal, normal) ? 1 : 0;
+        }
         return n;
+    }
+
+    // The height of a triangle's face, carried on past its edges, over (x, z); false for one seen edge-on from above.
+    static bool enCara(const Triangulo& t, float x, float z, float& y)
+    {
+        const CVector3D &a = t.v[0], &b = t.v[1], &c = t.v[2];
+        const double den = double(b.z - c.z) * (a.x - c.x) + double(c.x - b.x) * (a.z - c.z);
+        if (std::fabs(den) < 1e-6)
+            return false;
+        const double l0 = (double(b.z - c.z) * (x - c.x) + double(c.x - b.x) * (z - c.z)) / den;
+        const double l1 = (double(c.z - a.z) * (x - c.x) + double(a.x - c.x) * (z - c.z)) / den;
+        y = float(l0 * a.y + l1 * b.y + (1.0 - l0 - l1) * c.y);
+        return true;
     }
 
     // The lowest surface over (x, z) (the road's paint stands over the asphalt); false where none lies.
@@ -1551,6 +1594,8 @@ std::string nombrePieza(int k)
 
 std::vector<std::string> comprobarSuelo(const CRecorrido3D& r, const CRecursosMotor& recursos)
 {
+    // How far apart (units) two grounds may lie where they meet, within a piece or from one piece to the next.
+    constexpr float kTolerancia = 2.0f;
     std::vector<std::string> fallos;
     const auto fallo = [&fallos](std::string s) {
         if (fallos.size() < 20)
@@ -1574,16 +1619,25 @@ std::vector<std::string> comprobarSuelo(const CRecorrido3D& r, const CRecursosMo
                 if (m.geometria >= 0)
                     it->second.agregar(recursos.getGeometria(m.geometria), m.malla);
             it->second.repartir();
-            if (const int n = it->second.huecos(kTamanoCelda / 2.0f))
-                fallo(nombrePieza(k) + ": its ground has holes (" + std::to_string(n) +
+            int huecos = 0, escalones = 0;
+            float peor = 0.0f;
+            it->second.bordes(kTamanoCelda / 2.0f, kTolerancia, huecos, escalones, peor);
+            if (huecos > 0)
+                fallo(nombrePieza(k) + ": its ground has holes (" + std::to_string(huecos) +
                     " points 1 unit past a triangle's edge lie over none)");
+            if (escalones > 0)
+                fallo(nombrePieza(k) + ": its ground steps up to " + std::to_string(int(std::lround(peor))) +
+                    " units from one face to the next with nothing between (at " + std::to_string(escalones) +
+                    " points 1 unit past a triangle's edge)");
+            if (const int n = it->second.bocaAbajo())
+                fallo(nombrePieza(k) + ": " + std::to_string(n) + " of its ground's triangles face down");
         }
         sueloDe[std::size_t(k)] = &it->second;
     }
 
     // Where two pieces meet, their grounds along the side they share, every metre, each read 1 unit inside its own
     // cell. A ground's heights along one side of its cell (the side toward (lx, lz) in its own frame) are read once.
-    constexpr float kMedioCelda = kTamanoCelda / 2.0f, kTolerancia = 2.0f, kPasoLado = 100.0f;
+    constexpr float kMedioCelda = kTamanoCelda / 2.0f, kPasoLado = 100.0f;
     constexpr int kMuestras = int(kTamanoCelda / kPasoLado);
     const float kNinguna = std::numeric_limits<float>::quiet_NaN();
     const auto muestra = [](int j) { return -kMedioCelda + kPasoLado * (float(j) + 0.5f); };

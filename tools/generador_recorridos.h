@@ -48,9 +48,10 @@ std::vector<std::string> comprobarContraEtapa(const CRecorrido3D& recorrido, con
 // What a loaded course's ground must satisfy, its meshes read from the resources it was loaded with, as the game
 // places them: where two pieces meet, their grounds (road, verges and terrain parts) reach the same heights all
 // along the side they share, within 2 units; no point 1 unit past the edge of a piece's ground triangle, inside its
-// cell, lies over none (a hole); every object stands in its piece's cell, and one beside the road
-// stands on the ground under its origin (at most 20 units over it, 3 m under it); no triangle of an object is
-// longer than a cell's side. One line per failure (at most 20).
+// cell, lies over none (a hole), nor more than 2 units over or under that triangle's face carried on there (a step
+// nothing closes; the road's paint, over the asphalt, apart); no ground triangle faces down; every object stands in
+// its piece's cell, and one beside the road stands on the ground under its origin (at most 20 units over it, 3 m
+// under it); no triangle of an object is longer than a cell's side. One line per failure (at most 20).
 std::vector<std::string> comprobarSuelo(const CRecorrido3D& recorrido, const CRecursosMotor& recursos);
 
 struct ResumenRecorridos {

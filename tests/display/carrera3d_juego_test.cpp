@@ -746,6 +746,19 @@ TEST_F(Carrera3DJuego, AStageRacedToItsFinishInFastModeAndItsWinnerInTheCareer)
             for (int x = 400; x < 790; ++x)
                 negros += negro(baja.en(x, y)) ? 1 : 0;
         EXPECT_LT(negros, 14 * 390 / 10) << "the bottom rows of the low camera's picture are black";
+        // Nor does a black slit run along the road's near edge, which crosses the lower half of this camera's
+        // picture: a step between the asphalt and its verge that nothing closes shows the cleared picture through
+        // it, pure black, 6 to 8 rows high across the view. The rows of the cursor, at the bottom, are left out.
+        int rendija = 0, filas = 0;
+        for (int y = 300; y < 586; ++y) {
+            int enFila = 0;
+            for (int x = 0; x < 800; ++x)
+                enFila += baja.en(x, y) == 0 ? 1 : 0;
+            rendija += enFila;
+            filas += enFila > 0 ? 1 : 0;
+        }
+        EXPECT_LT(rendija, 200) << "pure black along the road's edge under the low camera: " << rendija
+                                << " pixels in " << filas << " rows";
     }
     ASSERT_TRUE(pulsarControl(kGrupoEquipo, kSeguirMeta));
     EXPECT_GE(esperarCarrera([](const SondaCarrera& c) { return c.seguimiento == 2 && c.tipoSujeto == 3; }, 20).frame, 0)

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "carpeta_temporal.h"
 #include "instalacion_prueba.h"
@@ -455,8 +456,40 @@ TEST(GeneradorRecorridos, LosSuelosDeDosPiezasSeEncuentranEnElLadoQueComparten)
     CSistemaFicheros::cerrarTodo();
 }
 
+// A piece's mesh as loaded, its positions and each part's triangles, to be changed and put back.
+struct MallaEditable {
+    std::vector<CVector3D> posiciones;
+    std::vector<std::vector<std::uint16_t>> indices; // each part's, counting from its first vertex
+    std::vector<std::uint32_t> primero;              // each part's first vertex
+};
+
+// Rebuilds a loaded mesh with a change in place of the file's: every piece that places it sees the change.
+void cambiarMalla(
+    const CRecursosMotor& recursos, const MallaPieza& pieza, const std::function<void(MallaEditable&)>& cambiar)
+{
+    const CPtrContado<CMalla3D> malla = recursos.getGeometria(pieza.geometria).getMalla(pieza.malla);
+    const CGeometriaMalla& g = *malla->getGeometria();
+    MallaEditable m{*g.getPosiciones(), {}, {}};
+    for (const CParteMalla& parte : g.getPartes()) {
+        m.indices.push_back(*parte.indices);
+        m.primero.push_back(parte.primerVertice);
+    }
+    cambiar(m);
+    auto* nueva = new CGeometriaMalla();
+    nueva->setVertices(m.posiciones, g.getCoordenadas() ? *g.getCoordenadas() : std::vector<CCoordTextura>(),
+        g.getNormales() ? *g.getNormales() : std::vector<CVector3D>(),
+        g.getColores() ? *g.getColores() : std::vector<CColorVertice>());
+    for (std::size_t i = 0; i < g.getNumPartes(); ++i) {
+        CParteMalla parte = g.getParte(i);
+        parte.indices = std::make_shared<const std::vector<std::uint16_t>>(m.indices[i]);
+        nueva->agregarParte(parte);
+    }
+    malla->setGeometria(nueva);
+}
+
 // The ground's check on the hand-laid climb's course with one fault planted at a time, as a course written by hand
-// or by a faulty generator could have it: each is found and said.
+// or by a faulty generator could have it: each is found and said; a seam or a step a little under what the check
+// allows passes.
 TEST(GeneradorRecorridos, ElSueloRechazaCosturasAbiertasYObjetosFueraDeSuSuelo)
 {
     const ListaCarreras carreras = carrerasDeSubida();
@@ -504,26 +537,119 @@ TEST(GeneradorRecorridos, ElSueloRechazaCosturasAbiertasYObjetosFueraDeSuSuelo)
             "an object stands outside the piece's cell"},
     };
     const std::string ruta = carpeta.ruta() + "gfx/recorridos/prueba_subida.bin";
+    // The course written, loaded as the game loads it, its meshes changed as loaded, and its ground checked.
+    const auto comprobar = [&](const RecorridoFichero& r, const std::function<void(const CRecorrido3D&,
+                                                               const CRecursosMotor&)>& cambiarMallas) {
+        CFlujoBytes f;
+        escribirRecorridoBinario(f, r);
+        EXPECT_TRUE(guardarFicheroEntero(ruta, f.bytes()));
+        montarCarpeta(carpeta);
+        CRecursosMotor recursos;
+        CRecorrido3D recorrido;
+        std::vector<std::string> fallos;
+        if (!recorrido.cargar(ruta.c_str(), true, recursos))
+            fallos.push_back("the course does not load: " + recorrido.getError());
+        else if (cambiarMallas)
+            cambiarMallas(recorrido, recursos);
+        if (fallos.empty())
+            fallos = comprobarSuelo(recorrido, recursos);
+        recorrido.liberar(recursos);
+        CSistemaFicheros::cerrarTodo();
+        return fallos;
+    };
+    // Each fault is named, among what else it brings (a climbing ground beside a flat road steps from its verges
+    // too).
+    const auto nombrado = [](const std::vector<std::string>& fallos, const char* fallo) {
+        std::string todos;
+        for (const std::string& f : fallos)
+            todos += f + "\n";
+        return ::testing::AssertionResult(todos.find(fallo) != std::string::npos) << todos;
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
         RecorridoFichero r = plan;
         c.plantar(r);
-        CFlujoBytes f;
-        escribirRecorridoBinario(f, r);
-        ASSERT_TRUE(guardarFicheroEntero(ruta, f.bytes()));
-        montarCarpeta(carpeta);
-        CRecursosMotor recursos;
-        CRecorrido3D recorrido;
-        ASSERT_TRUE(recorrido.cargar(ruta.c_str(), true, recursos)) << recorrido.getError();
-        const std::vector<std::string> fallos = comprobarSuelo(recorrido, recursos);
-        recorrido.liberar(recursos);
-        CSistemaFicheros::cerrarTodo();
+        const std::vector<std::string> fallos = comprobar(r, nullptr);
         if (*c.fallo == 0) {
             EXPECT_TRUE(fallos.empty()) << fallos.front();
             continue;
         }
-        ASSERT_FALSE(fallos.empty());
-        EXPECT_NE(fallos.front().find(c.fallo), std::string::npos) << fallos.front();
+        EXPECT_TRUE(nombrado(fallos, c.fallo));
+    }
+
+    // Faults in a piece's meshes (piece 5, a flat straight whose meshes pieces 0 to 7 share; piece 8 starts the
+    // climb), planted in them as loaded.
+    const auto bordeAsfalto = [](MallaEditable& m, float bajar) {
+        // The verges' part: its vertices on the asphalt's edge, 3 m from the road's middle (x across it).
+        std::set<std::uint32_t> bajados;
+        for (std::uint16_t i : m.indices[2])
+            if (std::fabs(std::fabs(m.posiciones[m.primero[2] + i].x) - 300.0f) < 0.5f &&
+                bajados.insert(m.primero[2] + i).second)
+                m.posiciones[m.primero[2] + i].y -= bajar;
+    };
+    const auto alzar = [](float dy) {
+        return [dy](MallaEditable& m) {
+            for (CVector3D& v : m.posiciones)
+                v.y += dy;
+        };
+    };
+    enum class Mallas { Principal, Terreno, Todas };
+    const struct {
+        const char* que;
+        Mallas donde; // the road's main mesh, its first terrain part or all its meshes
+        std::function<void(MallaEditable&)> plantar;
+        const char* fallo; // empty: the course passes
+    } enMallas[] = {
+        {"the flat straights' grounds raised 3 units", Mallas::Todas, alzar(3.0f),
+            "piece 7 and piece 8: their grounds are 3 units apart where they meet"},
+        {"the flat straights' grounds raised 1.5 units, within what grounds may part", Mallas::Todas, alzar(1.5f),
+            ""},
+        // The triangle furthest inside the cell: the ground around it lies over none.
+        {"a triangle taken out of a terrain part", Mallas::Terreno,
+            [](MallaEditable& m) {
+                std::size_t mejor = 0;
+                float dentro = -1.0f;
+                for (std::size_t t = 0; t + 2 < m.indices[0].size(); t += 3) {
+                    CVector3D c;
+                    for (std::size_t k = 0; k < 3; ++k)
+                        c = c + m.posiciones[m.primero[0] + m.indices[0][t + k]] * (1.0f / 3.0f);
+                    const float d = 10000.0f - std::max(std::fabs(c.x), std::fabs(c.z));
+                    if (d > dentro) {
+                        dentro = d;
+                        mejor = t;
+                    }
+                }
+                const auto desde = m.indices[0].begin() + std::ptrdiff_t(mejor);
+                m.indices[0].erase(desde, desde + 3);
+            },
+            ": its ground has holes ("},
+        // The asphalt's edge standing 3 units over its verges with nothing between: the slit seen black from low
+        // beside the road.
+        {"the verges 3 units under the asphalt's edge", Mallas::Principal,
+            [&](MallaEditable& m) { bordeAsfalto(m, 3.0f); },
+            ": its ground steps up to 3 units from one face to the next with nothing between"},
+        {"the verges 1.5 units under the asphalt's edge, within what faces may part", Mallas::Principal,
+            [&](MallaEditable& m) { bordeAsfalto(m, 1.5f); }, ""},
+        {"a verge's triangle turned over", Mallas::Principal,
+            [](MallaEditable& m) { std::swap(m.indices[2][1], m.indices[2][2]); },
+            ": 1 of its ground's triangles face down"},
+    };
+    for (const auto& c : enMallas) {
+        SCOPED_TRACE(c.que);
+        const std::vector<std::string> fallos =
+            comprobar(plan, [&](const CRecorrido3D& recorrido, const CRecursosMotor& recursos) {
+                const CPiezaRecorrido& p = recorrido.getTerreno(5);
+                if (c.donde != Mallas::Terreno)
+                    cambiarMalla(recursos, p.getMallaPrincipal(), c.plantar);
+                for (std::size_t t = 0; t < p.getTerrenos().size() && c.donde != Mallas::Principal; ++t)
+                    if (c.donde == Mallas::Todas || t == 0)
+                        cambiarMalla(recursos, p.getTerrenos()[t], c.plantar);
+            });
+        if (*c.fallo == 0) {
+            EXPECT_TRUE(fallos.empty()) << fallos.front();
+            continue;
+        }
+        EXPECT_TRUE(nombrado(fallos, c.fallo));
     }
 }
 

@@ -29,10 +29,11 @@
 // --stage N (default 13: 196 km, flat), --seed N, --warmup SECONDS (not measured, default 3), --out FILE (the report
 // also written there), --shot FILE.bmp (the first factor's image near its end; with --shot-km KM, the run raced in
 // fast mode to 500 m before km KM of the stage, at the factor, kept, from there and ended by the image of the frame
-// in which the largest group's head reaches km KM); --no-objects, --no-shadows and --no-riders (the riders raced and
-// placed but not drawn) show what each costs; --paced draws as the game does, through the layer that spares repeated
-// frames and paces them to the display (not set: every frame drawn at once, as the other rendering benchmarks do), to
-// show what that layer costs a race frame. It needs a display, and llvmpipe's thread count set outside, once per run
+// in which the largest group's head reaches km KM); --camera N (camera N of scripts/cameras.sb in place of the chase
+// camera, taken again each second where the road had hidden the riders from it); --no-objects, --no-shadows and
+// --no-riders (the riders raced and placed but not drawn) show what each costs; --paced draws as the game does,
+// through the layer that spares repeated frames and paces them to the display (not set: every frame drawn at once, as
+// the other rendering benchmarks do), to show what that layer costs a race frame. It needs a display, and llvmpipe's thread count set outside, once per run
 // (one command line):
 //   LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 taskset -c 6,7 xvfb-run -a -s "-screen 0 800x600x24"
 //     build-rel/tools/bench/bench_etapa_3d
@@ -103,6 +104,7 @@ struct TOpcionesEtapa3D {
     // To find where the time goes: the race without course objects, without shadows, or with the riders undrawn.
     bool objetos = true, sombras = true, ciclistas = true;
     bool pausado = false; // --paced: the game's frame pacing and repeated-frame layer kept
+    int camara = -1; // --camera: that camera of the cameras script taken wherever the road lets it show the riders
 };
 
 // The generated field named as the default database's riders and teams, so that the panels and the commentary read
@@ -543,6 +545,8 @@ bool medirFactor(Banco& b, const TOpcionesEtapa3D& o, int factor, std::string& f
         if (int(ahora) != ultimoGrupo) {
             ultimoGrupo = int(ahora);
             camaraEnPeloton();
+            if (o.camara >= 0)
+                CGestorCamaras::getInstancia()->seleccionarCamara(o.camara);
         }
         double t = 0;
         int v = 0;
@@ -892,6 +896,8 @@ bool leerOpciones(int argc, char** argv, TOpcionesEtapa3D& o)
             o.capturaKm = std::atof(argv[++i]);
         } else if (a == "--out" && valor) {
             o.salida = argv[++i];
+        } else if (a == "--camera" && valor) {
+            o.camara = std::atoi(argv[++i]);
         } else {
             return false;
         }
@@ -912,7 +918,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
             "usage: bench_etapa_3d [--factors 1,2,8,32] [--seconds S] [--warmup S] [--whole FACTOR] "
             "[--overlaps FACTOR] [--teams N] [--race FILE] [--stage N] [--seed N] [--out FILE] [--shot FILE.bmp] "
-            "[--shot-km KM] [--no-objects] [--no-shadows] [--no-riders] [--paced] [--watch]\n(factors from 1 to 512)\n");
+            "[--shot-km KM] [--camera N] [--no-objects] [--no-shadows] [--no-riders] [--paced] [--watch]\n(factors from 1 to 512)\n");
         return 2;
     }
     CRegistroErrores informes;
