@@ -705,3 +705,48 @@ TEST_F(GroupManagerTest, UnaFusionQueNoCabeNoDejaLaListaDesordenada) {
         gm->vaciar();
     }
 }
+
+// A group being caught by the one behind it (the front of a merge) whose first rider comes level with the first rider
+// of the group ahead, itself busy (the rear part of a split, riders dropping back through their grid as they are let
+// go), takes that group in: the list, which swaps no group bound to another, would otherwise see it ride past. The
+// chase from behind goes on with the larger group, and the split's front part rides free.
+TEST_F(GroupManagerTest, UnGrupoAlcanzadoRecogeAlGrupoOcupadoQueTieneAlLado) {
+    auto c1 = ciclista(1), c2 = ciclista(2), b1 = ciclista(3), a1 = ciclista(4);
+    CGrupo* c = crear(3000, 30.0f, 60);
+    ASSERT_TRUE(c->agregarCiclista(c1.get(), 6, 0, 0));
+    ASSERT_TRUE(c->agregarCiclista(c2.get(), 6, 40, 0));
+    ASSERT_TRUE(gm->separarGrupo(c, 20, SEP_DESCOLGARSE));
+    CGrupo* f = gm->getGrupo(1);
+    ASSERT_EQ(f->miembros, VectorIA<CCiclista*>{c1.get()});
+    const int primeroC = punto(c->POS) - c2->fila;
+    ASSERT_GT(punto(c->POS), primeroC);
+    // Its first rider a point behind the rear part's, its head behind that part's head.
+    CGrupo* b = crear(primeroC, 30.0f, 20);
+    ASSERT_TRUE(b->agregarCiclista(b1.get(), 6, 1, 0));
+    ASSERT_EQ(d(b).estado, EstadoDescriptor::NORM);
+    CGrupo* a = crear(punto(b->cola) - 60, 40.0f, 20);
+    ASSERT_TRUE(a->agregarCiclista(a1.get(), 6, 5, 0));
+    ASSERT_EQ(gm->getGrupo(0), a);
+    ASSERT_EQ(gm->getGrupo(1), b);
+    ASSERT_EQ(gm->getGrupo(2), c);
+    ASSERT_EQ(d(b).estado, EstadoDescriptor::FUSI);
+    ASSERT_EQ(d(c).estado, EstadoDescriptor::SEPA);
+
+    gm->update(0);
+    ASSERT_EQ(gm->numGrupos(), 3);
+    EXPECT_EQ(c2->grupo, b);
+    EXPECT_EQ(gm->getGrupo(2), f);
+    EXPECT_EQ(d(b).estado, EstadoDescriptor::FUSI);
+    EXPECT_EQ(d(b).activo, 0);
+    EXPECT_EQ(d(a).estado, EstadoDescriptor::FUSI);
+    EXPECT_EQ(d(a).activo, 1);
+    EXPECT_EQ(d(f).estado, EstadoDescriptor::NORM);
+    EXPECT_EQ(f->bloqueado, 0);
+    int t = 1;
+    for (; t < 2000 && gm->numGrupos() == 3; ++t) gm->update(t);
+    ASSERT_EQ(gm->numGrupos(), 2);
+    EXPECT_EQ(gm->getGrupo(0), a);
+    EXPECT_EQ(b1->grupo, a);
+    EXPECT_EQ(c2->grupo, a);
+    gm->vaciar();
+}
