@@ -661,6 +661,13 @@ bool CGroupManager::separarGrupo(CGrupo* g, int fila, int tipo)
     numerar();
     comenzarSeparacion(i, i + 1, tipo);
     busEventosIA().publicar(crearCompartidoIA<CEventoSeparacion>(tipo, g, n));
+    // A row in front of every rider (all of them going back) or behind them all (all of them attacking) leaves one
+    // part empty: the split is over at once, the riders keeping its pace as its end gives it (a whole group going
+    // back eases off as a drop-off's rear part), and the empty part goes at the end of the step.
+    if (n->miembros.empty() || g->miembros.empty()) {
+        terminarSeparacion(i, i + 1, tipo);
+        programarEliminacion(n->miembros.empty() ? n : g);
+    }
     return true;
 }
 

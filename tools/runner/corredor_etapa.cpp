@@ -211,6 +211,7 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
         motor.comenzarCarrera();
         CEstadoCarrera& estado = *motor.getEstado();
         std::chrono::steady_clock::duration tiempo{};
+        CContadorGruposVacios vacios;
         while (informe.pasos < opciones.maxPasos && !estado.haTerminado()) {
             for (const TOrdenProgramada& o : opciones.ordenes)
                 if (o.paso == informe.pasos) {
@@ -228,6 +229,7 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
             ++informe.pasos;
             if (CMensajeria* m = estado.getMensajeria())
                 recogerMensajes(*m, informe.mensajes);
+            vacios.observar(estado);
             if (opciones.observador)
                 opciones.observador(estado, informe.pasos);
             if (opciones.invariantes) {
@@ -238,6 +240,7 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
                 }
             }
         }
+        informe.gruposVacios = vacios.cifras();
         informe.terminada = estado.haTerminado();
         if (informe.pasos > 0)
             informe.microsegundosPaso =

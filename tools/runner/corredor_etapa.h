@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/runner/invariantes.h"
+
 class CEstadoCarrera;
 class CResultadoEtapa;
 class CFuenteEtapa;
@@ -95,6 +97,7 @@ struct TInformeEtapa {
     std::vector<std::string> informes; // the texts handed to the error hook, in order
     int pasoViolacion = -1;
     std::string violacion;
+    TGruposVacios gruposVacios; // groups without riders left in the group list, counted after every step
     double microsegundosPaso = 0.0;
     double microsegundosPeor = 0.0; // the costliest step
 };

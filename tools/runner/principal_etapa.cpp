@@ -46,6 +46,8 @@ constexpr const char* AYUDA =
     "  --max-steps N        a cap on 100-ms steps (by the stage's length)\n"
     "  --check-invariants   checks the AI's invariants after every step; exit code 3 at the first one broken\n"
     "  --format F           text or json (text)\n"
+    "  --empty-groups       prints how many steps left a group without riders in the race AI's group list, the\n"
+    "                       most at once and the most steps in a row one stayed\n"
     "  --timing             prints the mean cost of a step\n"
     "  --help               this text\n"
     "Exit codes: 0 raced, 1 bad arguments or input files, 2 the race could not start (the stage's course does not\n"
@@ -292,7 +294,7 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
     std::string opcionPerfil; // --profile or --km, which --race leaves out
     int numeroEtapa = -1;
     std::vector<std::string> textosOrdenes;
-    bool tiempos = false;
+    bool tiempos = false, vacios = false;
 
     CLectorOpciones l(args);
     while (l.siguiente()) {
@@ -361,6 +363,8 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
             bien = l.palabra(formato, {"text", "json"});
         else if (a == "--timing")
             tiempos = true;
+        else if (a == "--empty-groups")
+            vacios = true;
         else {
             errores << textoFormato(ERROR_OPCION, a.c_str()) << "\n";
             return SALIDA_ARGUMENTOS;
@@ -453,9 +457,9 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
     }
     const TInformeEtapa informe = correrEtapa(*etapa, o);
     if (formato == "json")
-        escribirJson(informe, salida, tiempos);
+        escribirJson(informe, salida, tiempos, vacios);
     else
-        escribirTexto(informe, salida, tiempos);
+        escribirTexto(informe, salida, tiempos, vacios);
     if (!informe.iniciada) {
         // The report says it too, but a script reads why from standard error.
         for (const std::string& razon : informe.informes)

@@ -750,3 +750,52 @@ TEST_F(GroupManagerTest, UnGrupoAlcanzadoRecogeAlGrupoOcupadoQueTieneAlLado) {
     EXPECT_EQ(c2->grupo, a);
     gm->vaciar();
 }
+
+// A split in front of every rider of a group (all of them going back) or behind them all leaves one part without
+// riders. The split is over at once, each part taking its pace (a drop-off's rear part 0.8 of the group's rhythm, its
+// front part the group's rhythm); the empty part is removed at the end of the step, with its removal announced, and
+// the riders' group rides on free.
+TEST_F(GroupManagerTest, LaParteVaciaDeUnaSeparacionSeEliminaEnElPaso) {
+    struct Caso {
+        const char* nombre;
+        int fila;          // the split's row; the riders are in rows 10 and 30
+        bool quedaDelante; // the part with the riders is the front one
+        float ritmo;       // its rhythm after the split, from the group's 0.9 (36 km/h)
+    };
+    const Caso casos[] = {
+        {"a row in front of every rider", 5, false, 0.72f},
+        {"a row behind every rider", 40, true, 0.9f},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        gm->vaciar();
+        auto p = ciclista(1), q = ciclista(2);
+        CGrupo* g = crear(2000, 36.0f, 60);
+        ASSERT_FLOAT_EQ(g->nav.RTM, 0.9f);
+        ASSERT_TRUE(g->agregarCiclista(p.get(), 0, 10, 0));
+        ASSERT_TRUE(g->agregarCiclista(q.get(), 0, 30, 0));
+        escucha.tipos.clear();
+        ASSERT_TRUE(gm->separarGrupo(g, k.fila, SEP_DESCOLGARSE));
+        EXPECT_EQ(escucha.tipos, std::vector<int>{SEP_GRUPO});
+        ASSERT_EQ(gm->numGrupos(), 2);
+        CGrupo* delante = gm->getGrupo(1);
+        CGrupo* vacio = k.quedaDelante ? g : delante;
+        CGrupo* lleno = k.quedaDelante ? delante : g;
+        ASSERT_TRUE(vacio->miembros.empty());
+        EXPECT_TRUE(gm->porEliminar(vacio));
+        EXPECT_FALSE(gm->porEliminar(lleno));
+        EXPECT_EQ(d(lleno).estado, EstadoDescriptor::NORM);
+        EXPECT_EQ(lleno->bloqueado, 0);
+        EXPECT_EQ(lleno->nav.modo, NORMAL);
+        EXPECT_FLOAT_EQ(lleno->nav.RTM, k.ritmo);
+        escucha.tipos.clear();
+        gm->update(0);
+        ASSERT_EQ(gm->numGrupos(), 1);
+        EXPECT_EQ(gm->getGrupo(0), lleno);
+        EXPECT_EQ(p->grupo, lleno);
+        EXPECT_EQ(q->grupo, lleno);
+        EXPECT_EQ(std::count(escucha.tipos.begin(), escucha.tipos.end(), ELIMINACION_GRUPO), 1);
+        EXPECT_EQ(d(lleno).estado, EstadoDescriptor::NORM);
+        gm->vaciar();
+    }
+}
