@@ -77,11 +77,13 @@ TEST(RunnerEtapa, MismaSemillaMismaSalidaOtraSemillaOtraCarrera)
         EXPECT_EQ(a.salida, con({"--seed", "7", "--format", formato}).salida);
         EXPECT_NE(a.salida, con({"--seed", "8", "--format", formato}).salida);
     }
-    // The step cost only on request; so the empty groups' count, which a race that splits no group leaves at 0.
-    EXPECT_EQ(con({"--seed", "7"}).salida.find("MEAN STEP COST"), std::string::npos);
-    EXPECT_NE(con({"--seed", "7", "--timing"}).salida.find("MEAN STEP COST"), std::string::npos);
-    EXPECT_EQ(con({"--seed", "7"}).salida.find("EMPTY GROUPS"), std::string::npos);
-    EXPECT_NE(con({"--seed", "7", "--empty-groups"}).salida.find("\nEMPTY GROUPS STEPS "), std::string::npos);
+    // The step cost and the count of groups without riders only on request.
+    const std::string sinPedir = con({"--seed", "7"}).salida;
+    EXPECT_EQ(sinPedir.find("MEAN STEP COST"), std::string::npos);
+    EXPECT_EQ(sinPedir.find("EMPTY GROUPS"), std::string::npos);
+    const std::string pedidos = con({"--seed", "7", "--timing", "--empty-groups"}).salida;
+    EXPECT_NE(pedidos.find("\nMEAN STEP COST"), std::string::npos);
+    EXPECT_NE(pedidos.find("\nEMPTY GROUPS STEPS "), std::string::npos);
     EXPECT_NE(con({"--seed", "7", "--empty-groups", "--format", "json"}).salida.find("\"empty_groups\":{\"steps\":"),
         std::string::npos);
 }
