@@ -10,6 +10,7 @@
 #include "core/tokenizador.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/formations/comp_manager.h"
+#include "race_ai/road/group_manager.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/init_file.h"
@@ -203,7 +204,14 @@ private:
 
 bool leerGrupos(const char* texto, CEstadoCarrera& estado)
 {
-    return CLectorGrupos(texto ? texto : "", estado).leer();
+    if (!CLectorGrupos(texto ? texto : "", estado).leer())
+        return false;
+    // A group given no rider goes at the end of the first step, as one emptied in the race does.
+    CGroupManager& gm = estado.getGroupManager();
+    for (int i = 0; i < gm.numGrupos(); ++i)
+        if (gm.getGrupo(i)->miembros.empty())
+            gm.programarEliminacion(gm.getGrupo(i));
+    return true;
 }
 
 bool cargarFicheroGrupos(const std::string& ruta, CEstadoCarrera& estado)

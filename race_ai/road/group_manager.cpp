@@ -565,14 +565,18 @@ bool CGroupManager::unirseEnContacto(int i)
     CGrupo& gd = *delante.grupo;
     // Its first rider already beside the first rider ahead: the two ride as one, even when the group ahead is
     // busy chasing or leaving a group further on (a merge begun only with a group at rest would leave them side
-    // by side, and one rider's move up his group would carry him past the other).
-    if (d.estado != EstadoDescriptor::NORM ||
+    // by side, and one rider's move up his group would carry him past the other). So does a group that is itself
+    // being chased or left behind by the group behind it: that bond is with the group behind and goes on with the
+    // larger group; the list, which cannot swap a bound group, would otherwise see it pass the one ahead.
+    const bool ligadoDetras = d.estado != EstadoDescriptor::NORM && !d.activo;
+    if ((d.estado != EstadoDescriptor::NORM && !ligadoDetras) ||
         (delante.estado != EstadoDescriptor::NORM && !delante.activo) || g.miembros.empty() ||
         gd.miembros.empty() ||
         puntoPrimero(tabla_, gd) - puntoPrimero(tabla_, g) > static_cast<float>(CONTACTO_PRIMEROS) ||
         !CGrupo::puedeFusionar(g, gd) || !fusionarGrupos(&g, &gd, tipoFusion(i, i + 1)))
         return false;
-    liberar(descriptores_[static_cast<size_t>(indice(&g))]);
+    if (!ligadoDetras)
+        liberar(descriptores_[static_cast<size_t>(indice(&g))]);
     return true;
 }
 
@@ -657,6 +661,13 @@ bool CGroupManager::separarGrupo(CGrupo* g, int fila, int tipo)
     numerar();
     comenzarSeparacion(i, i + 1, tipo);
     busEventosIA().publicar(crearCompartidoIA<CEventoSeparacion>(tipo, g, n));
+    // A row in front of every rider (all of them going back) or behind them all (all of them attacking) leaves one
+    // part empty: the split is over at once, the riders keeping its pace as its end gives it (a whole group going
+    // back eases off as a drop-off's rear part), and the empty part goes at the end of the step.
+    if (n->miembros.empty() || g->miembros.empty()) {
+        terminarSeparacion(i, i + 1, tipo);
+        programarEliminacion(n->miembros.empty() ? n : g);
+    }
     return true;
 }
 

@@ -57,6 +57,7 @@ public:
     int getEquipoJugador() const { return equipoJugador_; }
 
     CGroupManager& getGroupManager() { return groupManager_; }
+    const CGroupManager& getGroupManager() const { return groupManager_; }
     CCompManager& getCompManager() { return compManager_; }
     CAdministradorCamaras& getCamaras() { return camaras_; }
     CVigilanteEtapa* getVigilante() const { return vigilante_.get(); }

@@ -188,7 +188,7 @@ private:
     int mensaje_ = 0;
     int filasLista_ = 0;
     int ciclista_ = -1;
-    int grupoTitulado_ = -1;
+    int grupoTitulado_ = -1; // the number the title shows, counted from the front
     int metaTitulada_ = -1;
     bool forzarTitulo_ = true;
     int pagina_ = 1;

@@ -197,10 +197,13 @@ void CPanelEquipo::actualizarTitulo(bool ciclistaCambiado)
         break;
     }
     case kModoGrupo: {
+        // By the number shown: a split or a catch ahead renumbers the followed group while it keeps its place in
+        // the list.
         const int g = hud_->grupoSeguido();
-        if (g != grupoTitulado_ || forzarTitulo_) {
-            setTexto(ID_TITULO, g >= 0 ? formatoSeguimiento(textos_[1], numGruposSeguimiento() - g) : "");
-            grupoTitulado_ = g;
+        const int numero = g >= 0 ? numGruposSeguimiento() - g : -1;
+        if (numero != grupoTitulado_ || forzarTitulo_) {
+            setTexto(ID_TITULO, numero >= 0 ? formatoSeguimiento(textos_[1], numero) : "");
+            grupoTitulado_ = numero;
             forzarTitulo_ = false;
         }
         break;

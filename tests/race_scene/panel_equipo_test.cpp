@@ -5,6 +5,8 @@
 
 #include "panel_equipo_prueba.h"
 #include "race_ai/commentary/mensajeria.h"
+#include "race_ai/road/group_manager.h"
+#include "race_ai/road/grupo.h"
 #include "race_ai/referee/vigilante_etapa.h"
 #include "race_ai/spine/bus_eventos_ia.h"
 #include "race_ai/spine/evento_ia.h"
@@ -398,6 +400,25 @@ TEST_F(PanelEquipo, TheOnlyGroupShowsTheMiddleOfTheChainAndNoGaps)
     pulsarBoton(ID_SEGUIR_GRUPO);
     frame();
     EXPECT_EQ(interfaz()->getModoSeguimiento(), 1);
+    EXPECT_EQ(texto(ID_TITULO), "Group 1");
+}
+
+// The followed group keeps its place in the list when a group gets away ahead of it or is caught there, and the
+// title, numbered from the front as in the information panel, follows at once.
+TEST_F(PanelEquipo, TheGroupTitleRenumbersWhenAGroupAheadAppearsOrGoes)
+{
+    empezar();
+    pulsarBoton(ID_SEGUIR_GRUPO);
+    frame();
+    ASSERT_EQ(texto(ID_TITULO), "Group 1");
+    CGroupManager& grupos = estado().getGroupManager();
+    const CGrupo& seguido = *grupos.getGrupo(0);
+    CGrupo* delante = grupos.crearGrupo(seguido.POS.segmento + 1, 0, 40.0f, 10);
+    ASSERT_EQ(grupos.getGrupo(0), &seguido);
+    frame();
+    EXPECT_EQ(texto(ID_TITULO), "Group 2");
+    grupos.eliminarGrupo(delante);
+    frame();
     EXPECT_EQ(texto(ID_TITULO), "Group 1");
 }
 

@@ -1,5 +1,6 @@
-// The calibration cases, ten seeds each at full length (five were too few for the "most seeds" marks): the race AI must keep racing like professional road
-// racing (the full 20-seed table is `calibracion`, see the README).
+// The calibration cases, ten seeds each at full length (five were too few for the "most seeds" marks; the flat and
+// hilly cases twenty): the race AI must keep racing like professional road racing (the full 20-seed table is
+// `calibracion`, see the README).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,13 +47,15 @@ TEST_P(CalibracionTest, CumpleSusMarcasEnPocasSemillas)
     EXPECT_TRUE(r.fallos.empty()) << tabla.str();
 }
 
-// The punchy cases race four seeds each: a selection won by a climber or a punchy rider in most, and the marks of
-// every seed. The optimised pass runs this binary in three shards, which deal
-// the tests out in turn: in this order the three longest cases (mountain, hilly, flat) fall in three shards.
+// The punchy cases race four seeds each: a selection won by a climber or a punchy rider in most, and the marks of every
+// seed. The flat and hilly cases race twenty: on ten their marks of most seeds turn on a seed or two (seeds 1-10 and
+// 11-20 have each missed one or two of them; twenty hold them, docs/calibration.md). The optimised pass runs this
+// binary in three shards, which deal the tests out in turn: in this order the three longest cases (mountain, hilly,
+// flat) fall in three shards.
 INSTANTIATE_TEST_SUITE_P(Casos, CalibracionTest,
-    testing::Values(TCasoPrueba{"flat", SEMILLAS}, TCasoPrueba{"time-trial", SEMILLAS}, TCasoPrueba{"hilly", SEMILLAS},
-        TCasoPrueba{"punchy", 4}, TCasoPrueba{"mountain", SEMILLAS}, TCasoPrueba{"punchy-mountain", 4},
-        TCasoPrueba{"flat-21", SEMILLAS}),
+    testing::Values(TCasoPrueba{"flat", 2 * SEMILLAS}, TCasoPrueba{"time-trial", SEMILLAS},
+        TCasoPrueba{"hilly", 2 * SEMILLAS}, TCasoPrueba{"punchy", 4}, TCasoPrueba{"mountain", SEMILLAS},
+        TCasoPrueba{"punchy-mountain", 4}, TCasoPrueba{"flat-21", SEMILLAS}),
     [](const testing::TestParamInfo<TCasoPrueba>& i) {
         std::string n = i.param.nombre;
         std::replace(n.begin(), n.end(), '-', '_');

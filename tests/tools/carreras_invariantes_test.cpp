@@ -86,6 +86,8 @@ TEST(CarrerasInvariantes, ContrarrelojesConAjustesExtremos)
 // the road's speed) was asked down it and bunches of 50-120 riders rode 6.4 % at 99 km/h (seed 5); on its 9.6 %
 // straights between two hairpins the road's own speed alone is 93 km/h (seed 2: a group of 31 at 99); the Giro's
 // stage 15 lines its finale up down 5.6 % (seed 1: a bunch of 86 at 90). No group rides above 85 km/h on a descent.
+// Nor does a group without riders stay in the group list past the step after the one that emptied it: the front parts
+// of splits made with every rider going back stayed there, empty, for up to 7,018 steps (12 minutes) on seed 2.
 TEST(CarrerasInvariantes, NingunGrupoBajaAMasDe85KmhEnLasEtapasDeLaTemporada)
 {
     struct Caso {
@@ -130,5 +132,6 @@ TEST(CarrerasInvariantes, NingunGrupoBajaAMasDe85KmhEnLasEtapasDeLaTemporada)
         EXPECT_TRUE(r.terminada);
         EXPECT_LE(kmh, KMH_BAJADA_TOPE) << "a group of " << miembros << " at km " << std::round(km * 10) / 10
                                         << " down " << -pendiente << " %";
+        EXPECT_LE(r.gruposVacios.masLargo, 1) << r.gruposVacios.pasos << " steps with an empty group";
     }
 }

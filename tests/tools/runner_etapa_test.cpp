@@ -9,6 +9,8 @@
 #include "ejecucion_herramienta.h"
 
 #include "carpeta_temporal.h"
+#include "race_ai/road/group_manager.h"
+#include "race_ai/road/grupo.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/spine/motor_ia.h"
 #include "race_ai/spine/tipos_carrera.h"
@@ -76,9 +78,15 @@ TEST(RunnerEtapa, MismaSemillaMismaSalidaOtraSemillaOtraCarrera)
         EXPECT_EQ(a.salida, con({"--seed", "7", "--format", formato}).salida);
         EXPECT_NE(a.salida, con({"--seed", "8", "--format", formato}).salida);
     }
-    // The step cost only on request.
-    EXPECT_EQ(con({"--seed", "7"}).salida.find("MEAN STEP COST"), std::string::npos);
-    EXPECT_NE(con({"--seed", "7", "--timing"}).salida.find("MEAN STEP COST"), std::string::npos);
+    // The step cost and the count of groups without riders only on request.
+    const std::string sinPedir = con({"--seed", "7"}).salida;
+    EXPECT_EQ(sinPedir.find("MEAN STEP COST"), std::string::npos);
+    EXPECT_EQ(sinPedir.find("EMPTY GROUPS"), std::string::npos);
+    const std::string pedidos = con({"--seed", "7", "--timing", "--empty-groups"}).salida;
+    EXPECT_NE(pedidos.find("\nMEAN STEP COST"), std::string::npos);
+    EXPECT_NE(pedidos.find("\nEMPTY GROUPS STEPS "), std::string::npos);
+    EXPECT_NE(con({"--seed", "7", "--empty-groups", "--format", "json"}).salida.find("\"empty_groups\":{\"steps\":"),
+        std::string::npos);
 }
 
 // Nobody plays a headless race: unless told, no team is the player's, so every team rides by its role rules and is
@@ -410,6 +418,68 @@ TEST(RunnerEtapa, InvariantesDetectanFallos)
     EXPECT_NE(comprobarInvariantes(e, 8).find("DOES NOT HOLD HIS CELL"), std::string::npos);
     c.fila = fila;
     EXPECT_EQ(comprobarInvariantes(e, 8), "");
+
+    // A group without riders is allowed only while it waits to be removed at the end of the next step.
+    CGroupManager& gm = e.getGroupManager();
+    const TPosicionTramo delante = e.getTabla().mover(gm.getGrupo(0)->POS, 600);
+    CGrupo* vacio = gm.crearGrupo(delante.segmento, delante.desplazamiento, 40.0f, 10);
+    EXPECT_EQ(comprobarInvariantes(e, 8), "GROUP 1 (NORM) HAS NO RIDER AND IS NOT TO BE REMOVED");
+    gm.programarEliminacion(vacio);
+    EXPECT_EQ(comprobarInvariantes(e, 8), "");
+    motor.update(CMotorIA::MS_PASO);
+    EXPECT_EQ(gm.numGrupos(), 1);
+    EXPECT_EQ(comprobarInvariantes(e, 8), "");
+    motor.liberar();
+    CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
+}
+
+// The empty groups' count, after each step: the steps that left one in the list, the most at once, and the most steps
+// in a row one stayed.
+TEST(RunnerEtapa, CuentaLosGruposVacios)
+{
+    CarpetaTemporal carpeta;
+    const CEtapaGenerada etapa(PerfilEtapa::LLANO, 1, CContextoCampo::generar(5, 2, 4), 10);
+    CMotorIA::fijarSemillas(1, 2);
+    CMotorIA motor;
+    ASSERT_TRUE(motor.iniciar(etapa.recorrido(), etapa.contexto(), "scripts/ia+.ini", RODALIA_INSTALL_DIR));
+    motor.comenzarCarrera();
+    CEstadoCarrera& e = *motor.getEstado();
+    CGroupManager& gm = e.getGroupManager();
+    const TPosicionTramo cabeza = gm.getGrupo(0)->POS;
+    auto vacio = [&](int delante) {
+        const TPosicionTramo p = e.getTabla().mover(cabeza, delante);
+        return gm.crearGrupo(p.segmento, p.desplazamiento, 40.0f, 10);
+    };
+    struct Paso {
+        std::vector<int> nuevos; // empty groups made before the step, this many points ahead of the bunch's head
+        bool quitar;             // every empty group removed in the step
+        TGruposVacios cifras;    // after it
+    };
+    const Paso pasos[] = {
+        {{}, false, {0, 0, 0}},
+        {{600}, false, {1, 1, 1}},
+        {{}, false, {2, 1, 2}},
+        {{800, 1000}, false, {3, 3, 3}},
+        {{}, true, {3, 3, 3}},
+        {{1200}, false, {4, 3, 3}},
+    };
+    CContadorGruposVacios contador;
+    std::vector<CGrupo*> vacios;
+    for (size_t i = 0; i < std::size(pasos); ++i) {
+        SCOPED_TRACE(i);
+        for (int d : pasos[i].nuevos)
+            vacios.push_back(vacio(d));
+        if (pasos[i].quitar) {
+            for (CGrupo* g : vacios)
+                gm.programarEliminacion(g);
+            vacios.clear();
+        }
+        motor.update(CMotorIA::MS_PASO);
+        contador.observar(e);
+        EXPECT_EQ(contador.cifras().pasos, pasos[i].cifras.pasos);
+        EXPECT_EQ(contador.cifras().maximo, pasos[i].cifras.maximo);
+        EXPECT_EQ(contador.cifras().masLargo, pasos[i].cifras.masLargo);
+    }
     motor.liberar();
     CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
 }

@@ -215,6 +215,7 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
         motor.comenzarCarrera();
         CEstadoCarrera& estado = *motor.getEstado();
         std::chrono::steady_clock::duration tiempo{};
+        CContadorGruposVacios vacios;
         while (informe.pasos < opciones.maxPasos && !estado.haTerminado()) {
             for (const TOrdenProgramada& o : opciones.ordenes)
                 if (o.paso == informe.pasos) {
@@ -234,6 +235,7 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
                 recogerMensajes(*m, informe.mensajes);
             if (opciones.revisarComentario)
                 revisor.observar(estado);
+            vacios.observar(estado);
             if (opciones.observador)
                 opciones.observador(estado, informe.pasos);
             if (opciones.invariantes) {
@@ -244,6 +246,7 @@ TInformeEtapa correrEtapa(const CFuenteEtapa& fuente, const TOpcionesEtapa& opci
                 }
             }
         }
+        informe.gruposVacios = vacios.cifras();
         informe.terminada = estado.haTerminado();
         if (informe.pasos > 0)
             informe.microsegundosPaso =

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/runner/invariantes.h"
+
 class CEstadoCarrera;
 class CResultadoEtapa;
 class CFuenteEtapa;
@@ -103,6 +105,7 @@ struct TInformeEtapa {
     int comentariosRevisados = -1;
     std::vector<std::string> contradicciones;
     std::vector<std::string> comentariosSinLeer;
+    TGruposVacios gruposVacios; // groups without riders left in the group list, counted after every step
     double microsegundosPaso = 0.0;
     double microsegundosPeor = 0.0; // the costliest step
 };

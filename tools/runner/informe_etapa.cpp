@@ -50,7 +50,7 @@ const char* nombreClasificacion(int tipo)
     return tipo >= 0 && tipo <= EV_MFIN ? kNombresClasificacion[tipo] : "?";
 }
 
-void escribirTexto(const TInformeEtapa& r, std::ostream& os, bool tiempos)
+void escribirTexto(const TInformeEtapa& r, std::ostream& os, bool tiempos, bool vacios)
 {
     if (!r.iniciada) {
         os << "THE RACE COULD NOT START\n";
@@ -97,11 +97,14 @@ void escribirTexto(const TInformeEtapa& r, std::ostream& os, bool tiempos)
         for (const std::string& t : r.comentariosSinLeer)
             os << "UNREAD " << t << "\n";
     }
+    if (vacios)
+        os << "\nEMPTY GROUPS STEPS " << r.gruposVacios.pasos << " MOST AT ONCE " << r.gruposVacios.maximo
+           << " LONGEST " << r.gruposVacios.masLargo << " STEPS\n";
     if (tiempos)
         os << "\nMEAN STEP COST " << textoFormato("%.1f", r.microsegundosPaso) << " us\n";
 }
 
-void escribirJson(const TInformeEtapa& r, std::ostream& os, bool tiempos)
+void escribirJson(const TInformeEtapa& r, std::ostream& os, bool tiempos, bool vacios)
 {
     auto lista = [&os](const auto& v, auto escribir) {
         os << "[";
@@ -157,6 +160,9 @@ void escribirJson(const TInformeEtapa& r, std::ostream& os, bool tiempos)
         lista(r.comentariosSinLeer, [&](const std::string& t) { os << "\n" << json(t); });
         os << "}";
     }
+    if (vacios)
+        os << ",\n\"empty_groups\":{\"steps\":" << r.gruposVacios.pasos << ",\"most_at_once\":" << r.gruposVacios.maximo
+           << ",\"longest_steps\":" << r.gruposVacios.masLargo << "}";
     if (tiempos)
         os << ",\n\"step_us\":" << textoFormato("%.1f", r.microsegundosPaso);
     os << "}\n";

@@ -5,7 +5,8 @@
 
 struct TInformeEtapa;
 
-void escribirTexto(const TInformeEtapa& informe, std::ostream& os, bool tiempos);
-void escribirJson(const TInformeEtapa& informe, std::ostream& os, bool tiempos);
+// `vacios`: also how many steps left a group without riders in the race AI's group list.
+void escribirTexto(const TInformeEtapa& informe, std::ostream& os, bool tiempos, bool vacios = false);
+void escribirJson(const TInformeEtapa& informe, std::ostream& os, bool tiempos, bool vacios = false);
 // "FINISH", "INTERMEDIATE SPRINT", "CLIMB 1" ...; "?" out of range.
 const char* nombreClasificacion(int tipoEventoRecorrido);

@@ -99,8 +99,12 @@ std::string comprobarInvariantes(CEstadoCarrera& estado, int campo)
         // head may lie well in front of its riders (the room a split gives the front part), so two heads may cross
         // while the riders keep their order. A group moves a whole move at a time: its progress into the move
         // counts, or a slow group's long moves would seem to fall behind a faster one's short ones.
-        if (g.miembros.empty())
+        if (g.miembros.empty()) {
+            if (!estado.getGroupManager().porEliminar(&g))
+                return textoFormato("GROUP %d (%s) HAS NO RIDER AND IS NOT TO BE REMOVED", g.numero,
+                    nombreEstado(d.estado));
             continue;
+        }
         const double punto = tabla.puntoAbsoluto(g.POS) - primera + std::max(0.0f, g.fraccion);
         if (anterior && punto < puntoAnterior)
             return textoFormato("GROUPS OUT OF ORDER: GROUP %d (%s) AT POINT %.1f RIDES AHEAD OF GROUP %d (%s) "
@@ -120,4 +124,21 @@ std::string comprobarInvariantes(CEstadoCarrera& estado, int campo)
             return v;
     }
     return {};
+}
+
+void CContadorGruposVacios::observar(const CEstadoCarrera& estado)
+{
+    ahora_.clear();
+    for (const DescriptorGrupo& d : estado.getGroupManager().descriptores()) {
+        if (!d.grupo->miembros.empty())
+            continue;
+        const int id = d.grupo->id;
+        const auto antes = std::find_if(vistos_.begin(), vistos_.end(), [id](const auto& v) { return v.first == id; });
+        ahora_.emplace_back(id, antes == vistos_.end() ? 1 : antes->second + 1);
+        cifras_.masLargo = std::max(cifras_.masLargo, ahora_.back().second);
+    }
+    if (!ahora_.empty())
+        ++cifras_.pasos;
+    cifras_.maximo = std::max(cifras_.maximo, static_cast<int>(ahora_.size()));
+    std::swap(vistos_, ahora_);
 }

@@ -47,6 +47,8 @@ constexpr const char* AYUDA =
     "  --check-invariants   checks the AI's invariants after every step; exit code 3 at the first one broken\n"
     "  --check-commentary   reads the commentary against the race and reports each message it contradicts\n"
     "  --format F           text or json (text)\n"
+    "  --empty-groups       prints how many steps left a group without riders in the race AI's group list, the\n"
+    "                       most at once and the most steps in a row one stayed\n"
     "  --timing             prints the mean cost of a step\n"
     "  --help               this text\n"
     "Exit codes: 0 raced, 1 bad arguments or input files, 2 the race could not start (the stage's course does not\n"
@@ -293,7 +295,7 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
     std::string opcionPerfil; // --profile or --km, which --race leaves out
     int numeroEtapa = -1;
     std::vector<std::string> textosOrdenes;
-    bool tiempos = false;
+    bool tiempos = false, vacios = false;
 
     CLectorOpciones l(args);
     while (l.siguiente()) {
@@ -364,6 +366,8 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
             bien = l.palabra(formato, {"text", "json"});
         else if (a == "--timing")
             tiempos = true;
+        else if (a == "--empty-groups")
+            vacios = true;
         else {
             errores << textoFormato(ERROR_OPCION, a.c_str()) << "\n";
             return SALIDA_ARGUMENTOS;
@@ -456,9 +460,9 @@ int ejecutarEtapa(const std::vector<std::string>& args, std::ostream& salida, st
     }
     const TInformeEtapa informe = correrEtapa(*etapa, o);
     if (formato == "json")
-        escribirJson(informe, salida, tiempos);
+        escribirJson(informe, salida, tiempos, vacios);
     else
-        escribirTexto(informe, salida, tiempos);
+        escribirTexto(informe, salida, tiempos, vacios);
     if (!informe.iniciada) {
         // The report has the error hook's reports; a script reads why from standard error, in English where the
         // race AI said it.

@@ -9,6 +9,7 @@
 #include "fixtures_ia.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/formations/comp_manager.h"
+#include "race_ai/road/group_manager.h"
 #include "race_ai/spine/estado_carrera.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/spine/motor_ia.h"
@@ -105,6 +106,24 @@ TEST_F(FicheroGruposTest, FormasAdmitidas) {
     // Not read at all while the key is 0.
     motor.liberar();
     EXPECT_TRUE(iniciar("basura", "0"));
+}
+
+// A group the file gives no rider is removed at the end of the first step, as a group emptied in the race is; the
+// others race on.
+TEST_F(FicheroGruposTest, UnGrupoSinCiclistasSeEliminaEnElPrimerPaso) {
+    ASSERT_TRUE(iniciar("GRUPO 2 50 38.5 30 : COMPORTAMIENTO 2 0 ACTORES @\n"
+                        "GRUPO 1 20 38.5 30 : COMPORTAMIENTO 2 0 ACTORES 0 0 0 | 1 2 0 @\n" +
+                        kResto));
+    ASSERT_TRUE(motor.comenzarCarrera());
+    CGroupManager& gm = estado().getGroupManager();
+    ASSERT_EQ(gm.numGrupos(), 3);
+    const CGrupo* vacio = gm.getGrupo(2);
+    ASSERT_TRUE(vacio->miembros.empty());
+    EXPECT_TRUE(gm.porEliminar(vacio));
+    motor.update(100);
+    ASSERT_EQ(gm.numGrupos(), 2);
+    EXPECT_EQ(gm.getGrupo(1), ciclista(0).grupo);
+    EXPECT_EQ(gm.getGrupo(0), ciclista(2).grupo);
 }
 
 TEST_F(FicheroGruposTest, FicherosMalos) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -121,29 +122,41 @@ TEST_F(EstiramientoTest, SobreLaCimaElPrimeroSeAdelantaALaVelocidadDeSuCarretera
 }
 
 // Over the top of the 7 % climb onto a 12 % descent, whose road gives (20 + 12) x 2 + 3.5 x 12 = 106 km/h, with the
-// grid at 30 km/h (5 points in 3 steps), above the climb's 29.63: the head rider is seen at his road's whole speed,
-// but no faster than a group may ride down it (ng_vel_max_bajada). At 84 km/h, 84 / 18 - 5 / 3 = 3 points a step
-// more than his grid; with no limit, 106 / 18 - 5 / 3 = 4.2222.
+// grid at 30 km/h (5 points in 3 steps), above the climb's 29.63: the first rider over the top is seen at his road's
+// whole speed, but no faster than a group may ride down it (ng_vel_max_bajada). At 84 km/h, 84 / 18 - 5 / 3 = 3
+// points a step more than his grid; with no limit, 106 / 18 - 5 / 3 = 4.2222. The limit is his own road's: so too
+// when the descent is one short segment and the grid's head is on the flat past it, where no limit holds.
 TEST_F(EstiramientoTest, SobreLaCimaNadieSeVeBajarMasRapidoQueUnGrupo)
 {
-    CRecorridoPrueba r({}, {});
-    r.segmentos = {{0.0f, 1000, 7.0f}, {0.0f, 1000, -12.0f}};
-    tabla.vaciar();
-    tabla.rellenar(r);
     struct Caso {
+        const char* nombre;
+        int largoBajada; // points of the 12 % descent; a flat follows when it is short
+        int cabeza;      // the grid's head (absolute point)
+        int fila;        // the first rider's row: on the descent
         const char* tope;
         float exceso;
     };
-    for (const Caso& k : {Caso{"84", 3.0f}, Caso{"0", 106.0f / 18.0f - 5.0f / 3.0f}}) {
-        SCOPED_TRACE(k.tope);
+    const float sinTope = 106.0f / 18.0f - 5.0f / 3.0f;
+    for (const Caso& k : {Caso{"head on the descent", 1000, 1010, 0, "84", 3.0f},
+             Caso{"head on the descent", 1000, 1010, 0, "0", sinTope},
+             Caso{"head on the flat past it", 30, 1040, 25, "84", 3.0f},
+             Caso{"head on the flat past it", 30, 1040, 25, "0", sinTope}}) {
+        SCOPED_TRACE(std::string(k.nombre) + ", limit " + k.tope);
+        CRecorridoPrueba r({}, {});
+        r.segmentos = {{0.0f, 1000, 7.0f}, {0.0f, k.largoBajada, -12.0f}, {0.0f, 1000, 0.0f}};
+        tabla.vaciar();
+        tabla.rellenar(r);
         leerAjustes(k.tope);
-        auto g = grupo(1010, {0, 40});
+        ciclistas.clear();
+        auto g = grupo(k.cabeza, {k.fila, 50});
         g->nav.actual = buscarFila(30.0f);
         ASSERT_FLOAT_EQ(g->ritmoFila(), 5.0f / 3.0f);
-        CCiclista& cabeza = *ciclistas[ciclistas.size() - 2];
+        CCiclista& primero = *ciclistas[0];
+        ASSERT_EQ(primero.gpos.segmento, 1);
+        ASSERT_EQ(ciclistas[1]->gpos.segmento, 0);
         for (int i = 0; i < 400; ++i)
             estiramiento.actualizar(*g, true, NADIE_DELANTE);
-        EXPECT_NEAR(cabeza.excesoVisto, k.exceso, 1e-4);
+        EXPECT_NEAR(primero.excesoVisto, k.exceso, 1e-4);
     }
 }
 

@@ -705,3 +705,97 @@ TEST_F(GroupManagerTest, UnaFusionQueNoCabeNoDejaLaListaDesordenada) {
         gm->vaciar();
     }
 }
+
+// A group being caught by the one behind it (the front of a merge) whose first rider comes level with the first rider
+// of the group ahead, itself busy (the rear part of a split, riders dropping back through their grid as they are let
+// go), takes that group in: the list, which swaps no group bound to another, would otherwise see it ride past. The
+// chase from behind goes on with the larger group, and the split's front part rides free.
+TEST_F(GroupManagerTest, UnGrupoAlcanzadoRecogeAlGrupoOcupadoQueTieneAlLado) {
+    auto c1 = ciclista(1), c2 = ciclista(2), b1 = ciclista(3), a1 = ciclista(4);
+    CGrupo* c = crear(3000, 30.0f, 60);
+    ASSERT_TRUE(c->agregarCiclista(c1.get(), 6, 0, 0));
+    ASSERT_TRUE(c->agregarCiclista(c2.get(), 6, 40, 0));
+    ASSERT_TRUE(gm->separarGrupo(c, 20, SEP_DESCOLGARSE));
+    CGrupo* f = gm->getGrupo(1);
+    ASSERT_EQ(f->miembros, VectorIA<CCiclista*>{c1.get()});
+    const int primeroC = punto(c->POS) - c2->fila;
+    ASSERT_GT(punto(c->POS), primeroC);
+    // Its first rider a point behind the rear part's, its head behind that part's head.
+    CGrupo* b = crear(primeroC, 30.0f, 20);
+    ASSERT_TRUE(b->agregarCiclista(b1.get(), 6, 1, 0));
+    ASSERT_EQ(d(b).estado, EstadoDescriptor::NORM);
+    CGrupo* a = crear(punto(b->cola) - 60, 40.0f, 20);
+    ASSERT_TRUE(a->agregarCiclista(a1.get(), 6, 5, 0));
+    ASSERT_EQ(gm->getGrupo(0), a);
+    ASSERT_EQ(gm->getGrupo(1), b);
+    ASSERT_EQ(gm->getGrupo(2), c);
+    ASSERT_EQ(d(b).estado, EstadoDescriptor::FUSI);
+    ASSERT_EQ(d(c).estado, EstadoDescriptor::SEPA);
+
+    gm->update(0);
+    ASSERT_EQ(gm->numGrupos(), 3);
+    EXPECT_EQ(c2->grupo, b);
+    EXPECT_EQ(gm->getGrupo(2), f);
+    EXPECT_EQ(d(b).estado, EstadoDescriptor::FUSI);
+    EXPECT_EQ(d(b).activo, 0);
+    EXPECT_EQ(d(a).estado, EstadoDescriptor::FUSI);
+    EXPECT_EQ(d(a).activo, 1);
+    EXPECT_EQ(d(f).estado, EstadoDescriptor::NORM);
+    EXPECT_EQ(f->bloqueado, 0);
+    int t = 1;
+    for (; t < 2000 && gm->numGrupos() == 3; ++t) gm->update(t);
+    ASSERT_EQ(gm->numGrupos(), 2);
+    EXPECT_EQ(gm->getGrupo(0), a);
+    EXPECT_EQ(b1->grupo, a);
+    EXPECT_EQ(c2->grupo, a);
+    gm->vaciar();
+}
+
+// A split in front of every rider of a group (all of them going back) or behind them all leaves one part without
+// riders. The split is over at once, each part taking its pace (a drop-off's rear part 0.8 of the group's rhythm, its
+// front part the group's rhythm); the empty part is removed at the end of the step, with its removal announced, and
+// the riders' group rides on free.
+TEST_F(GroupManagerTest, LaParteVaciaDeUnaSeparacionSeEliminaEnElPaso) {
+    struct Caso {
+        const char* nombre;
+        int fila;          // the split's row; the riders are in rows 10 and 30
+        bool quedaDelante; // the part with the riders is the front one
+        float ritmo;       // its rhythm after the split, from the group's 0.9 (36 km/h)
+    };
+    const Caso casos[] = {
+        {"a row in front of every rider", 5, false, 0.72f},
+        {"a row behind every rider", 40, true, 0.9f},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        gm->vaciar();
+        auto p = ciclista(1), q = ciclista(2);
+        CGrupo* g = crear(2000, 36.0f, 60);
+        ASSERT_FLOAT_EQ(g->nav.RTM, 0.9f);
+        ASSERT_TRUE(g->agregarCiclista(p.get(), 0, 10, 0));
+        ASSERT_TRUE(g->agregarCiclista(q.get(), 0, 30, 0));
+        escucha.tipos.clear();
+        ASSERT_TRUE(gm->separarGrupo(g, k.fila, SEP_DESCOLGARSE));
+        EXPECT_EQ(escucha.tipos, std::vector<int>{SEP_GRUPO});
+        ASSERT_EQ(gm->numGrupos(), 2);
+        CGrupo* delante = gm->getGrupo(1);
+        CGrupo* vacio = k.quedaDelante ? g : delante;
+        CGrupo* lleno = k.quedaDelante ? delante : g;
+        ASSERT_TRUE(vacio->miembros.empty());
+        EXPECT_TRUE(gm->porEliminar(vacio));
+        EXPECT_FALSE(gm->porEliminar(lleno));
+        EXPECT_EQ(d(lleno).estado, EstadoDescriptor::NORM);
+        EXPECT_EQ(lleno->bloqueado, 0);
+        EXPECT_EQ(lleno->nav.modo, NORMAL);
+        EXPECT_FLOAT_EQ(lleno->nav.RTM, k.ritmo);
+        escucha.tipos.clear();
+        gm->update(0);
+        ASSERT_EQ(gm->numGrupos(), 1);
+        EXPECT_EQ(gm->getGrupo(0), lleno);
+        EXPECT_EQ(p->grupo, lleno);
+        EXPECT_EQ(q->grupo, lleno);
+        EXPECT_EQ(std::count(escucha.tipos.begin(), escucha.tipos.end(), ELIMINACION_GRUPO), 1);
+        EXPECT_EQ(d(lleno).estado, EstadoDescriptor::NORM);
+        gm->vaciar();
+    }
+}
