@@ -388,14 +388,28 @@ TEST(RunnerEtapa, RecorridoSegunElPerfil)
 }
 
 // The checker itself: a race that starts clean, then one planted fault of each kind.
-TEST(RunnerEtapa, InvariantesDetectanFallos)
-{
+// A 10-km flat race of eight riders, started on fixed seeds, for the tests that plant faults in its state.
+class CarreraPlantada : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CMotorIA::fijarSemillas(1, 2);
+        ASSERT_TRUE(motor.iniciar(etapa.recorrido(), etapa.contexto(), "scripts/ia+.ini", RODALIA_INSTALL_DIR));
+        motor.comenzarCarrera();
+    }
+    void TearDown() override
+    {
+        motor.liberar();
+        CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
+    }
+
     CarpetaTemporal carpeta;
-    const CEtapaGenerada etapa(PerfilEtapa::LLANO, 1, CContextoCampo::generar(5, 2, 4), 10);
-    CMotorIA::fijarSemillas(1, 2);
+    const CEtapaGenerada etapa{PerfilEtapa::LLANO, 1, CContextoCampo::generar(5, 2, 4), 10};
     CMotorIA motor;
-    ASSERT_TRUE(motor.iniciar(etapa.recorrido(), etapa.contexto(), "scripts/ia+.ini", RODALIA_INSTALL_DIR));
-    motor.comenzarCarrera();
+};
+
+TEST_F(CarreraPlantada, InvariantesDetectanFallos)
+{
     motor.update(1000);
     CEstadoCarrera& e = *motor.getEstado();
     EXPECT_EQ(comprobarInvariantes(e, 8), "");
@@ -429,20 +443,12 @@ TEST(RunnerEtapa, InvariantesDetectanFallos)
     motor.update(CMotorIA::MS_PASO);
     EXPECT_EQ(gm.numGrupos(), 1);
     EXPECT_EQ(comprobarInvariantes(e, 8), "");
-    motor.liberar();
-    CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
 }
 
 // The empty groups' count, after each step: the steps that left one in the list, the most at once, and the most steps
 // in a row one stayed.
-TEST(RunnerEtapa, CuentaLosGruposVacios)
+TEST_F(CarreraPlantada, CuentaLosGruposVacios)
 {
-    CarpetaTemporal carpeta;
-    const CEtapaGenerada etapa(PerfilEtapa::LLANO, 1, CContextoCampo::generar(5, 2, 4), 10);
-    CMotorIA::fijarSemillas(1, 2);
-    CMotorIA motor;
-    ASSERT_TRUE(motor.iniciar(etapa.recorrido(), etapa.contexto(), "scripts/ia+.ini", RODALIA_INSTALL_DIR));
-    motor.comenzarCarrera();
     CEstadoCarrera& e = *motor.getEstado();
     CGroupManager& gm = e.getGroupManager();
     const TPosicionTramo cabeza = gm.getGrupo(0)->POS;
@@ -480,8 +486,6 @@ TEST(RunnerEtapa, CuentaLosGruposVacios)
         EXPECT_EQ(contador.cifras().maximo, pasos[i].cifras.maximo);
         EXPECT_EQ(contador.cifras().masLargo, pasos[i].cifras.masLargo);
     }
-    motor.liberar();
-    CMotorIA::fijarSemillas(std::nullopt, std::nullopt);
 }
 
 TEST(RunnerEtapa, GuionAtacaYCortaASuTiempo)
