@@ -11,6 +11,7 @@
 #include "race_ai/spine/aleatorio_ia.h"
 #include "race_ai/riders/ciclista.h"
 #include "race_ai/spine/estado_carrera.h"
+#include "race_ai/spine/interfaz_contexto_carrera.h"
 #include "race_ai/road/group_manager.h"
 #include "race_ai/road/grupo.h"
 #include "race_ai/formations/comp_manager.h"
@@ -45,6 +46,17 @@ TAjustesPeloton& ajustes()
 {
     static TAjustesPeloton a;
     return a;
+}
+
+// A one-day race has no gruppetto where no climb is of the first category or beyond (fc_dosificar_un_dia): far from
+// its finale the teams of a bunch left behind bring it back as on a climb-free road, wherever the small climbs lie.
+bool lejosDelFinalEnUnDia(CEstadoCarrera* e, const CGrupo& g)
+{
+    const float km = ajustes().kmCazaPelotonUnDia;
+    const CInterfazContextoCarrera* ctx = e->getContexto();
+    const CVigilanteEtapa* v = e->getVigilante();
+    return km > 0.0f && (!ctx || ctx->numEtapas() < 2) && v && !v->tienePuertoDeMontana() &&
+           reglas_rol::etapaEnLinea(e) && reglas_rol::kmAMeta(e, g) > km;
 }
 
 // A body rider's place in the bunch's sort, read once per sort: its part first, then its value, lower first.
@@ -140,6 +152,7 @@ GCompPeloton::GCompPeloton(int id, CGrupo* grupo) : GComp(id, CP_PELOTON, grupo)
     leerAjuste(f, "pl_caza_movimiento", a.cazaMovimiento);
     leerAjuste(f, "pl_caza_peloton", a.cazaPeloton);
     leerAjuste(f, "pl_caza_peloton_subida_final", a.cazaPelotonSubidaFinal);
+    leerAjuste(f, "pl_km_caza_peloton_un_dia", a.kmCazaPelotonUnDia);
     leerAjuste(f, "pl_ciclistas_corte_llano", a.ciclistasCorteLlano);
     leerAjuste(f, "pl_km_soltarse_final", a.kmSoltarseFinal);
     leerAjuste(f, "pl_ciclistas_orden_subida", a.ciclistasOrdenSubida);
@@ -350,8 +363,10 @@ float GCompPeloton::ritmoCazaPeloton() const
         return -1.0f;
     // Where the finale is over a climb the bunch that lets the move go also keeps the riders who got away with it
     // over the earlier climbs on the move's gap schedule, and has them back by the time it has the move back: the
-    // climb then decides. A small group has not the riders to chase.
-    const bool subidaFinal = !llanoSinRampa(e);
+    // climb then decides. A small group has not the riders to chase. Far from a one-day race's finale a split bunch
+    // is closed whatever the road.
+    const bool llano = llanoSinRampa(e);
+    const bool subidaFinal = !llano && !lejosDelFinalEnUnDia(e, *grupo);
     const CCiclista& c = *grupo->miembros.front();
     float km = -1.0f, kmCaza = -1.0f;
     if (subidaFinal) {
@@ -369,9 +384,10 @@ float GCompPeloton::ritmoCazaPeloton() const
     for (int i = grupo->numero + 1; i < gm.numGrupos(); ++i)
         if (const CGrupo* g = gm.getGrupo(i); g && g != grupo && reglas_rol::hayPeloton(*g)) {
             // A pace is a share of the road's own speed: that of a bunch going up or down a climb is no flat one's.
-            if (subidaFinal && (std::fabs(g->pendiente()) >= PENDIENTE_CAZA_LLANO ||
-                                   reglas_rol::huecoConCabeza(e, *grupo) - reglas_rol::huecoConCabeza(e, *g) <=
-                                       reglas_rol::huecoPermitido(c.getEstadoFisico().ajustes(), km, kmCaza)))
+            if (!llano && std::fabs(g->pendiente()) >= PENDIENTE_CAZA_LLANO)
+                return -1.0f;
+            if (subidaFinal && reglas_rol::huecoConCabeza(e, *grupo) - reglas_rol::huecoConCabeza(e, *g) <=
+                                   reglas_rol::huecoPermitido(c.getEstadoFisico().ajustes(), km, kmCaza))
                 return -1.0f;
             return g->nav.RTM * factor;
         }

@@ -52,6 +52,9 @@ struct TAjustesPeloton {
     // to control a race, once the bunch ahead is further ahead than the move's gap schedule allows, up to the km from
     // the finish by which it brings the move back (pl_caza_peloton_subida_final 1; 0: a climb-free road's only).
     int cazaPelotonSubidaFinal = 1;
+    // In a one-day race whose climbs are all below the first category, further than this many km from the finish (0:
+    // never) a bunch behind another bunch chases it as on a climb-free road, both under 2 % either way.
+    float kmCazaPelotonUnDia = 60.0f;
     // On a climb-free road a cut opens ahead of the weakest of the bunch's last this many riders, and in the finale is
     // tried more often and nearer the line (0: ahead of the weakest of any, as elsewhere).
     int ciclistasCorteLlano = 0;

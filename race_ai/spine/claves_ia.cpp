@@ -211,6 +211,7 @@ constexpr TClaveIA kClaves[] = {
     {"pl_factor_velocidad", TipoClaveIA::REAL, 0, 100},
     {"pl_impo_lat", TipoClaveIA::REAL, 0, 10},
     {"pl_impo_lon", TipoClaveIA::REAL, 0, 10},
+    {"pl_km_caza_peloton_un_dia", TipoClaveIA::REAL, 0, 1000},
     {"pl_km_colocacion_rampa", TipoClaveIA::REAL, 0, 1000},
     {"pl_km_final_rapido", TipoClaveIA::REAL, 0, 1000},
     {"pl_km_soltarse_final", TipoClaveIA::REAL, 0, 1000},

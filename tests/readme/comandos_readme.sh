@@ -20,7 +20,7 @@ declare -A fuera=(
   ["build-release/tools/bench/bench_ia --benchmark_counters_tabular=true"]="a benchmark of the optimised build, run by hand"
   ["build/tools/bench/bench_ia --benchmark_counters_tabular=true"]="a benchmark of the optimised build, run by hand"
   ["build/tools/calibracion"]="the optimised pass's calibracion_tests, which race the same cases"
-  ["build/tools/calibracion --case classics --seeds 10"]="seventy races of 243-292 km, about 5 minutes: calibracion_tests' ClasicasLargas.* races one of them on three seeds; run by hand"
+  ["build/tools/calibracion --case classics --seeds 10"]="seventy races of 243-292 km, about 5 minutes: calibracion_tests' ClasicasLargas.* races two of them on four seeds; run by hand"
   ["build/tools/calibracion --case summit-giro-8"]="a summit case whose marks are still open: it exits with 4 until they are met, run by hand"
   ["xvfb-run -a build-tests/tests/display/display_tests --gtest_filter='TemporadaJuego.*'"]="ctest's display_tests/season, the same filter"
   ["mkdir -p /tmp/screens && RODALIA_SCREENS_DIR=/tmp/screens xvfb-run -a build-tests/tests/display/display_tests --gtest_filter='EquipoJuego.*:CargarPartidaJuego.SavedCareers*'"]="ctest's display_tests/team_pages and display_tests/saved_career, the same tests"

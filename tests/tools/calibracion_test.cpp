@@ -542,19 +542,33 @@ TEST(Calibracion, MarcasDeUnaClasicaLarga)
     }
 }
 
-// Valdora-Portoselle (292 km, flat but for two fourth-category climbs), on seeds 5-7, where groups of 38-93 riders
-// finished 26-41 minutes down when every rider far back on a road with a climb paced himself to the line as a
-// mountain stage's gruppetto does. No group of twenty or more more than 15 minutes down, and the main bunch within a
-// minute of the winner in two of the three at least. About 12 s on one core optimised: the optimised pass only.
-TEST(ClasicasLargas, ValdoraPortoselleLlegaEnPeloton)
+// Long one-day races with no climb harder than the second category, where big groups finished far down.
+// Valdora-Portoselle (292 km, flat but for two fourth-category climbs), seeds 5-7: groups of 38-93 riders 26-41
+// minutes down when every rider far back on a road with a climb paced himself to the line as a mountain stage's
+// gruppetto does. Herbaye (a hilly classic), seed 5: once that was gone, a group of 21 left 4 km behind 81 km out,
+// where no bunch chased a bunch ahead on a road with small climbs, finished 15:22 down, the main bunch 1:04 down. No
+// group of twenty or more more than 15 minutes down, and the main bunch within a minute of the winner in the share
+// given. About 13 s on one core optimised: the optimised pass only.
+TEST(ClasicasLargas, LlegaEnPeloton)
 {
-    TCasoCalibracion c = caso("classic-valdora");
-    ASSERT_DOUBLE_EQ(c.minutosGrandeTope, 15.0);
-    c.semillas = 3;
-    c.fraccionPelotonMinuto = 0.66;
-    const TResultadoCaso r = calibrar(c, RODALIA_INSTALL_DIR, "scripts/ia+.ini", 5);
-    std::ostringstream tabla;
-    escribirCalibracion(r, tabla);
-    ASSERT_EQ(r.medidas.size(), 3u);
-    EXPECT_TRUE(r.fallos.empty()) << tabla.str();
+    const struct {
+        const char* caso;
+        int primera, semillas;
+        double fraccion;
+    } kCasos[] = {
+        {"classic-valdora", 5, 3, 0.66},
+        {"classic-herbaye", 5, 1, 1.0},
+    };
+    for (const auto& k : kCasos) {
+        SCOPED_TRACE(k.caso);
+        TCasoCalibracion c = caso(k.caso);
+        ASSERT_DOUBLE_EQ(c.minutosGrandeTope, 15.0);
+        c.semillas = k.semillas;
+        c.fraccionPelotonMinuto = k.fraccion;
+        const TResultadoCaso r = calibrar(c, RODALIA_INSTALL_DIR, "scripts/ia+.ini", k.primera);
+        std::ostringstream tabla;
+        escribirCalibracion(r, tabla);
+        ASSERT_EQ(r.medidas.size(), static_cast<size_t>(k.semillas));
+        EXPECT_TRUE(r.fallos.empty()) << tabla.str();
+    }
 }

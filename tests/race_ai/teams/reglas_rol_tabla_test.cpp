@@ -907,7 +907,7 @@ TEST_F(ReglasPorSituacionTest, ElPelotonNoDejaIrseAlMovimientoMasAllaDelHuecoQue
 // ticks or more, 3600 at most: 5000 ticks behind the bunch ahead it asks 1.21 too with pl_caza_peloton_subida_final 1,
 // 1000 behind nothing; nothing with that key at 0, with the move given no room (rr_km_caza_subida_final 0), with the
 // move's catch 200 km out (the bunch is inside it), for a bunch too small to control the race (10 asked), behind a
-// break, or told mountain.
+// break, or told mountain. The road over a climb is a stage race's second stage: a one-day race's has its own rule.
 TEST_F(ReglasPorSituacionTest, UnPelotonPartidoEnElLlanoSeJuntaDeNuevo)
 {
     struct TCaso {
@@ -952,6 +952,7 @@ TEST_F(ReglasPorSituacionTest, UnPelotonPartidoEnElLlanoSeJuntaDeNuevo)
             {"pl_km_final_rapido", c.kmFinal}, {"rr_control_subida_final", "25"},
             {"pl_caza_peloton_subida_final", c.subidaFinalKey}, {"rr_km_caza_subida_final", c.cazaSubidaKm}};
         tipoEscapada = c.delante;
+        etapaActual = c.subidaFinal ? 1 : 0;
         GCompPeloton* p = pelotonDeNueve(c.nombre, c.etapa, c.hueco, c.puerto, c.pendiente, c.subidaFinal);
         ASSERT_NE(p, nullptr);
         EXPECT_NEAR(p->ritmoCazaPeloton(), c.ritmo, 1e-4f);
@@ -959,6 +960,47 @@ TEST_F(ReglasPorSituacionTest, UnPelotonPartidoEnElLlanoSeJuntaDeNuevo)
         if (c.ritmo > 0.0f) {
             EXPECT_GE(p->getFactorRitmo(), c.ritmo - 1e-4f);
         }
+    }
+}
+
+// A one-day race has no gruppetto below a first-category climb: on the flat road whose third-category climb tops 5 km
+// out, the bunch of 9, 110-115 km from the line and 1000 ticks behind a bunch riding at pace 1.1 (inside the move's gap
+// schedule, where a stage race's bunch lets it be), asks 1.1 x 1.1 = 1.21 with pl_km_caza_peloton_un_dia 60, and so
+// with the move's catch 200 km out; nothing with the key at 0, with it at 120 (the bunch is inside it), up 3 %, behind
+// a break, or as a stage race's second stage. On the road with a first-category climb nothing either.
+TEST_F(ReglasPorSituacionTest, EnUnaCarreraDeUnDiaUnPelotonPartidoSeJuntaLejosDeLaMeta)
+{
+    struct TCaso {
+        const char* nombre;
+        float ritmo;                     // -1: none
+        const char* km = "60";           // pl_km_caza_peloton_un_dia
+        int etapa = 0;                   // the race's stage, from 0
+        bool puerto = false;             // the first-category climb's road in place of the one over a small climb
+        float pendiente = 0.0f;          // of the bunch's road
+        int delante = CP_PELOTON;        // the behaviour of the group ahead
+        const char* cazaSubidaKm = "10"; // rr_km_caza_subida_final
+    };
+    const TCaso casos[] = {
+        {"a bunch ahead", 1.21f},
+        {"inside the move's catch", 1.21f, "60", 0, false, 0.0f, CP_PELOTON, "200"},
+        {"down 1.5 %", 1.21f, "60", 0, false, -1.5f},
+        {"the key off", -1.0f, "0"},
+        {"within 120 km of the line", -1.0f, "120"},
+        {"up 3 %", -1.0f, "60", 0, false, 3.0f},
+        {"a break ahead", -1.0f, "60", 0, false, 0.0f, CP_ESCAPADOS},
+        {"a stage race's second stage", -1.0f, "60", 1},
+        {"a first-category climb", -1.0f, "60", 0, true},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cambios = {{"pl_caza_peloton", "1.1"}, {"pl_caza_movimiento", "0"}, {"rr_ciclistas_control", "9"},
+            {"pl_km_final_rapido", "0"}, {"rr_control_subida_final", "25"}, {"pl_caza_peloton_subida_final", "1"},
+            {"rr_km_caza_subida_final", c.cazaSubidaKm}, {"pl_km_caza_peloton_un_dia", c.km}};
+        tipoEscapada = c.delante;
+        etapaActual = c.etapa;
+        GCompPeloton* p = pelotonDeNueve(c.nombre, 0, 1000, c.puerto, c.pendiente, !c.puerto);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->ritmoCazaPeloton(), c.ritmo, 1e-4f);
     }
 }
 
