@@ -205,6 +205,11 @@ void CGroupManager::programarEliminacion(CGrupo* g)
         pendientes_.push_back(g);
 }
 
+bool CGroupManager::porEliminar(const CGrupo* g) const
+{
+    return std::find(pendientes_.begin(), pendientes_.end(), g) != pendientes_.end();
+}
+
 void CGroupManager::eliminarGrupo(CGrupo* g)
 {
     const int i = indice(g);

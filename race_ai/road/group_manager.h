@@ -2,7 +2,6 @@
 // The groups on the road, ordered from the rearmost to the leading one ("ADMIN GRUPOS"): their creation, the
 // catching of one group by another (fusion), the completion of splits (separation), the upkeep of their grids
 // and their removal. Every change is announced on the AI event bus.
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,10 +67,7 @@ public:
     // Removed at the end of the step (a group that lost its last rider).
     void programarEliminacion(CGrupo* g);
     // Whether g waits to be removed at the end of the manager's step.
-    bool porEliminar(const CGrupo* g) const
-    {
-        return std::find(pendientes_.begin(), pendientes_.end(), g) != pendientes_.end();
-    }
+    bool porEliminar(const CGrupo* g) const;
     // The step; `tick` is the current race tick.
     void update(int tick);
     void vaciar();

@@ -112,10 +112,12 @@ std::string motivoClavePositiva(const std::string& ruta, const CInitFile& ficher
 std::string motivoClave(const std::string& ruta, const CInitFile& fichero, const TClaveIA& clave)
 {
     std::string t;
-    const std::string valor = fichero.existe(clave.clave) ? valorClave(fichero, clave.clave) : std::string();
-    if (!fichero.existe(clave.clave))
+    if (!fichero.existe(clave.clave)) {
         anadirFormato(t, MOTIVO_CLAVE_AUSENTE, ruta.c_str(), clave.clave);
-    else if (clave.tipo == TipoClaveIA::ENTERA)
+        return t;
+    }
+    const std::string valor = valorClave(fichero, clave.clave);
+    if (clave.tipo == TipoClaveIA::ENTERA)
         anadirFormato(t, MOTIVO_CLAVE_ENTERA, ruta.c_str(), clave.clave, clave.minimo, clave.maximo, valor.c_str());
     else if (clave.tipo == TipoClaveIA::REAL)
         anadirFormato(t, MOTIVO_CLAVE_REAL, ruta.c_str(), clave.clave, clave.minimo, clave.maximo, valor.c_str());

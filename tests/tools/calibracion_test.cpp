@@ -16,6 +16,16 @@ namespace {
 constexpr int SEMILLAS = 10;
 constexpr double KMH_TOPE_PRUEBA = 100;
 
+// The marks checked over the hand-made races: exactly the one failure given, or none for nullptr.
+void comprobarUnFallo(TResultadoCaso& r, const char* fallo)
+{
+    comprobarMarcas(r);
+    ASSERT_EQ(r.fallos.size(), fallo ? 1u : 0u) << testing::PrintToString(r.fallos);
+    if (fallo) {
+        EXPECT_EQ(r.fallos[0], fallo);
+    }
+}
+
 TCasoCalibracion caso(const std::string& nombre)
 {
     for (const TCasoCalibracion& c : casosCalibracion())
@@ -457,12 +467,8 @@ TEST(Calibracion, MarcasDelPelotonEnLlano)
             m.corteGrande = k.corte[i];
             r.medidas.push_back(m);
         }
-        comprobarMarcas(r);
         SCOPED_TRACE(k.fallo ? k.fallo : "holds");
-        ASSERT_EQ(r.fallos.size(), k.fallo ? 1u : 0u) << testing::PrintToString(r.fallos);
-        if (k.fallo) {
-            EXPECT_EQ(r.fallos[0], k.fallo);
-        }
+        comprobarUnFallo(r, k.fallo);
     }
 }
 
@@ -533,12 +539,8 @@ TEST(Calibracion, MarcasDeUnaClasicaLarga)
             m.huecoUltimoGrande = k.huecoGrande[i];
             r.medidas.push_back(m);
         }
-        comprobarMarcas(r);
         SCOPED_TRACE(k.fallo ? k.fallo : "holds");
-        ASSERT_EQ(r.fallos.size(), k.fallo ? 1u : 0u) << testing::PrintToString(r.fallos);
-        if (k.fallo) {
-            EXPECT_EQ(r.fallos[0], k.fallo);
-        }
+        comprobarUnFallo(r, k.fallo);
     }
 }
 

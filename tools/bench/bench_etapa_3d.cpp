@@ -33,8 +33,8 @@
 // camera, taken again each second where the road had hidden the riders from it); --no-objects, --no-shadows and
 // --no-riders (the riders raced and placed but not drawn) show what each costs; --paced draws as the game does,
 // through the layer that spares repeated frames and paces them to the display (not set: every frame drawn at once, as
-// the other rendering benchmarks do), to show what that layer costs a race frame. It needs a display, and llvmpipe's thread count set outside, once per run
-// (one command line):
+// the other rendering benchmarks do), to show what that layer costs a race frame. It needs a display, and llvmpipe's
+// thread count set outside, once per run (one command line):
 //   LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 taskset -c 6,7 xvfb-run -a -s "-screen 0 800x600x24"
 //     build-rel/tools/bench/bench_etapa_3d
 // The exit status is 0 when every run raced, 1 on a start-up error, 2 on bad options.

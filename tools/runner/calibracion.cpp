@@ -427,8 +427,7 @@ bool pelotonAlMinuto(const TMedidaEtapa& m)
 std::string textoHueco(double segundos)
 {
     const int s = static_cast<int>(segundos);
-    return s >= 3600 ? textoFormato("%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60)
-                     : textoFormato("%d:%02d", s / 60, s % 60);
+    return s >= 3600 ? textoHora(s * 1000) : textoFormato("%d:%02d", s / 60, s % 60);
 }
 
 int cuenta(const std::vector<TMedidaEtapa>& ms, bool (*f)(const TMedidaEtapa&))

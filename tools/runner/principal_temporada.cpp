@@ -93,12 +93,6 @@ void sembrarDia(CTemporada& t, int semilla, const CFecha& dia)
     plataforma::fijarSemillaReloj(static_cast<std::uint32_t>(s(6)));
 }
 
-std::string duracion(int ms)
-{
-    const int s = std::max(0, ms) / 1000;
-    return textoFormato("%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-}
-
 // The stage's figures from its finish list: the winner's time and speed, the gap of the tenth rider, the winner's
 // role in his line-up, the riders that finished out of the field that started, the field's energy, the stage's
 // kind and its categorised climbs.
@@ -114,9 +108,9 @@ std::string cifrasEtapa(const CResultadoEtapa& r, const CInterfazContextoCarrera
         const CLlegadaMeta primero = r.getLlegada(0, meta);
         const double horas = primero.tiempo / 3600000.0;
         const int rol = contexto.getRolCiclista(primero.idCiclista);
-        texto += textoFormato(" TIME %s KMH %.1f ROLE %s", duracion(primero.tiempo).c_str(),
+        texto += textoFormato(" TIME %s KMH %.1f ROLE %s", textoHora(primero.tiempo).c_str(),
             horas > 0.0 ? metros / 1000.0 / horas : 0.0, rol >= 0 && rol < 6 ? kRoles[rol] : "?");
-        texto += llegados >= 10 ? " TENTH +" + duracion(r.getLlegada(9, meta).tiempo - primero.tiempo) : " TENTH -";
+        texto += llegados >= 10 ? " TENTH +" + textoHora(r.getLlegada(9, meta).tiempo - primero.tiempo) : " TENTH -";
     }
     // The field's energy as the stage leaves it (0..99), the mean and the lowest.
     long long suma = 0;
@@ -361,7 +355,7 @@ int ejecutarTemporada(const std::vector<std::string>& args, std::ostream& salida
                     const CEntradaClasificacion* primero = c->getIndGeneral(0);
                     const CEntradaClasificacion* decimo = c->getIndGeneral(9);
                     if (primero && decimo)
-                        salida << " TENTH +" << duracion(decimo->valor - primero->valor);
+                        salida << " TENTH +" << textoHora(decimo->valor - primero->valor);
                     salida << " CLASSIFIED " << c->numIndGeneral();
                     salida << "\n";
                 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -16,6 +15,7 @@
 #include "race_ai/spine/evento_ia.h"
 #include "race_ai/spine/tipos_carrera.h"
 #include "race_ai/referee/vigilante_etapa.h"
+#include "tools/runner/texto.h"
 
 namespace {
 constexpr int MS_POR_TICK = 100;
@@ -102,15 +102,6 @@ constexpr TLectura kLecturas[] = {
     {BREAKAWAY_ARRIVING_FINISH, "Only {*} km to go: can {A} hold off {B}?", "A>B"},
     {BREAKAWAY_ARRIVING_FINISH, "{A} still holds off {B} as the line draws closer.", "A>B"},
 };
-
-// h:mm:ss of the race clock, as the race's panel shows it.
-std::string hora(int ms)
-{
-    const int s = ms / 1000;
-    char t[32];
-    std::snprintf(t, sizeof t, "%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-    return t;
-}
 
 bool tipoConLectura(int tipo)
 {
@@ -294,7 +285,7 @@ void CRevisorComentario::observar(CEstadoCarrera& estado)
 void CRevisorComentario::anotar(const char* que, const CMensaje& m)
 {
     contradicciones.push_back(
-        std::string(que) + ": " + hora(m.tiempo) + " [" + std::to_string(m.tipo) + "] " + m.texto);
+        std::string(que) + ": " + textoHora(m.tiempo) + " [" + std::to_string(m.tipo) + "] " + m.texto);
 }
 
 void CRevisorComentario::anotar(const std::string& que, const CMensaje& m)
@@ -557,7 +548,7 @@ void CRevisorComentario::revisarQuienVaDelante(const CMensaje& m, CEstadoCarrera
         }
     }
     if (!lectura) {
-        sinLeer.push_back(hora(m.tiempo) + " [" + std::to_string(m.tipo) + "] " + m.texto);
+        sinLeer.push_back(textoHora(m.tiempo) + " [" + std::to_string(m.tipo) + "] " + m.texto);
         return;
     }
     auto entidad = [&](char letra) -> const TEntidad& { return entidades[static_cast<size_t>(letra - 'A')]; };

@@ -13,3 +13,9 @@ std::string textoFormato(const char* formato, ...)
     va_end(args);
     return t;
 }
+
+std::string textoHora(int ms)
+{
+    const int s = ms > 0 ? ms / 1000 : 0;
+    return textoFormato("%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+}

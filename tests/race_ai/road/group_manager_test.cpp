@@ -752,9 +752,9 @@ TEST_F(GroupManagerTest, UnGrupoAlcanzadoRecogeAlGrupoOcupadoQueTieneAlLado) {
 }
 
 // A split in front of every rider of a group (all of them going back) or behind them all leaves one part without
-// riders. The split is over at once, each part taking its pace (a drop-off's rear part 0.8 of the group's rhythm, its
-// front part the group's rhythm); the empty part is removed at the end of the step, with its removal announced, and
-// the riders' group rides on free.
+// riders. The split is over at once, each part taking its pace (a drop-off's rear part at 0.8 times the group's rhythm,
+// its front part at the group's rhythm); the empty part is removed at the end of the step, with its removal announced,
+// and the riders' group rides on free.
 TEST_F(GroupManagerTest, LaParteVaciaDeUnaSeparacionSeEliminaEnElPaso) {
     struct Caso {
         const char* nombre;
